@@ -1,0 +1,45 @@
+# Helpers shared by every folder's CMakeLists.
+
+# kx_add_test(<name> LABEL <folder> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
+#             [ENVIRONMENT <VAR=value...>] [GUI] [NO_MAIN])
+# One GoogleTest program, registered with ctest under <name> and labelled with its folder.
+# Its main() creates a QCoreApplication (a QApplication with GUI); NO_MAIN brings its own.
+# Every test runs in a scratch folder of its own below the build tree.
+function(kx_add_test name)
+  cmake_parse_arguments(T "GUI;NO_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "kx_add_test(${name}): LABEL is required")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} KXTestSupport GTest::gtest GTest::gmock)
+  if(T_GUI AND NOT T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE KXTestMainGui)
+  elseif(NOT T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE KXTestMain)
+  endif()
+  set(workdir "${CMAKE_BINARY_DIR}/tests/work/${name}")
+  file(MAKE_DIRECTORY "${workdir}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${workdir}")
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${T_LABEL}"
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Asia/Shanghai;KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENVIRONMENT}")
+endfunction()
+
+# kx_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
+function(kx_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin")
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# kx_library_defaults(<target>): warnings and the common include of shared headers.
+function(kx_library_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PUBLIC KXShared)
+endfunction()

@@ -1,0 +1,21 @@
+# Shared by scripts/run and scripts/test: configure and build into ./build.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${KX_BUILD_DIR:-$root/build}"
+
+export LC_ALL=C.UTF-8
+export TZ=Asia/Shanghai
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+kx_build() {
+  "$here/setup"
+  local generator=()
+  command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  else
+    cmake -S "$root" -B "$build" "$@" >/dev/null
+  fi
+  cmake --build "$build" -j "$(jobs)"
+}

@@ -1,0 +1,51 @@
+#include "ProgramFolder.h"
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(ProgramFolder, DefaultsToTheExecutableFolder)
+{
+    qunsetenv("KX_PROGRAM_DIR");
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    EXPECT_EQ(ProgramFolder::path(), QFileInfo(self).absolutePath());
+}
+
+TEST(ProgramFolder, EnvironmentThenExplicitPathTakePrecedence)
+{
+    qputenv("KX_PROGRAM_DIR", "/tmp/from-env//");
+    EXPECT_EQ(ProgramFolder::path(), QStringLiteral("/tmp/from-env"));
+    ProgramFolder::setPath(QStringLiteral("/tmp/explicit/"));
+    EXPECT_EQ(ProgramFolder::path(), QStringLiteral("/tmp/explicit"));
+    ProgramFolder::setPath(QString());
+    EXPECT_EQ(ProgramFolder::path(), QStringLiteral("/tmp/from-env"));
+    qunsetenv("KX_PROGRAM_DIR");
+}
+
+TEST(ProgramFolder, RelativePathsBecomeAbsolute)
+{
+    ProgramFolder::setPath(QStringLiteral("relative/folder"));
+    EXPECT_EQ(ProgramFolder::path(), QDir::current().absoluteFilePath(QStringLiteral("relative/folder")));
+    ProgramFolder::setPath(QString());
+}
+
+TEST(TempProgramFolder, LaysOutTheFoldersUnderTempAndRedirectsLibraries)
+{
+    QString where;
+    {
+        TempProgramFolder folder;
+        ASSERT_TRUE(folder.isValid());
+        where = folder.path();
+        EXPECT_TRUE(where.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        EXPECT_EQ(ProgramFolder::path(), where);
+        for (const char* sub : {"config", "DBDrivers", "UserData", "language", "qss", "log"})
+            EXPECT_TRUE(QFileInfo(folder.filePath(QString::fromLatin1(sub))).isDir()) << sub;
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("config/nested/file"), "abc"));
+        QFile file(folder.filePath(QStringLiteral("config/nested/file")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("abc"));
+    }
+    EXPECT_NE(ProgramFolder::path(), where);
+    EXPECT_FALSE(QFileInfo::exists(where));
+}
