@@ -1,0 +1,3 @@
+#include "details/SettingsLog.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "kx.settings")
