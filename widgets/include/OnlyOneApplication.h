@@ -1,0 +1,46 @@
+#pragma once
+
+#include "KXUIUtilityGlobal.h"
+
+#include <QApplication>
+
+class QLocalServer;
+
+// The application object of the system's programs, guarding against a second
+// instance. At construction it asks, over a local socket named after the
+// server name, whether another instance runs; if none answers it listens under
+// that name itself, and a later start then brings the activation window to the
+// front. The socket is private to the user: it lives in the user's runtime
+// folder and other users' connections are refused.
+//
+// A running instance also understands the text commands "close" (quit) and
+// "live_check" (nothing) sent by a client.
+class KXUI_EXPORT OnlyOneApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    OnlyOneApplication(int& argc, char** argv, const QString& serverName);
+
+    // True when another instance answered; the caller then ends the program.
+    bool isRunning() const;
+
+    static OnlyOneApplication* instance();
+    static void setInstance(OnlyOneApplication* application);
+
+    // The window brought forward when another start is attempted (may be null).
+    QWidget* m_activationWindow = nullptr;
+
+private slots:
+    void _newLocalConnection();
+
+private:
+    void _initLocalConnection();
+    void _newLocalServer();
+    void _activateWindow();
+
+    bool m_isRunning = false;
+    QLocalServer* m_localServer = nullptr;
+    QString m_serverName;
+    // Where the socket lives (the server name inside the user's runtime folder).
+    QString m_socketPath;
+};

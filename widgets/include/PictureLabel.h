@@ -1,0 +1,97 @@
+#pragma once
+
+#include "FileTypeIconTable.h"
+#include "KXUIUtilityGlobal.h"
+#include "VQLabel.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSize>
+#include <QtDebug>
+
+#include <set>
+
+// A label that shows a picture file, or the outline icon of any other file.
+// Defined entirely in this header (each library that builds one has its own).
+class PictureLabel : public VQLabel
+{
+public:
+    enum FileKind { OtherFile = 1, PictureFile = 2 };
+
+    explicit PictureLabel(QWidget* parent)
+        : VQLabel(parent)
+    {
+        setObjectName(QStringLiteral("PictureLabel"));
+        setScaledContents(true);
+    }
+
+    PictureLabel(const QString& objectName, QWidget* parent)
+        : VQLabel(objectName, parent)
+    {
+        setObjectName(objectName);
+        setScaledContents(true);
+    }
+
+    // Shows the file and returns the size of the pixmap shown (empty when
+    // nothing could be loaded).
+    QSize setFilePixmap(const QString& path)
+    {
+        QPixmap pixmap;
+        if (pictureFileType(path) == PictureFile) {
+            QString format;
+            ImageFormate(path, format);
+            pixmap.load(path, format.toLatin1().constData());
+        } else {
+            const QString icon = fileTypeIconTable::instance().iconPath(QStringLiteral("%1_Shape").arg(path));
+            pixmap.load(icon, "png");
+        }
+        setPixmap(pixmap);
+        return pixmap.size();
+    }
+
+    // PictureFile when the suffix names a picture (any case), OtherFile otherwise.
+    static int pictureFileType(const QString& path)
+    {
+        struct CaselessLess {
+            bool operator()(const QByteArray& a, const QByteArray& b) const
+            {
+                return qstricmp(a.constData(), b.constData()) < 0;
+            }
+        };
+        static const std::set<QByteArray, CaselessLess> pictures{"jpg", "png", "bmp", "jpeg"};
+        const QByteArray suffix = QFileInfo(path).suffix().toLocal8Bit();
+        return pictures.count(suffix) ? PictureFile : OtherFile;
+    }
+
+    // The format to load the file with: the suffix, unless the first bytes say
+    // PNG or JPEG (pictures saved under the wrong suffix still load).
+    static void ImageFormate(const QString& path, QString& format)
+    {
+        format = QFileInfo(path).suffix();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCritical() << "PictureLabel open pic fial!";
+            return;
+        }
+        static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+        static const QByteArray jpegStart("\xff\xd8", 2);
+        if (file.read(8) == pngSignature) {
+            format = QStringLiteral("png");
+        } else {
+            file.seek(0);
+            if (file.read(2) == jpegStart)
+                format = QStringLiteral("jpg");
+        }
+        file.close();
+    }
+};
+
+// The picture label of the large-picture viewer.
+class KXUI_EXPORT PictureViewLbl : public PictureLabel
+{
+public:
+    explicit PictureViewLbl(QWidget* parent = nullptr);
+    PictureViewLbl(const QString& objectName, QWidget* parent);
+};

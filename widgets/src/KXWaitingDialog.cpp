@@ -1,0 +1,132 @@
+#include "KXWaitingDialog.h"
+
+#include "DialogShadow.h"
+#include "VQLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMovie>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+// A reply quicker than this never shows the dialog.
+constexpr unsigned long kQuietMs = 700;
+
+} // namespace
+
+KXWaitingDialog::KXWaitingDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUI();
+}
+
+KXWaitingDialog::~KXWaitingDialog() = default;
+
+void KXWaitingDialog::setupUI()
+{
+    setObjectName(QStringLiteral("KXWaitingDialog"));
+    setModal(true);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_movie = new QMovie(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"), QByteArray(), this);
+    m_animation = new QLabel(this);
+    m_animation->setMovie(m_movie);
+    m_movie->start();
+
+    auto* text = new VQLabel(this);
+    text->setText(QStringLiteral("努力加载中"));
+
+    auto* layout = new QHBoxLayout(this);
+    // Inside the painted panel, which is inset 15 pixels.
+    layout->setContentsMargins(35, 30, 35, 30);
+    layout->addStretch(0);
+    layout->addWidget(m_animation);
+    layout->addSpacing(10);
+    layout->addWidget(text);
+    layout->addStretch(0);
+    m_animation->setGeometry(112, 59, 50, 48);
+
+    connect(this, &KXWaitingDialog::preWait_n, this, &KXWaitingDialog::preWait_s);
+    connect(this, &KXWaitingDialog::wait_n, this, &KXWaitingDialog::wait_s);
+    connect(this, &KXWaitingDialog::abort_n, this, &KXWaitingDialog::abort_s);
+}
+
+void KXWaitingDialog::preWait()
+{
+    {
+        QMutexLocker guard(&m_gateLock);
+        ++m_request;
+    }
+    emit preWait_n();
+}
+
+void KXWaitingDialog::wait()
+{
+    {
+        QMutexLocker guard(&m_gateLock);
+        if (m_answered != m_request)
+            m_replied.wait(&m_gateLock, kQuietMs);
+        if (m_answered == m_request)
+            return;
+        if (QThread::currentThread() != thread()) {
+            // No dialog for a request made off the dialog's thread: its event
+            // loop cannot run here, so just wait for the reply.
+            while (m_answered != m_request)
+                m_replied.wait(&m_gateLock);
+            return;
+        }
+    }
+    emit wait_n();
+}
+
+void KXWaitingDialog::abort()
+{
+    {
+        QMutexLocker guard(&m_gateLock);
+        m_answered = m_request;
+        m_replied.wakeAll();
+    }
+    emit abort_n();
+}
+
+bool KXWaitingDialog::answered() const
+{
+    QMutexLocker guard(&m_gateLock);
+    return m_answered == m_request;
+}
+
+void KXWaitingDialog::preWait_s()
+{
+    hide();
+}
+
+void KXWaitingDialog::wait_s()
+{
+    // abort_s() ends the run once this request has its reply. Whatever else
+    // might end it earlier (the dialog hidden from outside) must not let the
+    // caller go on before the reply is there.
+    do
+        exec();
+    while (!answered());
+}
+
+void KXWaitingDialog::abort_s()
+{
+    if (answered())
+        accept();
+}
+
+void KXWaitingDialog::reject()
+{
+    if (answered())
+        QDialog::reject();
+}
+
+void KXWaitingDialog::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    drawShadow(this);
+}

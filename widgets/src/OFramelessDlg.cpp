@@ -1,0 +1,40 @@
+#include "OFramelessDlg.h"
+
+#include "MoveResizeActivity.h"
+
+#include <QMouseEvent>
+
+OFramelessDlg::OFramelessDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_activity(new MoveResizeActivity(this, true))
+{
+    setMinimumWidth(150);
+    setMinimumHeight(100);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setModal(true);
+}
+
+OFramelessDlg::~OFramelessDlg()
+{
+    delete m_activity;
+}
+
+void OFramelessDlg::mousePressEvent(QMouseEvent* event)
+{
+    m_activity->mousePressEvent(event);
+    QWidget::mousePressEvent(event);
+}
+
+void OFramelessDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_activity->mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void OFramelessDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    m_activity->mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
+}
