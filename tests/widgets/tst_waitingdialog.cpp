@@ -1,0 +1,196 @@
+#include "KXWaitingDialog.h"
+#include "VQLabel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QMovie>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Records when the dialog was shown, counted from the watch's creation.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        clock.start();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shows;
+            shownAfterMs = clock.elapsed();
+        }
+        return false;
+    }
+
+    QElapsedTimer clock;
+    int shows = 0;
+    qint64 shownAfterMs = -1;
+};
+
+// The transport's worker thread: answers after a delay.
+class ReplyAfter
+{
+public:
+    ReplyAfter(KXWaitingDialog& dialog, int ms)
+        : m_thread([&dialog, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            dialog.abort();
+        })
+    {
+    }
+    ~ReplyAfter() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+// Drains what the worker queued, as the event loop after the request would.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
+{
+    KXWaitingDialog dialog;
+    ShowWatch watch(&dialog);
+    QElapsedTimer clock;
+    clock.start();
+    dialog.preWait();
+    {
+        ReplyAfter reply(dialog, 500);
+        dialog.wait();
+    }
+    const qint64 took = clock.elapsed();
+    settle();
+    EXPECT_GE(took, 490);
+    EXPECT_LT(took, 700);
+    EXPECT_EQ(watch.shows, 0);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
+{
+    KXWaitingDialog dialog;
+    dialog.preWait();
+    ShowWatch watch(&dialog);
+    {
+        ReplyAfter reply(dialog, 1500);
+        dialog.wait();
+    }
+    EXPECT_GE(watch.clock.elapsed(), 1500);
+    EXPECT_EQ(watch.shows, 1);
+    EXPECT_GE(watch.shownAfterMs, 700);
+    EXPECT_LT(watch.shownAfterMs, 1200);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(KXWaitingDialog, ReplyBeforeTheWaitReturnsAtOnce)
+{
+    KXWaitingDialog dialog;
+    dialog.preWait();
+    dialog.abort();
+    QElapsedTimer clock;
+    clock.start();
+    dialog.wait();
+    EXPECT_LT(clock.elapsed(), 100);
+    settle();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(KXWaitingDialog, StaleNoticeOfAnEarlierRequestDoesNotEndTheNextWait)
+{
+    KXWaitingDialog dialog;
+    // First request: answered from the worker before the caller waits; its
+    // notice stays queued because no event is processed in between.
+    dialog.preWait();
+    std::thread([&dialog] { dialog.abort(); }).join();
+    dialog.wait();
+
+    // Second request, slow: the stale notice is delivered once its dialog runs.
+    ShowWatch watch(&dialog);
+    bool shownMeanwhile = false;
+    QTimer::singleShot(1000, &dialog, [&] { shownMeanwhile = dialog.isVisible(); });
+    dialog.preWait();
+    {
+        ReplyAfter reply(dialog, 1300);
+        dialog.wait();
+    }
+    EXPECT_GE(watch.clock.elapsed(), 1300);
+    EXPECT_EQ(watch.shows, 1);
+    EXPECT_TRUE(shownMeanwhile);
+}
+
+TEST(KXWaitingDialog, UserCannotCloseItBeforeTheReply)
+{
+    KXWaitingDialog dialog;
+    bool stillShown = false;
+    QTimer::singleShot(1000, &dialog, [&] {
+        dialog.reject(); // what Escape does
+        stillShown = dialog.isVisible();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.preWait();
+    {
+        ReplyAfter reply(dialog, 1400);
+        dialog.wait();
+    }
+    EXPECT_TRUE(stillShown);
+    EXPECT_GE(clock.elapsed(), 1400);
+}
+
+TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
+{
+    KXWaitingDialog dialog;
+    ShowWatch watch(&dialog);
+    dialog.preWait();
+    qint64 waited = 0;
+    std::thread caller([&] {
+        QElapsedTimer clock;
+        clock.start();
+        dialog.wait();
+        waited = clock.elapsed();
+    });
+    {
+        ReplyAfter reply(dialog, 900);
+    }
+    caller.join();
+    settle();
+    EXPECT_GE(waited, 880);
+    EXPECT_EQ(watch.shows, 0);
+}
+
+TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)
+{
+    KXWaitingDialog dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("KXWaitingDialog"));
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    auto* text = dialog.findChild<VQLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("努力加载中"));
+
+    QMovie* movie = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->movie())
+            movie = label->movie();
+    }
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->isValid()) << "the animation is compiled in";
+    EXPECT_EQ(movie->state(), QMovie::Running);
+}
