@@ -1,0 +1,437 @@
+// The socket transport (client handles, worker, facade, synchronous wait) against
+// the fake backend on 127.0.0.1.
+#include "BackendEnvironment.h"
+#include "DVNCommunication.h"
+#include "details/HXRCNet.h"
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment([] {
+    fake::Settings settings;
+    settings.version = 7;
+    return new BackendEnvironment(settings);
+}());
+
+constexpr int kEcho = 700;      // answered with the request's first argument
+constexpr int kSilent = 701;    // never answered
+constexpr int kScripted = 702;  // answered by the queued script
+
+fake::FakeBackend& backend()
+{
+    return BackendEnvironment::backend();
+}
+
+QByteArray requestBody(int tag)
+{
+    pb_req_t_req request;
+    request.set_f_cmd(kEcho);
+    request.add_f_s_args(std::to_string(tag));
+    return QByteArray::fromStdString(request.SerializeAsString());
+}
+
+QByteArray replyBody(int tag)
+{
+    pb_clt_t_user reply;
+    reply.set_f_upstream_time(tag);
+    return QByteArray::fromStdString(reply.SerializeAsString());
+}
+
+int tagOf(const QByteArray& data)
+{
+    pb_clt_t_user reply;
+    return reply.ParseFromArray(data.constData(), data.size()) ? reply.f_upstream_time() : -1;
+}
+
+fake::Reply delayed(int tag, int delayMs)
+{
+    fake::Reply reply;
+    reply.body = replyBody(tag);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+// Collects what reaches it, thread-safely.
+class Collector : public IHXRDataReceiver
+{
+public:
+    void onData(const __HXRNetArg& arg) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_args.push_back(arg);
+        if (m_then)
+            m_then(arg);
+    }
+    std::vector<__HXRNetArg> args() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_args;
+    }
+    size_t count() const { return args().size(); }
+    void then(std::function<void(const __HXRNetArg&)> action) { m_then = std::move(action); }
+
+private:
+    mutable QMutex m_mutex;
+    std::vector<__HXRNetArg> m_args;
+    std::function<void(const __HXRNetArg&)> m_then;
+};
+
+struct ClientDeleter
+{
+    void operator()(IDVNClient* client) const { client->release(); }
+};
+using ClientPtr = std::unique_ptr<IDVNClient, ClientDeleter>;
+
+class TransportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        backend().setHandler([](const fake::Request& request) {
+            if (request.command == kSilent)
+                return fake::Reply::of(fake::Reply::Kind::Silence);
+            return delayed(request.args().value(0).toInt(), 0);
+        });
+        client.reset(createDVNClient());
+        transport = client->open(QStringLiteral("4242"), &opened);
+        ASSERT_NE(transport, nullptr);
+        ASSERT_TRUE(waitUntil([this] { return post(kEcho, 0, &warmup); }, 5000));
+        ASSERT_TRUE(waitUntil([this] { return warmup.count() == 1; }, 5000));
+    }
+
+    void TearDown() override
+    {
+        client->close();
+        client.reset();
+        EXPECT_TRUE(backend().verificationErrors().isEmpty())
+            << backend().verificationErrors().join('\n').toStdString();
+    }
+
+    bool post(int cmd, int tag, IHXRDataReceiver* receiver = nullptr)
+    {
+        return transport->post(cmd, requestBody(tag), receiver);
+    }
+
+    Collector opened, warmup;
+    ClientPtr client;
+    IHXRTransport* transport = nullptr;
+};
+
+TEST_F(TransportTest, RepliesAreMatchedBySequence)
+{
+    // Answered in the reverse order of asking.
+    backend().queueReply(kScripted, delayed(1, 400));
+    backend().queueReply(kScripted, delayed(2, 200));
+    backend().queueReply(kScripted, delayed(3, 0));
+    Collector first, second, third;
+    ASSERT_TRUE(post(kScripted, 1, &first));
+    ASSERT_TRUE(post(kScripted, 2, &second));
+    ASSERT_TRUE(post(kScripted, 3, &third));
+    ASSERT_TRUE(waitUntil([&] { return first.count() && second.count() && third.count(); }, 3000));
+    EXPECT_EQ(tagOf(first.args()[0].data), 1);
+    EXPECT_EQ(tagOf(second.args()[0].data), 2);
+    EXPECT_EQ(tagOf(third.args()[0].data), 3);
+    EXPECT_EQ(first.args()[0].cmd, kScripted);
+    EXPECT_EQ(opened.count(), 0u);  // explicit receivers only
+}
+
+TEST_F(TransportTest, QueuedRequestsLeaveInOrder)
+{
+    backend().clear();
+    Collector replies;
+    for (int tag = 1; tag <= 20; ++tag)
+        ASSERT_TRUE(post(kEcho, tag, &replies));
+    ASSERT_TRUE(backend().waitForRequests(20, 3000, kEcho));
+    const QList<fake::Request> seen = backend().requests(kEcho);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(seen[i].args().value(0).toInt(), i + 1);
+        EXPECT_EQ(seen[i].uin, 4242u);
+        if (i > 0)
+            EXPECT_EQ(seen[i].sequence, seen[i - 1].sequence + 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return replies.count() == 20; }, 3000));
+}
+
+TEST_F(TransportTest, ReplyWithoutExplicitReceiverGoesToTheOpenReceiver)
+{
+    ASSERT_TRUE(post(kEcho, 9));
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }, 3000));
+    EXPECT_EQ(tagOf(opened.args()[0].data), 9);
+
+    // A handle opened without a receiver has nowhere to deliver such a reply.
+    ClientPtr bare(createDVNClient());
+    IHXRTransport* noReceiver = bare->open(QStringLiteral("4242"), nullptr);
+    EXPECT_FALSE(noReceiver->post(kEcho, requestBody(1), nullptr));
+    bare->close();
+}
+
+TEST_F(TransportTest, TimeoutEndsWithinItsWindow)
+{
+    QElapsedTimer timer;
+    timer.start();
+    __HXRNetArg result;
+    ASSERT_TRUE(transport->send(kSilent, requestBody(6), result, 1000));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_EQ(result.code, HXR_TIMEOUT);
+    EXPECT_EQ(result.cmd, kSilent);
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LE(elapsed, 2300);
+
+    // Below a second the time-out is zero: the next second ends it.
+    timer.restart();
+    ASSERT_TRUE(transport->send(kSilent, requestBody(7), result, 999));
+    EXPECT_EQ(result.code, HXR_TIMEOUT);
+    EXPECT_LE(timer.elapsed(), 1300);
+}
+
+TEST_F(TransportTest, LateReplyIsDroppedAfterTheTimeout)
+{
+    backend().queueReply(kScripted, delayed(7, 2300));
+    std::atomic<int> calls{0}, lastCode{1};
+    hxr::HXRCNet::instance().Request(4242, kScripted, 1, requestBody(7), [&](__HXRNetArg arg) {
+        ++calls;
+        lastCode = arg.code;
+    });
+    ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }, 3000));
+    EXPECT_EQ(lastCode.load(), HXR_TIMEOUT);
+    // The reply comes at 2.3 s; give it time to arrive and be dropped.
+    QThread::msleep(1500);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(opened.count(), 0u);
+}
+
+TEST_F(TransportTest, ServerResultAndDecipherFailureReachTheCaller)
+{
+    fake::Reply undecipherable;
+    undecipherable.form = fake::Reply::Body::Undecipherable;
+    fake::Reply plain = delayed(8, 0);
+    plain.form = fake::Reply::Body::Plain;
+    fake::Reply otherCommand = delayed(9, 0);
+    otherCommand.command = 999;
+    backend().queueReply(kScripted, fake::Reply::code(3));
+    backend().queueReply(kScripted, undecipherable);
+    backend().queueReply(kScripted, plain);
+    backend().queueReply(kScripted, otherCommand);
+
+    __HXRNetArg result;
+    ASSERT_TRUE(transport->send(kScripted, requestBody(1), result, 3000));
+    EXPECT_EQ(result.code, 3);
+    ASSERT_TRUE(transport->send(kScripted, requestBody(1), result, 3000));
+    EXPECT_EQ(result.code, HXR_DECIPHER_MALFORMED);
+    EXPECT_TRUE(result.data.isEmpty());
+    ASSERT_TRUE(transport->send(kScripted, requestBody(1), result, 3000));
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(tagOf(result.data), 8);
+    // Matched by sequence alone; the reply frame's command is reported.
+    ASSERT_TRUE(transport->send(kScripted, requestBody(1), result, 3000));
+    EXPECT_EQ(result.cmd, 999);
+    EXPECT_EQ(tagOf(result.data), 9);
+}
+
+TEST_F(TransportTest, PushesReachEveryReceiverInOrder)
+{
+    Collector other;
+    ClientPtr second(createDVNClient());
+    second->open(QStringLiteral("4242"), &other);
+
+    ASSERT_TRUE(backend().push(replyBody(1)));
+    ASSERT_TRUE(backend().push(replyBody(2), 0, fake::Reply::Body::Plain, 77));
+    ASSERT_TRUE(backend().push(QByteArray(), 5, fake::Reply::Body::Undecipherable));
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 3 && other.count() == 3; }, 3000));
+    for (const Collector* receiver : {&opened, &other}) {
+        const auto args = receiver->args();
+        EXPECT_EQ(args[0].cmd, 0xEEEE);
+        EXPECT_EQ(tagOf(args[0].data), 1);
+        EXPECT_EQ(tagOf(args[1].data), 2);
+        EXPECT_EQ(args[1].sequence, 77);
+        EXPECT_EQ(args[2].code, HXR_DECIPHER_MALFORMED);
+        EXPECT_TRUE(args[2].data.isEmpty());
+    }
+    second->close();
+    ASSERT_TRUE(backend().push(replyBody(3)));
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 4; }, 3000));
+    EXPECT_EQ(other.count(), 3u);
+}
+
+TEST_F(TransportTest, ReconnectsAfterBrokenReplies)
+{
+    using Kind = fake::Reply::Kind;
+    for (Kind kind : {Kind::BadEnd, Kind::BadStart, Kind::BadLength, Kind::CloseMidFrame, Kind::Close}) {
+        const int before = backend().connectionCount();
+        backend().queueReply(kScripted, fake::Reply::of(kind));
+        __HXRNetArg lost;
+        ASSERT_TRUE(transport->send(kScripted, requestBody(1), lost, 1000));
+        EXPECT_EQ(lost.code, HXR_TIMEOUT) << int(kind);
+        Collector after;
+        ASSERT_TRUE(waitUntil([&] { return post(kEcho, 2, &after); }, 5000)) << int(kind);
+        ASSERT_TRUE(waitUntil([&] { return after.count() == 1; }, 3000)) << int(kind);
+        EXPECT_EQ(after.args()[0].code, 0);
+        EXPECT_EQ(backend().connectionCount(), before + 1) << int(kind);
+    }
+}
+
+TEST_F(TransportTest, PendingRequestSurvivesADroppedConnection)
+{
+    backend().queueReply(kScripted, fake::Reply::of(fake::Reply::Kind::Silence));
+    Collector pending;
+    ASSERT_TRUE(post(kScripted, 1, &pending));
+    ASSERT_TRUE(backend().waitForRequests(1, 2000, kScripted));
+    const int connections = backend().connectionCount();
+    backend().dropClient();
+    ASSERT_TRUE(waitUntil([&] { return backend().connectionCount() == connections + 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return pending.count() == 1; }, 8000));
+    EXPECT_EQ(pending.args()[0].code, HXR_TIMEOUT);
+}
+
+TEST_F(TransportTest, HeartbeatsCarryTheUinAndRisingSequences)
+{
+    backend().clear();
+    hxr::HXRCNet::instance().setHeartbeatInterval(1);
+    const bool seen = backend().waitForRequests(3, 6000, 0xFFFF);
+    hxr::HXRCNet::instance().setHeartbeatInterval(120);
+    ASSERT_TRUE(seen);
+    const QList<fake::Request> beats = backend().requests(0xFFFF);
+    for (int i = 0; i < beats.size(); ++i) {
+        EXPECT_EQ(beats[i].uin, 4242u);
+        EXPECT_TRUE(beats[i].body.isEmpty());
+        if (i > 0)
+            EXPECT_GT(beats[i].sequence, beats[i - 1].sequence);
+    }
+}
+
+TEST_F(TransportTest, ConcurrentSynchronousSendsEachGetTheirOwnReply)
+{
+    backend().setHandler([](const fake::Request& request) {
+        const int tag = request.args().value(0).toInt();
+        return delayed(tag, (tag * 7) % 23);  // replies overtake each other
+    });
+    std::atomic<int> mismatches{0}, failures{0};
+    auto worker = [&](int base) {
+        for (int i = 0; i < 40; ++i) {
+            __HXRNetArg result;
+            const int tag = base + i;
+            if (!transport->send(kEcho, requestBody(tag), result, 5000) || result.code != 0)
+                ++failures;
+            else if (tagOf(result.data) != tag)
+                ++mismatches;
+        }
+    };
+    std::thread a(worker, 1000), b(worker, 2000), c(worker, 3000);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST_F(TransportTest, SynchronousSendOnTheWorkerThreadFailsAtOnce)
+{
+    Collector replies;
+    std::atomic<int> code{0};
+    std::atomic<bool> refused{false};
+    replies.then([&](const __HXRNetArg&) {
+        __HXRNetArg inner;
+        refused = !transport->send(kEcho, requestBody(2), inner, 5000);
+        code = inner.code;
+    });
+    ASSERT_TRUE(post(kEcho, 1, &replies));
+    ASSERT_TRUE(waitUntil([&] { return replies.count() == 1; }, 3000));
+    EXPECT_TRUE(refused.load());
+    EXPECT_EQ(code.load(), HXR_ON_WORKER_THREAD);
+}
+
+TEST_F(TransportTest, TimeoutCallbackMayQueueARequest)
+{
+    Collector timedOut, followUp;
+    timedOut.then([&](const __HXRNetArg& arg) {
+        if (arg.code == HXR_TIMEOUT)
+            transport->post(kEcho, requestBody(31), &followUp);
+    });
+    hxr::HXRCNet::instance().Request(4242, kSilent, 0, requestBody(30),
+                                     [&](__HXRNetArg arg) { timedOut.onData(arg); });
+    ASSERT_TRUE(waitUntil([&] { return followUp.count() == 1; }, 4000));
+    EXPECT_EQ(tagOf(followUp.args()[0].data), 31);
+    EXPECT_EQ(timedOut.count(), 1u);
+}
+
+// Counts its use; behaves like a one-permit semaphore.
+class CountingWait : public WaitableObject
+{
+public:
+    void preWait() override { ++prepared; }
+    void wait() override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_permits > 0; });
+        --m_permits;
+        ++waited;
+    }
+    void abort() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_permits;
+        ++aborted;
+        m_changed.notify_all();
+    }
+    std::atomic<int> prepared{0}, waited{0}, aborted{0};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_permits = 0;
+};
+
+TEST_F(TransportTest, InstalledWaitObjectServesItsOwnThread)
+{
+    static CountingWait dialog;  // outlives any late abort
+    hxr_install_sync_object(&dialog);
+    __HXRNetArg result;
+    ASSERT_TRUE(transport->send(kEcho, requestBody(4), result, 3000));
+    EXPECT_EQ(tagOf(result.data), 4);
+    EXPECT_EQ(dialog.prepared.load(), 1);
+    EXPECT_EQ(dialog.aborted.load(), 1);
+    EXPECT_GE(dialog.waited.load(), 1);
+
+    // Another thread waits on its own; the dialog is not touched.
+    std::thread other([&] {
+        __HXRNetArg mine;
+        EXPECT_TRUE(transport->send(kEcho, requestBody(5), mine, 3000));
+        EXPECT_EQ(tagOf(mine.data), 5);
+    });
+    other.join();
+    EXPECT_EQ(dialog.prepared.load(), 1);
+
+    hxr_clear_sync_object();
+    ASSERT_TRUE(transport->send(kEcho, requestBody(6), result, 3000));
+    EXPECT_EQ(dialog.prepared.load(), 1);
+    EXPECT_EQ(tagOf(result.data), 6);
+}
+
+TEST_F(TransportTest, ManyHandlesShareOneConnection)
+{
+    const int connections = backend().connectionCount();
+    std::vector<ClientPtr> handles;
+    for (int i = 0; i < 3; ++i) {
+        handles.emplace_back(createDVNClient());
+        handles.back()->open(QStringLiteral("4242"), nullptr);
+    }
+    for (auto& handle : handles)
+        handle->close();
+    __HXRNetArg result;
+    ASSERT_TRUE(transport->send(kEcho, requestBody(12), result, 3000));
+    EXPECT_EQ(tagOf(result.data), 12);
+    EXPECT_EQ(backend().connectionCount(), connections);
+}
+
+} // namespace

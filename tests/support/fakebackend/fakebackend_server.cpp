@@ -1,0 +1,126 @@
+// Serves canned replies from a folder on 127.0.0.1, so that the client (or a demo)
+// can run against a backend without one:
+//
+//   fakebackend_server --replies <folder> [--port N] [--program-folder <dir>] [--version V]
+//
+// Each "<command>.txt" in the folder holds the reply to that command as a
+// pb_clt_t_user in protobuf text format; a first line "# result: N" sets the
+// result code. Commands without a file get an empty reply with result 0. With
+// --program-folder the client configuration pointing at this server is written
+// there. Prints "fakebackend listening on 127.0.0.1:<port>" and runs until
+// SIGINT or SIGTERM.
+#include "FakeBackend.h"
+
+#include <google/protobuf/text_format.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: fakebackend_server --replies <folder> [--port N] [--program-folder <dir>] [--version V]\n");
+    return 2;
+}
+
+// Loads every "<command>.txt" of folder; false (with a message) on a bad file.
+bool loadReplies(const QString& folder, fake::FakeBackend& backend)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        std::fprintf(stderr, "no such folder: %s\n", qPrintable(folder));
+        return false;
+    }
+    const QRegularExpression resultLine(QStringLiteral("^#\\s*result:\\s*(\\d+)"));
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        bool isNumber = false;
+        const int command = file.completeBaseName().toInt(&isNumber, 10);
+        if (!isNumber || command < 0 || command > 0xFFFF)
+            continue;
+        QFile input(file.filePath());
+        if (!input.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.filePath()));
+            return false;
+        }
+        const QByteArray text = input.readAll();
+        pb_clt_t_user reply;
+        if (!google::protobuf::TextFormat::ParseFromString(text.toStdString(), &reply)) {
+            std::fprintf(stderr, "%s is no pb_clt_t_user in text format\n", qPrintable(file.filePath()));
+            return false;
+        }
+        int result = 0;
+        const auto match = resultLine.match(QString::fromUtf8(text));
+        if (match.hasMatch())
+            result = qBound(0, match.captured(1).toInt(), 255);
+        backend.setReply(command, fake::Reply::message(reply, result));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString replies, programFolder;
+    int port = 0, version = 7;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        const char* value = argv[++i];
+        if (arg == "--replies")
+            replies = QString::fromLocal8Bit(value);
+        else if (arg == "--port")
+            port = std::atoi(value);
+        else if (arg == "--program-folder")
+            programFolder = QString::fromLocal8Bit(value);
+        else if (arg == "--version")
+            version = std::atoi(value);
+        else
+            return usage();
+    }
+    if (replies.isEmpty() || port < 0 || port > 65535)
+        return usage();
+
+    // Block the stop signals before the server thread starts, then wait for one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    fake::Settings settings;
+    settings.version = version;
+    fake::FakeBackend backend(settings);
+    if (!loadReplies(replies, backend))
+        return 1;
+    if (!backend.start(std::uint16_t(port))) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    if (!programFolder.isEmpty() && !backend.writeClientConfig(programFolder, version)) {
+        std::fprintf(stderr, "cannot write the client configuration below %s\n", qPrintable(programFolder));
+        return 1;
+    }
+    std::printf("fakebackend listening on 127.0.0.1:%u\n", unsigned(backend.port()));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    backend.stop();
+    const QStringList errors = backend.verificationErrors();
+    for (const QString& error : errors)
+        std::fprintf(stderr, "bad frame: %s\n", qPrintable(error));
+    std::printf("fakebackend served %d requests\n", int(backend.requests().size()));
+    return errors.isEmpty() ? 0 : 3;
+}
