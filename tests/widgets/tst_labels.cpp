@@ -1,0 +1,235 @@
+#include "FileTypeIconTable.h"
+#include "KXFrame.h"
+#include "PictureLabel.h"
+#include "SearchFieldStyle.h"
+#include "VQButton.h"
+#include "VQLabel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Counts the presses that reach it from its children.
+class PressCounter : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+void pressOn(QWidget* widget, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), widget->mapToGlobal(QPoint(2, 2)), button,
+                      button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST(VQLabel, ClickModesDecideWhatAPressEmits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VQLabel&, QObject&)> setUp;
+        Qt::MouseButton button;
+        int clicked;
+        int clickedData;
+        int parentPresses;
+    };
+    const auto withValue = [](VQLabel& l, QObject& r) {
+        l.connectClickedData(&r, SLOT(deleteLater()));
+        l.setData(42);
+    };
+    const Case cases[] = {
+        {"plain label", [](VQLabel&, QObject&) {}, Qt::LeftButton, 0, 0, 1},
+        {"plain click", [](VQLabel& l, QObject& r) { l.connectClicked(&r, [] {}); }, Qt::LeftButton, 1, 0, 0},
+        {"click with value", withValue, Qt::LeftButton, 0, 1, 0},
+        {"right button", withValue, Qt::RightButton, 0, 0, 1},
+        {"disabled",
+         [](VQLabel& l, QObject& r) {
+             l.connectClicked(&r, [] {});
+             l.disableClick();
+         },
+         Qt::LeftButton, 0, 0, 1},
+        {"latest connect wins",
+         [](VQLabel& l, QObject& r) {
+             l.connectClickedData(&r, SLOT(deleteLater()));
+             l.connectClicked(&r, [] {});
+         },
+         Qt::LeftButton, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PressCounter parent;
+        auto* label = new VQLabel(&parent);
+        QObject receiver;
+        c.setUp(*label, receiver);
+        QSignalSpy clicked(label, &VQLabel::clicked);
+        QSignalSpy clickedData(label, &VQLabel::clickedData);
+        pressOn(label, c.button);
+        EXPECT_EQ(clicked.count(), c.clicked) << c.name;
+        EXPECT_EQ(clickedData.count(), c.clickedData) << c.name;
+        EXPECT_EQ(parent.presses, c.parentPresses) << c.name;
+        if (clickedData.count() == 1)
+            EXPECT_EQ(clickedData.first().first().toInt(), 42) << c.name;
+    }
+}
+
+TEST(VQLabel, NamesAlignmentAndColourType)
+{
+    VQLabel plain(nullptr);
+    EXPECT_EQ(plain.objectName(), QStringLiteral("VQLabel"));
+    EXPECT_EQ(plain.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+
+    VQLabel named(QStringLiteral("Home_title"), nullptr);
+    EXPECT_EQ(named.objectName(), QStringLiteral("Home_title"));
+    EXPECT_TRUE(named.text().isEmpty()) << "the name is not the text";
+    named.resetDefaultObjectName();
+    EXPECT_EQ(named.objectName(), QStringLiteral("VQLabel"));
+
+    named.setType(VQLabel::Black);
+    EXPECT_EQ(named.property("color").toString(), QStringLiteral("label_black"));
+}
+
+TEST(VQButton, ColourTypesAndNames)
+{
+    const char* const names[] = {"blue", "dialog_blue", "white", "dialog_write"};
+    for (int type = 0; type < 4; ++type) {
+        VQButton button(VQButton::ButtonType(type), nullptr);
+        EXPECT_EQ(button.property("type").toString(), QString::fromLatin1(names[type]));
+        EXPECT_EQ(button.objectName(), QStringLiteral("VQButton"));
+        EXPECT_TRUE(button.isFlat());
+        EXPECT_TRUE(button.autoFillBackground());
+    }
+    VQButton named(QStringLiteral("close"), nullptr);
+    EXPECT_EQ(named.objectName(), QStringLiteral("close"));
+    EXPECT_FALSE(named.property("type").isValid());
+
+    KXFrame frame(nullptr);
+    EXPECT_EQ(frame.objectName(), QStringLiteral("KXFrame"));
+    EXPECT_TRUE(frame.autoFillBackground());
+    KXFrame namedFrame(QStringLiteral("FeedPage"), nullptr);
+    EXPECT_EQ(namedFrame.objectName(), QStringLiteral("FeedPage"));
+}
+
+TEST(PictureLabel, PictureKindByAnyCaseSuffix)
+{
+    const struct {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"/tmp/a.jpg", 2}, {"/tmp/a.JPG", 2}, {"/tmp/a.Jpeg", 2}, {"/tmp/a.png", 2}, {"/tmp/a.BMP", 2},
+        {"/tmp/a.gif", 1}, {"/tmp/plan.dwg", 1}, {"/tmp/README", 1}, {"/tmp/a.jpg.txt", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureLabel::pictureFileType(QString::fromLatin1(c.path)), c.kind) << c.path;
+}
+
+TEST(PictureLabel, FormatComesFromTheFirstBytes)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* format;
+    } cases[] = {
+        {"jpeg-inside.png", QByteArray("\xff\xd8\xff\xe0rest", 8), "jpg"},
+        {"png-inside.jpg", QByteArray("\x89PNG\r\n\x1a\nrest", 12), "png"},
+        {"unknown.bmp", QByteArray("BMxxxxxx"), "bmp"},
+        {"short.png", QByteArray("\x89P", 2), "png"},
+    };
+    for (const auto& c : cases) {
+        QFile file(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        QString format;
+        PictureLabel::ImageFormate(file.fileName(), format);
+        EXPECT_EQ(format, QString::fromLatin1(c.format)) << c.name;
+    }
+    QString format;
+    PictureLabel::ImageFormate(dir.filePath(QStringLiteral("missing.jpeg")), format);
+    EXPECT_EQ(format, QStringLiteral("jpeg"));
+}
+
+TEST(PictureLabel, ShowsPicturesEvenUnderTheWrongSuffix)
+{
+    QTemporaryDir dir;
+    QImage photo(64, 40, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 200));
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(path, "JPG"));
+
+    PictureLabel label(nullptr);
+    EXPECT_EQ(label.objectName(), QStringLiteral("PictureLabel"));
+    EXPECT_TRUE(label.hasScaledContents());
+    EXPECT_EQ(label.setFilePixmap(path), QSize(64, 40));
+    EXPECT_TRUE(label.setFilePixmap(dir.filePath(QStringLiteral("gone.jpg"))).isEmpty());
+}
+
+TEST(PictureLabel, OtherFilesShowTheirOutlineIcon)
+{
+    PictureLabel label(QStringLiteral("Attachment_icon"), nullptr);
+    EXPECT_EQ(label.objectName(), QStringLiteral("Attachment_icon"));
+    // The test's resources hold doc_Shape.png (40 x 48) and file_Shape.png (36 x 44).
+    EXPECT_EQ(label.setFilePixmap(QStringLiteral("/data/report.docx")), QSize(40, 48));
+    EXPECT_EQ(label.setFilePixmap(QStringLiteral("/data/README")), QSize(36, 44));
+    EXPECT_TRUE(label.setFilePixmap(QStringLiteral("/data/drawing.dwg")).isEmpty()) << "not compiled in here";
+
+    PictureViewLbl viewer;
+    EXPECT_EQ(viewer.objectName(), QStringLiteral("PictureViewLbl"));
+    EXPECT_TRUE(viewer.hasScaledContents());
+}
+
+TEST(FileTypeIconTable, LooksUpTheSuffixWithCase)
+{
+    const QString folder = QStringLiteral(":/icon/Resources/images/");
+    const struct {
+        const char* name;
+        const char* picture;
+    } cases[] = {
+        {"report.docx", "doc.png"},
+        {"report.DOCX", "file.png"},
+        {"report.DOCX_Shape", "file_Shape.png"},
+        {"report.docx_Shape", "doc_Shape.png"},
+        {"site.jpg", "jpg.png"},
+        {"site.JPG", "jpg.png"},
+        {"site.Jpg", "file.png"},
+        {"site.PNG_Shape", "png_Shape.png"},
+        {"notes.rtf", "doc.png"},
+        {"book.xlsx", "xls.png"},
+        {"trailing.", "file.png"},
+        {"backup.tar.zip", "zip.png"},
+        {"pdf", "pdf.png"},
+        {"README", "file.png"},
+        {"/a/README_Shape", "file_Shape.png"},
+    };
+    const fileTypeIconTable& table = fileTypeIconTable::instance();
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(table.iconPath(name), folder + QString::fromLatin1(c.picture)) << c.name;
+        EXPECT_EQ(table.find(name).path, table.iconPath(name)) << c.name;
+    }
+    EXPECT_FALSE(table.icon(QStringLiteral("a.docx_Shape")).isNull());
+    EXPECT_EQ(&fileTypeIconTable::instance(), &table);
+}
+
+TEST(SearchFieldStyle, TwoLooksOfTheSearchField)
+{
+    EXPECT_TRUE(kxSearchFocusStyleSheet.startsWith(QStringLiteral("QLineEdit#SearchFrame{")));
+    EXPECT_TRUE(kxSearchFocusStyleSheet.contains(QStringLiteral("min-width:230;\tmax-width:230;")));
+    EXPECT_TRUE(kxSearchFocusStyleSheet.contains(QStringLiteral("border:1px solid #d7d7d7;")));
+    EXPECT_TRUE(kxSearchNormalStyleSheet.contains(QStringLiteral("min-width:252;\tmax-width:252;")));
+    EXPECT_TRUE(kxSearchNormalStyleSheet.contains(
+        QStringLiteral("url(:/icon/resources/images/search_file.png) center no-repeat")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/icon/resources/images/search_file.png")));
+}
