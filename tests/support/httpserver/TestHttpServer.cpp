@@ -1,0 +1,166 @@
+#include "TestHttpServer.h"
+
+#include "details/HttpServerWorker.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+QByteArray TestHttpServer::Request::header(const QByteArray& name) const
+{
+    for (const Header& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return QByteArray();
+}
+
+bool TestHttpServer::Request::hasHeader(const QByteArray& name) const
+{
+    for (const Header& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray TestHttpServer::Request::path() const
+{
+    const int mark = target.indexOf('?');
+    return mark < 0 ? target : target.left(mark);
+}
+
+QByteArray TestHttpServer::Request::query() const
+{
+    const int mark = target.indexOf('?');
+    return mark < 0 ? QByteArray() : target.mid(mark + 1);
+}
+
+bool TestHttpServer::Request::hasQuery() const
+{
+    return target.contains('?');
+}
+
+QString TestHttpServer::Request::formValue(const QByteArray& form, const QString& key)
+{
+    auto decode = [](QByteArray text) { return QUrl::fromPercentEncoding(text.replace('+', ' ')); };
+    for (const QByteArray& pair : form.split('&')) {
+        const int equals = pair.indexOf('=');
+        const QByteArray name = equals < 0 ? pair : pair.left(equals);
+        if (decode(name) == key)
+            return equals < 0 ? QString() : decode(pair.mid(equals + 1));
+    }
+    return QString();
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::json(const QByteArray& body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.headers.append(Header("Content-Type", "application/json"));
+    reply.body = body;
+    return reply;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::withStatus(int status, const QByteArray& body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::noAnswer()
+{
+    Reply reply;
+    reply.silent = true;
+    return reply;
+}
+
+TestHttpServer::TestHttpServer()
+    : m_script(std::make_shared<HttpServerScript>())
+    , m_thread(new QThread)
+    , m_worker(new HttpServerWorker(m_script))
+{
+    m_thread->setObjectName(QStringLiteral("TestHttpServer"));
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    QMetaObject::invokeMethod(m_worker, [this] {
+        m_worker->shutdown();
+        delete m_worker;
+    }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+QString TestHttpServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void TestHttpServer::setReply(const QByteArray& path, const Reply& reply)
+{
+    QMutexLocker guard(&m_script->lock);
+    m_script->replies.insert(path, reply);
+}
+
+void TestHttpServer::serveFile(const QByteArray& path, const FileRoute& route)
+{
+    QMutexLocker guard(&m_script->lock);
+    m_script->files.insert(path, route);
+}
+
+void TestHttpServer::setHandler(std::function<Reply(const Request&)> handler)
+{
+    QMutexLocker guard(&m_script->lock);
+    m_script->handler = std::move(handler);
+}
+
+QList<TestHttpServer::Request> TestHttpServer::requests() const
+{
+    QMutexLocker guard(&m_script->lock);
+    return m_script->requests;
+}
+
+int TestHttpServer::requestCount() const
+{
+    QMutexLocker guard(&m_script->lock);
+    return m_script->requests.size();
+}
+
+void TestHttpServer::clearRequests()
+{
+    QMutexLocker guard(&m_script->lock);
+    m_script->requests.clear();
+}
+
+bool TestHttpServer::waitForRequests(int count, int timeoutMs) const
+{
+    return spinUntil([this, count] { return requestCount() >= count; }, timeoutMs);
+}
+
+bool TestHttpServer::spinUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return condition();
+}

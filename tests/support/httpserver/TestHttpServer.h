@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class HttpServerWorker;
+struct HttpServerScript;
+class QThread;
+
+// An HTTP/1.1 server for tests, listening on 127.0.0.1 at a free port. It runs
+// on its own thread, records every request (method, target, headers, body) and
+// answers each one by script:
+//   - setReply(path, reply): a fixed answer for a path (JSON, any status, a
+//     delay, or no answer at all);
+//   - serveFile(path, route): a content host for one file, with "Range"
+//     (206 and Content-Range) or ignoring it, pacing, a stall or a close in
+//     the middle of the body;
+//   - setHandler(fn): a computed answer for every other path (called on the
+//     server's thread).
+// Paths without a script get 404. Every answer closes its connection.
+class TestHttpServer
+{
+public:
+    using Header = QPair<QByteArray, QByteArray>;
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;        // as sent: path and query
+        QList<Header> headers;    // in the order sent
+        QByteArray body;
+
+        // The first header of that name (case-insensitive); empty when absent.
+        QByteArray header(const QByteArray& name) const;
+        bool hasHeader(const QByteArray& name) const;
+        QByteArray path() const;  // target up to "?"
+        QByteArray query() const; // target after "?", empty without one
+        bool hasQuery() const;
+        // The value of a form field (query or body text "k=v&..."), percent-decoded.
+        static QString formValue(const QByteArray& form, const QString& key);
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QList<Header> headers;
+        QByteArray body;
+        int delayMs = 0;     // wait this long before answering
+        bool silent = false; // never answer; the connection stays open
+
+        static Reply json(const QByteArray& body, int status = 200);
+        static Reply withStatus(int status, const QByteArray& body = QByteArray());
+        static Reply noAnswer();
+    };
+
+    struct FileRoute
+    {
+        QByteArray content;
+        bool honourRange = true;   // false: always 200 with the whole file
+        int chunkSize = 16 * 1024; // body bytes per write
+        int chunkDelayMs = 0;      // pause between writes
+        qint64 stallAfter = -1;    // send this many body bytes, then nothing more
+        qint64 closeAfter = -1;    // send this many body bytes, then close
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();
+
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by path.
+    QString url(const QString& path = QStringLiteral("/")) const;
+
+    void setReply(const QByteArray& path, const Reply& reply);
+    void serveFile(const QByteArray& path, const FileRoute& route);
+    void setHandler(std::function<Reply(const Request&)> handler);
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    void clearRequests();
+    // Runs the caller's event loop until count requests have arrived in all;
+    // false on time-out.
+    bool waitForRequests(int count, int timeoutMs = 5000) const;
+
+    // Runs the caller's event loop until condition holds; false on time-out.
+    static bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+private:
+    std::shared_ptr<HttpServerScript> m_script;
+    QThread* m_thread = nullptr;
+    HttpServerWorker* m_worker = nullptr;
+    quint16 m_port = 0;
+};
