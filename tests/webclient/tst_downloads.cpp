@@ -1,0 +1,249 @@
+#include "DVNHttp.h"
+#include "HttpTestSupport.h"
+#include "TestHttpServer.h"
+#include "details/DownloadTarget.h"
+#include "details/TransferTimeouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using FileRoute = TestHttpServer::FileRoute;
+
+FileRoute fileRoute(const QByteArray& content, qint64 stallAfter = -1)
+{
+    FileRoute route;
+    route.content = content;
+    route.stallAfter = stallAfter;
+    return route;
+}
+
+class DownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.isListening() && dir.isValid()); }
+    void TearDown() override { TransferTimeouts::setDownloadStallMs(0); }
+
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+    bool exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+    QString url() const { return server.url(QStringLiteral("/f.zip")); }
+    qint64 sizeOf(const QString& relative) const { return QFileInfo(path(relative)).size(); }
+    bool waitForSize(const QString& relative, qint64 size) const
+    {
+        return TestHttpServer::spinUntil([&] { return sizeOf(relative) == size; });
+    }
+
+    QTemporaryDir dir;
+    TestHttpServer server;
+    DVNHttp http;
+    const QByteArray content = patternedContent(300 * 1024);
+};
+
+} // namespace
+
+TEST_F(DownloadTest, PauseAndResumeLifeCycle)
+{
+    server.serveFile("/f.zip", fileRoute(content, 1000));
+    RecordingSink first;
+    FileTransferController* download = http.downloadFile(url(), path(QStringLiteral("d/f.zip")), &first);
+    ASSERT_TRUE(waitForSize(QStringLiteral("d/f.zip.kx"), 1000));
+    EXPECT_TRUE(exists(QStringLiteral("d/f.zip.kx.config")));
+    EXPECT_EQ(sizeOf(QStringLiteral("d/f.zip.kx.config")), 0);
+    EXPECT_EQ(server.requests().at(0).header("Range"), QByteArray("bytes=0-"));
+
+    download->pause();
+    ASSERT_TRUE(first.waitFinished());
+    EXPECT_EQ(first.codes, QList<int>{TransferPaused});
+    EXPECT_EQ(first.uploadIds, QStringList{QString()});
+    EXPECT_EQ(sizeOf(QStringLiteral("d/f.zip.kx")), 1000);
+    EXPECT_TRUE(exists(QStringLiteral("d/f.zip.kx.config")));
+
+    server.serveFile("/f.zip", fileRoute(content));
+    RecordingSink second;
+    http.complexDownloadFile(url(), path(QStringLiteral("d/f.zip")), &second);
+    ASSERT_TRUE(second.waitFinished());
+    EXPECT_EQ(second.codes, QList<int>{TransferSucceeded});
+    EXPECT_EQ(server.requests().at(1).header("Range"), QByteArray("bytes=1000-"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("d/f.zip"))), content);
+    EXPECT_EQ(QDir(path(QStringLiteral("d"))).entryList(QDir::Files), QStringList{QStringLiteral("f.zip")});
+    // Progress counts the remaining part of a resumed download.
+    ASSERT_FALSE(second.progress.isEmpty());
+    EXPECT_EQ(second.progress.last(), qMakePair(qint64(content.size() - 1000), qint64(content.size() - 1000)));
+}
+
+TEST_F(DownloadTest, ResumeFromAServerThatIgnoresRangeGivesTheExactBytes)
+{
+    server.serveFile("/f.zip", fileRoute(content, 5000));
+    RecordingSink first;
+    FileTransferController* download = http.downloadFile(url(), path(QStringLiteral("f.zip")), &first);
+    ASSERT_TRUE(waitForSize(QStringLiteral("f.zip.kx"), 5000));
+    download->pause();
+    ASSERT_TRUE(first.waitFinished());
+
+    FileRoute ignoring = fileRoute(content);
+    ignoring.honourRange = false;
+    server.serveFile("/f.zip", ignoring);
+    RecordingSink second;
+    http.downloadFile(url(), path(QStringLiteral("f.zip")), &second);
+    ASSERT_TRUE(second.waitFinished());
+    EXPECT_EQ(second.code(), TransferSucceeded);
+    EXPECT_EQ(server.requests().at(1).header("Range"), QByteArray("bytes=5000-"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("f.zip"))), content);
+}
+
+TEST_F(DownloadTest, FailuresRemoveBothFiles)
+{
+    TransferTimeouts::setDownloadStallMs(300);
+    FileRoute closing = fileRoute(content);
+    closing.closeAfter = 2000;
+    struct Case { const char* name; FileRoute route; bool cancel; int code; };
+    const Case cases[] = {
+        {"cancel", fileRoute(content, 1000), true, TransferCancelled},
+        {"stall", fileRoute(content, 1000), false, TransferFailed},
+        // The network layer may call such a reply finished; the file is still incomplete.
+        {"closed mid-body", closing, false, 2 /* remote host closed */},
+    };
+    for (const Case& c : cases) {
+        server.serveFile("/f.zip", c.route);
+        RecordingSink sink;
+        FileTransferController* download = http.downloadFile(url(), path(QStringLiteral("f.zip")), &sink);
+        if (c.cancel) {
+            ASSERT_TRUE(waitForSize(QStringLiteral("f.zip.kx"), 1000)) << c.name;
+            download->cancel();
+        }
+        ASSERT_TRUE(sink.waitFinished()) << c.name;
+        EXPECT_EQ(sink.codes, QList<int>{c.code}) << c.name;
+        EXPECT_FALSE(exists(QStringLiteral("f.zip.kx"))) << c.name;
+        EXPECT_FALSE(exists(QStringLiteral("f.zip.kx.config"))) << c.name;
+        EXPECT_FALSE(exists(QStringLiteral("f.zip"))) << c.name;
+    }
+}
+
+TEST_F(DownloadTest, MissingContentReportsTheNetworkCode)
+{
+    RecordingSink sink;
+    http.downloadFile(server.url(QStringLiteral("/missing")), path(QStringLiteral("f.zip")), &sink);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), 203); // content not found
+    EXPECT_FALSE(exists(QStringLiteral("f.zip.kx")));
+    EXPECT_FALSE(exists(QStringLiteral("f.zip.kx.config")));
+}
+
+TEST_F(DownloadTest, SteadyDataNeverStalls)
+{
+    TransferTimeouts::setDownloadStallMs(300);
+    FileRoute paced = fileRoute(content.left(8000));
+    paced.chunkSize = 1000;
+    paced.chunkDelayMs = 100; // 800 ms in all, never 300 ms silent
+    server.serveFile("/f.zip", paced);
+    RecordingSink sink;
+    http.downloadFile(url(), path(QStringLiteral("f.zip")), &sink);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("f.zip"))), content.left(8000));
+    EXPECT_GT(sink.progress.size(), 2);
+}
+
+TEST_F(DownloadTest, ExistingFilesGetFreeNamesButAvatarsReplace)
+{
+    server.serveFile("/f.zip", fileRoute(content.left(100)));
+    QDir().mkpath(path(QStringLiteral("d")));
+    QFile(path(QStringLiteral("d/f.zip"))).open(QIODevice::WriteOnly);
+
+    for (const char* expected : {"d/f(1).zip", "d/f(1)(2).zip"}) {
+        RecordingSink sink;
+        http.downloadFile(url(), path(QStringLiteral("d/f.zip")), &sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferSucceeded);
+        EXPECT_EQ(fileBytes(path(QLatin1String(expected))), content.left(100)) << expected;
+    }
+    EXPECT_EQ(sizeOf(QStringLiteral("d/f.zip")), 0);
+
+    RecordingSink avatar;
+    http.downloadAvatar(url(), path(QStringLiteral("d/f.zip")), &avatar);
+    ASSERT_TRUE(avatar.waitFinished());
+    EXPECT_EQ(avatar.codes, QList<int>{TransferSucceeded});
+    EXPECT_TRUE(avatar.progress.isEmpty());
+    EXPECT_EQ(fileBytes(path(QStringLiteral("d/f.zip"))), content.left(100));
+    EXPECT_FALSE(exists(QStringLiteral("d/f(1)(2)(3).zip")));
+}
+
+TEST(DownloadTarget, FreeNameChangesOnlyTheLastPathElement)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto touch = [&](const QString& relative) {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
+        QFile(dir.filePath(relative)).open(QIODevice::WriteOnly);
+    };
+    touch(QStringLiteral("v1.2/readme"));
+    touch(QStringLiteral("v1.2/a.tar.gz"));
+    touch(QStringLiteral("v1.2/a.tar(1).gz"));
+    struct Case { const char* name; const char* expected; };
+    const Case cases[] = {
+        {"v1.2/free.txt", "v1.2/free.txt"},
+        {"v1.2/readme", "v1.2/readme(1)"},
+        {"v1.2/a.tar.gz", "v1.2/a.tar(1)(2).gz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DownloadTarget::freeName(dir.filePath(QLatin1String(c.name))), dir.filePath(QLatin1String(c.expected)))
+            << c.name;
+}
+
+TEST_F(DownloadTest, AStartThatCannotMakeItsFilesStillEnds)
+{
+    QDir().mkpath(path(QStringLiteral("busy.zip.kx"))); // a folder where the data file should go
+    struct Case { const char* target; int code; };
+    const Case cases[] = {
+        {"no/parent/f.zip", DownloadFolderFailed},
+        {"busy.zip", DownloadOpenFailed},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        FileTransferController* download = http.downloadFile(url(), path(QLatin1String(c.target)), &sink);
+        download->pause(); // nothing to pause: no request was sent
+        EXPECT_TRUE(sink.codes.isEmpty()) << "reported on the next turn of the event loop";
+        ASSERT_TRUE(sink.waitFinished()) << c.target;
+        EXPECT_EQ(sink.codes, QList<int>{c.code}) << c.target;
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DownloadTest, BlockingDownload)
+{
+    server.serveFile("/f.zip", fileRoute(content));
+    QFile old(path(QStringLiteral("d/f.zip")));
+    QDir().mkpath(path(QStringLiteral("d")));
+    old.open(QIODevice::WriteOnly);
+    old.write("old contents that are longer than nothing");
+    old.close();
+
+    EXPECT_EQ(http.downloadFile(url(), path(QStringLiteral("d/f.zip"))), 0);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("d/f.zip"))), content);
+    const TestHttpServer::Request request = server.requests().at(0);
+    EXPECT_FALSE(request.hasHeader("Kexon-Extension"));
+    EXPECT_FALSE(request.hasHeader("UserAgent"));
+    EXPECT_FALSE(request.hasHeader("Range"));
+
+    QDir().mkpath(path(QStringLiteral("adir")));
+    EXPECT_EQ(http.downloadFile(url(), path(QStringLiteral("no/parent/f.zip"))), DownloadFolderFailed);
+    EXPECT_EQ(http.downloadFile(url(), path(QStringLiteral("adir"))), DownloadOpenFailed);
+    EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/missing")), path(QStringLiteral("m.zip"))), 203);
+    EXPECT_FALSE(exists(QStringLiteral("m.zip")));
+
+    FileRoute closing = fileRoute(content);
+    closing.closeAfter = 2000;
+    server.serveFile("/closing.zip", closing);
+    EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/closing.zip")), path(QStringLiteral("c.zip"))), 2);
+    EXPECT_FALSE(exists(QStringLiteral("c.zip")));
+
+    TransferTimeouts::setDownloadStallMs(300);
+    server.serveFile("/stall.zip", fileRoute(content, 1000));
+    EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/stall.zip")), path(QStringLiteral("s.zip"))),
+              TransferFailed);
+    EXPECT_FALSE(exists(QStringLiteral("s.zip")));
+}

@@ -1,0 +1,207 @@
+#include "DVNHttp.h"
+#include "HttpTestSupport.h"
+#include "TempProgramFolder.h"
+#include "TestHttpServer.h"
+#include "UtilInfoRequest.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Request = TestHttpServer::Request;
+using Reply = TestHttpServer::Reply;
+
+RequestParams& operator<<(RequestParams& params, const QPair<QString, QVariant>& pair)
+{
+    params.put(pair.first, pair.second);
+    return params;
+}
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isListening());
+        folder.writeFile(QStringLiteral("config/config"), R"({"channel": 7, "version": "12", "test": 1})");
+        UtilInfoRequest::setUserId(QStringLiteral("42"));
+    }
+    void TearDown() override { UtilInfoRequest::setUserId(QString()); }
+
+    Request lastRequest() const { return server.requests().value(server.requestCount() - 1); }
+
+    TempProgramFolder folder;
+    FixedMachineInfo machine{QStringLiteral("Fam"), 192};
+    TestHttpServer server;
+    DVNHttp http;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, EveryGetAndPostCarriesTheClientHeaders)
+{
+    server.setReply("/api", Reply::json(R"({"ok":1})"));
+    server.setReply("/api/x", Reply::json(R"({"ok":1})"));
+    RequestParams params;
+    params << qMakePair(QStringLiteral("a"), QVariant(1));
+    const QByteArray extension = "c=7&v=12&u=42&sys=192&dev=Fam&t=1&clt=4&uuid=" + expectedInterfaceName().toLatin1();
+
+    const std::vector<std::function<void()>> calls{
+        [&] { http.get(server.url(QStringLiteral("/api")), params); },
+        [&] { http.get(server.url(QStringLiteral("/api")), QStringList{QStringLiteral("x")}); },
+        [&] { http.getAsJson(server.url(QStringLiteral("/api")), params); },
+        [&] { http.post(server.url(QStringLiteral("/api")), params); },
+        [&] { http.postAsJson(server.url(QStringLiteral("/api")), RequestParams()); },
+        [&] { http.getAsync(server.url(QStringLiteral("/api")), params); },
+    };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        calls[i]();
+        ASSERT_TRUE(server.waitForRequests(int(i) + 1)) << i;
+        const Request request = lastRequest();
+        EXPECT_EQ(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded")) << i;
+        EXPECT_EQ(request.header("UserAgent"), QByteArray("Kexon")) << i;
+        EXPECT_EQ(request.header("Kexon-Extension"), extension) << i;
+    }
+}
+
+TEST_F(HttpClientTest, AddressesAreBuiltFromBaseAndParameters)
+{
+    RequestParams none;
+    RequestParams two;
+    two << qMakePair(QStringLiteral("a"), QVariant(1)) << qMakePair(QStringLiteral("b"), QVariant(2));
+    const QStringList userSeven{QStringLiteral("user"), QStringLiteral("7")};
+    struct Case { const char* name; std::function<void()> call; QByteArray method; QByteArray target; };
+    const Case cases[] = {
+        {"no parameters", [&] { http.get(server.url(QStringLiteral("/p")), none); }, "GET", "/p?"},
+        {"parameters", [&] { http.get(server.url(QStringLiteral("/p")), two); }, "GET", "/p?a=1&b=2"},
+        {"existing query", [&] { http.getAsJson(server.url(QStringLiteral("/p?x=0")), two); }, "GET",
+         "/p?x=0&a=1&b=2"},
+        {"path elements", [&] { http.get(server.url(QStringLiteral("/base")), userSeven); }, "GET",
+         "/base/user/7"},
+        {"base ends with slash", [&] { http.get(server.url(QStringLiteral("/base/")), userSeven); }, "GET",
+         "/base/user/7"},
+        {"path elements are encoded",
+         [&] {
+             http.get(server.url(QStringLiteral("/base")), QStringList{QStringLiteral("a b/../c"), QStringLiteral("?#")});
+         },
+         "GET", "/base/a%20b%2F..%2Fc/%3F%23"},
+        {"post keeps the address", [&] { http.post(server.url(QStringLiteral("/p")), two); }, "POST", "/p"},
+    };
+    for (const Case& c : cases) {
+        const int before = server.requestCount();
+        c.call();
+        ASSERT_TRUE(server.waitForRequests(before + 1)) << c.name;
+        EXPECT_EQ(lastRequest().method, c.method) << c.name;
+        EXPECT_EQ(lastRequest().target, c.target) << c.name;
+    }
+    EXPECT_EQ(lastRequest().body, QByteArray("a=1&b=2"));
+}
+
+TEST_F(HttpClientTest, HostileValuesArriveUnchanged)
+{
+    const QString hostile = QString::fromUtf8("p&ss=w%rd+1 2#3?4/5;中");
+    const QString hostileKey = QStringLiteral("k&=");
+    RequestParams params;
+    params << qMakePair(QStringLiteral("password"), QVariant(hostile)) << qMakePair(hostileKey, QVariant(QStringLiteral("v")))
+           << qMakePair(QStringLiteral("last"), QVariant(QStringLiteral("x")));
+
+    http.get(server.url(QStringLiteral("/q")), params);
+    http.post(server.url(QStringLiteral("/q")), params);
+    ASSERT_TRUE(server.waitForRequests(2));
+    const QList<Request> requests = server.requests();
+    const QByteArray forms[] = {requests.at(0).query(), requests.at(1).body};
+    for (const QByteArray& form : forms) {
+        EXPECT_EQ(form.count('&'), 2) << form.toStdString();
+        EXPECT_EQ(Request::formValue(form, QStringLiteral("password")), hostile) << form.toStdString();
+        EXPECT_EQ(Request::formValue(form, hostileKey), QStringLiteral("v")) << form.toStdString();
+        EXPECT_EQ(Request::formValue(form, QStringLiteral("last")), QStringLiteral("x")) << form.toStdString();
+    }
+    EXPECT_EQ(requests.at(1).header("Content-Length").toInt(), requests.at(1).body.size());
+}
+
+TEST_F(HttpClientTest, PostContentLengthCountsUtf8Bytes)
+{
+    RequestParams params;
+    params << qMakePair(QStringLiteral("name"), QVariant(QString::fromUtf8("张三")));
+    http.post(server.url(QStringLiteral("/p")), params);
+    ASSERT_TRUE(server.waitForRequests(1));
+    const QByteArray expected = "name=%E5%BC%A0%E4%B8%89";
+    EXPECT_EQ(lastRequest().body, expected);
+    EXPECT_EQ(lastRequest().header("Content-Length"), QByteArray::number(expected.size()));
+}
+
+TEST_F(HttpClientTest, RepliesAreReadAsBytesOrJsonObjects)
+{
+    struct Case { const char* name; Reply reply; QJsonObject json; };
+    const Case cases[] = {
+        {"object", Reply::json(R"({"code":0,"name":"x"})"), QJsonObject{{"code", 0}, {"name", "x"}}},
+        {"array", Reply::json("[1,2]"), QJsonObject()},
+        {"malformed", Reply::json("{oops"), QJsonObject()},
+        {"empty", Reply::json(""), QJsonObject()},
+        {"error status with a body", Reply::json(R"({"code":9})", 500), QJsonObject{{"code", 9}}},
+        {"not found", Reply::withStatus(404), QJsonObject()},
+    };
+    for (const Case& c : cases) {
+        server.setReply("/r", c.reply);
+        server.setReply("/r/x", c.reply);
+        EXPECT_EQ(http.get(server.url(QStringLiteral("/r")), RequestParams()), c.reply.body) << c.name;
+        EXPECT_EQ(http.getAsJson(server.url(QStringLiteral("/r")), RequestParams()), c.json) << c.name;
+        EXPECT_EQ(http.postAsJson(server.url(QStringLiteral("/r")), RequestParams()), c.json) << c.name;
+        EXPECT_EQ(http.get(server.url(QStringLiteral("/r")), QStringList{QStringLiteral("x")}), c.json) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, SynchronousCallsGiveUpAfter2000Ms)
+{
+    Reply late = Reply::json(R"({"late":true})");
+    late.delayMs = 3500;
+    struct Case { const char* name; Reply reply; };
+    const Case cases[] = {{"late answer", late}, {"no answer", Reply::noAnswer()}};
+    for (const Case& c : cases) {
+        server.setReply("/slow", c.reply);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(http.getAsJson(server.url(QStringLiteral("/slow")), RequestParams()), QJsonObject()) << c.name;
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_GE(elapsed, 1900) << c.name;
+        EXPECT_LT(elapsed, 3000) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, EachCallWaitsForItsOwnReply)
+{
+    Reply slow = Reply::json(R"({"who":"slow"})");
+    slow.delayMs = 400;
+    server.setReply("/slow", slow);
+    server.setReply("/fast", Reply::json(R"({"who":"fast"})"));
+
+    // An earlier asynchronous request finishing does not end a later call.
+    http.getAsync(server.url(QStringLiteral("/fast")), RequestParams());
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/slow")), RequestParams()), QByteArray(R"({"who":"slow"})"));
+
+    // A call made while another waits (from a timer in its loop) returns first,
+    // and the outer call still gets its own body.
+    QByteArray inner;
+    QTimer::singleShot(50, [&] { inner = http.get(server.url(QStringLiteral("/fast")), RequestParams()); });
+    const QByteArray outer = http.get(server.url(QStringLiteral("/slow")), RequestParams());
+    EXPECT_EQ(inner, QByteArray(R"({"who":"fast"})"));
+    EXPECT_EQ(outer, QByteArray(R"({"who":"slow"})"));
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCancelsItsAsynchronousRequests)
+{
+    server.setReply("/never", Reply::noAnswer());
+    auto client = std::make_unique<DVNHttp>();
+    client->getAsync(server.url(QStringLiteral("/never")), RequestParams());
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.reset();
+    // The client went without waiting for its request, and a new one works.
+    server.setReply("/ok", Reply::json("{}"));
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/ok")), RequestParams()), QByteArray("{}"));
+}

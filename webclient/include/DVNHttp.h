@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FileTransfer.h"
+#include "RequestParams.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class DVNHttpImpl;
+
+// The HTTP client of the API and the content host. GET and POST carry the
+// common client parameters; the synchronous calls wait for their own reply
+// in a nested event loop (user input held back) for at most 2000 ms and then
+// return what arrived. Use it on a thread with a Qt event loop.
+class DVNHttp
+{
+public:
+    DVNHttp();
+    // Cancels this client's outstanding requests.
+    ~DVNHttp();
+
+    DVNHttp(const DVNHttp&) = delete;
+    DVNHttp& operator=(const DVNHttp&) = delete;
+
+    // GET of url with params as its query; the body read.
+    QByteArray get(const QString& url, const RequestParams& params);
+    // GET of url followed by the path elements (each encoded); the body as a
+    // JSON object (empty when it is none).
+    QJsonObject get(const QString& url, const QStringList& path);
+    QJsonObject getAsJson(const QString& url, const RequestParams& params);
+    // POST of params as a form body to url; the body read.
+    QByteArray post(const QString& url, const RequestParams& params);
+    QJsonObject postAsJson(const QString& url, const RequestParams& params);
+    // GET without waiting; the answer is not looked at.
+    void getAsync(const QString& url, const RequestParams& params);
+
+    // Downloads url into path and waits: 0 on success, 599 (folder), 600
+    // (file), 1004 (no data for 30000 ms) or the network error code.
+    int downloadFile(const QString& url, const QString& path);
+    // Resumable downloads that report to sink (".kx" data file, ".kx.config"
+    // marker, "Range" on resume, 30000 ms stall limit).
+    FileTransferController* downloadFile(const QString& url, const QString& path, FileTransferSink* sink);
+    FileTransferController* complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink);
+    // Replaces a file at path when it succeeds; reports no progress.
+    FileTransferController* downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink);
+
+private:
+    DVNHttpImpl* d;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Usage events: one GET of the API's "2.0/collect/push_static" with the event
+// and page names, sent without waiting for an answer.
+class LocalEventReport
+{
+public:
+    static void report(const QString& event, const QString& page);
+};

@@ -1,0 +1,89 @@
+#include "DVNHttp.h"
+
+#include "details/BlockingDownload.h"
+#include "details/DVNHttpImpl.h"
+#include "details/HttpDownloadService.h"
+#include "details/RequestAddress.h"
+
+#include <QJsonDocument>
+#include <QNetworkReply>
+
+namespace {
+
+QJsonObject jsonObjectOf(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+FileTransferController* startDownload(const QString& url, const QString& path, FileTransferSink* sink,
+                                       HttpDownloadService::Kind kind)
+{
+    auto* service = new HttpDownloadService(sink, kind);
+    service->start(url, path);
+    return service;
+}
+
+} // namespace
+
+DVNHttp::DVNHttp()
+    : d(new DVNHttpImpl)
+{
+}
+
+DVNHttp::~DVNHttp()
+{
+    delete d;
+}
+
+QByteArray DVNHttp::get(const QString& url, const RequestParams& params)
+{
+    return DVNHttpImpl::waitForBody(d->sendGet(RequestAddress::withQuery(url, params.toString())));
+}
+
+QJsonObject DVNHttp::get(const QString& url, const QStringList& path)
+{
+    return jsonObjectOf(DVNHttpImpl::waitForBody(d->sendGet(RequestAddress::withPath(url, path))));
+}
+
+QJsonObject DVNHttp::getAsJson(const QString& url, const RequestParams& params)
+{
+    return jsonObjectOf(get(url, params));
+}
+
+QByteArray DVNHttp::post(const QString& url, const RequestParams& params)
+{
+    return DVNHttpImpl::waitForBody(d->sendPost(url, params.toString().toUtf8()));
+}
+
+QJsonObject DVNHttp::postAsJson(const QString& url, const RequestParams& params)
+{
+    return jsonObjectOf(post(url, params));
+}
+
+void DVNHttp::getAsync(const QString& url, const RequestParams& params)
+{
+    QNetworkReply* reply = d->sendGet(RequestAddress::withQuery(url, params.toString()));
+    // Nobody reads the answer; the reply only has to be freed once it is done.
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+int DVNHttp::downloadFile(const QString& url, const QString& path)
+{
+    return BlockingDownload::run(url, path);
+}
+
+FileTransferController* DVNHttp::downloadFile(const QString& url, const QString& path, FileTransferSink* sink)
+{
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular);
+}
+
+FileTransferController* DVNHttp::complexDownloadFile(const QString& url, const QString& path,
+                                                     FileTransferSink* sink)
+{
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular);
+}
+
+FileTransferController* DVNHttp::downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink)
+{
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Avatar);
+}

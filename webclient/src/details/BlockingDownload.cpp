@@ -1,0 +1,81 @@
+#include "details/BlockingDownload.h"
+
+#include "FileTransfer.h"
+#include "details/CompleteBody.h"
+#include "details/DownloadTarget.h"
+#include "details/HttpLog.h"
+#include "details/TransferTimeouts.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace BlockingDownload {
+
+int run(const QString& url, const QString& path)
+{
+    if (!DownloadTarget::prepareFolder(path)) {
+        qCDebug(lcHttp) << "download file fail, createFile:" << path;
+        return DownloadFolderFailed;
+    }
+    if (QFile::exists(path))
+        QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCDebug(lcHttp) << "download file fail, file.open:" << path;
+        return DownloadOpenFailed;
+    }
+
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(TransferTimeouts::downloadStallMs());
+    bool stalled = false;
+    bool done = false;
+    qint64 received = 0;
+    int code = 0;
+
+    QObject::connect(&stall, &QTimer::timeout, reply, [&] {
+        stalled = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        stall.start();
+        const QByteArray data = reply->readAll();
+        received += data.size();
+        file.write(data);
+        file.flush();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+        stall.stop();
+        if (reply->isOpen()) {
+            const QByteArray data = reply->readAll();
+            received += data.size();
+            file.write(data);
+        }
+        code = stalled ? int(TransferFailed) : int(reply->error());
+        if (code == 0 && !CompleteBody::check(reply, received))
+            code = QNetworkReply::RemoteHostClosedError;
+        done = true;
+        loop.quit();
+    });
+    stall.start();
+    if (!done)
+        loop.exec();
+    // The reply goes with the manager.
+
+    file.close();
+    if (code != 0) {
+        qCDebug(lcHttp) << "download file fail:" << code << ",fileName:" << path;
+        file.remove();
+    }
+    return code;
+}
+
+} // namespace BlockingDownload

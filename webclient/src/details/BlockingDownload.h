@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The download that blocks its caller (running a local event loop) until the
+// file is complete or the transfer has failed.
+namespace BlockingDownload {
+
+// 0 on success; 599 when the folder cannot be made, 600 when the file cannot
+// be opened, 1004 when no data arrived within the stall time, else the
+// network error code. A file already at path is replaced; a failed download
+// leaves no file.
+int run(const QString& url, const QString& path);
+
+} // namespace BlockingDownload

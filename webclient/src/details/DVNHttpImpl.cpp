@@ -1,0 +1,62 @@
+#include "details/DVNHttpImpl.h"
+
+#include "UtilInfoRequest.h"
+#include "details/TransferTimeouts.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+DVNHttpImpl::DVNHttpImpl()
+    : m_manager(this)
+{
+}
+
+QNetworkRequest DVNHttpImpl::prepare(const QString& address)
+{
+    const UtilInfoRequest common;
+    QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader(QByteArrayLiteral("Kexon-Extension"), common.params().toString().toLatin1());
+    request.setRawHeader(QByteArrayLiteral("UserAgent"), QByteArrayLiteral("Kexon"));
+    return request;
+}
+
+QNetworkReply* DVNHttpImpl::sendGet(const QString& address)
+{
+    return m_manager.get(prepare(address));
+}
+
+QNetworkReply* DVNHttpImpl::sendPost(const QString& url, const QByteArray& body)
+{
+    QNetworkRequest request = prepare(url);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    return m_manager.post(request, body);
+}
+
+QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
+{
+    QPointer<QNetworkReply> guarded(reply);
+    {
+        QEventLoop loop;
+        // Only this call's reply ends the wait; replies of other calls on the
+        // same client (asynchronous ones, or a call nested in this loop) do not.
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(TransferTimeouts::requestMs(), Qt::CoarseTimer, &loop, [guarded] {
+            if (guarded)
+                guarded->abort();
+        });
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!guarded) // the client was destroyed while waiting
+        return QByteArray();
+    // An aborted reply is closed and has nothing more to read.
+    const QByteArray body = guarded->isOpen() ? guarded->readAll() : QByteArray();
+    guarded->deleteLater();
+    return body;
+}

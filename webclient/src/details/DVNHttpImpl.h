@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+
+class QNetworkReply;
+class QNetworkRequest;
+
+// The client's network access manager and the request handling its GET and
+// POST calls share. Downloads have managers of their own.
+class DVNHttpImpl : public QObject
+{
+public:
+    DVNHttpImpl();
+
+    // A request for address with the common client parameters and the
+    // client's fixed headers.
+    static QNetworkRequest prepare(const QString& address);
+
+    QNetworkReply* sendGet(const QString& address);
+    QNetworkReply* sendPost(const QString& url, const QByteArray& body);
+    // Waits (nested loop, no user input) until reply has finished or the
+    // request time-out has passed (then the reply is aborted), reads what
+    // arrived and frees the reply.
+    static QByteArray waitForBody(QNetworkReply* reply);
+
+private:
+    QNetworkAccessManager m_manager;
+};

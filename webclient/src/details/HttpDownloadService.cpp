@@ -1,0 +1,215 @@
+#include "details/HttpDownloadService.h"
+
+#include "details/CompleteBody.h"
+#include "details/DownloadTarget.h"
+#include "details/HttpLog.h"
+#include "details/TransferTimeouts.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+HttpDownloadService::HttpDownloadService(FileTransferSink* sink, Kind kind)
+    : m_sink(sink)
+    , m_kind(kind)
+    , m_manager(this)
+    , m_stallTimer(this)
+{
+    m_stallTimer.setSingleShot(true);
+    connect(&m_stallTimer, &QTimer::timeout, this, &HttpDownloadService::httpTimeout);
+}
+
+void HttpDownloadService::start(const QString& url, const QString& target)
+{
+    m_target = target;
+    m_file.setFileName(QStringLiteral("%1.kx").arg(target));
+    m_config.setFileName(QStringLiteral("%1.kx.config").arg(target));
+
+    if (!DownloadTarget::prepareFolder(target)) {
+        qCDebug(lcHttp) << "download file fail, createFile:" << target;
+        failToStart(DownloadFolderFailed);
+        return;
+    }
+    if (!m_file.exists()) {
+        // A fresh download; a marker left from earlier is emptied.
+        if (m_file.open(QIODevice::WriteOnly))
+            m_file.close();
+        if (m_config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            m_config.close();
+    }
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qCDebug(lcHttp) << "download file fail, downlod:m_file.open:" << target;
+        failToStart(DownloadOpenFailed);
+        return;
+    }
+    m_offset = m_file.size();
+    m_file.seek(m_offset);
+
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader(QByteArrayLiteral("Range"), QStringLiteral("bytes=%1-").arg(m_offset).toLatin1());
+    m_reply = m_manager.get(request);
+    m_stallTimer.start(TransferTimeouts::downloadStallMs());
+
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadService::httpReadyRead);
+    if (m_kind == Kind::Avatar) {
+        connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadService::downloadAvatarFinished);
+    } else {
+        connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadService::httpFinished);
+        connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpDownloadService::progress);
+    }
+}
+
+void HttpDownloadService::pause()
+{
+    if (!m_reply || m_done)
+        return;
+    m_codeOverride = TransferPaused;
+    // Keep what has arrived but was not read yet.
+    restartIfRangeIgnored();
+    writeAvailable();
+    m_reply->abort();
+}
+
+void HttpDownloadService::cancel()
+{
+    if (!m_reply || m_done)
+        return;
+    m_codeOverride = TransferCancelled;
+    m_reply->abort();
+}
+
+void HttpDownloadService::release()
+{
+}
+
+void HttpDownloadService::pauseAndStore(const QString&)
+{
+}
+
+void HttpDownloadService::httpReadyRead()
+{
+    m_stallTimer.stop();
+    restartIfRangeIgnored();
+    writeAvailable();
+    m_stallTimer.start(TransferTimeouts::downloadStallMs());
+}
+
+// Straight to disk, so that what arrived survives a crash of the program and
+// a later download resumes after it.
+void HttpDownloadService::writeAvailable()
+{
+    const QByteArray data = m_reply->readAll();
+    m_received += data.size();
+    m_file.write(data);
+    m_file.flush();
+}
+
+void HttpDownloadService::progress(qint64 bytesRead, qint64 totalBytes)
+{
+    if (m_sink && !m_done)
+        m_sink->response(bytesRead, totalBytes);
+}
+
+void HttpDownloadService::httpTimeout()
+{
+    m_codeOverride = TransferFailed;
+    if (m_kind == Kind::Avatar)
+        downloadAvatarFinished();
+    else
+        httpFinished();
+}
+
+void HttpDownloadService::httpFinished()
+{
+    complete(false);
+}
+
+void HttpDownloadService::downloadAvatarFinished()
+{
+    complete(true);
+}
+
+void HttpDownloadService::restartIfRangeIgnored()
+{
+    if (m_rangeChecked || m_offset == 0)
+        return;
+    m_rangeChecked = true;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        return;
+    qCDebug(lcHttp) << "download: the server sent the whole file instead of the rest; starting over:"
+                    << m_file.fileName();
+    m_file.resize(0);
+    m_file.seek(0);
+    m_offset = 0;
+    m_received = 0;
+}
+
+void HttpDownloadService::complete(bool replaceTarget)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_stallTimer.stop();
+
+    int code = m_reply->error();
+    if (m_codeOverride == -1 && code == QNetworkReply::NoError) {
+        restartIfRangeIgnored();
+        writeAvailable();
+        if (!CompleteBody::check(m_reply, m_received))
+            code = QNetworkReply::RemoteHostClosedError;
+    }
+    m_file.close();
+    m_config.close();
+    // The reply may still be running (a stall): detach it before it goes.
+    m_reply->disconnect(this);
+    if (m_reply->isRunning())
+        m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+
+    if (m_codeOverride != -1)
+        code = m_codeOverride;
+
+    if (code == QNetworkReply::NoError) {
+        if (moveIntoPlace(replaceTarget)) {
+            m_config.remove();
+            code = TransferSucceeded;
+        } else {
+            code = TransferFailed;
+        }
+    }
+    if (code != TransferSucceeded && code != TransferPaused) {
+        qCDebug(lcHttp) << "download file fail:" << code << ",fileName:" << m_file.fileName();
+        m_file.remove();
+        m_config.remove();
+    }
+    if (m_sink)
+        m_sink->finished(code, QString());
+    deleteLater();
+}
+
+bool HttpDownloadService::moveIntoPlace(bool replaceTarget)
+{
+    QString finalName = m_target;
+    if (replaceTarget) {
+        if (QFile::exists(finalName))
+            QFile::remove(finalName);
+    } else {
+        finalName = DownloadTarget::freeName(m_target);
+    }
+    if (m_file.rename(finalName))
+        return true;
+    qCDebug(lcHttp) << "download file fail, cannot move the data to" << finalName;
+    return false;
+}
+
+void HttpDownloadService::failToStart(int code)
+{
+    m_done = true;
+    QTimer::singleShot(0, this, [this, code] {
+        if (m_sink)
+            m_sink->finished(code, QString());
+        deleteLater();
+    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FileTransfer.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QNetworkReply;
+
+// One resumable download. The data goes to "<target>.kx" while the empty
+// marker "<target>.kx.config" says that the download can be resumed; a new
+// download of the same target continues from the end of "<target>.kx" with a
+// "Range" request. It ends exactly once, reporting to the sink:
+//   1002 the file is complete under the target name (or a free name next to
+//        it; an avatar replaces the target),
+//   1005 paused: both files stay for a later resume,
+//   1001 cancelled, 1004 no data for the stall time, 599/600 the files could
+//        not be made, or the network error code: both files are deleted.
+// Then the service deletes itself.
+class HttpDownloadService : public QObject, public FileTransferController
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Regular, Avatar };
+
+    HttpDownloadService(FileTransferSink* sink, Kind kind);
+
+    // Prepares the files and sends the request; a failure is reported on the
+    // next turn of the event loop.
+    void start(const QString& url, const QString& target);
+
+    void pause() override;
+    void cancel() override;
+    void release() override;
+    void pauseAndStore(const QString& key) override;
+
+private slots:
+    void httpReadyRead();
+    void httpFinished();
+    void downloadAvatarFinished();
+    void progress(qint64 bytesRead, qint64 totalBytes);
+    void httpTimeout();
+
+private:
+    void failToStart(int code);
+    // A server that answers a resumed request with the whole file (200
+    // instead of 206) makes the download start over from byte 0.
+    void restartIfRangeIgnored();
+    void writeAvailable();
+    void complete(bool replaceTarget);
+    bool moveIntoPlace(bool replaceTarget);
+
+    FileTransferSink* m_sink;
+    Kind m_kind;
+    QString m_target;
+    QFile m_file;   // "<target>.kx"
+    QFile m_config; // "<target>.kx.config"
+    QNetworkAccessManager m_manager;
+    QNetworkReply* m_reply = nullptr;
+    QTimer m_stallTimer;
+    qint64 m_offset = 0;
+    qint64 m_received = 0; // body bytes of the current reply
+    int m_codeOverride = -1;
+    bool m_rangeChecked = false;
+    bool m_done = false;
+};

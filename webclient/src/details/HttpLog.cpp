@@ -1,0 +1,3 @@
+#include "details/HttpLog.h"
+
+Q_LOGGING_CATEGORY(lcHttp, "kx.http")
