@@ -1,0 +1,258 @@
+// The protocol client against the fake backend. This program's client and backend
+// share a body key and check start value other than the defaults, set through the
+// client configuration file: every frame the backend accepts proves they are used.
+#include "BackendEnvironment.h"
+#include "HXRClient.h"
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment([] {
+    fake::Settings settings;
+    settings.key = QByteArray("k3y-0f-th15-test");
+    settings.checkStart = 0x0BADCAFEu;
+    settings.version = 11;
+    return new BackendEnvironment(settings);
+}());
+
+constexpr int kFriendInfo = 800;
+constexpr int kSilent = 801;
+constexpr int kScripted = 802;
+
+fake::FakeBackend& backend()
+{
+    return BackendEnvironment::backend();
+}
+
+pb_clt_t_user userReply(quint32 uin, const char* name)
+{
+    pb_clt_t_user reply;
+    reply.mutable_f_info()->set_f_uin(uin);
+    reply.mutable_f_info()->set_f_name(name);
+    return reply;
+}
+
+class Responses : public INetResponseReceiver
+{
+public:
+    struct Seen
+    {
+        int cmd;
+        int code;
+        quint32 uin;
+        Qt::HANDLE thread;
+    };
+    void onResponse(NetResponse& response) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_seen.push_back({response.cmd(), response.code(), response->f_info().f_uin(), QThread::currentThreadId()});
+    }
+    std::vector<Seen> seen() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_seen;
+    }
+    size_t count() const { return seen().size(); }
+
+private:
+    mutable QMutex m_mutex;
+    std::vector<Seen> m_seen;
+};
+
+class ClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        backend().setHandler([](const fake::Request& request) {
+            if (request.command == kSilent)
+                return fake::Reply::of(fake::Reply::Kind::Silence);
+            return fake::Reply::message(userReply(request.uin, "echo"));
+        });
+        ASSERT_TRUE(client.open(QStringLiteral("5150"), &pushes));
+        // The first request waits for the connection.
+        ASSERT_TRUE(waitUntil([this] { return client.execute(pb_hxr_req_helper(kFriendInfo), 3000); }, 8000));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(backend().verificationErrors().isEmpty())
+            << backend().verificationErrors().join('\n').toStdString();
+    }
+
+    Responses pushes;
+    HXRClient client;
+};
+
+TEST_F(ClientTest, SendCarriesArgumentsAndParsesTheReply)
+{
+    backend().clear();
+    backend().queueReply(kScripted, fake::Reply::message(userReply(77, "张三")));
+    pb_hxr_req_helper request(kScripted);
+    request.addArgs_s(QStringLiteral("文档"));
+    request.addArgs_s(-5);
+    request.addArgs_s(0);
+    NetResponse response;
+    ASSERT_TRUE(client.send(request, response, 3000));
+    EXPECT_EQ(response.code(), 0);
+    EXPECT_EQ(response.cmd(), kScripted);
+    EXPECT_EQ(response->f_info().f_uin(), 77u);
+    EXPECT_EQ(QString::fromStdString(response.get()->f_info().f_name()), QStringLiteral("张三"));
+
+    const QList<fake::Request> seen = backend().requests(kScripted);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].args(), (QStringList{QStringLiteral("文档"), "-5", "0"}));
+    EXPECT_EQ(seen[0].message.f_i_args_size(), 0);
+    EXPECT_EQ(seen[0].message.f_cmd(), kScripted);
+    EXPECT_EQ(seen[0].uin, 5150u);
+    EXPECT_EQ(seen[0].version, 11u);
+}
+
+TEST_F(ClientTest, FailuresMakeSendAndExecuteFalse)
+{
+    fake::Reply unreadable;
+    unreadable.form = fake::Reply::Body::Plain;
+    unreadable.body = QByteArray("\xff\xff\xff\xff", 4);
+    backend().queueReply(kScripted, fake::Reply::message(userReply(1, "x"), 3));
+    backend().queueReply(kScripted, unreadable);
+    backend().queueReply(kScripted, fake::Reply::code(9));
+
+    NetResponse server;
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(kScripted), server, 3000));
+    EXPECT_EQ(server.code(), 3);
+    EXPECT_EQ(server.cmd(), kScripted);
+    EXPECT_FALSE(server->has_f_info());  // a failed reply's body is not read
+
+    NetResponse garbage;
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(kScripted), garbage, 3000));
+    EXPECT_EQ(garbage.code(), HXR_REPLY_UNPARSABLE);
+
+    EXPECT_FALSE(client.execute(pb_hxr_req_helper(kScripted), 3000));
+
+    NetResponse timedOut;
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(kSilent), timedOut, 1000));
+    EXPECT_EQ(timedOut.code(), HXR_TIMEOUT);
+    EXPECT_EQ(timedOut.cmd(), kSilent);
+}
+
+TEST_F(ClientTest, PostReturnsFirstAndAnswersOnTheTransportThread)
+{
+    Responses replies;
+    backend().queueReply(kScripted, [] {
+        fake::Reply reply = fake::Reply::message(userReply(3, "late"));
+        reply.delayMs = 150;
+        return reply;
+    }());
+    ASSERT_TRUE(client.post(pb_hxr_req_helper(kScripted), &replies));
+    EXPECT_EQ(replies.count(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return replies.count() == 1; }, 3000));
+    EXPECT_EQ(replies.seen()[0].uin, 3u);
+    EXPECT_NE(replies.seen()[0].thread, QThread::currentThreadId());
+
+    // Without a receiver of its own the reply goes to the open receiver.
+    const size_t before = pushes.count();
+    ASSERT_TRUE(client.post(pb_hxr_req_helper(kFriendInfo)));
+    ASSERT_TRUE(waitUntil([&] { return pushes.count() == before + 1; }, 3000));
+    EXPECT_EQ(pushes.seen().back().cmd, kFriendInfo);
+}
+
+TEST_F(ClientTest, PushesReachEveryOpenClientInOrderOverOneConnection)
+{
+    const int connections = backend().connectionCount();
+    Responses second, third;
+    HXRClient other(ProgramOnline), another;
+    HXRClient silent;
+    ASSERT_TRUE(other.open(QStringLiteral("5150"), &second));
+    ASSERT_TRUE(another.open(QStringLiteral("5150"), &third));
+    ASSERT_TRUE(silent.open(QStringLiteral("5150"), nullptr));
+    EXPECT_TRUE(other.execute(pb_hxr_req_helper(kFriendInfo), 3000));
+    EXPECT_TRUE(silent.execute(pb_hxr_req_helper(kFriendInfo), 3000));
+
+    const size_t before = pushes.count();
+    for (quint32 uin : {901u, 902u, 903u})
+        ASSERT_TRUE(backend().push(QByteArray::fromStdString(userReply(uin, "p").SerializeAsString())));
+    ASSERT_TRUE(waitUntil([&] { return second.count() == 3 && third.count() == 3 && pushes.count() == before + 3; },
+                          3000));
+    for (const Responses* receiver : {&second, &third}) {
+        const auto seen = receiver->seen();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(seen[i].cmd, 0xEEEE);
+            EXPECT_EQ(seen[i].uin, 901u + quint32(i));
+        }
+    }
+    EXPECT_EQ(backend().connectionCount(), connections);
+
+    // A closed client hears nothing more.
+    other.close();
+    ASSERT_TRUE(backend().push(QByteArray::fromStdString(userReply(904, "p").SerializeAsString())));
+    ASSERT_TRUE(waitUntil([&] { return third.count() == 4; }, 3000));
+    EXPECT_EQ(second.count(), 3u);
+}
+
+TEST_F(ClientTest, ClosedOrUnopenedClientsRefuse)
+{
+    HXRClient never;
+    NetResponse response;
+    EXPECT_FALSE(never.post(pb_hxr_req_helper(kFriendInfo)));
+    EXPECT_FALSE(never.send(pb_hxr_req_helper(kFriendInfo), response, 1000));
+    EXPECT_EQ(response.code(), HXR_NOT_OPENED);
+    EXPECT_EQ(response.cmd(), kFriendInfo);
+
+    HXRClient closed;
+    ASSERT_TRUE(closed.open(QStringLiteral("5150"), nullptr));
+    // Opened without a receiver: a post without one has nowhere to go.
+    EXPECT_FALSE(closed.post(pb_hxr_req_helper(kFriendInfo)));
+    closed.close();
+    EXPECT_FALSE(closed.execute(pb_hxr_req_helper(kFriendInfo), 1000));
+    // The shared connection stays up for the others.
+    EXPECT_TRUE(client.execute(pb_hxr_req_helper(kFriendInfo), 3000));
+}
+
+TEST(OfflineClient, AnswersEverythingAtOnce)
+{
+    Responses opened, own;
+    HXRClient offline(ProgramOffline);
+    ASSERT_TRUE(offline.open(QStringLiteral("1"), &opened));
+    EXPECT_TRUE(offline.execute(pb_hxr_req_helper(123), 5000));
+
+    NetResponse response;
+    ASSERT_TRUE(offline.send(pb_hxr_req_helper(456), response, 5000));
+    EXPECT_EQ(response.code(), 0);
+    EXPECT_EQ(response.cmd(), 456);
+    EXPECT_EQ(response->ByteSizeLong(), 0u);
+
+    // post answers before it returns, on the caller's thread.
+    ASSERT_TRUE(offline.post(pb_hxr_req_helper(789), &own));
+    ASSERT_EQ(own.count(), 1u);
+    EXPECT_EQ(own.seen()[0].cmd, 789);
+    EXPECT_EQ(own.seen()[0].thread, QThread::currentThreadId());
+    ASSERT_TRUE(offline.post(pb_hxr_req_helper(790)));
+    ASSERT_EQ(opened.count(), 1u);
+    EXPECT_EQ(opened.seen()[0].cmd, 790);
+}
+
+TEST(RequestHelper, ArgumentsAreTextInOrder)
+{
+    pb_hxr_req_helper helper;
+    helper.setCmd(514);
+    helper.addArgs_s(-5);
+    helper.addArgs_s(0);
+    helper.addArgs_s(QStringLiteral("名"));
+    helper->add_f_i_args(3);
+    const pb_req_t_req& request = helper;
+    EXPECT_EQ(request.f_cmd(), 514);
+    ASSERT_EQ(request.f_s_args_size(), 3);
+    EXPECT_EQ(request.f_s_args(0), "-5");
+    EXPECT_EQ(request.f_s_args(1), "0");
+    EXPECT_EQ(request.f_s_args(2), "\xe5\x90\x8d");
+    EXPECT_EQ(request.f_i_args_size(), 1);
+}
+
+} // namespace
