@@ -1,0 +1,69 @@
+// The client against the canned-reply program, as a demo would run it: a separate
+// process serving replies from a folder on 127.0.0.1.
+#include "HXRClient.h"
+#include "TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+class ServerProcess
+{
+public:
+    ~ServerProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    QProcess process;
+};
+
+TEST(CannedBackend, ServesRepliesFromAFolder)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeFile("replies/810.txt", "f_info { f_uin: 42 f_name: \"canned\" }\n"));
+    ASSERT_TRUE(folder.writeFile("replies/811.txt", "# result: 7\n"));
+
+    ServerProcess server;
+    server.process.setProgram(QCoreApplication::applicationDirPath() + "/fakebackend_server");
+    server.process.setArguments({"--replies", folder.filePath("replies"), "--program-folder", folder.path(),
+                                 "--version", "7"});
+    server.process.start();
+    ASSERT_TRUE(server.process.waitForStarted(5000));
+    ASSERT_TRUE(server.process.waitForReadyRead(5000));
+    const QString banner = QString::fromUtf8(server.process.readLine());
+    ASSERT_TRUE(QRegularExpression("^fakebackend listening on 127\\.0\\.0\\.1:\\d+").match(banner).hasMatch())
+        << banner.toStdString();
+
+    HXRClient client;
+    ASSERT_TRUE(client.open(QStringLiteral("31")));
+    NetResponse reply;
+    bool answered = false;
+    for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+        answered = client.send(pb_hxr_req_helper(810), reply, 3000);
+        if (!answered)
+            QThread::msleep(100);  // the first connect is under way
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(reply->f_info().f_uin(), 42u);
+    EXPECT_EQ(reply->f_info().f_name(), "canned");
+
+    NetResponse failed;
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(811), failed, 3000));
+    EXPECT_EQ(failed.code(), 7);
+    EXPECT_TRUE(client.execute(pb_hxr_req_helper(812), 3000));  // no file: empty success
+    client.close();
+
+    server.process.terminate();
+    ASSERT_TRUE(server.process.waitForFinished(5000));
+    EXPECT_EQ(server.process.exitCode(), 0) << server.process.readAllStandardError().toStdString();
+}
+
+} // namespace
