@@ -23,9 +23,13 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
 
 private:
     void setUpdateType(int value);
 
     std::set<QAction*> m_marked;
+    // True while the paint re-applies the style for the marks.
+    bool m_restyling = false;
 };

@@ -1,5 +1,6 @@
 #include "VQMenu.h"
 
+#include <QActionEvent>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,16 +23,21 @@ VQMenu::~VQMenu() = default;
 
 void VQMenu::setNeedUpdate(QAction* action)
 {
-    if (!action || !m_marked.insert(action).second)
-        return;
-    // An action deleted while marked must not be drawn later.
-    connect(action, &QObject::destroyed, this, [this, action] { m_marked.erase(action); });
+    m_marked.insert(action);
 }
 
 void VQMenu::cancelNeedUpdate(QAction* action)
 {
-    if (m_marked.erase(action))
-        disconnect(action, &QObject::destroyed, this, nullptr);
+    m_marked.erase(action);
+}
+
+void VQMenu::actionEvent(QActionEvent* event)
+{
+    // An action taken out of the menu (or deleted, which takes it out first)
+    // loses its mark, so no stale pointer is ever drawn.
+    if (event->type() == QEvent::ActionRemoved)
+        m_marked.erase(event->action());
+    QMenu::actionEvent(event);
 }
 
 bool VQMenu::event(QEvent* event)
@@ -71,6 +77,18 @@ void VQMenu::paintEvent(QPaintEvent* event)
 
 void VQMenu::setUpdateType(int value)
 {
+    m_restyling = true;
     setProperty("update_type", value);
     setStyle(style());
+    m_restyling = false;
+}
+
+void VQMenu::changeEvent(QEvent* event)
+{
+    // The style changes twice in every paint that draws marks and ends as it
+    // began; reacting to it (new geometry, another paint) would repaint the
+    // menu endlessly.
+    if (m_restyling)
+        return;
+    QMenu::changeEvent(event);
 }
