@@ -1,0 +1,33 @@
+// Reply and push bodies into pb_clt_t_user, plain and through the decipher, as
+// the client takes them.
+#include "HXRClient.h"
+#include "details/FrameCodec.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    static const QByteArray key("0123456789abcdef");
+    static const bool quiet = (qSetMessagePattern(QString()), qInstallMessageHandler(
+                                   [](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+    (void)quiet;
+    const QByteArray body(reinterpret_cast<const char*>(data), int(size));
+    for (std::uint32_t check : {hxr::kPlainBodyCheck, 0u}) {
+        __HXRNetArg arg;
+        arg.cmd = 0xEEEE;
+        arg.code = hxr::openReplyBody(check, body, key, arg.data);
+        NetResponse response;
+        response.fromNetArgs(arg);
+        if (response.code() == 0) {
+            // What parsed must serialise again.
+            std::string again;
+            if (!response->SerializeToString(&again))
+                __builtin_trap();
+        } else if (response->ByteSizeLong() != 0) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}
