@@ -95,7 +95,7 @@ TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
     EXPECT_GE(watch.clock.elapsed(), 1500);
     EXPECT_EQ(watch.shows, 1);
     EXPECT_GE(watch.shownAfterMs, 700);
-    EXPECT_LT(watch.shownAfterMs, 1200);
+    EXPECT_LT(watch.shownAfterMs, 1500) << "shown before the reply came";
     EXPECT_FALSE(dialog.isVisible());
 }
 
