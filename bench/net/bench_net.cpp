@@ -1,0 +1,187 @@
+// Synchronous request/reply round trips per second through HXRClient against the
+// fake backend, next to a raw TCP ping-pong of the same frame sizes in the same
+// run, and the body cipher's throughput. Prints the round-trip ratio at the end.
+#include "FakeBackend.h"
+#include "HXRClient.h"
+#include "ProgramFolder.h"
+#include "details/BodyCipher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kCommand = 900;
+double g_rawMicros = 0;
+double g_clientMicros = 0;
+
+pb_req_t_req benchRequest()
+{
+    pb_hxr_req_helper request(kCommand);
+    request.addArgs_s(QStringLiteral("project-0001"));
+    request.addArgs_s(42);
+    return request;
+}
+
+pb_clt_t_user benchReply()
+{
+    pb_clt_t_user reply;
+    reply.mutable_f_info()->set_f_uin(4242);
+    reply.mutable_f_info()->set_f_name("bench");
+    return reply;
+}
+
+// The size of a frame carrying message enciphered (header, padded cipher text, end byte).
+int frameSize(const google::protobuf::MessageLite& message)
+{
+    const int plain = int(message.ByteSizeLong());
+    return 66 + (plain == 0 ? 0 : ((plain + 10 + 7) / 8) * 8);
+}
+
+bool readExactly(int handle, char* buffer, int n)
+{
+    for (int done = 0; done < n;) {
+        const ssize_t got = ::recv(handle, buffer + done, size_t(n - done), 0);
+        if (got <= 0)
+            return false;
+        done += int(got);
+    }
+    return true;
+}
+
+bool writeAll(int handle, const char* data, int n)
+{
+    for (int done = 0; done < n;) {
+        const ssize_t sent = ::send(handle, data + done, size_t(n - done), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        done += int(sent);
+    }
+    return true;
+}
+
+// The baseline: one blocking socket pair over loopback, request and reply of the
+// client's frame sizes, nothing else.
+void BM_RawPingPong(benchmark::State& state)
+{
+    const int requestSize = frameSize(benchRequest());
+    const int replySize = frameSize(benchReply());
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+    std::thread server([&] {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        std::vector<char> in(static_cast<size_t>(requestSize)), out(static_cast<size_t>(replySize), 'r');
+        while (readExactly(peer, in.data(), requestSize) && writeAll(peer, out.data(), replySize)) {
+        }
+        ::close(peer);
+    });
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    std::vector<char> request(static_cast<size_t>(requestSize), 'q'), reply(static_cast<size_t>(replySize));
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        writeAll(client, request.data(), requestSize);
+        readExactly(client, reply.data(), replySize);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    g_rawMicros = std::chrono::duration<double, std::micro>(elapsed).count() / double(state.iterations());
+    ::close(client);
+    server.join();
+    ::close(listener);
+    state.counters["round_trips/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// HXRClient::send against the fake backend: two thread hand-offs in the client,
+// the cipher and the frame check on both sides, protobuf both ways.
+void BM_HXRClientSend(benchmark::State& state)
+{
+    static fake::FakeBackend* backend = [] {
+        auto* b = new fake::FakeBackend();
+        b->start();
+        b->setReply(kCommand, fake::Reply::message(benchReply()));
+        return b;
+    }();
+    static QTemporaryDir* folder = [] {
+        auto* dir = new QTemporaryDir();
+        ProgramFolder::setPath(dir->path());
+        backend->writeClientConfig(dir->path());
+        return dir;
+    }();
+    (void)folder;
+
+    HXRClient client;
+    client.open(QStringLiteral("4242"));
+    const pb_req_t_req request = benchRequest();
+    for (int attempt = 0; attempt < 100 && !client.execute(request, 5000); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    NetResponse response;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!client.send(request, response, 5000)) {
+            state.SkipWithError("send failed");
+            break;
+        }
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    g_clientMicros = std::chrono::duration<double, std::micro>(elapsed).count() / double(state.iterations());
+    client.close();
+    backend->clear();  // the recorded requests are not what is measured
+    state.counters["round_trips/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_CipherRoundTrip(benchmark::State& state)
+{
+    const QByteArray key("0123456789abcdef");
+    const QByteArray plain(int(state.range(0)), 'p');
+    QByteArray cipher, back;
+    for (auto _ : state) {
+        hxr::encryptBody(plain, key, cipher);
+        hxr::decryptBody(cipher, key, back);
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * plain.size());
+}
+
+BENCHMARK(BM_RawPingPong)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_HXRClientSend)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_CipherRoundTrip)->Arg(64)->Arg(4096)->Arg(1 << 20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The transport's per-request log lines would dominate what is measured.
+    QLoggingCategory::setFilterRules(QStringLiteral("kx.net.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_rawMicros > 0 && g_clientMicros > 0) {
+        std::printf("\nround trip: raw ping-pong %.1f us, HXRClient::send %.1f us, ratio %.2fx\n", g_rawMicros,
+                    g_clientMicros, g_clientMicros / g_rawMicros);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
