@@ -3,6 +3,7 @@
 #include "DialogShadow.h"
 #include "VQLabel.h"
 
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -12,7 +13,7 @@
 namespace {
 
 // A reply quicker than this never shows the dialog.
-constexpr unsigned long kQuietMs = 700;
+constexpr qint64 kQuietMs = 700;
 
 } // namespace
 
@@ -67,8 +68,9 @@ void KXWaitingDialog::wait()
 {
     {
         QMutexLocker guard(&m_gateLock);
-        if (m_answered != m_request)
-            m_replied.wait(&m_gateLock, kQuietMs);
+        const QDeadlineTimer quietUntil(kQuietMs);
+        while (m_answered != m_request && !quietUntil.hasExpired())
+            m_replied.wait(&m_gateLock, quietUntil);
         if (m_answered == m_request)
             return;
         if (QThread::currentThread() != thread()) {
