@@ -5,6 +5,7 @@
 #include "SqlKeywords.h"
 #include "SqliteCursor.h"
 #include "SqliteDriver.h"
+#include "SqliteIdentifiers.h"
 #include "SqliteInsert.h"
 #include "SqliteTranslator.h"
 
@@ -30,17 +31,6 @@ bool onlyEmptyStatementsLeft(sqlite3* db, const char* tail)
         tail = rest;
     }
     return true;
-}
-
-std::string quoted(const char* identifier)
-{
-    std::string text = "\"";
-    for (const char* c = identifier; *c; ++c) {
-        if (*c == '"')
-            text += '"';
-        text += *c;
-    }
-    return text + '"';
 }
 
 } // namespace
@@ -154,11 +144,11 @@ int SqliteConnection::CreateTable(const char* name, const FieldProperty* fields,
     ClearError();
     if (!name || !*name || !fields || count == 0)
         return Fail(kBadStatement, "a table needs a name and columns");
-    std::string sql = std::string(Keyword::CreateTable) + quoted(name) + " (";
+    std::string sql = std::string(Keyword::CreateTable) + quotedIdentifier(name) + " (";
     for (unsigned i = 0; i < count; ++i) {
         if (i)
             sql += ", ";
-        sql += quoted(fields[i].name ? fields[i].name : "");
+        sql += quotedIdentifier(fields[i].name ? fields[i].name : "");
         if (fields[i].declaration && *fields[i].declaration)
             sql += std::string(" ") + fields[i].declaration;
     }

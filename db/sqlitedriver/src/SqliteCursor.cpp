@@ -16,14 +16,17 @@ namespace sqlite {
 
 namespace {
 
-// The start of the number in a text, as atoll and atof read it.
-const char* numberStart(const char* text)
+// The number a text starts with, as atoll and atof read it (0 without one).
+template <class Number>
+Number leadingNumber(const char* text)
 {
     while (*text && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
     if (*text == '+')
         ++text;
-    return text;
+    Number value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return value;
 }
 
 } // namespace
@@ -66,12 +69,8 @@ DBInt64 SqliteCell::GetInt64() const
         if (m_real <= -9.2233720368547758e18)
             return std::numeric_limits<DBInt64>::min();
         return static_cast<DBInt64>(m_real);
-    case 5: {
-        const char* first = numberStart(m_text);
-        DBInt64 value = 0;
-        std::from_chars(first, first + std::strlen(first), value);
-        return value;
-    }
+    case 5:
+        return leadingNumber<DBInt64>(m_text);
     default:
         return 0;
     }
@@ -85,12 +84,8 @@ double SqliteCell::GetDouble() const
         return static_cast<double>(m_integer);
     case 4:
         return m_real;
-    case 5: {
-        const char* first = numberStart(m_text);
-        double value = 0.0;
-        std::from_chars(first, first + std::strlen(first), value);
-        return value;
-    }
+    case 5:
+        return leadingNumber<double>(m_text);
     default:
         return 0.0;
     }

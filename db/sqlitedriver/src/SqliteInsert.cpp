@@ -3,26 +3,12 @@
 #include "SqlFormatter.h"
 #include "SqliteConnection.h"
 #include "SqliteDriver.h"
+#include "SqliteIdentifiers.h"
 
 #include <string>
 
 namespace ostrel {
 namespace sqlite {
-
-namespace {
-
-std::string quoted(const std::string& identifier)
-{
-    std::string text = "\"";
-    for (char c : identifier) {
-        if (c == '"')
-            text += '"';
-        text += c;
-    }
-    return text + '"';
-}
-
-} // namespace
 
 SqliteInsert::SqliteInsert(SqliteConnection* connection, const DBAutoPtr<IIRSqlData>& row)
     : m_connection(connection), m_row(row)
@@ -43,14 +29,14 @@ int SqliteInsert::prepare(const std::string& table)
     m_replace = m_row->IsReplace();
 
     std::string sql = m_replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ";
-    sql += quoted(m_table) + " (";
+    sql += quotedIdentifier(m_table) + " (";
     std::string parameters;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (i) {
             sql += ',';
             parameters += ',';
         }
-        sql += quoted(m_fields[i]);
+        sql += quotedIdentifier(m_fields[i]);
         parameters += '?';
     }
     sql += ") VALUES (" + parameters + ")";

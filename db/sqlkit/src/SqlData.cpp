@@ -25,6 +25,22 @@ SqlFormatter& IVarValueAdapter::Put(SqlFormatter& formatter) const
 
 namespace {
 
+// Order entries and limits are absent until first set.
+void appendOrder(std::unique_ptr<OrderList>& orders, const StringList& fields, bool ascending)
+{
+    if (!orders)
+        orders = std::make_unique<OrderList>();
+    orders->push_back(OneOrderInfo{ascending, fields});
+}
+
+void setLimit(std::unique_ptr<LimitInfo>& limit, int count, int offset)
+{
+    if (!limit)
+        limit = std::make_unique<LimitInfo>();
+    limit->count = count;
+    limit->offset = offset;
+}
+
 class SqlTableDataImpl final : public ISqlTableData
 {
 public:
@@ -59,20 +75,9 @@ public:
     void AddFields(const StringList& fields) override { m_fields.insert(m_fields.end(), fields.begin(), fields.end()); }
     void SetTable(const DBAutoPtr<ISqlTableData>& table) override { m_table = table; }
     void SetFilter(const DBAutoPtr<ISqlFilter>& filter) override { m_filter = filter; }
-    void AddOrder(const StringList& fields, bool ascending) override
-    {
-        if (!m_orders)
-            m_orders = std::make_unique<OrderList>();
-        m_orders->push_back(OneOrderInfo{ascending, fields});
-    }
+    void AddOrder(const StringList& fields, bool ascending) override { appendOrder(m_orders, fields, ascending); }
     void SetGroupBy(const StringList& fields) override { m_groupBy = fields; }
-    void SetLimit(int count, int offset) override
-    {
-        if (!m_limit)
-            m_limit = std::make_unique<LimitInfo>();
-        m_limit->count = count;
-        m_limit->offset = offset;
-    }
+    void SetLimit(int count, int offset) override { setLimit(m_limit, count, offset); }
     void SetUnion(ISelectSqlData* select, bool all) override
     {
         if (!m_union)
@@ -106,19 +111,8 @@ class DeleteSqlDataImpl final : public IDeleteSqlData
 public:
     void SetTable(const DBAutoPtr<ISqlTableData>& table) override { m_table = table; }
     void SetFilter(const DBAutoPtr<ISqlFilter>& filter) override { m_filter = filter; }
-    void AddOrder(const StringList& fields, bool ascending) override
-    {
-        if (!m_orders)
-            m_orders = std::make_unique<OrderList>();
-        m_orders->push_back(OneOrderInfo{ascending, fields});
-    }
-    void SetLimit(int count) override
-    {
-        if (!m_limit)
-            m_limit = std::make_unique<LimitInfo>();
-        m_limit->count = count;
-        m_limit->offset = 0;
-    }
+    void AddOrder(const StringList& fields, bool ascending) override { appendOrder(m_orders, fields, ascending); }
+    void SetLimit(int count) override { setLimit(m_limit, count, 0); }
     ISqlTableData* GetTable() const override { return m_table.get(); }
     ISqlFilter* GetFilter() const override { return m_filter.get(); }
     const OrderList* GetOrders() const override { return m_orders.get(); }
