@@ -6,8 +6,7 @@ execute_process(
   RESULT_VARIABLE result
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
-string(REGEX REPLACE "\\[libprotobuf WARNING[^\n]*\n?" "" err_rest "${err}")
-string(REGEX REPLACE "No syntax specified[^\n]*\n?" "" err_rest "${err_rest}")
+string(REGEX REPLACE "\\[libprotobuf WARNING[^]\n]*\\] No syntax specified[^\n]*\n?" "" err_rest "${err}")
 string(STRIP "${err_rest}" err_rest)
 if(out)
   message("${out}")
