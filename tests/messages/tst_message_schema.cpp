@@ -264,7 +264,7 @@ TEST(GeneratedNames, AccessorsAreLowerCaseWhileNumberConstantsKeepCapitals)
 }
 
 // The golden table, written once from the message tables of the backend protocol and
-// checked by hand: misspelt names (f_milestore, f_chanel_id, f_hight_tem, ...) are the
+// checked against them a second time: misspelt names (f_milestore, f_chanel_id, f_hight_tem, ...) are the
 // protocol's own and must stay as they are.
 const char kGoldenSchema[] = R"(
 file pb_hxr.proto 11220
