@@ -150,20 +150,22 @@ int TcpSocket::send(const char* data, int length, int timeoutSeconds)
 
 int TcpSocket::sendAll(const char* data, int length, int timeoutSeconds)
 {
+    // Writes first and waits only when the socket cannot take more; every wait
+    // is bounded by the time-out.
     int done = 0;
     while (done < length) {
+        const ssize_t sent = ::send(m_handle, data + done, size_t(length - done), MSG_NOSIGNAL);
+        if (sent >= 0) {
+            done += int(sent);
+            continue;
+        }
+        if (!wouldBlock(errno))
+            return kSockSendFailed;
         const int ready = waitFor(m_handle, POLLOUT, secondsToMs(timeoutSeconds));
         if (ready < 0)
             return kSockSendWaitFailed;
         if (ready == 0)
             return kSockSendTimedOut;
-        const ssize_t sent = ::send(m_handle, data + done, size_t(length - done), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (wouldBlock(errno))
-                continue;
-            return kSockSendFailed;
-        }
-        done += int(sent);
     }
     return done;
 }
@@ -172,24 +174,25 @@ int TcpSocket::recvAll(char* buffer, int n, int timeoutSeconds)
 {
     if (m_handle == -1)
         return kSockPeerClosed;
+    // Reads first and waits only when nothing is there; every wait is bounded.
     int done = 0;
     while (done < n) {
-        const int ready = waitFor(m_handle, POLLIN, secondsToMs(timeoutSeconds));
-        if (ready < 0)
-            return kSockRecvWaitFailed;
-        if (ready == 0)
-            return kSockRecvTimedOut;
         const ssize_t got = ::recv(m_handle, buffer + done, size_t(n - done), 0);
-        if (got < 0) {
-            if (wouldBlock(errno))
-                continue;
-            return kSockRecvFailed;
+        if (got > 0) {
+            done += int(got);
+            continue;
         }
         if (got == 0) {
             close();
             return kSockPeerClosed;
         }
-        done += int(got);
+        if (!wouldBlock(errno))
+            return kSockRecvFailed;
+        const int ready = waitFor(m_handle, POLLIN, secondsToMs(timeoutSeconds));
+        if (ready < 0)
+            return kSockRecvWaitFailed;
+        if (ready == 0)
+            return kSockRecvTimedOut;
     }
     return done;
 }
