@@ -163,6 +163,20 @@ TEST_F(TransportTest, QueuedRequestsLeaveInOrder)
     ASSERT_TRUE(waitUntil([&] { return replies.count() == 20; }, 3000));
 }
 
+TEST_F(TransportTest, QueuedRequestWakesTheIdleWorker)
+{
+    // Each request is queued while the worker waits for readability; waiting out
+    // that 10 ms wait would make these 50 round trips take about half a second.
+    QElapsedTimer timer;
+    timer.start();
+    for (int tag = 0; tag < 50; ++tag) {
+        __HXRNetArg result;
+        ASSERT_TRUE(transport->send(kEcho, requestBody(tag), result, 3000));
+        ASSERT_EQ(tagOf(result.data), tag);
+    }
+    EXPECT_LT(timer.elapsed(), 250);
+}
+
 TEST_F(TransportTest, ReplyWithoutExplicitReceiverGoesToTheOpenReceiver)
 {
     ASSERT_TRUE(post(kEcho, 9));
