@@ -1,0 +1,121 @@
+#include "OslTestFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+OslTestFolder::OslTestFolder()
+{
+    if (!m_folder.isValid())
+        return;
+    const QDir drivers(QDir(TempProgramFolder::buildProgramFolder()).filePath(QStringLiteral("DBDrivers")));
+    bool copied = drivers.exists(QStringLiteral("DBDrivers.ini"));
+    for (const QString& name : drivers.entryList(QDir::Files))
+        copied = copied && m_folder.copyFromBuild(QStringLiteral("DBDrivers/") + name);
+    m_ready = copied && m_folder.copyFromBuild(QStringLiteral("UserData/data_template.db"));
+}
+
+QString OslTestFolder::userFolder(const QString& user) const
+{
+    return m_folder.filePath(QStringLiteral("UserData/") + user);
+}
+
+QString OslTestFolder::databasePath(const QString& user) const
+{
+    return userFolder(user) + QStringLiteral("/data.db");
+}
+
+void OslTestFolder::removeDriverList() const
+{
+    QFile::remove(m_folder.filePath(QStringLiteral("DBDrivers/DBDrivers.ini")));
+}
+
+namespace {
+
+QStringList& debugLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void collectMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    debugLines() << message;
+    if (previousHandler())
+        previousHandler()(type, context, message);
+}
+
+} // namespace
+
+DebugLog::DebugLog()
+{
+    debugLines().clear();
+    previousHandler() = qInstallMessageHandler(collectMessage);
+}
+
+DebugLog::~DebugLog()
+{
+    qInstallMessageHandler(previousHandler());
+    debugLines().clear();
+}
+
+const QStringList& DebugLog::lines() const
+{
+    return debugLines();
+}
+
+bool DebugLog::contains(const QString& text) const
+{
+    for (const QString& line : debugLines()) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+QStringList sqliteRows(const QString& databasePath, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return {QStringLiteral("ERROR: ") + message};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    QStringList rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        rows << QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return rows;
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList cells;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+                cells << QStringLiteral("NULL");
+            else
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    if (step != SQLITE_DONE)
+        rows << QStringLiteral("ERROR: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+QString sqliteValue(const QString& databasePath, const QString& sql)
+{
+    const QStringList rows = sqliteRows(databasePath, sql);
+    return rows.isEmpty() ? QString() : rows.first();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// A temporary program folder with what a user's database needs: the built
+// SQLite driver in DBDrivers/ and UserData/data_template.db. Rows are checked
+// by reading the file back with SQLite directly, not through the code under test.
+
+#include "TempProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+class OslTestFolder
+{
+public:
+    OslTestFolder();
+
+    // False when the build lacks the driver or the template.
+    bool isReady() const { return m_ready; }
+    const TempProgramFolder& folder() const { return m_folder; }
+
+    QString userFolder(const QString& user) const;
+    QString databasePath(const QString& user) const;
+    // Removes DBDrivers/DBDrivers.ini (no driver can be found then).
+    void removeDriverList() const;
+
+private:
+    TempProgramFolder m_folder;
+    bool m_ready = false;
+};
+
+// Collects the Qt debug messages written while it lives.
+class DebugLog
+{
+public:
+    DebugLog();
+    ~DebugLog();
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
+
+    const QStringList& lines() const;
+    bool contains(const QString& text) const;
+};
+
+// Runs SQL on a database file and returns each row as its cells joined with
+// '|' (NULL as "NULL"). An error gives one entry "ERROR: <message>".
+QStringList sqliteRows(const QString& databasePath, const QString& sql);
+// The single value of a one-row, one-column query ("" when there is none).
+QString sqliteValue(const QString& databasePath, const QString& sql);

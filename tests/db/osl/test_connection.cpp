@@ -1,0 +1,213 @@
+// Connections: opening a user's folder (seeded from the template), states and
+// codes, the throwing transaction calls, and a body that outlives its handle
+// while a record still reads from it.
+#include "OslTestFolder.h"
+
+#include "DBConnection.h"
+#include "DBConnectionPool.h"
+#include "DBRecord.h"
+#include "DBStringArray.h"
+#include "SqlStatements.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace ostrel;
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isReady()) << "the build has no SQLite driver or template"; }
+
+    OslTestFolder m_folder;
+};
+
+TEST_F(ConnectionTest, FirstOpenSeedsTheFolderAndLaterOpensKeepIt)
+{
+    DBConnection connection;
+    EXPECT_EQ(connection.State(), ConnClosed);
+    ASSERT_EQ(connection.Open("10001"), 0) << connection.GetLastErr();
+    EXPECT_EQ(connection.State(), ConnOpen);
+    ASSERT_TRUE(QFileInfo::exists(m_folder.databasePath("10001")));
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin, f_name) values('1', 'kept')"), 0);
+    EXPECT_EQ(connection.Close(), 0);
+    EXPECT_EQ(connection.State(), ConnClosed);
+
+    // The second open copies nothing: the row written before is still there.
+    ASSERT_EQ(connection.Open("10001"), 0);
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("10001"), "select f_name from tb_users"), "kept");
+    EXPECT_EQ(sqliteValue(m_folder.folder().filePath("UserData/data_template.db"), "select count(*) from tb_users"), "0");
+}
+
+TEST_F(ConnectionTest, OpenOnAnOpenConnectionKeepsItsDatabase)
+{
+    DBConnection connection;
+    ASSERT_EQ(connection.Open("first"), 0);
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('1')"), 0);
+    EXPECT_EQ(connection.Open("second"), 0);
+    EXPECT_TRUE(QFileInfo::exists(m_folder.databasePath("second")));
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('2')"), 0);
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("first"), "select count(*) from tb_users"), "2");
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("second"), "select count(*) from tb_users"), "0");
+}
+
+TEST_F(ConnectionTest, UserFolderMustBeOneFolderName)
+{
+    const QString names[] = {"", ".", "..", "../outside", "a/b", "a\\b", QString::fromLatin1("a\0b", 3), "/tmp"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        DBConnection connection;
+        EXPECT_EQ(connection.Open(name), DB_InvalidUserFolder);
+        EXPECT_EQ(connection.State(), ConnFailed);
+        EXPECT_STRNE(connection.GetLastErr(), "");
+    }
+    // Nothing was made beside UserData/ or inside it.
+    EXPECT_FALSE(QFileInfo::exists(m_folder.folder().filePath("outside")));
+    EXPECT_EQ(QDir(m_folder.folder().filePath("UserData")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ConnectionTest, FailedOpenReportsItsState)
+{
+    // A folder that exists without a database is left as it is; the driver's
+    // open fails and its message stays with the connection.
+    ASSERT_TRUE(QDir().mkpath(m_folder.userFolder("empty")));
+    DBConnection connection;
+    EXPECT_NE(connection.Open("empty"), 0);
+    EXPECT_EQ(connection.State(), ConnFailed);
+    EXPECT_STRNE(connection.GetLastErr(), "");
+    EXPECT_FALSE(QFileInfo::exists(m_folder.databasePath("empty")));
+
+    // Without the driver list no driver can be loaded: code 1 and no message.
+    m_folder.removeDriverList();
+    DBConnection unloaded;
+    EXPECT_EQ(unloaded.Open("10001"), 1);
+    EXPECT_EQ(unloaded.State(), ConnFailed);
+    EXPECT_STREQ(unloaded.GetLastErr(), "");
+}
+
+TEST_F(ConnectionTest, ClosedConnectionRefusesWork)
+{
+    DBConnection connection;
+    EXPECT_EQ(connection.ExecuteSQL("select 1"), DB_NoDriverConnection);
+    EXPECT_STREQ(connection.GetLastErr(), "");
+    DBStringArray tables;
+    EXPECT_EQ(connection.EnumTables(tables), DB_NoDriverConnection);
+    EXPECT_THROW(connection.BeginTrans(), std::exception);
+    EXPECT_THROW(connection.CommitTrans(), std::exception);
+    EXPECT_NO_THROW(connection.RollBack());
+
+    // Statements: 16 for a connection that is not open, 3 without any (no pool).
+    DeleteSql del(SqlTable("tb_users"));
+    EXPECT_EQ(del.Execute(&connection), DB_ConnectionNotOpen);
+    EXPECT_THROW(del.Execute_e(&connection), std::exception);
+    EXPECT_EQ(del.Execute(nullptr), DB_NoDriverConnection);
+    EXPECT_STREQ(del.ToString(), "");
+
+    DBRecord record;
+    SelectSQL select;
+    select.From(SqlTable("tb_users"));
+    EXPECT_EQ(select.Execute(record, connection), DB_NoDriverConnection);
+    EXPECT_TRUE(record.IsEOF());
+}
+
+TEST_F(ConnectionTest, TransactionsCommitAndRollBack)
+{
+    DBConnection connection;
+    ASSERT_EQ(connection.Open("10001"), 0);
+    const QString path = m_folder.databasePath("10001");
+
+    connection.BeginTrans();
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('1')"), 0);
+    connection.RollBack();
+    EXPECT_EQ(sqliteValue(path, "select count(*) from tb_users"), "0");
+
+    connection.BeginTrans();
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('2')"), 0);
+    connection.CommitTrans();
+    EXPECT_EQ(sqliteValue(path, "select f_uin from tb_users"), "2");
+
+    // A commit without a transaction fails in the driver: the exception carries its text.
+    try {
+        connection.CommitTrans();
+        ADD_FAILURE() << "CommitTrans without a transaction did not throw";
+    } catch (const std::exception& error) {
+        EXPECT_STRNE(error.what(), "");
+        EXPECT_STREQ(error.what(), connection.GetLastErr());
+    }
+    // A failing roll-back only writes a debug line.
+    DebugLog log;
+    EXPECT_NO_THROW(connection.RollBack());
+    EXPECT_TRUE(log.contains("RollBack failed: "));
+}
+
+TEST_F(ConnectionTest, RecordKeepsItsBodyAfterClose)
+{
+    DBConnection connection;
+    ASSERT_EQ(connection.Open("10001"), 0);
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('1'), ('2')"), 0);
+    DBRecord record;
+    ASSERT_EQ(connection.ExecuteSQL("select f_uin from tb_users order by f_uin", record), 0);
+    connection.Close();
+    EXPECT_EQ(connection.State(), ConnClosed);
+    ASSERT_FALSE(record.IsEOF());
+    EXPECT_STREQ(record.GetVal(0).GetString(), "1");
+    record.MoveNext();
+    EXPECT_STREQ(record.GetVal("f_uin").GetString(), "2");
+    record.MoveNext();
+    EXPECT_TRUE(record.IsEOF());
+}
+
+TEST_F(ConnectionTest, TableOperations)
+{
+    DBConnection connection;
+    ASSERT_EQ(connection.Open("10001"), 0);
+    bool exists = false;
+    EXPECT_EQ(connection.TableExist("TB_Users", exists), 0);
+    EXPECT_TRUE(exists);
+    ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin, f_name) values('1', 'a'), ('2', 'b')"), 0);
+    ASSERT_EQ(connection.ExecuteSQL("create table copy_users(f_uin text, f_name text)"), 0);
+
+    SqlFilter filter("f_uin");
+    filter.equal(VarValue("2"));
+    DBStringArray columns("f_uin,f_name");
+    EXPECT_EQ(connection.CopyTable("copy_users", "tb_users", &filter, &columns, &columns), 0);
+    EXPECT_EQ(sqliteRows(m_folder.databasePath("10001"), "select * from copy_users"), QStringList{"2|b"});
+
+    EXPECT_EQ(connection.TruncateTable("tb_users"), 0);
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("10001"), "select count(*) from tb_users"), "0");
+    EXPECT_EQ(connection.DropTable("copy_users"), 0);
+    EXPECT_EQ(connection.TableExist("copy_users", exists), 0);
+    EXPECT_FALSE(exists);
+}
+
+TEST_F(ConnectionTest, StatementsWithoutConnectionBorrowFromThePool)
+{
+    // Seed the user's folder, then let a pool open connections to it.
+    {
+        DBConnection connection;
+        ASSERT_EQ(connection.Open("10001"), 0);
+        ASSERT_EQ(connection.ExecuteSQL("insert into tb_users(f_uin) values('1'), ('2')"), 0);
+    }
+    const QByteArray property = "DBDir=" + m_folder.userFolder("10001").toUtf8() + ";Schema=data;Type=sqlite;";
+    ASSERT_EQ(DBConnectionPool::Create(1, property.constData()), 0);
+    EXPECT_EQ(DBConnectionPool::FreeCount(), 1);
+
+    DeleteSql del(SqlTable("tb_users"));
+    SqlFilter filter("f_uin");
+    filter.equal(VarValue("1"));
+    del.Where(filter);
+    EXPECT_EQ(del.Execute(nullptr), 0);
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("10001"), "select group_concat(f_uin) from tb_users"), "2");
+    // The borrowed connection went back to the pool.
+    EXPECT_EQ(DBConnectionPool::BusyCount(), 0);
+    EXPECT_EQ(DBConnectionPool::FreeCount(), 1);
+
+    DBConnectionPool::Destroy();
+    EXPECT_EQ(DBConnectionPool::FreeCount(), 0);
+    EXPECT_EQ(del.Execute(nullptr), DB_NoDriverConnection);
+}
