@@ -1,0 +1,272 @@
+// Writing and reading 100,000 user rows through the object-relational session
+// and the record cursor, against raw SQLite prepared statements on the same
+// schema, in the same run. Prints the ratios at the end.
+#include "DBRecord.h"
+#include "ORMSession.h"
+#include "ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+class UserRow : public ostrel::ORMObejctBase
+{
+public:
+    const char* relativeTable() const override { return "tb_users"; }
+    const QStringList& primaryKeys() const override
+    {
+        static const QStringList keys{QStringLiteral("f_uin")};
+        return keys;
+    }
+    const QStringList& queryFields() const override
+    {
+        static const QStringList fields{"f_uin", "f_name", "f_phone", "group_id", "f_flag"};
+        return fields;
+    }
+};
+
+struct RowData
+{
+    std::string uin;
+    std::string name;
+    std::string phone;
+    int group;
+    int flag;
+};
+
+// A program folder with the driver and the template, and the rows to write.
+struct Fixture
+{
+    QTemporaryDir folder;
+    std::vector<RowData> data;
+    std::vector<UserRow> objects;
+    QList<const ostrel::IORMObejct*> batch;
+    std::string journalMode = "delete";
+    std::string synchronous = "2";
+
+    Fixture()
+    {
+        const QDir built(QStringLiteral(KX_PROGRAM_DIR));
+        QDir root(folder.path());
+        root.mkpath(QStringLiteral("DBDrivers"));
+        root.mkpath(QStringLiteral("UserData"));
+        for (const QString& name : QDir(built.filePath("DBDrivers")).entryList(QDir::Files))
+            QFile::copy(built.filePath("DBDrivers/" + name), root.filePath("DBDrivers/" + name));
+        QFile::copy(built.filePath("UserData/data_template.db"), root.filePath("UserData/data_template.db"));
+        ProgramFolder::setPath(folder.path());
+
+        data.reserve(kRows);
+        objects.resize(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            RowData row{std::to_string(1000000000LL + i), "user name " + std::to_string(i),
+                        "138" + std::to_string(10000000 + i), i % 17, i % 3};
+            UserRow& object = objects[size_t(i)];
+            object.setValue("f_uin", QString::fromStdString(row.uin));
+            object.setValue("f_name", QString::fromStdString(row.name));
+            object.setValue("f_phone", QString::fromStdString(row.phone));
+            object.setValue("group_id", row.group);
+            object.setValue("f_flag", row.flag);
+            batch << &object;
+            data.push_back(std::move(row));
+        }
+    }
+
+    QString databasePath(const char* user) const { return folder.path() + "/UserData/" + user + "/data.db"; }
+};
+
+Fixture* g_fixture = nullptr;
+
+// Opens a user's database through the library (which seeds it from the
+// template) and empties its user table.
+void openEmpty(ostrel::ORMSession& session, const char* user)
+{
+    if (session.Open(user) != 0 || session.ExecuteSQL("delete from tb_users") != 0) {
+        std::fprintf(stderr, "cannot open %s: %s\n", user, session.GetLastErr());
+        std::abort();
+    }
+}
+
+std::string pragmaOf(ostrel::ORMSession& session, const char* pragma)
+{
+    ostrel::DBRecord record;
+    if (session.ExecuteSQL(pragma, record) != 0 || record.IsEOF())
+        return std::string();
+    const char* text = record.GetVal(0).GetString();
+    return text ? text : "";
+}
+
+// The raw baseline uses the same journal and sync settings as the driver.
+sqlite3* openRaw(const char* user)
+{
+    {
+        ostrel::ORMSession session;
+        openEmpty(session, user);
+        g_fixture->journalMode = pragmaOf(session, "pragma journal_mode");
+        g_fixture->synchronous = pragmaOf(session, "pragma synchronous");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_fixture->databasePath(user).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const std::string pragmas =
+        "pragma journal_mode=" + g_fixture->journalMode + "; pragma synchronous=" + g_fixture->synchronous + ";";
+    sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+void rawInsertAll(sqlite3* db)
+{
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into tb_users(f_uin, f_name, f_phone, group_id, f_flag) values(?, ?, ?, ?, ?)", -1,
+                       &insert, nullptr);
+    for (const RowData& row : g_fixture->data) {
+        sqlite3_bind_text(insert, 1, row.uin.data(), int(row.uin.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, row.name.data(), int(row.name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, row.phone.data(), int(row.phone.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 4, row.group);
+        sqlite3_bind_int(insert, 5, row.flag);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            std::abort();
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+}
+
+void BM_RawInsert(benchmark::State& state)
+{
+    sqlite3* db = openRaw("raw");
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "delete from tb_users", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        rawInsertAll(db);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_OrmBatchCreate(benchmark::State& state)
+{
+    ostrel::ORMSession session;
+    openEmpty(session, "orm");
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.ExecuteSQL("delete from tb_users");
+        state.ResumeTiming();
+        session.create(g_fixture->batch);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RawRead(benchmark::State& state)
+{
+    sqlite3* db = openRaw("raw_read");
+    rawInsertAll(db);
+    for (auto _ : state) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "select f_uin, f_name, f_phone, group_id, f_flag from tb_users", -1, &select, nullptr);
+        size_t bytes = 0;
+        long long sum = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int column = 0; column < 3; ++column)
+                bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+            sum += sqlite3_column_int(select, 3) + sqlite3_column_int(select, 4);
+        }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_OrmSelectRead(benchmark::State& state)
+{
+    ostrel::ORMSession session;
+    openEmpty(session, "orm_read");
+    session.create(g_fixture->batch);
+    for (auto _ : state) {
+        ostrel::SelectSQL select;
+        select.Fields(ostrel::DBStringArray("f_uin,f_name,f_phone,group_id,f_flag")).From(ostrel::SqlTable("tb_users"));
+        ostrel::DBRecord record;
+        if (select.Execute(record, session) != 0)
+            std::abort();
+        size_t bytes = 0;
+        long long sum = 0;
+        for (; !record.IsEOF(); record.MoveNext()) {
+            for (int column = 0; column < 3; ++column)
+                bytes += std::strlen(record.GetVal(column).GetString());
+            sum += record.GetVal(3).GetInt() + record.GetVal(4).GetInt();
+        }
+        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OrmBatchCreate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OrmSelectRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps the time per iteration of every run for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char* what, const std::string& measured, const std::string& baseline, double aim) const
+    {
+        const auto m = m_seconds.find(measured);
+        const auto b = m_seconds.find(baseline);
+        if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        std::printf("%-44s %.2fx of raw sqlite3 (aim: within %.1fx)\n", what, m->second / b->second, aim);
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    benchmark::Initialize(&argc, argv);
+    Fixture fixture;
+    g_fixture = &fixture;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%d rows, journal_mode=%s synchronous=%s\n", kRows, fixture.journalMode.c_str(),
+                fixture.synchronous.c_str());
+    reporter.printRatio("ORM batch create / raw prepared inserts:", "BM_OrmBatchCreate", "BM_RawInsert", 2.0);
+    reporter.printRatio("SelectSQL + record cursor / raw select:", "BM_OrmSelectRead", "BM_RawRead", 1.5);
+    benchmark::Shutdown();
+    g_fixture = nullptr;
+    return 0;
+}
