@@ -27,6 +27,7 @@ namespace {
 constexpr int kCommand = 900;
 double g_rawMicros = 0;
 double g_clientMicros = 0;
+fake::FakeBackend* g_backend = nullptr;  // set up by main()
 
 pb_req_t_req benchRequest()
 {
@@ -116,20 +117,7 @@ void BM_RawPingPong(benchmark::State& state)
 // the cipher and the frame check on both sides, protobuf both ways.
 void BM_HXRClientSend(benchmark::State& state)
 {
-    static fake::FakeBackend* backend = [] {
-        auto* b = new fake::FakeBackend();
-        b->start();
-        b->setReply(kCommand, fake::Reply::message(benchReply()));
-        return b;
-    }();
-    static QTemporaryDir* folder = [] {
-        auto* dir = new QTemporaryDir();
-        ProgramFolder::setPath(dir->path());
-        backend->writeClientConfig(dir->path());
-        return dir;
-    }();
-    (void)folder;
-
+    fake::FakeBackend* backend = g_backend;
     HXRClient client;
     client.open(QStringLiteral("4242"));
     const pb_req_t_req request = benchRequest();
@@ -177,11 +165,27 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+
+    // A program folder whose configuration points at the fake backend. Both go
+    // before main() returns (the transport's worker stops at exit).
+    QTemporaryDir folder;
+    fake::FakeBackend backend;
+    if (!folder.isValid() || !backend.start() || !backend.writeClientConfig(folder.path())) {
+        std::fprintf(stderr, "cannot set up the fake backend\n");
+        return 1;
+    }
+    backend.setReply(kCommand, fake::Reply::message(benchReply()));
+    ProgramFolder::setPath(folder.path());
+    g_backend = &backend;
+
     benchmark::RunSpecifiedBenchmarks();
     if (g_rawMicros > 0 && g_clientMicros > 0) {
         std::printf("\nround trip: raw ping-pong %.1f us, HXRClient::send %.1f us, ratio %.2fx\n", g_rawMicros,
                     g_clientMicros, g_clientMicros / g_rawMicros);
     }
     benchmark::Shutdown();
+    g_backend = nullptr;
+    backend.stop();
+    ProgramFolder::setPath(QString());
     return 0;
 }
