@@ -1,6 +1,7 @@
 // The protocol client against the fake backend. This program's client and backend
-// share a body key and check start value other than the defaults, set through the
-// client configuration file: every frame the backend accepts proves they are used.
+// share a body key, check start value and channel other than the defaults, set
+// through the client configuration file: every frame the backend accepts proves
+// they are used.
 #include "BackendEnvironment.h"
 #include "HXRClient.h"
 
@@ -20,6 +21,7 @@ auto* const environment = ::testing::AddGlobalTestEnvironment([] {
     settings.key = QByteArray("k3y-0f-th15-test");
     settings.checkStart = 0x0BADCAFEu;
     settings.version = 11;
+    settings.channel = 1234;  // from "config" too: checked in every frame
     return new BackendEnvironment(settings);
 }());
 
