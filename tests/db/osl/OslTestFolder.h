@@ -6,6 +6,8 @@
 
 #include "TempProgramFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -46,3 +48,23 @@ public:
 QStringList sqliteRows(const QString& databasePath, const QString& sql);
 // The single value of a one-row, one-column query ("" when there is none).
 QString sqliteValue(const QString& databasePath, const QString& sql);
+
+// A test with the database of user "10001" open on a connection of type
+// Connection (DBConnection or ORMSession).
+template <class Connection>
+class OpenDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isReady()) << "the build has no SQLite driver or template";
+        ASSERT_EQ(m_db.Open("10001"), 0) << m_db.GetLastErr();
+        m_path = m_folder.databasePath("10001");
+    }
+
+    QStringList rows(const char* sql) const { return sqliteRows(m_path, sql); }
+
+    OslTestFolder m_folder;
+    Connection m_db;
+    QString m_path;
+};

@@ -114,22 +114,10 @@ public:
 
 } // namespace
 
-class OrmSessionTest : public ::testing::Test
+class OrmSessionTest : public OpenDatabaseTest<ORMSession>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isReady()) << "the build has no SQLite driver or template";
-        ASSERT_EQ(m_session.Open("10001"), 0) << m_session.GetLastErr();
-        m_path = m_folder.databasePath("10001");
-    }
     void TearDown() override { EXPECT_EQ(g_liveRows, 0) << "row objects leaked"; }
-
-    QStringList rows(const char* sql) const { return sqliteRows(m_path, sql); }
-
-    OslTestFolder m_folder;
-    ORMSession m_session;
-    QString m_path;
 };
 
 TEST_F(OrmSessionTest, SingleRowOperationsAndTheirCodes)
@@ -138,12 +126,12 @@ TEST_F(OrmSessionTest, SingleRowOperationsAndTheirCodes)
     user->setValue("f_uin", QStringLiteral("12"));
     user->setValue("f_name", QStringLiteral("first"));
     user->setValue("group_id", 2);
-    EXPECT_EQ(m_session.create(*user), 0);
+    EXPECT_EQ(m_db.create(*user), 0);
 
     {
         // A second plain insert of the key fails with the driver's code.
         DebugLog log;
-        EXPECT_NE(m_session.create(*user), 0);
+        EXPECT_NE(m_db.create(*user), 0);
         EXPECT_TRUE(log.contains("ostrel::ORMSession::replaceOrInsert:"));
     }
 
@@ -151,17 +139,17 @@ TEST_F(OrmSessionTest, SingleRowOperationsAndTheirCodes)
     UserRow changed;
     changed->setValue("f_uin", QStringLiteral("12"));
     changed->setValue("f_phone", QStringLiteral("555"));
-    EXPECT_EQ(m_session.update(*changed), 0);
+    EXPECT_EQ(m_db.update(*changed), 0);
     EXPECT_EQ(rows("select f_uin, f_name, f_phone, group_id from tb_users"), QStringList{"12|NULL|555|NULL"});
     // ... and inserts a row that is not there yet.
     changed->setValue("f_uin", QStringLiteral("13"));
-    EXPECT_EQ(m_session.update(*changed), 0);
+    EXPECT_EQ(m_db.update(*changed), 0);
     EXPECT_EQ(rows("select count(*) from tb_users"), QStringList{"2"});
 
     UserRow read;
     read->setValue("f_uin", QStringLiteral("12"));
     read->setValue("f_name", QStringLiteral("kept")); // the row's null leaves it alone
-    EXPECT_EQ(m_session.querySingle(*read), 0);
+    EXPECT_EQ(m_db.querySingle(*read), 0);
     EXPECT_EQ(read->value("f_phone").toString(), QStringLiteral("555"));
     EXPECT_EQ(read->value("f_name").toString(), QStringLiteral("kept"));
 
@@ -169,12 +157,12 @@ TEST_F(OrmSessionTest, SingleRowOperationsAndTheirCodes)
         UserRow missing;
         missing->setValue("f_uin", QStringLiteral("99"));
         DebugLog log;
-        EXPECT_EQ(m_session.querySingle(*missing), DB_NoRow);
+        EXPECT_EQ(m_db.querySingle(*missing), DB_NoRow);
         EXPECT_TRUE(log.contains("rd is eof , sql: "));
         EXPECT_EQ(missing->metaData().size(), 1);
     }
 
-    EXPECT_EQ(m_session.del(*read), 0);
+    EXPECT_EQ(m_db.del(*read), 0);
     EXPECT_EQ(rows("select f_uin from tb_users"), QStringList{"13"});
 }
 
@@ -182,7 +170,7 @@ TEST_F(OrmSessionTest, KeyWithoutValueRunsNothing)
 {
     UserRow user;
     user->setValue("f_uin", QStringLiteral("1"));
-    ASSERT_EQ(m_session.create(*user), 0);
+    ASSERT_EQ(m_db.create(*user), 0);
 
     const QVariant unusable[] = {QVariant(), QVariant(QVariantList{1}), QVariant(QVariantMap()),
                                  QVariant(QDateTime()), QVariant(qulonglong(18446744073709551615ull))};
@@ -190,22 +178,22 @@ TEST_F(OrmSessionTest, KeyWithoutValueRunsNothing)
         SCOPED_TRACE(key.typeName() ? key.typeName() : "null");
         UserRow row;
         row->setValue("f_uin", key);
-        EXPECT_EQ(m_session.del(*row), DB_NoKeyValue);
-        EXPECT_EQ(m_session.querySingle(*row), DB_NoKeyValue);
+        EXPECT_EQ(m_db.del(*row), DB_NoKeyValue);
+        EXPECT_EQ(m_db.querySingle(*row), DB_NoKeyValue);
     }
     UserRow absent;
-    EXPECT_EQ(m_session.del(*absent), DB_NoKeyValue);
-    EXPECT_EQ(m_session.querySingle(*absent), DB_NoKeyValue);
+    EXPECT_EQ(m_db.del(*absent), DB_NoKeyValue);
+    EXPECT_EQ(m_db.querySingle(*absent), DB_NoKeyValue);
     EXPECT_EQ(rows("select count(*) from tb_users"), QStringList{"1"});
 
     // 27 comes before the connection is even looked at.
-    m_session.Close();
-    EXPECT_EQ(m_session.del(*absent), DB_NoKeyValue);
+    m_db.Close();
+    EXPECT_EQ(m_db.del(*absent), DB_NoKeyValue);
 }
 
 TEST_F(OrmSessionTest, EveryKeyTypeSelectsExactlyItsRow)
 {
-    ASSERT_EQ(m_session.ExecuteSQL("create table keyed(k primary key, v text)"), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("create table keyed(k primary key, v text)"), 0);
     struct Case {
         QVariant key;
         QVariant other;
@@ -222,18 +210,18 @@ TEST_F(OrmSessionTest, EveryKeyTypeSelectsExactlyItsRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toString().toStdString());
-        ASSERT_EQ(m_session.ExecuteSQL("delete from keyed"), 0);
+        ASSERT_EQ(m_db.ExecuteSQL("delete from keyed"), 0);
         for (const QVariant& key : {c.key, c.other}) {
             BaseImpl<CommonORMObject> row("keyed", {"k"}, {"k", "v"});
             row.setValue("k", key);
             row.setValue("v", key.toString());
-            ASSERT_EQ(m_session.create(row), 0) << m_session.GetLastErr();
+            ASSERT_EQ(m_db.create(row), 0) << m_db.GetLastErr();
         }
         BaseImpl<CommonORMObject> probe("keyed", {"k"}, {"k", "v"});
         probe.setValue("k", c.key);
-        ASSERT_EQ(m_session.querySingle(probe), 0);
+        ASSERT_EQ(m_db.querySingle(probe), 0);
         EXPECT_EQ(probe.metaData().value("v").toString(), c.key.toString());
-        ASSERT_EQ(m_session.del(probe), 0);
+        ASSERT_EQ(m_db.del(probe), 0);
         const QStringList left = rows("select v from keyed");
         EXPECT_EQ(left, QStringList{c.other.toString()});
     }
@@ -248,13 +236,13 @@ TEST_F(OrmSessionTest, UnsignedKeyFromTheReflectionCopyDeletesOneRow)
         UserRow row;
         row->fromPb(entry);
         ASSERT_EQ(row->value("f_uin").userType(), int(QMetaType::UInt));
-        ASSERT_EQ(m_session.create(*row), 0) << m_session.GetLastErr();
+        ASSERT_EQ(m_db.create(*row), 0) << m_db.GetLastErr();
     }
     pb_user_t_friend gone;
     gone.set_f_uin(3000000000u);
     UserRow row;
     row->fromPb(gone);
-    ASSERT_EQ(m_session.del(*row), 0);
+    ASSERT_EQ(m_db.del(*row), 0);
     EXPECT_EQ(rows("select f_uin from tb_users order by f_uin"), (QStringList{"4294967295", "7"}));
 }
 
@@ -270,13 +258,13 @@ TEST_F(OrmSessionTest, MessageRoundTripThroughTheTable)
     entry.set_f_group_id("g1");
     UserRow stored;
     stored->fromPb(entry);
-    ASSERT_EQ(m_session.create(*stored), 0) << m_session.GetLastErr();
+    ASSERT_EQ(m_db.create(*stored), 0) << m_db.GetLastErr();
     // The user number keeps its digits as text.
     EXPECT_EQ(rows("select typeof(f_uin), f_uin from tb_users"), QStringList{"text|4000000000"});
 
     auto* read = new TestRow("tb_users", {"f_uin"}, {});
     read->setValue("f_uin", QStringLiteral("4000000000"));
-    ASSERT_EQ(m_session.querySingle(*read), 0);
+    ASSERT_EQ(m_db.querySingle(*read), 0);
     pb_user_t_friend back;
     read->toPb(back);
     read->release();
@@ -289,18 +277,18 @@ TEST_F(OrmSessionTest, MessageRoundTripThroughTheTable)
     task.mutable_f_sponsor()->set_f_uid(9);
     BaseImpl<TestRowImpl> taskRow("tb_project_tasks", {"f_task_id"}, {});
     taskRow.fromPb(task);
-    ASSERT_EQ(m_session.create(taskRow), 0) << m_session.GetLastErr();
+    ASSERT_EQ(m_db.create(taskRow), 0) << m_db.GetLastErr();
     EXPECT_EQ(rows("select f_task_id, f_task_status, f_sponsor from tb_project_tasks"), QStringList{"t1|1|NULL"});
 }
 
 TEST_F(OrmSessionTest, CellsOfEveryTypeReadBack)
 {
-    ASSERT_EQ(m_session.ExecuteSQL("create table vals(k text primary key, i integer, big integer, r real, t text, n integer)"), 0);
-    ASSERT_EQ(m_session.ExecuteSQL("insert into vals values('a', -7, 9000000000, 2.5, 'x', null)"), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("create table vals(k text primary key, i integer, big integer, r real, t text, n integer)"), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("insert into vals values('a', -7, 9000000000, 2.5, 'x', null)"), 0);
     BaseImpl<CommonORMObject> row("vals", {"k"}, {});
     row.setValue("k", QStringLiteral("a"));
     row.setValue("n", 5);
-    ASSERT_EQ(m_session.querySingle(row), 0);
+    ASSERT_EQ(m_db.querySingle(row), 0);
     const ORMColumnMap& map = row.metaData();
     EXPECT_EQ(map.value("i").toInt(), -7);
     EXPECT_EQ(map.value("big").toLongLong(), 9000000000LL);
@@ -313,10 +301,10 @@ TEST_F(OrmSessionTest, CellsOfEveryTypeReadBack)
     BaseImpl<TestRowImpl> task("tb_project_tasks", {"f_task_id"}, {"f_task_id", "create_time"});
     task.setValue("f_task_id", QStringLiteral("t1"));
     task.setValue("create_time", created);
-    ASSERT_EQ(m_session.create(task), 0);
+    ASSERT_EQ(m_db.create(task), 0);
     BaseImpl<TestRowImpl> readTask("tb_project_tasks", {"f_task_id"}, {"f_task_id", "create_time"});
     readTask.setValue("f_task_id", QStringLiteral("t1"));
-    ASSERT_EQ(m_session.querySingle(readTask), 0);
+    ASSERT_EQ(m_db.querySingle(readTask), 0);
     EXPECT_EQ(readTask.getValue_T<QDateTime>("create_time", QDateTime()), created);
 }
 
@@ -337,7 +325,7 @@ TEST_F(OrmSessionTest, BatchRowsNeverInheritEarlierValues)
     add("1", "one", nullptr);
     add("2", nullptr, "222"); // a column the first row did not name
     add("3", nullptr, nullptr);
-    m_session.create(batch);
+    m_db.create(batch);
     EXPECT_EQ(rows("select f_uin, f_name, f_phone from tb_users order by f_uin"),
               (QStringList{"1|one|NULL", "2|NULL|222", "3|NULL|NULL"}));
 
@@ -346,7 +334,7 @@ TEST_F(OrmSessionTest, BatchRowsNeverInheritEarlierValues)
     batch.clear();
     batch << owned[0];
     add("4", "four", nullptr);
-    m_session.batchUpdate(batch);
+    m_db.batchUpdate(batch);
     EXPECT_EQ(rows("select f_uin, f_name, f_phone from tb_users order by f_uin"),
               (QStringList{"1|one|111", "2|NULL|222", "3|NULL|NULL", "4|four|NULL"}));
     for (TestRow* row : owned)
@@ -364,43 +352,43 @@ TEST_F(OrmSessionTest, FailedBatchLeavesItsTransactionToTheCaller)
         batch << row;
     }
     try {
-        m_session.create(batch);
+        m_db.create(batch);
         ADD_FAILURE() << "a duplicate key in a batch was accepted";
     } catch (const std::exception& error) {
         EXPECT_STRNE(error.what(), "");
-        m_session.RollBack();
+        m_db.RollBack();
     }
     EXPECT_EQ(rows("select count(*) from tb_users"), QStringList{"0"});
     for (TestRow* row : owned)
         row->release();
 
     // An empty batch opens no transaction: a new one can begin right away.
-    m_session.create(QList<const IORMObejct*>());
-    EXPECT_NO_THROW(m_session.BeginTrans());
-    EXPECT_NO_THROW(m_session.CommitTrans());
+    m_db.create(QList<const IORMObejct*>());
+    EXPECT_NO_THROW(m_db.BeginTrans());
+    EXPECT_NO_THROW(m_db.CommitTrans());
 }
 
 TEST_F(OrmSessionTest, OnlyTheThrowingVariantsThrow)
 {
     UserRow user;
     user->setValue("f_uin", QStringLiteral("1"));
-    m_session.create_e(*user);
+    m_db.create_e(*user);
     try {
-        m_session.create_e(*user);
+        m_db.create_e(*user);
         ADD_FAILURE() << "duplicate key accepted";
     } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), m_session.GetLastErr());
+        EXPECT_STREQ(error.what(), m_db.GetLastErr());
         EXPECT_STRNE(error.what(), "");
     }
-    EXPECT_NO_THROW(m_session.update_e(*user));
+    EXPECT_NO_THROW(m_db.update_e(*user));
 
-    m_session.Close();
-    EXPECT_THROW(m_session.update_e(*user), std::exception);
-    EXPECT_THROW(m_session.create(QList<const IORMObejct*>{user.row}), std::exception);
-    EXPECT_EQ(m_session.create(*user), DB_ConnectionNotOpen);
-    EXPECT_EQ(m_session.update(*user), DB_ConnectionNotOpen);
-    EXPECT_EQ(m_session.del(*user), DB_ConnectionNotOpen);
-    EXPECT_EQ(m_session.querySingle(*user), DB_NoDriverConnection);
+    m_db.Close();
+    EXPECT_THROW(m_db.update_e(*user), std::exception);
+    EXPECT_THROW(m_db.create(QList<const IORMObejct*>{user.row}), std::exception);
+    EXPECT_EQ(m_db.create(*user), DB_ConnectionNotOpen);
+    EXPECT_EQ(m_db.update(*user), DB_ConnectionNotOpen);
+    EXPECT_EQ(m_db.del(*user), DB_ConnectionNotOpen);
+    EXPECT_EQ(m_db.querySingle(*user), DB_NoDriverConnection);
 }
 
 TEST_F(OrmSessionTest, QueryIntAndQueryEach)
@@ -409,28 +397,28 @@ TEST_F(OrmSessionTest, QueryIntAndQueryEach)
         UserRow user;
         user->setValue("f_uin", QString::number(i));
         user->setValue("group_id", i == 3 ? 2 : 1);
-        ASSERT_EQ(m_session.create(*user), 0);
+        ASSERT_EQ(m_db.create(*user), 0);
     }
     int value = -1;
     SelectSQL count;
     count.Count("f_uin", "n").From(SqlTable("tb_users"));
-    EXPECT_EQ(m_session.queryInt(count, value), 0);
+    EXPECT_EQ(m_db.queryInt(count, value), 0);
     EXPECT_EQ(value, 3);
     SelectSQL none;
     SqlFilter nobody("f_uin");
     nobody.equal(VarValue("0"));
     none.Fields(DBStringArray("group_id")).From(SqlTable("tb_users")).Where(nobody);
-    EXPECT_EQ(m_session.queryInt(none, value), DB_NoRow);
+    EXPECT_EQ(m_db.queryInt(none, value), DB_NoRow);
     SelectSQL nullMax;
     SqlFilter nobodyAgain("f_uin");
     nobodyAgain.equal(VarValue("0"));
     nullMax.Max("group_id", "m").From(SqlTable("tb_users")).Where(nobodyAgain);
-    EXPECT_EQ(m_session.queryInt(nullMax, value), DB_NullValue);
+    EXPECT_EQ(m_db.queryInt(nullMax, value), DB_NullValue);
 
     SqlFilter group("group_id");
     group.equal(VarValue(1));
     QStringList seen;
-    EXPECT_EQ(m_session.queryEach<TestRow>(&group, userRow, [&seen](TestRow* row) {
+    EXPECT_EQ(m_db.queryEach<TestRow>(&group, userRow, [&seen](TestRow* row) {
         seen << row->value("f_uin").toString();
         row->release();
     }), 0);
@@ -438,7 +426,7 @@ TEST_F(OrmSessionTest, QueryIntAndQueryEach)
     EXPECT_EQ(seen, (QStringList{"1", "2"}));
 
     Iterator<TestRow*>* iterator = nullptr;
-    ASSERT_EQ((m_session.queryIterator<TestRow, TestRow>(nullptr, &iterator, userRow)), 0);
+    ASSERT_EQ((m_db.queryIterator<TestRow, TestRow>(nullptr, &iterator, userRow)), 0);
     int walked = 0;
     for (TestRow** row = iterator->current(); row; row = iterator->next())
         walked += (*row)->value("f_uin").isValid() ? 1 : 0;
@@ -448,16 +436,16 @@ TEST_F(OrmSessionTest, QueryIntAndQueryEach)
     // A failing query hands nothing out and releases its prototype.
     auto broken = [] { return new TestRow("no_such_table", {"k"}, {}); };
     Iterator<TestRow*>* untouched = nullptr;
-    EXPECT_NE((m_session.queryIterator<TestRow, TestRow>(nullptr, &untouched, broken)), 0);
+    EXPECT_NE((m_db.queryIterator<TestRow, TestRow>(nullptr, &untouched, broken)), 0);
     EXPECT_EQ(untouched, nullptr);
 }
 
 TEST_F(OrmSessionTest, CreateFromObjectProperties)
 {
-    ASSERT_EQ(m_session.ExecuteSQL("create table property_rows(objectName text, group_name text, weight integer)"), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("create table property_rows(objectName text, group_name text, weight integer)"), 0);
     RowFromProperties object;
     object.setObjectName(QStringLiteral("property_rows"));
-    m_session.create_e(object);
+    m_db.create_e(object);
     EXPECT_EQ(rows("select * from property_rows"), QStringList{"property_rows|site|7"});
 }
 

@@ -13,30 +13,17 @@
 
 using namespace ostrel;
 
-class StatementTest : public ::testing::Test
+class StatementTest : public OpenDatabaseTest<DBConnection>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isReady()) << "the build has no SQLite driver or template";
-        ASSERT_EQ(m_connection.Open("10001"), 0) << m_connection.GetLastErr();
-        m_path = m_folder.databasePath("10001");
-    }
-
     void insertUser(const char* uin, const char* name, int group)
     {
         InsertSQL insert(SqlTable("tb_users"), false);
         insert["f_uin"].Set(uin);
         insert["f_name"].Set(name);
         insert["group_id"].Set(group);
-        ASSERT_EQ(insert.Execute(&m_connection), 0) << m_connection.GetLastErr();
+        ASSERT_EQ(insert.Execute(&m_db), 0) << m_db.GetLastErr();
     }
-
-    QStringList rows(const char* sql) const { return sqliteRows(m_path, sql); }
-
-    OslTestFolder m_folder;
-    DBConnection m_connection;
-    QString m_path;
 };
 
 TEST(RecordTest, EmptyRecordAnswersWithoutCursor)
@@ -56,7 +43,7 @@ TEST_F(StatementTest, InsertRunsOnePreparedStatementAgain)
     InsertSQL insert(SqlTable("tb_users"), false);
     insert["f_uin"].Set("1");
     insert["F_NAME"].Set("O'Brien");
-    ASSERT_EQ(insert.Execute(&m_connection), 0);
+    ASSERT_EQ(insert.Execute(&m_db), 0);
     // New values for the same columns (names match without regard to case).
     insert["f_uin"].Set("2");
     insert["f_name"].Set("second");
@@ -64,15 +51,15 @@ TEST_F(StatementTest, InsertRunsOnePreparedStatementAgain)
 
     // The prepared statement keeps its body: a closed and reopened connection
     // still lets it run (it must be open, though).
-    m_connection.Close();
-    EXPECT_EQ(insert.Execute(&m_connection), DB_ConnectionNotOpen);
-    ASSERT_EQ(m_connection.Open("10001"), 0);
-    ASSERT_EQ(insert.Execute(&m_connection), 0);
+    m_db.Close();
+    EXPECT_EQ(insert.Execute(&m_db), DB_ConnectionNotOpen);
+    ASSERT_EQ(m_db.Open("10001"), 0);
+    ASSERT_EQ(insert.Execute(&m_db), 0);
     EXPECT_EQ(rows("select f_uin, f_name from tb_users order by f_uin"), (QStringList{"1|O'Brien", "2|second"}));
 
     // A plain insert of an existing key fails with the driver's code and text.
     try {
-        insert.Execute_e(&m_connection);
+        insert.Execute_e(&m_db);
         ADD_FAILURE() << "duplicate key accepted";
     } catch (const std::exception& error) {
         EXPECT_STRNE(error.what(), "");
@@ -85,7 +72,7 @@ TEST_F(StatementTest, ReplaceOverwritesTheRowWithTheSameKey)
     InsertSQL replace(SqlTable("tb_users"), true);
     replace["f_uin"].Set("1");
     replace["f_name"].Set("new");
-    ASSERT_EQ(replace.Execute(&m_connection), 0);
+    ASSERT_EQ(replace.Execute(&m_db), 0);
     // A whole-row replace: the column it does not name is gone.
     EXPECT_EQ(rows("select f_uin, f_name, group_id from tb_users"), QStringList{"1|new|NULL"});
 }
@@ -101,7 +88,7 @@ TEST_F(StatementTest, SelectFillsTheRecord)
     group.equal(VarValue(1));
     select.Fields(DBStringArray("f_uin,f_name")).From(SqlTable("tb_users")).Where(group).OrderBy(DBStringArray("f_uin"), false);
     DBRecord record;
-    ASSERT_EQ(select.Execute(record, m_connection), 0);
+    ASSERT_EQ(select.Execute(record, m_db), 0);
     EXPECT_STREQ(select.ToString(), "select f_uin,f_name from tb_users Where group_id=1 Order by f_uin desc ");
     ASSERT_EQ(record.GetColCount(), 2);
     EXPECT_STREQ(record.GetFieldName(1), "f_name");
@@ -113,7 +100,7 @@ TEST_F(StatementTest, SelectFillsTheRecord)
     // A failing select leaves the record without a cursor.
     SelectSQL broken;
     broken.From(SqlTable("no_such_table"));
-    EXPECT_NE(broken.Execute(record, m_connection), 0);
+    EXPECT_NE(broken.Execute(record, m_db), 0);
     EXPECT_TRUE(record.IsEOF());
     EXPECT_EQ(record.GetColCount(), -1);
 }
@@ -125,12 +112,12 @@ TEST_F(StatementTest, CountAndLimit)
     SelectSQL count;
     count.Count("f_uin", "n").From(SqlTable("tb_users"));
     DBRecord record;
-    ASSERT_EQ(count.Execute(record, m_connection), 0);
+    ASSERT_EQ(count.Execute(record, m_db), 0);
     EXPECT_EQ(record.GetVal("n").GetInt(), 4);
 
     SelectSQL page;
     page.Fields(DBStringArray("f_uin")).From(SqlTable("tb_users")).OrderBy(DBStringArray("f_uin"), true).Limit(2, 1);
-    ASSERT_EQ(page.Execute(record, m_connection), 0);
+    ASSERT_EQ(page.Execute(record, m_db), 0);
     EXPECT_STREQ(record.GetVal(0).GetString(), "2");
 }
 
@@ -145,7 +132,7 @@ TEST_F(StatementTest, UpdateAndDelete)
     VarValue renamed("Site 'A'");
     update.Set("f_name", renamed).Where(name);
     EXPECT_EQ(renamed.Release(), nullptr); // taken over by Set
-    ASSERT_EQ(update.Execute(&m_connection), 0);
+    ASSERT_EQ(update.Execute(&m_db), 0);
     EXPECT_STREQ(update.ToString(), "update tb_users set f_name='Site ''A''' Where f_name='Site B'");
     EXPECT_EQ(rows("select f_name from tb_users order by f_uin"), (QStringList{"Site 'A'", "other"}));
 
@@ -154,22 +141,22 @@ TEST_F(StatementTest, UpdateAndDelete)
     uin.equal(VarValue("2"));
     del.Where(uin);
     EXPECT_STREQ(del.ToString(), "");
-    ASSERT_EQ(del.Execute(&m_connection), 0);
+    ASSERT_EQ(del.Execute(&m_db), 0);
     EXPECT_STREQ(del.ToString(), "delete from tb_users Where f_uin='2'");
     EXPECT_EQ(rows("select f_uin from tb_users"), QStringList{"1"});
 }
 
 TEST_F(StatementTest, IntegerCellsKeepAllTheirDigits)
 {
-    ASSERT_EQ(m_connection.ExecuteSQL("create table numbers(n integer)"), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("create table numbers(n integer)"), 0);
     const DBInt64 values[] = {0, -1, 2147483647LL, 2147483648LL, -9000000000LL, 9223372036854775807LL};
     for (DBInt64 value : values) {
         InsertSQL insert(SqlTable("numbers"), false);
         insert["n"].Set(value);
-        ASSERT_EQ(insert.Execute(&m_connection), 0) << m_connection.GetLastErr();
+        ASSERT_EQ(insert.Execute(&m_db), 0) << m_db.GetLastErr();
     }
     DBRecord record;
-    ASSERT_EQ(m_connection.ExecuteSQL("select n from numbers order by rowid", record), 0);
+    ASSERT_EQ(m_db.ExecuteSQL("select n from numbers order by rowid", record), 0);
     for (DBInt64 value : values) {
         ASSERT_FALSE(record.IsEOF());
         EXPECT_EQ(record.GetVal(0).GetInt64(), value);

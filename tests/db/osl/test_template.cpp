@@ -58,20 +58,7 @@ const TableCase kTables[] = {
 
 } // namespace
 
-class TemplateTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isReady()) << "the build has no SQLite driver or template";
-        ASSERT_EQ(m_session.Open("10001"), 0) << m_session.GetLastErr();
-        m_path = m_folder.databasePath("10001");
-    }
-
-    OslTestFolder m_folder;
-    ORMSession m_session;
-    QString m_path;
-};
+using TemplateTest = OpenDatabaseTest<ORMSession>;
 
 TEST_F(TemplateTest, EveryTableHasItsColumns)
 {
@@ -103,7 +90,7 @@ TEST_F(TemplateTest, ReplaceByKeyKeepsOneRow)
             const QString other = c.columns.last() == c.keys.last() ? QString() : c.columns.last();
             if (!other.isEmpty())
                 row.setValue(other, QString::fromLatin1(value));
-            ASSERT_EQ(m_session.update(row), 0) << m_session.GetLastErr();
+            ASSERT_EQ(m_db.update(row), 0) << m_db.GetLastErr();
         }
         EXPECT_EQ(sqliteValue(m_path, QStringLiteral("select count(*) from %1").arg(c.table)), "1");
     }
@@ -114,13 +101,13 @@ TEST_F(TemplateTest, DatabaseNumbersGroupsAndKeepsUserNumbersAsText)
     for (const char* name : {"Site A", "Site B"}) {
         BaseImpl<CommonORMObject> group("tb_user_group", {"group_name"}, {"group_id", "group_name"});
         group.setValue("group_name", QString::fromLatin1(name));
-        ASSERT_EQ(m_session.create(group), 0);
+        ASSERT_EQ(m_db.create(group), 0);
     }
     EXPECT_EQ(sqliteRows(m_path, "select group_id, group_name from tb_user_group order by group_id"),
               (QStringList{"1|Site A", "2|Site B"}));
 
     BaseImpl<CommonORMObject> user("tb_users", {"f_uin"}, {"f_uin"});
     user.setValue("f_uin", uint(4294967295u));
-    ASSERT_EQ(m_session.create(user), 0);
+    ASSERT_EQ(m_db.create(user), 0);
     EXPECT_EQ(sqliteValue(m_path, "select typeof(f_uin) || ' ' || f_uin from tb_users"), "text 4294967295");
 }
