@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace ostrel {
 
@@ -21,8 +20,13 @@ const QString kData = QStringLiteral("CoreData");
 // file must be a plain identifier (or empty, the state of a missing entry).
 bool isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return name.isEmpty() || identifier.match(name).hasMatch();
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = name.at(i).unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
 }
 
 bool allPlainIdentifiers(const QStringList& names)

@@ -1,6 +1,5 @@
 #include "details/DateTimeText.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace ostrel {
@@ -8,9 +7,13 @@ namespace details {
 
 bool parseDateTimeText(const QString& text, QDateTime& result)
 {
-    static const QRegularExpression separators(QStringLiteral("-| |:|\\.|T"));
+    // Every separator ('-', ' ', ':', '.', 'T') counts as a ','.
     QString normalized = text.trimmed();
-    normalized.replace(separators, QStringLiteral(","));
+    for (QChar& c : normalized) {
+        if (c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QLatin1Char(':') || c == QLatin1Char('.')
+            || c == QLatin1Char('T'))
+            c = QLatin1Char(',');
+    }
     const QStringList parts = normalized.split(QLatin1Char(','));
     if (parts.size() < 3)
         return false;
