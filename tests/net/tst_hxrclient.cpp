@@ -217,6 +217,36 @@ TEST_F(ClientTest, ClosedOrUnopenedClientsRefuse)
     EXPECT_TRUE(client.execute(pb_hxr_req_helper(kFriendInfo), 3000));
 }
 
+QMutex g_logMutex;
+QStringList g_log;
+
+TEST_F(ClientTest, LogsNeitherTheCipherSettingsNorBodies)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.clear();
+    }
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        QMutexLocker lock(&g_logMutex);
+        g_log << text;
+    });
+    backend().queueReply(kScripted, fake::Reply::message(userReply(1, "reply-body-text")));
+    pb_hxr_req_helper request(kScripted);
+    request.addArgs_s(QStringLiteral("request-body-text"));
+    NetResponse response;
+    const bool sent = client.send(request, response, 3000);
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(kSilent), response, 999));
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(sent);
+
+    QMutexLocker lock(&g_logMutex);
+    EXPECT_FALSE(g_log.isEmpty());  // the transport did log
+    for (const QString& line : g_log) {
+        for (const char* secret : {"k3y-0f-th15-test", "request-body-text", "reply-body-text", "badcafe", "BADCAFE", "195939070"})
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+    }
+}
+
 TEST(OfflineClient, AnswersEverythingAtOnce)
 {
     Responses opened, own;
