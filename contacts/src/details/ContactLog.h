@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Debug output of the address book ("kx.contacts").
+Q_DECLARE_LOGGING_CATEGORY(lcContacts)
