@@ -4,6 +4,8 @@
 #include "details/NetLog.h"
 #include "details/TcpSocket.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -66,10 +68,18 @@ void HXRCNet::open(const std::string& host, int port, std::uint32_t version)
             record->stamp = now;
         m_opened.store(true);
     }
-    // Make sure the log category exists before the exit hook, so that it is
-    // still there while the hook stops the worker.
+    // The worker must stop before anything it uses is torn down at exit. With an
+    // application object it stops while that object is destroyed (at the end of
+    // main()); otherwise from an exit hook, which runs before the destructors of
+    // everything made before it: so make the logging parts the worker uses first.
     lcNet();
-    static const bool hooked = (std::atexit(&HXRCNet::stopAtExit), true);
+    qFormatLogMessage(QtDebugMsg, QMessageLogContext(), QString());
+    static const bool hooked = [] {
+        std::atexit(&HXRCNet::stopAtExit);
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&HXRCNet::stopAtExit);
+        return true;
+    }();
     (void)hooked;
     m_running.store(true);
     m_worker = std::thread(&HXRCNet::Loop, this);

@@ -72,10 +72,12 @@ void SyncCall::complete(__HXRNetArg arg)
 
 __HXRNetArg SyncCall::waitForResult()
 {
-    // A wait object may return early (an abort meant for someone else); wait
-    // again until this call's own result is in.
-    while (!m_done.load(std::memory_order_acquire))
+    // Always waits once (an abort that came first lets it return at once), and
+    // again while this call's own result is not in: a wait object may return
+    // early.
+    do {
         m_waiter->wait();
+    } while (!m_done.load(std::memory_order_acquire));
     if (m_usesInstalled) {
         InstalledWait& state = installed();
         std::lock_guard<std::mutex> lock(state.mutex);
