@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 TEST(ProgramFolder, DefaultsToTheExecutableFolder)
 {
     qunsetenv("KX_PROGRAM_DIR");
@@ -48,4 +51,25 @@ TEST(TempProgramFolder, LaysOutTheFoldersUnderTempAndRedirectsLibraries)
     }
     EXPECT_NE(ProgramFolder::path(), where);
     EXPECT_FALSE(QFileInfo::exists(where));
+}
+
+// A fixture that outlives main() (a gtest environment, a static) must still
+// clean up only its own folder, never the folder the test runs in.
+TEST(TempProgramFolder, CleanUpAfterMainLeavesTheWorkingFolderAlone)
+{
+    static TempProgramFolder* lateFolder = new TempProgramFolder;
+    static QString lateWhere = lateFolder->path();
+    const QString canary = QDir::current().absoluteFilePath(QStringLiteral("canary"));
+    QFile marker(canary);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    std::atexit([] {
+        delete lateFolder;
+        const bool canaryKept = QFileInfo::exists(QDir::current().absoluteFilePath(QStringLiteral("canary")));
+        const bool folderGone = !QFileInfo::exists(lateWhere);
+        if (!canaryKept || !folderGone) {
+            std::fprintf(stderr, "late clean-up went wrong: canary %d, folder gone %d\n", canaryKept, folderGone);
+            std::_Exit(3);
+        }
+    });
 }

@@ -8,6 +8,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
+#include <unistd.h>
+
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return ::remove(path);
+}
+
+// True when folder is a strict sub-folder of root, in plain byte terms.
+bool isBelow(const std::string& folder, const std::string& root)
+{
+    return !root.empty() && root[0] == '/' && folder.size() > root.size() + 1
+        && folder.compare(0, root.size(), root) == 0 && folder[root.size()] == '/'
+        && folder.find("/..") == std::string::npos;
+}
+
+} // namespace
 
 TempProgramFolder::TempProgramFolder()
     : m_dir(QDir(QDir::tempPath()).filePath(QStringLiteral("kx-program-XXXXXX")))
@@ -18,6 +37,10 @@ TempProgramFolder::TempProgramFolder()
         std::fprintf(stderr, "TempProgramFolder: cannot create a temporary folder\n");
         std::abort();
     }
+    // Removal is ours, not QTemporaryDir's: see the class comment.
+    m_dir.setAutoRemove(false);
+    m_tempRoot = QDir::tempPath().toStdString();
+    m_removeOnExit = where.toStdString();
     QDir root(where);
     for (const char* sub : {"config", "DBDrivers", "UserData", "language", "qss", "log"})
         root.mkpath(QString::fromLatin1(sub));
@@ -27,6 +50,8 @@ TempProgramFolder::TempProgramFolder()
 TempProgramFolder::~TempProgramFolder()
 {
     ProgramFolder::setPath(QString());
+    if (isBelow(m_removeOnExit, m_tempRoot))
+        ::nftw(m_removeOnExit.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QString TempProgramFolder::filePath(const QString& relative) const

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 // A throw-away program folder laid out like the installed one (config/,
 // DBDrivers/, UserData/, language/, qss/, log/). While it lives, every library
 // that asks ProgramFolder::path() gets this folder. It is always created under
 // the system's temporary folder and aborts the test program if it cannot be,
 // so a test never works on (or cleans up) whatever folder it happens to run in.
+// Clean-up uses the path captured at creation and plain system calls, so it is
+// safe even when the object dies during static destruction, after Qt's own
+// globals are gone.
 class TempProgramFolder
 {
 public:
@@ -34,4 +39,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::string m_removeOnExit; // absolute, below the temporary folder
+    std::string m_tempRoot;
 };
