@@ -67,6 +67,7 @@ TEST(TempProgramFolder, CleanUpAfterMainLeavesTheWorkingFolderAlone)
         delete lateFolder;
         const bool canaryKept = QFileInfo::exists(QDir::current().absoluteFilePath(QStringLiteral("canary")));
         const bool folderGone = !QFileInfo::exists(lateWhere);
+        std::remove("canary");
         if (!canaryKept || !folderGone) {
             std::fprintf(stderr, "late clean-up went wrong: canary %d, folder gone %d\n", canaryKept, folderGone);
             std::_Exit(3);
