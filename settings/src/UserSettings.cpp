@@ -1,5 +1,6 @@
 #include "UserSettings.h"
 
+#include "FolderNames.h"
 #include "ProgramFolder.h"
 #include "details/QSettingsWrapper.h"
 #include "details/SettingsLog.h"
@@ -13,21 +14,12 @@ const QString kCloudFileInfo = QStringLiteral("/main/CloudFileInfo");
 const QString kSeqIdGroup = QStringLiteral("PrjDynSeqId");
 constexpr int kRecentPlanKeep = 3;
 
-// The user text comes from the sign-in reply; it must name one folder below
-// UserData and nothing else.
-bool isSingleFolderName(const QString& user)
-{
-    return !user.isEmpty() && user != QLatin1String(".") && user != QLatin1String("..")
-        && !user.contains(QLatin1Char('/')) && !user.contains(QLatin1Char('\\'))
-        && !user.contains(QChar(0));
-}
-
 } // namespace
 
 UserSettings::UserSettings(const QString& user)
     : m_settings(nullptr)
 {
-    if (!isSingleFolderName(user)) {
+    if (!ProgramFolder::isSingleFolderName(user)) {
         qCDebug(lcSettings) << "UserSettings: not a user folder name:" << user;
         return;
     }

@@ -1,3 +1,4 @@
+#include "FolderNames.h"
 #include "ProgramFolder.h"
 #include "TempProgramFolder.h"
 
@@ -73,4 +74,25 @@ TEST(TempProgramFolder, CleanUpAfterMainLeavesTheWorkingFolderAlone)
             std::_Exit(3);
         }
     });
+}
+
+TEST(FolderNames, OnlyASingleFolderNameIsAccepted)
+{
+    struct Case { QString name; bool accepted; };
+    const Case cases[] = {
+        {QStringLiteral("13800138000"), true},
+        {QStringLiteral("张三"), true},
+        {QStringLiteral(".hidden"), true},
+        {QStringLiteral("a..b"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../outside"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("/tmp"), false},
+        {QString::fromLatin1("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramFolder::isSingleFolderName(c.name), c.accepted) << c.name.toStdString();
 }

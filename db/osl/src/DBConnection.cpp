@@ -3,13 +3,13 @@
 #include "DBProperty.h"
 #include "DBRecord.h"
 #include "DBStringArray.h"
+#include "FolderNames.h"
 #include "ProgramFolder.h"
 #include "SqlFilter.h"
 #include "SqlKeywords.h"
 #include "details/DBRecordImpl.h"
 #include "details/NakeDBConnImpl.h"
 #include "details/RunOnConnection.h"
-#include "details/UserFolderName.h"
 
 #include <QDebug>
 #include <QDir>
@@ -50,7 +50,7 @@ DBConnection::~DBConnection()
 int DBConnection::Open(const QString& userFolder)
 {
     NakeDBConnImpl& body = **m_impl;
-    if (!details::isSingleFolderName(userFolder)) {
+    if (!ProgramFolder::isSingleFolderName(userFolder)) {
         qDebug() << "DBConnection::Open: refusing user folder name" << userFolder;
         body.Refuse("invalid user folder name");
         return DB_InvalidUserFolder;
