@@ -2,6 +2,7 @@
 
 #include "DBConnection.h"
 #include "DBRecord.h"
+#include "Iterator.h"
 #include "ORMObject.h"
 #include "SqlStatements.h"
 
@@ -13,12 +14,6 @@
 
 class QObject;
 
-// The list interfaces of the libraries that hand out row objects; a caller of
-// queryIterator includes their definitions.
-template <class T>
-class Iterator;
-template <class C>
-class KeepObjectIteratorImpl;
 
 namespace ostrel {
 

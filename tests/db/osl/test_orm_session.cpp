@@ -14,46 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-// The list interfaces the libraries hand rows out through; queryIterator
-// expects these names.
-template <class T>
-class Iterator
-{
-public:
-    virtual T* current() = 0;
-    virtual bool isEnd() = 0;
-    virtual T* next() = 0;
-    virtual void release() = 0;
-
-protected:
-    virtual ~Iterator() = default;
-};
-
-template <class C>
-class KeepObjectIteratorImpl : public Iterator<typename C::value_type>
-{
-public:
-    using value_type = typename C::value_type;
-    explicit KeepObjectIteratorImpl(C&& rows) : m_rows(std::move(rows)) {}
-    value_type* current() override { return m_at < m_rows.size() ? &m_rows[m_at] : nullptr; }
-    bool isEnd() override { return m_at >= m_rows.size(); }
-    value_type* next() override
-    {
-        ++m_at;
-        return current();
-    }
-    void release() override
-    {
-        for (value_type row : m_rows)
-            row->release();
-        delete this;
-    }
-
-private:
-    C m_rows;
-    size_t m_at = 0;
-};
-
 using namespace ostrel;
 
 namespace {
