@@ -8,16 +8,18 @@
 
 namespace {
 
+// Never destroyed: objects that die during static destruction (test fixtures,
+// exit hooks) may still call setPath() after ordinary statics are gone.
 QMutex& lock()
 {
-    static QMutex mutex;
-    return mutex;
+    static QMutex* mutex = new QMutex;
+    return *mutex;
 }
 
 QString& overridden()
 {
-    static QString folder;
-    return folder;
+    static QString* folder = new QString;
+    return *folder;
 }
 
 QString executableFolder()

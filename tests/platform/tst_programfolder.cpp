@@ -58,6 +58,7 @@ TEST(TempProgramFolder, LaysOutTheFoldersUnderTempAndRedirectsLibraries)
 // clean up only its own folder, never the folder the test runs in.
 TEST(TempProgramFolder, CleanUpAfterMainLeavesTheWorkingFolderAlone)
 {
+    // Kept alive past main(), as a gtest environment does.
     static TempProgramFolder* lateFolder = new TempProgramFolder;
     static QString lateWhere = lateFolder->path();
     const QString canary = QDir::current().absoluteFilePath(QStringLiteral("canary"));
