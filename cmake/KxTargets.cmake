@@ -1,5 +1,14 @@
 # Helpers shared by every folder's CMakeLists.
 
+# kx_test_environment(<var> <qpa platform>): the environment every test runs in.
+function(kx_test_environment var platform)
+  set(env "QT_QPA_PLATFORM=${platform}" "LC_ALL=C.UTF-8" "TZ=Asia/Shanghai" "KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(KX_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
+  set(${var} "${env}" PARENT_SCOPE)
+endfunction()
+
 # kx_add_test(<name> LABEL <folder> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
 #             [ENVIRONMENT <VAR=value...>] [GUI] [NO_MAIN])
 # One GoogleTest program, registered with ctest under <name> and labelled with its folder.
@@ -24,10 +33,11 @@ function(kx_add_test name)
   set(workdir "${CMAKE_BINARY_DIR}/tests/work/${name}")
   file(MAKE_DIRECTORY "${workdir}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${workdir}")
+  kx_test_environment(environment offscreen)
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABEL}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Asia/Shanghai;KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENVIRONMENT}")
+    ENVIRONMENT "${environment};${T_ENVIRONMENT}")
 endfunction()
 
 # kx_add_bench(<name> SOURCES <files...> [LIBS <targets...>])

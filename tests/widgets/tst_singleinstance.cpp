@@ -104,7 +104,9 @@ TEST_F(SingleInstanceTest, SecondInstanceSaysSoAndEndsWithZero)
     ASSERT_TRUE(second->waitForFinished(5000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(second->readAllStandardError(), (serverName + QStringLiteral(" already running.\n")).toLocal8Bit());
+    // Its first line; a sanitizer build may add its own report after it.
+    const QByteArray said = second->readAllStandardError();
+    EXPECT_EQ(said.left(said.indexOf('\n') + 1), (serverName + QStringLiteral(" already running.\n")).toLocal8Bit());
     EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
     EXPECT_EQ(first->state(), QProcess::Running);
 }
