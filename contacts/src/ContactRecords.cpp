@@ -8,8 +8,6 @@
 namespace {
 
 // Table descriptions, shared by every record of a class.
-const char* const kUsersTable = "tb_users";
-const char* const kGroupsTable = "tb_user_group";
 const QStringList kUserKeys{QStringLiteral("f_uin")};
 const QStringList kCardFields{QStringLiteral("f_name"),     QStringLiteral("f_phone"),
                               QStringLiteral("f_uin"),      QStringLiteral("f_company"),
@@ -31,17 +29,6 @@ const QString kCity = QStringLiteral("f_city");
 const QString kGroupId = QStringLiteral("group_id");
 const QString kState = QStringLiteral("state");
 const QString kGroupName = QStringLiteral("group_name");
-
-QString utf8(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 } // namespace
 
@@ -101,13 +88,13 @@ void BusinessCardImpl::fromPb(const pb_user_t_info& info)
 {
     // The uin is unsigned on the wire: its decimal text keeps every digit.
     setUin(QString::number(info.f_uin()));
-    setProvince(utf8(info.f_province()));
-    setCity(utf8(info.f_city()));
-    setPhone(utf8(info.f_phone()));
-    setName(utf8(info.f_name()));
-    setCompanyType(utf8(info.f_company_type()));
-    setCompany(utf8(info.f_company()));
-    setJobType(utf8(info.f_job_type()));
+    setProvince(QString::fromStdString(info.f_province()));
+    setCity(QString::fromStdString(info.f_city()));
+    setPhone(QString::fromStdString(info.f_phone()));
+    setName(QString::fromStdString(info.f_name()));
+    setCompanyType(QString::fromStdString(info.f_company_type()));
+    setCompany(QString::fromStdString(info.f_company()));
+    setJobType(QString::fromStdString(info.f_job_type()));
 }
 
 // ---- SimpleUserInfoImpl
@@ -140,8 +127,8 @@ void SimpleUserInfoImpl::toPb(pb_req_t_user& user) const
 {
     // Text that is not a number, or does not fit 32 bits, gives 0.
     user.set_f_uin(uin().toUInt());
-    user.set_f_name(utf8(name()));
-    user.set_f_phone(utf8(phone()));
+    user.set_f_name(name().toStdString());
+    user.set_f_phone(phone().toStdString());
 }
 
 // ---- UserGroupImpl
@@ -167,7 +154,7 @@ SimpleUserInfo* simpleUserFromRecommendation(const pb_user_t_recommend_friend& e
 {
     auto* user = new BaseImpl<SimpleUserInfoImpl>(1);
     user->setUin(QString::number(entry.f_uin()));
-    user->setName(utf8(entry.f_name()));
+    user->setName(QString::fromStdString(entry.f_name()));
     return user;
 }
 

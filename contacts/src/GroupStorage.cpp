@@ -15,7 +15,6 @@ using namespace ostrel;
 
 namespace {
 
-const char* const kGroupsTable = "tb_user_group";
 const char* const kNameColumn = "group_name";
 
 using Lock = std::lock_guard<std::recursive_mutex>;

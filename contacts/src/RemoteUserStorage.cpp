@@ -27,12 +27,6 @@ const char* const kFlagFriendList = "2";
 
 const int kTimeoutMs = 5000;
 
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 } // namespace
 
 RemoteUserStorage::RemoteUserStorage() = default;
@@ -80,7 +74,7 @@ bool RemoteUserStorage::saveCard(IBusinessCard* card)
     };
     for (const auto& field : fields) {
         request->add_f_s_args(field.first);
-        request->add_f_s_args(utf8(field.second));
+        request->add_f_s_args(field.second.toStdString());
     }
     return m_client->execute(request, kTimeoutMs);
 }

@@ -8,11 +8,6 @@
 
 using namespace ostrel;
 
-namespace {
-const char* const kUsersTable = "tb_users";
-const char* const kGroupsTable = "tb_user_group";
-} // namespace
-
 UserDBStorage::UserDBStorage(std::shared_ptr<ORMSession> session) : m_session(std::move(session)) {}
 
 bool UserDBStorage::addUser(const SimpleUserInfo& user)

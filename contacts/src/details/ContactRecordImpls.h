@@ -5,6 +5,10 @@
 class pb_user_t_friend;
 class pb_user_t_recommend_friend;
 
+// The address book's tables in the user's database.
+inline constexpr char kUsersTable[] = "tb_users";
+inline constexpr char kGroupsTable[] = "tb_user_group";
+
 // Record classes behind the address book's interfaces. Factories create them
 // wrapped in BaseImpl<>.
 
