@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using FileRoute = TestHttpServer::FileRoute;
@@ -21,6 +24,32 @@ FileRoute fileRoute(const QByteArray& content, qint64 stallAfter = -1)
     route.stallAfter = stallAfter;
     return route;
 }
+
+// While it lives, no file of this process grows beyond limit bytes: a write
+// past it fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    void (*m_handler)(int);
+    rlimit m_saved{};
+    bool m_active = false;
+};
 
 class DownloadTest : public ::testing::Test
 {
@@ -246,4 +275,21 @@ TEST_F(DownloadTest, BlockingDownload)
     EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/stall.zip")), path(QStringLiteral("s.zip"))),
               TransferFailed);
     EXPECT_FALSE(exists(QStringLiteral("s.zip")));
+}
+
+TEST_F(DownloadTest, AFileThatCannotTakeTheDataFailsTheDownload)
+{
+    server.serveFile("/f.zip", fileRoute(content));
+    RecordingSink sink;
+    int blocking = 0;
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.isActive());
+        http.downloadFile(url(), path(QStringLiteral("f.zip")), &sink);
+        ASSERT_TRUE(sink.waitFinished());
+        blocking = http.downloadFile(url(), path(QStringLiteral("b.zip")));
+    }
+    EXPECT_EQ(sink.codes, QList<int>{TransferFailed});
+    EXPECT_EQ(blocking, TransferFailed);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }

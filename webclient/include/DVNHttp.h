@@ -37,7 +37,8 @@ public:
     void getAsync(const QString& url, const RequestParams& params);
 
     // Downloads url into path and waits: 0 on success, 599 (folder), 600
-    // (file), 1004 (no data for 30000 ms) or the network error code.
+    // (file), 1004 (no data for 30000 ms, or the file could not be written)
+    // or the network error code.
     int downloadFile(const QString& url, const QString& path);
     // Resumable downloads that report to sink (".kx" data file, ".kx.config"
     // marker, "Range" on resume, 30000 ms stall limit).

@@ -13,7 +13,7 @@ enum TransferCode : int {
     TransferCancelled = 1001,
     TransferSucceeded = 1002,
     TransferRunning = 1003,   // kept by callers while a transfer runs; never reported
-    TransferFailed = 1004,    // for downloads: no data arrived in time
+    TransferFailed = 1004,    // for downloads: no data arrived in time, or the file could not be written
     TransferPaused = 1005,
 };
 

@@ -36,30 +36,33 @@ int run(const QString& url, const QString& path)
     QTimer stall;
     stall.setSingleShot(true);
     stall.setInterval(TransferTimeouts::downloadStallMs());
-    bool stalled = false;
+    bool failed = false; // no data in time, or the file did not take it
     bool done = false;
     qint64 received = 0;
     int code = 0;
 
+    // False when the file did not take all of it (a full disk).
+    auto writeAvailable = [&] {
+        const QByteArray data = reply->readAll();
+        received += data.size();
+        return file.write(data) == data.size() && file.flush();
+    };
     QObject::connect(&stall, &QTimer::timeout, reply, [&] {
-        stalled = true;
+        failed = true;
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         stall.start();
-        const QByteArray data = reply->readAll();
-        received += data.size();
-        file.write(data);
-        file.flush();
+        if (!writeAvailable()) {
+            failed = true;
+            reply->abort();
+        }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
         stall.stop();
-        if (reply->isOpen()) {
-            const QByteArray data = reply->readAll();
-            received += data.size();
-            file.write(data);
-        }
-        code = stalled ? int(TransferFailed) : int(reply->error());
+        if (!failed && reply->isOpen() && !writeAvailable())
+            failed = true;
+        code = failed ? int(TransferFailed) : int(reply->error());
         if (code == 0 && !CompleteBody::check(reply, received))
             code = QNetworkReply::RemoteHostClosedError;
         done = true;

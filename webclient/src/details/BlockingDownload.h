@@ -7,8 +7,8 @@
 namespace BlockingDownload {
 
 // 0 on success; 599 when the folder cannot be made, 600 when the file cannot
-// be opened, 1004 when no data arrived within the stall time, else the
-// network error code. A file already at path is replaced; a failed download
+// be opened, 1004 when no data arrived within the stall time or the file did
+// not take the data, else the network error code. A file already at path is replaced; a failed download
 // leaves no file.
 int run(const QString& url, const QString& path);
 

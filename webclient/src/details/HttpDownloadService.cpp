@@ -90,18 +90,21 @@ void HttpDownloadService::httpReadyRead()
 {
     m_stallTimer.stop();
     restartIfRangeIgnored();
-    writeAvailable();
+    if (!writeAvailable()) {
+        m_codeOverride = TransferFailed;
+        m_reply->abort(); // completes the download
+        return;
+    }
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
 }
 
 // Straight to disk, so that what arrived survives a crash of the program and
 // a later download resumes after it.
-void HttpDownloadService::writeAvailable()
+bool HttpDownloadService::writeAvailable()
 {
     const QByteArray data = m_reply->readAll();
     m_received += data.size();
-    m_file.write(data);
-    m_file.flush();
+    return m_file.write(data) == data.size() && m_file.flush();
 }
 
 void HttpDownloadService::progress(qint64 bytesRead, qint64 totalBytes)
@@ -155,8 +158,9 @@ void HttpDownloadService::complete(bool replaceTarget)
     int code = m_reply->error();
     if (m_codeOverride == -1 && code == QNetworkReply::NoError) {
         restartIfRangeIgnored();
-        writeAvailable();
-        if (!CompleteBody::check(m_reply, m_received))
+        if (!writeAvailable())
+            code = TransferFailed;
+        else if (!CompleteBody::check(m_reply, m_received))
             code = QNetworkReply::RemoteHostClosedError;
     }
     m_file.close();

@@ -17,8 +17,9 @@ class QNetworkReply;
 //   1002 the file is complete under the target name (or a free name next to
 //        it; an avatar replaces the target),
 //   1005 paused: both files stay for a later resume,
-//   1001 cancelled, 1004 no data for the stall time, 599/600 the files could
-//        not be made, or the network error code: both files are deleted.
+//   1001 cancelled, 1004 no data for the stall time (or the data file did
+//        not take the data), 599/600 the files could not be made, or the
+//        network error code: both files are deleted.
 // Then the service deletes itself.
 class HttpDownloadService : public QObject, public FileTransferController
 {
@@ -50,7 +51,9 @@ private:
     // A server that answers a resumed request with the whole file (200
     // instead of 206) makes the download start over from byte 0.
     void restartIfRangeIgnored();
-    void writeAvailable();
+    // Appends what the reply holds to the data file; false when the file did
+    // not take all of it (a full disk), which fails the download.
+    bool writeAvailable();
     void complete(bool replaceTarget);
     bool moveIntoPlace(bool replaceTarget);
 
