@@ -163,6 +163,11 @@ DBImpl* DBConnectionPool::Acquire(std::string* error)
         pool->entries.push_back(PoolEntry{db, true});
     else
         pool->extra.push_back(db);
+    // Destroyed while this connection opened: it is lent out of a retired pool
+    // now, which keeps the driver loaded until the connection comes back.
+    auto& retired = retiredPools();
+    if (pool != currentPool() && std::find(retired.begin(), retired.end(), pool) == retired.end())
+        retired.push_back(pool);
     return db;
 }
 

@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+#include <dlfcn.h>
+
 using namespace ostrel;
 
 class ConnectionTest : public ::testing::Test
@@ -210,4 +212,28 @@ TEST_F(ConnectionTest, StatementsWithoutConnectionBorrowFromThePool)
     DBConnectionPool::Destroy();
     EXPECT_EQ(DBConnectionPool::FreeCount(), 0);
     EXPECT_EQ(del.Execute(nullptr), DB_NoDriverConnection);
+}
+
+TEST_F(ConnectionTest, PoolDestroyedWhileAConnectionOpensKeepsTheDriverUntilItComesBack)
+{
+    // The race driver's connections destroy the pool from inside their open.
+    const TempProgramFolder& folder = m_folder.folder();
+    const QString driverPath = folder.filePath(QStringLiteral("DBDrivers/librace.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POOL_RACE_DRIVER), driverPath));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("DBDrivers/DBDrivers.ini"), "[Drivers]\nrace=librace.so\n"));
+    const auto driverLoaded = [&driverPath] {
+        void* handle = dlopen(QFile::encodeName(driverPath).constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+
+    ASSERT_EQ(DBConnectionPool::Create(1, "Type=race;"), 0);
+    DBImpl* db = DBConnectionPool::Acquire();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(DBConnectionPool::FreeCount(), 0) << "the pool is gone";
+    // The lent connection's code must stay loaded while it is out.
+    EXPECT_TRUE(driverLoaded());
+    DBConnectionPool::GiveBack(db);
+    EXPECT_FALSE(driverLoaded()) << "given back, the connection closes and the driver unloads";
 }
