@@ -324,6 +324,36 @@ TEST_F(TransportTest, HeartbeatsCarryTheUinAndRisingSequences)
     }
 }
 
+std::atomic<bool> g_heartbeatFailed{false};
+
+TEST_F(TransportTest, HeartbeatsResumeAfterAHeartbeatCouldNotBeSent)
+{
+    hxr::HXRCNet& net = hxr::HXRCNet::instance();
+    const std::uint16_t port = backend().port();
+    backend().stop();
+    ASSERT_TRUE(waitUntil([&] { return !net.isConnected(); }, 5000));
+
+    // With the backend away, a heartbeat falls due and its send fails.
+    g_heartbeatFailed = false;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        static std::atomic<bool> beatQueued{false};
+        if (text.contains(QLatin1String("[HEARTBEAT] SEND")))
+            beatQueued = true;
+        else if (beatQueued && text.contains(QLatin1String("[HXRNet] Failed")))
+            g_heartbeatFailed = true;
+    });
+    net.setHeartbeatInterval(1);
+    const bool failed = waitUntil([] { return g_heartbeatFailed.load(); }, 6000);
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(backend().start(port));
+    backend().clear();
+    const bool resumed = failed && backend().waitForRequests(1, 4000, 0xFFFF);
+    net.setHeartbeatInterval(120);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(resumed);
+}
+
 TEST_F(TransportTest, ConcurrentSynchronousSendsEachGetTheirOwnReply)
 {
     backend().setHandler([](const fake::Request& request) {

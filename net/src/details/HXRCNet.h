@@ -73,6 +73,7 @@ private:
     int HandleResponse(ReplyFrame& frame);
     void handleFrame(const ReplyFrame& frame);
     void expirePending(std::time_t now);
+    void clearHeartbeatMark(std::uint32_t sequence);
     void wakeWorker();
     void stopWorker();
     static void stopAtExit();

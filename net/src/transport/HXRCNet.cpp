@@ -264,6 +264,7 @@ void HXRCNet::sendQueued()
         QByteArray cipher;
         const int cipherCode = encryptBody(packet.body, key, cipher);
         if (cipherCode != 0) {
+            clearHeartbeatMark(sequence);
             if (record->callback)
                 record->callback(makeArg(cipherCode, sequence, packet.command));
             continue;
@@ -276,6 +277,7 @@ void HXRCNet::sendQueued()
                wallClock());
         if (sent < 0) {
             netLog("[%s:%d][HXRNet] Failed iCd %d iRet:%d", "HXRCNet::Loop", 304, int(sequence), sent);
+            clearHeartbeatMark(sequence);
             if (record->callback)
                 record->callback(makeArg(sent, sequence, packet.command));
             continue;
@@ -293,6 +295,14 @@ void HXRCNet::sendQueued()
         if (displaced && displaced->callback)
             displaced->callback(makeArg(HXR_TIMEOUT, sequence, displaced->packet.command));
     }
+}
+
+void HXRCNet::clearHeartbeatMark(std::uint32_t sequence)
+{
+    // A heartbeat that never left must not count as outstanding, or no further
+    // heartbeat would ever be sent.
+    if (m_heartbeatOutstanding.load() && sequence == m_heartbeatSequence.load())
+        m_heartbeatOutstanding.store(false);
 }
 
 int HXRCNet::HandleResponse(ReplyFrame& frame)
@@ -382,8 +392,7 @@ void HXRCNet::expirePending(std::time_t now)
         for (auto it = m_pending.begin(); it != m_pending.end();) {
             RequestRecord& record = *it->second;
             if (std::int64_t(record.stamp) + record.timeoutSeconds < std::int64_t(now)) {
-                if (m_heartbeatOutstanding.load() && it->first == m_heartbeatSequence.load())
-                    m_heartbeatOutstanding.store(false);
+                clearHeartbeatMark(it->first);
                 expired.push_back(std::move(it->second));
                 it = m_pending.erase(it);
             } else {
