@@ -46,8 +46,9 @@ class IHXRTransport : public IBase
 {
 public:
     // Queues cmd with body; the reply (or failure) goes to receiver, or to the
-    // receiver the handle was opened with. False, with nothing queued, while the
-    // connection is down or when there is no receiver at all.
+    // receiver the handle was opened with (dropped when the handle has been
+    // released meanwhile). False, with nothing queued, while the connection is
+    // down or when there is no receiver at all.
     virtual bool post(int cmd, const QByteArray& body, IHXRDataReceiver* receiver) = 0;
     // Sends and waits (at most timeoutMs, in whole seconds, plus one) on the
     // process wait object. False, with result untouched, while the connection is

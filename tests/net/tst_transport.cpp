@@ -190,6 +190,19 @@ TEST_F(TransportTest, ReplyWithoutExplicitReceiverGoesToTheOpenReceiver)
     bare->close();
 }
 
+TEST_F(TransportTest, ReplyOnItsWayWhenTheHandleClosesIsDropped)
+{
+    // Once its handle is closed the open receiver may be gone; a reply still on
+    // its way must not reach it.
+    backend().clear();
+    backend().queueReply(kScripted, delayed(5, 300));
+    ASSERT_TRUE(post(kScripted, 5));
+    ASSERT_TRUE(backend().waitForRequests(1, 2000, kScripted));
+    client->close();
+    QThread::msleep(700);
+    EXPECT_EQ(opened.count(), 0u);
+}
+
 TEST_F(TransportTest, TimeoutEndsWithinItsWindow)
 {
     QElapsedTimer timer;

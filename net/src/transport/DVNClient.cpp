@@ -6,6 +6,7 @@
 #include "details/SyncWait.h"
 
 #include <memory>
+#include <mutex>
 
 namespace hxr {
 namespace {
@@ -17,12 +18,40 @@ std::uint32_t parseUin(const QString& uid)
     return ok ? value : 0;
 }
 
+// The handle's own receiver as seen by replies still on their way: once the
+// handle is gone its receiver may be gone too, so such replies are dropped.
+// Delivery and detaching exclude each other; a receiver may close its own
+// client from inside onData (same thread, hence the recursive mutex).
+class DefaultReceiverSlot
+{
+public:
+    explicit DefaultReceiverSlot(IHXRDataReceiver* receiver) : m_receiver(receiver) {}
+
+    void deliver(const __HXRNetArg& arg)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_receiver)
+            m_receiver->onData(arg);
+    }
+
+    void detach()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_receiver = nullptr;
+    }
+
+private:
+    std::recursive_mutex m_mutex;
+    IHXRDataReceiver* m_receiver;
+};
+
 class HXRTransport : public IHXRTransport
 {
 public:
     HXRTransport(const QString& uid, IHXRDataReceiver* receiver)
         : m_receiver(receiver)
         , m_uin(parseUin(uid))
+        , m_slot(std::make_shared<DefaultReceiverSlot>(receiver))
     {
         if (m_receiver)
             HXRCNetFacade::instance().addReceiver(m_receiver);
@@ -32,6 +61,7 @@ public:
     {
         if (m_receiver)
             HXRCNetFacade::instance().removeReceiver(m_receiver);
+        m_slot->detach();
     }
 
     bool post(int cmd, const QByteArray& body, IHXRDataReceiver* receiver) override
@@ -44,6 +74,10 @@ public:
         }
         if (!facade.isConnected())
             return false;
+        if (!receiver) {
+            std::shared_ptr<DefaultReceiverSlot> slot = m_slot;
+            return facade.request(m_uin, cmd, body, [slot](__HXRNetArg arg) { slot->deliver(arg); }, nullptr);
+        }
         return facade.request(m_uin, cmd, body, [target](__HXRNetArg arg) { target->onData(arg); }, nullptr);
     }
 
@@ -71,6 +105,7 @@ public:
 private:
     IHXRDataReceiver* m_receiver;
     std::uint32_t m_uin;
+    std::shared_ptr<DefaultReceiverSlot> m_slot;
 };
 
 class DVNClientImpl : public IDVNClient
