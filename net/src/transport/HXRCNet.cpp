@@ -174,7 +174,10 @@ void HXRCNet::Loop()
     while (m_running.load())
         runPass();
 
-    // Leaving (only at process exit): close and drop everything without callbacks.
+    // Leaving (only at process exit): refuse further requests (nobody would
+    // answer them, and a synchronous one would wait for ever), close and drop
+    // everything without callbacks.
+    m_disconnected.store(1);
     m_socket->close();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sendList.clear();
@@ -414,6 +417,7 @@ void HXRCNet::stopWorker()
 {
     if (!m_running.exchange(false))
         return;
+    m_disconnected.store(1);
     wakeWorker();
     if (m_worker.joinable() && !isWorkerThread())
         m_worker.join();
