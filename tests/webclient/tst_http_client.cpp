@@ -3,8 +3,12 @@
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
 #include "UtilInfoRequest.h"
+#include "details/DVNHttpImpl.h"
+#include "details/TransferTimeouts.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -204,4 +208,17 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsItsAsynchronousRequests)
     // The client went without waiting for its request, and a new one works.
     server.setReply("/ok", Reply::json("{}"));
     EXPECT_EQ(http.get(server.url(QStringLiteral("/ok")), RequestParams()), QByteArray("{}"));
+}
+
+TEST_F(HttpClientTest, SynchronousCallsFreeTheirReplies)
+{
+    server.setReply("/ok", Reply::json("{}"));
+    server.setReply("/never", Reply::noAnswer());
+    DVNHttpImpl client;
+    EXPECT_EQ(DVNHttpImpl::waitForBody(client.sendGet(server.url(QStringLiteral("/ok")))), QByteArray("{}"));
+    TransferTimeouts::setRequestMs(200);
+    EXPECT_EQ(DVNHttpImpl::waitForBody(client.sendGet(server.url(QStringLiteral("/never")))), QByteArray());
+    TransferTimeouts::setRequestMs(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(client.findChildren<QNetworkReply*>().isEmpty());
 }
