@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -173,6 +176,52 @@ TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
     settle();
     EXPECT_GE(waited, 880);
     EXPECT_EQ(watch.shows, 0);
+}
+
+namespace {
+
+// Processor time the calling thread has used so far.
+qint64 threadCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+} // namespace
+
+TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
+{
+    // Quitting ends every event loop of the thread at once, and any loop
+    // started afterwards returns at once: the waiting dialog must not keep
+    // restarting its run until the reply comes.
+    KXWaitingDialog dialog;
+    std::atomic<bool> replied{false};
+    qint64 cpuMs = -1;
+    qint64 tookMs = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.preWait();
+        QTimer::singleShot(900, &dialog, [] { QCoreApplication::quit(); });
+        const qint64 cpuBefore = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+            replied = true;
+            dialog.abort();
+        });
+        // As the transport does: wait again while the reply is not in.
+        do
+            dialog.wait();
+        while (!replied);
+        worker.join();
+        tookMs = clock.elapsed();
+        cpuMs = threadCpuMs() - cpuBefore;
+    });
+    QCoreApplication::exec();
+    EXPECT_GE(tookMs, 1600);
+    EXPECT_LT(cpuMs, 300) << "busy while waiting for the reply after the quit";
 }
 
 TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)

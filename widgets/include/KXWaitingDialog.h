@@ -16,7 +16,9 @@ class QMovie;
 // user-interface thread keeps painting inside the dialog's event loop.
 //
 // preWait() and wait() run on the dialog's thread (wait() elsewhere only
-// blocks); abort() may come from any thread. One request at a time.
+// blocks); abort() may come from any thread. One request at a time. Like any
+// wait object, wait() may return before the reply (when the dialog's run is
+// ended from elsewhere); the caller then waits again.
 class KXUI_EXPORT KXWaitingDialog : public QDialog, public WaitableObject
 {
     Q_OBJECT

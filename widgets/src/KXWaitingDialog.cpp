@@ -107,12 +107,12 @@ void KXWaitingDialog::preWait_s()
 
 void KXWaitingDialog::wait_s()
 {
-    // abort_s() ends the run once this request has its reply. Whatever else
-    // might end it earlier (the dialog hidden from outside) must not let the
-    // caller go on before the reply is there.
-    do
-        exec();
-    while (!answered());
+    // abort_s() ends the run once this request has its reply. Anything else
+    // that ends it earlier (the dialog hidden from outside, the application
+    // quitting, after which every new run returns at once) only makes wait()
+    // return early, and the caller waits again while its request is open: a
+    // loop here would spin until the reply came.
+    exec();
 }
 
 void KXWaitingDialog::abort_s()
