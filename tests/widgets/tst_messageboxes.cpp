@@ -101,6 +101,21 @@ TEST(OMessageBox, EmptyNoTextLeavesTheYesButtonAlone)
     EXPECT_TRUE(no->isHidden());
 }
 
+TEST(OMessageBox, MessageOnlyBoxShowsThePictureBesideTheText)
+{
+    OMessageBox box(QStringLiteral("文件已被删除"), nullptr);
+    EXPECT_TRUE(box.titlebar()->isHidden());
+    auto* message = box.findChild<QLabel*>(QStringLiteral("OMessageBox_messageLabel"));
+    ASSERT_NE(message, nullptr);
+    auto* text = message->findChild<QLabel*>(QStringLiteral("OMessageBox_textLabel"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("文件已被删除"));
+    auto* picture = message->findChild<QLabel*>(QStringLiteral("OMessageBox_pictureLabel"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << "the box's picture is compiled in";
+    EXPECT_EQ(box.findChild<QPlainTextEdit*>(), nullptr);
+}
+
 TEST(OMessageBox, PromptAnswersByTheButtonUsed)
 {
     struct Case {
