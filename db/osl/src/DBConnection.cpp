@@ -11,6 +11,7 @@
 #include "details/NakeDBConnImpl.h"
 #include "details/RunOnConnection.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -25,15 +26,22 @@ namespace {
 constexpr char kEngineType[] = "sqlite";
 constexpr char kSchema[] = "data";
 
-// Makes the user's folder and seeds it with the template the first time.
-// Neither result matters here: a folder without a database fails in the open.
+// Makes the user's folder and seeds it with the template when it has no
+// database yet. The folder alone is not enough to go by: the per-user settings
+// may have made it before the first open. The copy lands under a scratch name
+// and is renamed into place, so another connection opening the same user at
+// the same moment never sees half a file. Failures show in the open.
 void seedUserFolder(const QString& base, const QString& userFolder)
 {
     const QString folder = base + userFolder;
-    if (QFileInfo::exists(folder))
+    const QString database = folder + QStringLiteral("/data.db");
+    if (QFileInfo::exists(database))
         return;
-    QDir(base).mkdir(userFolder);
-    QFile::copy(base + QStringLiteral("data_template.db"), folder + QStringLiteral("/data.db"));
+    QDir(base).mkpath(userFolder);
+    const QString scratch = database + QStringLiteral(".seed-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(scratch);
+    if (QFile::copy(base + QStringLiteral("data_template.db"), scratch) && !QFile::rename(scratch, database))
+        QFile::remove(scratch); // someone else seeded it first
 }
 
 } // namespace

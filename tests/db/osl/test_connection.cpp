@@ -46,6 +46,17 @@ TEST_F(ConnectionTest, FirstOpenSeedsTheFolderAndLaterOpensKeepIt)
     EXPECT_EQ(sqliteValue(m_folder.folder().filePath("UserData/data_template.db"), "select count(*) from tb_users"), "0");
 }
 
+// The per-user settings may make the user's folder before the database is first
+// opened; the database is seeded all the same.
+TEST_F(ConnectionTest, FolderWithoutADatabaseIsSeeded)
+{
+    ASSERT_TRUE(QDir(m_folder.folder().filePath("UserData")).mkpath("10002"));
+    DBConnection connection;
+    ASSERT_EQ(connection.Open("10002"), 0) << connection.GetLastErr();
+    EXPECT_EQ(sqliteValue(m_folder.databasePath("10002"), "select count(*) from tb_users"), "0");
+    EXPECT_EQ(QDir(m_folder.folder().filePath("UserData/10002")).entryList({"data.db.seed-*"}, QDir::Files), QStringList());
+}
+
 TEST_F(ConnectionTest, OpenOnAnOpenConnectionKeepsItsDatabase)
 {
     DBConnection connection;
@@ -75,14 +86,21 @@ TEST_F(ConnectionTest, UserFolderMustBeOneFolderName)
 
 TEST_F(ConnectionTest, FailedOpenReportsItsState)
 {
-    // A folder that exists without a database is left as it is; the driver's
+    // A database file that is not a database is left as it is; the driver's
     // open fails and its message stays with the connection.
-    ASSERT_TRUE(QDir().mkpath(m_folder.userFolder("empty")));
+    ASSERT_TRUE(QDir().mkpath(m_folder.userFolder("broken")));
+    {
+        QFile junk(m_folder.databasePath("broken"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
     DBConnection connection;
-    EXPECT_NE(connection.Open("empty"), 0);
+    EXPECT_NE(connection.Open("broken"), 0);
     EXPECT_EQ(connection.State(), ConnFailed);
     EXPECT_STRNE(connection.GetLastErr(), "");
-    EXPECT_FALSE(QFileInfo::exists(m_folder.databasePath("empty")));
+    QFile kept(m_folder.databasePath("broken"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
 
     // Without the driver list no driver can be loaded: code 1 and no message.
     m_folder.removeDriverList();
