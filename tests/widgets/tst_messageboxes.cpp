@@ -302,4 +302,24 @@ TEST(OShadowWdt, CoversTheHostWhileTheDialogRuns)
     }
 }
 
+TEST(OShadowWdt, DialogDeletedByItsOwnerEndsTheShade)
+{
+    // Before the dialog runs (the shade waits 100 ms) and while it runs.
+    for (int deleteAfterMs : {30, 300}) {
+        MainWindowLike host;
+        host.resize(800, 600);
+        host.show();
+        OShadowWdt shade(QStringLiteral("MainWindowLike"), &host);
+        QPointer<VQDialog> dialog = new VQDialog;
+        after(deleteAfterMs, [&] { delete dialog.data(); });
+        // Rather a failure than a hang.
+        QTimer::singleShot(3000, &shade, [&] { shade.reject(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(shade.execDlg(dialog), 0) << deleteAfterMs;
+        EXPECT_LT(clock.elapsed(), 2000) << deleteAfterMs;
+        EXPECT_FALSE(shade.isVisible()) << deleteAfterMs;
+    }
+}
+
 #include "tst_messageboxes.moc"

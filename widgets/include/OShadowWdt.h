@@ -3,6 +3,7 @@
 #include "KXUIUtilityGlobal.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -17,7 +18,8 @@ public:
     ~OShadowWdt() override;
 
     // Shows the shade, runs the dialog on it 100 ms later and returns 1 when
-    // the dialog was accepted, 0 when it was rejected (0 at once for null).
+    // the dialog was accepted, 0 when it was rejected or deleted meanwhile (0
+    // at once for null).
     int execDlg(QDialog* dialog);
 
 protected:
@@ -29,6 +31,6 @@ private:
 
     std::unique_ptr<Form> m_form;
     QWidget* m_host = nullptr;
-    QDialog* m_dialog = nullptr;
+    QPointer<QDialog> m_dialog;
     int m_timerId = -1;
 };

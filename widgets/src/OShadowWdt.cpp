@@ -47,6 +47,12 @@ int OShadowWdt::execDlg(QDialog* dialog)
     m_dialog = dialog;
     connect(dialog, &QDialog::accepted, this, &QDialog::accept);
     connect(dialog, &QDialog::rejected, this, &QDialog::reject);
+    // A dialog its owner deletes before it ends would leave the shade over the
+    // host for good. (Shown and not yet ended: the shade's run is on.)
+    connect(dialog, &QObject::destroyed, this, [this] {
+        if (!isHidden())
+            reject();
+    });
     move(0, 0);
     const QPoint c = rect().center();
     dialog->move(int(c.x() - 0.5 * dialog->width()), int(c.y() - 0.5 * dialog->height()));
