@@ -2,6 +2,7 @@
 // look by eye: written to <build>/screenshots/. Runs under Xvfb when the build
 // machine has it.
 #include "AppLoaders.h"
+#include "InformMsgBox.h"
 #include "KXWaitingDialog.h"
 #include "OMessageBox.h"
 #include "TempProgramFolder.h"
@@ -16,6 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -183,4 +185,32 @@ TEST_F(Screenshots, WaitingDialog)
     settle(400); // let the animation run a few frames
     expectFramelessPanel(&waiting, 15);
     save(&waiting, QStringLiteral("waiting_dialog"));
+}
+
+TEST_F(Screenshots, Notice)
+{
+    bool checked = false;
+    QTimer::singleShot(300, [&] {
+        QWidget* notice = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("InformMsgBox") && window->isVisible())
+                notice = window;
+        ASSERT_NE(notice, nullptr);
+        // Picture and text sit inside the soft panel, clear of its glow (the
+        // text label spans the row; its text is centred).
+        const QRect panel = notice->rect().adjusted(15, 15, -15, -15);
+        for (const char* name : {"InformMsgBox_picLabel", "InformMsgBox_textLabel"}) {
+            auto* part = notice->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            const QRect at = part->geometry();
+            EXPECT_TRUE(panel.top() <= at.top() && at.bottom() <= panel.bottom()) << name;
+        }
+        auto* picture = notice->findChild<QLabel*>(QStringLiteral("InformMsgBox_picLabel"));
+        EXPECT_TRUE(panel.contains(picture->geometry()));
+        expectFramelessPanel(notice, 15);
+        save(notice, QStringLiteral("notice"));
+        checked = true;
+    });
+    InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
+    EXPECT_TRUE(checked);
 }
