@@ -43,6 +43,15 @@ void settle(int ms = 150)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The shown window of that object name (a prompt's own window), or null.
+QWidget* visibleWindow(const QString& objectName)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == objectName && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 // The window as it sits on a plain desktop: its own (translucent) picture laid
 // over a light backdrop, so the rounded panel and its shadow show.
 QImage onDesktop(QWidget* window)
@@ -151,10 +160,7 @@ TEST_F(Screenshots, DialogWithWarningBanner)
     dialog.show();
     settle();
     QTimer::singleShot(300, [&] {
-        QWidget* banner = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("WarningMsgBox") && window->isVisible())
-                banner = window;
+        QWidget* banner = visibleWindow(QStringLiteral("WarningMsgBox"));
         ASSERT_NE(banner, nullptr);
         // The banner is a window of its own: lay it over the dialog's picture.
         QImage picture = onDesktop(&dialog);
@@ -191,10 +197,7 @@ TEST_F(Screenshots, Notice)
 {
     bool checked = false;
     QTimer::singleShot(300, [&] {
-        QWidget* notice = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("InformMsgBox") && window->isVisible())
-                notice = window;
+        QWidget* notice = visibleWindow(QStringLiteral("InformMsgBox"));
         ASSERT_NE(notice, nullptr);
         // Picture and text sit inside the soft panel, clear of its glow (the
         // text label spans the row; its text is centred).
