@@ -6,7 +6,8 @@ build="${KX_BUILD_DIR:-$root/build}"
 export LC_ALL=C.UTF-8
 export TZ=Asia/Shanghai
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs: every core the machine gives us.
+kx_jobs() { nproc 2>/dev/null || echo 2; }
 
 kx_build() {
   "$here/setup"
@@ -17,5 +18,5 @@ kx_build() {
   else
     cmake -S "$root" -B "$build" "$@" >/dev/null
   fi
-  cmake --build "$build" -j "$(jobs)"
+  cmake --build "$build" -j "$(kx_jobs)"
 }
