@@ -5,6 +5,10 @@ build="${KX_BUILD_DIR:-$root/build}"
 
 export LC_ALL=C.UTF-8
 export TZ=Asia/Shanghai
+# Cache hits across clones and build folders: paths relative to the checkout,
+# and the build folder left out of the hash of debug-info objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # Parallel jobs: every core the machine gives us.
 kx_jobs() { nproc 2>/dev/null || echo 2; }
