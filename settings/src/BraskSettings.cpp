@@ -1,7 +1,7 @@
 #include "BraskSettings.h"
 
 #include "ProgramFolder.h"
-#include "details/QSettingsWrapper.h"
+#include "QSettingsWrapper.h"
 #include "details/SavedLogins.h"
 
 namespace {

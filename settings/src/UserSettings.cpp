@@ -2,7 +2,7 @@
 
 #include "FolderNames.h"
 #include "ProgramFolder.h"
-#include "details/QSettingsWrapper.h"
+#include "QSettingsWrapper.h"
 #include "details/SettingsLog.h"
 
 namespace {

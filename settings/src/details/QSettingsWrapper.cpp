@@ -1,4 +1,4 @@
-#include "details/QSettingsWrapper.h"
+#include "QSettingsWrapper.h"
 
 #include "details/SettingsLog.h"
 

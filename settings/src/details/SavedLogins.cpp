@@ -2,7 +2,7 @@
 
 #include "details/PasswordCipher.h"
 #include "details/PasswordKey.h"
-#include "details/QSettingsWrapper.h"
+#include "QSettingsWrapper.h"
 
 #include <QSet>
 

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QVariant>
 
-// The INI settings store of one file, with the typed accessors the library
-// needs. Writes go through write()/erase(), which make sure the file exists
-// and is readable by its owner only before the toolkit first writes it
-// (it holds saved logins).
+// The INI settings store of one file, with the typed accessors the settings
+// files of the system need. Writes go through write()/erase(), which make sure
+// the file exists and is readable by its owner only before the toolkit first
+// writes it (settings files hold saved logins and account keys).
 class QSettingsWrapper : public QSettings
 {
 public:
