@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TestHttpServer.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace fake {
+
+// The store's answers, with its XML bodies.
+namespace StoreReplies {
+
+struct ListedPart
+{
+    int number = 0;
+    QByteArray etag;
+    qint64 size = 0;
+};
+
+TestHttpServer::Reply error(int status, const QByteArray& code, const QByteArray& message);
+TestHttpServer::Reply noSuchUpload();
+TestHttpServer::Reply initiated(const QByteArray& bucket, const QByteArray& key, const QByteArray& uploadId);
+TestHttpServer::Reply partStored(const QByteArray& etag);
+TestHttpServer::Reply partListing(const QByteArray& bucket, const QByteArray& key, const QByteArray& uploadId,
+                                  int marker, int nextMarker, int maxParts, bool truncated,
+                                  const QList<ListedPart>& parts);
+TestHttpServer::Reply completed(const QByteArray& bucket, const QByteArray& key, const QByteArray& etag);
+// The whole object, or from the start of a "bytes=N-" range on (206).
+TestHttpServer::Reply objectContent(const QByteArray& content, const QByteArray& range);
+
+// The <Code> of an error body; empty for any other body.
+QByteArray errorCodeOf(const QByteArray& body);
+
+} // namespace StoreReplies
+
+} // namespace fake
