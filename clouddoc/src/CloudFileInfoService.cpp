@@ -1,0 +1,15 @@
+#include "details/CloudFileInfoService.h"
+
+#include "details/FileRecords.h"
+
+CloudFileInfoService::CloudFileInfoService(ICloudDocService::FileListCallback callback)
+    : m_callback(std::move(callback))
+{
+}
+
+void CloudFileInfoService::handleReply(NetResponse& response)
+{
+    const std::vector<DVNFileInfo> files = fileInfosFromPb(response->f_prj_files());
+    if (m_callback)
+        m_callback(files, response.code());
+}

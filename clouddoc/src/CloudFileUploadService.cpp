@@ -1,0 +1,72 @@
+#include "details/CloudFileUploadService.h"
+
+#include "details/CloudCommands.h"
+#include "details/CloudLog.h"
+#include "details/FileRecords.h"
+#include "details/OpenClient.h"
+#include "details/PartPlan.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Fixed arguments of the registration that the backend expects.
+const int kFileKind = 4;
+const int kReserved = 0;
+
+} // namespace
+
+CloudFileUploadService::CloudFileUploadService()
+    : m_client(ProgramOnline)
+{
+    connect(this, &CloudFileUploadService::callCallBack, this, &CloudFileUploadService::callCallBack_s);
+}
+
+bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, const QString& userId,
+                                 const QString& localPath, const QString& projectId)
+{
+    const QFileInfo info(localPath);
+    // The backend keeps the size in 32 bits and the object is named by the
+    // file's content: a file too large, or one that cannot be read, has no
+    // object to register.
+    if (info.size() >= PartPlan::kSizeLimit) {
+        qCDebug(lcCloudDoc) << "register upload failed: the file is 2 GiB or larger," << localPath;
+        return false;
+    }
+    const QString key = fileObjectKey(localPath);
+    if (key.isEmpty()) {
+        qCDebug(lcCloudDoc) << "register upload failed: the file cannot be read," << localPath;
+        return false;
+    }
+    if (!openCloudClient(m_client, userId))
+        return false;
+    m_projectId = projectId;
+
+    pb_hxr_req_helper request(CmdRegisterUpload);
+    request.addArgs_s(projectId);
+    request.addArgs_s(info.fileName());
+    request.addArgs_s(kFileKind);
+    request.addArgs_s(key);
+    request.addArgs_s(int(info.size()));
+    request.addArgs_s(kReserved);
+    request.addArgs_s(kReserved);
+    NetResponse response;
+    if (!m_client.send(request, response, kCloudRequestTimeoutMs) || response.code() != 0)
+        return false;
+    const pb_prj_t_file& files = response->f_prj_files();
+    if (files.f_files_size() == 0)
+        return false;
+
+    auto* record = new DVNFileInfo(fileInfoFromPb(files.f_files(0)));
+    record->projectId = m_projectId;
+    m_callback = std::move(callback);
+    emit callCallBack(record);
+    return true;
+}
+
+void CloudFileUploadService::callCallBack_s(DVNFileInfo* file)
+{
+    if (m_callback)
+        m_callback(file);
+    delete file;
+}

@@ -1,0 +1,3 @@
+#include "details/CloudLog.h"
+
+Q_LOGGING_CATEGORY(lcCloudDoc, "kx.clouddoc")

@@ -1,0 +1,38 @@
+#include "details/UploadControl.h"
+
+#include "details/TransferConfig.h"
+
+void UploadControl::publishUploadId(const QString& uploadId)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_uploadId = uploadId;
+}
+
+QString UploadControl::uploadId() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_uploadId;
+}
+
+void UploadControl::keepUploadId(const QString& group)
+{
+    if (group.isEmpty())
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_ended)
+        return;
+    TransferConfig::instance().setUploadId(group, m_uploadId);
+    if (!m_keptUnder.contains(group))
+        m_keptUnder.append(group);
+}
+
+void UploadControl::forgetUploadId(const QString& group)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_ended = true;
+    QStringList groups = m_keptUnder;
+    if (!group.isEmpty() && !groups.contains(group))
+        groups.append(group);
+    for (const QString& name : groups)
+        TransferConfig::instance().remove(name);
+}

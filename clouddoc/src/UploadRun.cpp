@@ -1,0 +1,154 @@
+#include "details/UploadRun.h"
+
+#include "details/CloudLog.h"
+#include "details/PartPlan.h"
+#include "details/TransferConfig.h"
+#include "details/UploadControl.h"
+#include "details/UploadManager.h"
+#include "objectstore/AprPool.h"
+#include "objectstore/FileRange.h"
+#include "objectstore/ObjectStoreClient.h"
+
+#include "FileTransfer.h"
+#include "ICloudDocService.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+namespace {
+
+// The store lists at most this many parts a page.
+const int kListPageLimit = 1000;
+
+// How many parts, counted from the first, the store holds without a gap.
+int heldPrefix(const QMap<int, QByteArray>& held, int partCount)
+{
+    int count = 0;
+    while (count < partCount && held.contains(count + 1))
+        ++count;
+    return count;
+}
+
+QMap<int, QByteArray> byNumber(const QList<UploadedPart>& parts)
+{
+    QMap<int, QByteArray> held;
+    for (const UploadedPart& part : parts)
+        held.insert(part.number, part.etag);
+    return held;
+}
+
+} // namespace
+
+UploadRun::UploadRun(const UploadRequest& request, UploadControl& control)
+    : m_request(request)
+    , m_control(control)
+{
+}
+
+UploadRun::~UploadRun() = default;
+
+UploadEnd UploadRun::run(FileTransferSink* sink)
+{
+    if (!UploadManager::instance().isReady())
+        return failed("the transfer library is not set up");
+    const QFileInfo info(m_request.localPath);
+    if (!info.isFile() || !info.isReadable())
+        return failed("the file cannot be read");
+    const qint64 size = info.size();
+    if (size == 0)
+        return failed("the file is empty");
+    if (size >= PartPlan::kSizeLimit)
+        return failed("the file is 2 GiB or larger");
+    m_settings = ObjectStoreSettings::load();
+    if (!m_settings.canUpload())
+        return failed("the object store is not configured");
+    const QString key = m_request.keyFromContent ? fileObjectKey(m_request.localPath) : m_request.key;
+    if (key.isEmpty())
+        return failed("the file cannot be named");
+    m_key = key.toUtf8();
+
+    m_pool.reset(new AprPool);
+    if (!m_pool->isValid())
+        return failed("no memory pool");
+    m_client.reset(new ObjectStoreClient(m_settings, m_pool->get()));
+
+    m_uploadId = TransferConfig::instance().uploadId(m_request.resumeGroup).toUtf8();
+    if (m_uploadId.isEmpty() && !m_client->initiate(m_key, m_uploadId))
+        return failedAtStore("initiate");
+    m_control.publishUploadId(QString::fromUtf8(m_uploadId));
+    return sendParts(sink, size);
+}
+
+UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size)
+{
+    const PartPlan plan(size);
+    QList<UploadedPart> listed;
+    if (!m_client->listAllParts(m_key, m_uploadId, qMin(plan.count(), kListPageLimit), listed))
+        return failedAtStore("list parts");
+    const int first = heldPrefix(byNumber(listed), plan.count());
+
+    FileRange file(m_request.localPath, m_pool->get());
+    QByteArray data;
+    for (int index = first; index < plan.count(); ++index) {
+        if (!file.read(plan.begin(index), plan.end(index), data))
+            return failed("the file cannot be read");
+        if (!m_client->uploadPart(m_key, m_uploadId, index + 1, data))
+            return failedAtStore("upload part");
+        if (sink)
+            sink->response(plan.end(index), size);
+        if (m_control.pauseRequested)
+            return {TransferPaused, QString::fromUtf8(m_uploadId), false};
+        if (m_control.cancelRequested) {
+            m_control.forgetUploadId(m_request.resumeGroup);
+            return {TransferCancelled, QString(), true};
+        }
+    }
+    return complete(plan.count());
+}
+
+UploadEnd UploadRun::complete(int partCount)
+{
+    QList<UploadedPart> listed;
+    if (!m_client->listAllParts(m_key, m_uploadId, qMin(partCount, kListPageLimit), listed))
+        return failedAtStore("list parts");
+    // Only an object made of every part may be completed: a listing that lacks
+    // one would make a shorter object and report it stored.
+    const QMap<int, QByteArray> held = byNumber(listed);
+    if (heldPrefix(held, partCount) != partCount) {
+        qCDebug(lcCloudDoc) << "upload failed: the store holds" << held.size() << "of" << partCount << "parts";
+        return {TransferFailed, QString(), false};
+    }
+    QList<UploadedPart> parts;
+    for (int number = 1; number <= partCount; ++number)
+        parts.append(UploadedPart{number, held.value(number)});
+    if (!m_client->complete(m_key, m_uploadId, parts)) {
+        const StoreOutcome& outcome = m_client->lastOutcome();
+        qCDebug(lcCloudDoc).noquote() << "oss_put_object_from_file failed, eror code:" + QString::fromUtf8(outcome.error.code)
+                                          + ", error_msg " + QString::fromUtf8(outcome.error.message) + ",code"
+                                          + QString::number(outcome.status);
+        return {TransferFailed, QString(), false};
+    }
+    m_control.forgetUploadId(m_request.resumeGroup);
+    return {TransferSucceeded, QString(), false};
+}
+
+void UploadRun::abortAtStore()
+{
+    if (m_client && !m_uploadId.isEmpty())
+        m_client->abort(m_key, m_uploadId);
+}
+
+UploadEnd UploadRun::failed(const char* step)
+{
+    qCDebug(lcCloudDoc) << "upload failed:" << step << "," << m_request.localPath;
+    return {TransferFailed, QString(), false};
+}
+
+UploadEnd UploadRun::failedAtStore(const char* step)
+{
+    const StoreOutcome& outcome = m_client->lastOutcome();
+    qCDebug(lcCloudDoc).noquote() << "upload failed at" << step << ": status" << outcome.status
+                                  << QString::fromUtf8(outcome.error.code) << QString::fromUtf8(outcome.error.message)
+                                  << QString::fromUtf8(outcome.transportError);
+    return {TransferFailed, QString(), false};
+}

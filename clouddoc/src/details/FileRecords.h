@@ -1,0 +1,13 @@
+#pragma once
+
+#include "DVNFileInfo.h"
+
+#include <vector>
+
+class pb_prj_t_base_file;
+class pb_prj_t_file;
+
+// The backend's file entries as the service hands them out.
+DVNFileInfo fileInfoFromPb(const pb_prj_t_base_file& file);
+// As many entries as the list's count names, never more than it holds.
+std::vector<DVNFileInfo> fileInfosFromPb(const pb_prj_t_file& list);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// How a file is cut into the parts of a multipart upload: n parts for s bytes
+// where n = s / 204800 rounded up (0 for an empty file), all of s / n bytes
+// except the last, which also takes the remainder.
+class PartPlan
+{
+public:
+    static constexpr qint64 kUnit = 204800;
+    // The peer records a file's size in a signed 32-bit field.
+    static constexpr qint64 kSizeLimit = Q_INT64_C(2147483648);
+
+    explicit PartPlan(qint64 fileSize);
+
+    int count() const { return m_count; }
+    qint64 fileSize() const { return m_size; }
+    // Byte range [begin, end) of part index (0-based).
+    qint64 begin(int index) const;
+    qint64 end(int index) const;
+
+private:
+    qint64 m_size;
+    int m_count;
+    qint64 m_partSize;
+};
+
+// The number of parts of the file at localPath (0 when it is empty or missing).
+int partCount(const QString& localPath);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "details/UploadControl.h"
+#include "details/UploadRequest.h"
+
+#include "FileTransfer.h"
+
+#include <QObject>
+
+#include <thread>
+
+// One upload on a thread of its own, steered through its controller. Created
+// inside a BaseImpl whose release() deletes it; the destructor waits for the
+// thread.
+class UploadActivity : public QObject, public FileTransferController
+{
+public:
+    UploadActivity();
+    ~UploadActivity() override;
+
+    UploadActivity(const UploadActivity&) = delete;
+    UploadActivity& operator=(const UploadActivity&) = delete;
+
+    void start(const UploadRequest& request, FileTransferSink* sink);
+
+    void pause() override;
+    void cancel() override;
+    void pauseAndStore(const QString& group) override;
+
+private:
+    void run(const UploadRequest& request, FileTransferSink* sink);
+    bool onUploadThread() const;
+    void waitForThread();
+
+    UploadControl m_control;
+    std::thread m_thread;
+};

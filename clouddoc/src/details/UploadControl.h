@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+
+// What the caller's thread and an upload thread share: the pause and cancel
+// flags (read by the upload after each part), the upload id once the store has
+// given it, and the resume groups the id was kept under.
+class UploadControl
+{
+public:
+    std::atomic<bool> pauseRequested{false};
+    std::atomic<bool> cancelRequested{false};
+
+    void publishUploadId(const QString& uploadId);
+    QString uploadId() const;
+
+    // Keeps the current id (empty before the store has given one) under group,
+    // unless the upload has already ended at the store.
+    void keepUploadId(const QString& group);
+    // The upload is complete or aborted: forgets the id under group and under
+    // every group keepUploadId() used, and keeps no id from now on.
+    void forgetUploadId(const QString& group);
+
+private:
+    mutable std::mutex m_lock;
+    QString m_uploadId;
+    QStringList m_keptUnder;
+    bool m_ended = false;
+};

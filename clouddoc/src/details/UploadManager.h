@@ -1,0 +1,32 @@
+#pragma once
+
+#include "details/UploadRequest.h"
+
+#include <atomic>
+
+class FileTransferController;
+class FileTransferSink;
+
+// The uploads of the process. Made on the first upload start; sets up the
+// transfer library, the XML parser and the portable runtime once for the
+// process and takes them down at its end, unless an upload thread still runs.
+class UploadManager
+{
+public:
+    static UploadManager& instance();
+
+    // Starts an upload thread and returns its controller at once.
+    FileTransferController* start(const UploadRequest& request, FileTransferSink* sink);
+
+    bool isReady() const { return m_ready; }
+    // Upload threads count themselves in and out.
+    void threadStarted() { ++m_runningThreads; }
+    void threadEnded() { --m_runningThreads; }
+
+private:
+    UploadManager();
+    ~UploadManager();
+
+    bool m_ready = false;
+    std::atomic<int> m_runningThreads{0};
+};

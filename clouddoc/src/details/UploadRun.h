@@ -1,0 +1,56 @@
+#pragma once
+
+#include "details/UploadRequest.h"
+#include "objectstore/ObjectStoreSettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class AprPool;
+class FileTransferSink;
+class ObjectStoreClient;
+class UploadControl;
+
+// How an upload ended: the code and upload id for the sink's finished(), and
+// whether the multipart upload is to be aborted after it.
+struct UploadEnd
+{
+    int code = 0;
+    QString uploadId;
+    bool abortAtStore = false;
+};
+
+// The steps of one upload on its thread: check the file, name the object,
+// start or continue the multipart upload, send the parts the store does not
+// hold yet (reporting each), then complete it once the store holds them all.
+// Pause and cancel are looked at after each part.
+class UploadRun
+{
+public:
+    UploadRun(const UploadRequest& request, UploadControl& control);
+    ~UploadRun();
+
+    UploadRun(const UploadRun&) = delete;
+    UploadRun& operator=(const UploadRun&) = delete;
+
+    // Runs to the end; calls the sink's response() only.
+    UploadEnd run(FileTransferSink* sink);
+    // Aborts the multipart upload; touches nothing but this run.
+    void abortAtStore();
+
+private:
+    UploadEnd failed(const char* step);
+    UploadEnd failedAtStore(const char* step);
+    UploadEnd sendParts(FileTransferSink* sink, qint64 size);
+    UploadEnd complete(int partCount);
+
+    UploadRequest m_request;
+    UploadControl& m_control;
+    ObjectStoreSettings m_settings;
+    QByteArray m_key;
+    QByteArray m_uploadId;
+    std::unique_ptr<AprPool> m_pool;
+    std::unique_ptr<ObjectStoreClient> m_client;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The XML bodies of the object store's multipart requests and answers, built
+// and read with libxml2. Readers return false for a body that is no such
+// document; they never load external entities or touch the network.
+
+struct UploadedPart
+{
+    int number = 0;
+    QByteArray etag; // as the store lists it, quotes included
+};
+
+struct PartListingPage
+{
+    QList<UploadedPart> parts;   // in listing order
+    bool truncated = false;
+    int nextMarker = 0;          // where the next page starts, when truncated
+};
+
+struct StoreError
+{
+    QByteArray code;
+    QByteArray message;
+};
+
+namespace StoreXml {
+
+bool readUploadId(const QByteArray& body, QByteArray& uploadId);
+bool readPartListing(const QByteArray& body, PartListingPage& page);
+// An <Error> document; false (and nothing set) for any other body.
+bool readError(const QByteArray& body, StoreError& error);
+// <CompleteMultipartUpload> with one <Part> per entry, in the order given.
+QByteArray completeBody(const QList<UploadedPart>& parts);
+
+} // namespace StoreXml

@@ -1,0 +1,394 @@
+// The service against the fake backend (file list, delete, clipboard requests,
+// registration of uploads) and the HTTP test server as bucket and content host.
+#include "CloudTestSupport.h"
+
+#include "FakeBackend.h"
+#include "HttpTestSupport.h"
+#include "ICloudDocService.h"
+#include "TempProgramFolder.h"
+#include "TestHttpServer.h"
+#include "pb_hxr.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSettings>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+enum : int { CmdRegister = 791, CmdList = 792, CmdDelete = 801, CmdCopy = 795, CmdCut = 796, CmdPaste = 797 };
+const char kSalt[] = "kxSaltA#2024";
+
+class ServiceTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<TempProgramFolder>();
+        m_backend = std::make_unique<fake::FakeBackend>();
+        m_http = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(m_folder->isValid() && m_backend->start() && m_http->isListening());
+        ASSERT_TRUE(m_backend->writeClientConfig(m_folder->path()));
+        // The content address joins the backend's entries in the server configuration.
+        QFile kexon(m_folder->filePath("config/kexon"));
+        ASSERT_TRUE(kexon.open(QIODevice::ReadOnly));
+        QJsonObject server = QJsonDocument::fromJson(kexon.readAll()).object();
+        kexon.close();
+        server.insert("cdn", m_http->url("/cdn/"));
+        ASSERT_TRUE(m_folder->writeFile("config/kexon", QJsonDocument(server).toJson()));
+
+        QSettings settings(m_folder->filePath("config/settings.ini"), QSettings::IniFormat);
+        settings.beginGroup("ObjectStore");
+        settings.setValue("BucketAddress", m_http->url("/bucket"));
+        settings.setValue("AvatarSalt", kSalt);
+        settings.endGroup();
+        s_current = this;
+    }
+
+    void TearDown() override
+    {
+        m_http.reset();
+        m_folder.reset();
+    }
+
+    static fake::FakeBackend& backend() { return *s_current->m_backend; }
+    static TestHttpServer& http() { return *s_current->m_http; }
+    static const TempProgramFolder& folder() { return *s_current->m_folder; }
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<TestHttpServer> m_http;
+    static inline ServiceTestEnvironment* s_current = nullptr;
+};
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new ServiceTestEnvironment);
+
+using Service = std::unique_ptr<ICloudDocService, IBaseReleaser>;
+
+fake::FakeBackend& backend() { return ServiceTestEnvironment::backend(); }
+TestHttpServer& http() { return ServiceTestEnvironment::http(); }
+
+pb_prj_t_base_file* addEntry(pb_prj_t_file* list, const std::string& name)
+{
+    pb_prj_t_base_file* entry = list->add_f_files();
+    entry->mutable_f_baseinfo()->set_f_attach_name(name);
+    entry->mutable_f_baseinfo()->set_f_attach_url("file/" + name);
+    entry->mutable_f_baseinfo()->set_f_attach_size(2048);
+    entry->mutable_f_baseinfo()->set_f_attach_uploadtime(1700000000);
+    entry->set_f_fid("fid-" + name);
+    entry->set_f_cre_name("李工");
+    entry->set_f_job_type("监理");
+    return entry;
+}
+
+fake::Reply fileListReply(const QStringList& names, int count, int result = 0)
+{
+    pb_clt_t_user reply;
+    pb_prj_t_file* list = reply.mutable_f_prj_files();
+    for (const QString& name : names)
+        addEntry(list, name.toStdString());
+    list->set_f_files_cnt(count);
+    return fake::Reply::message(reply, result);
+}
+
+// What a file-list callback received, from the connection's thread.
+struct ListResult
+{
+    QMutex lock;
+    bool called = false;
+    int code = -1;
+    QStringList names;
+    bool onCallerThread = true;
+
+    ICloudDocService::FileListCallback callback()
+    {
+        return [this](const std::vector<DVNFileInfo>& files, int replyCode) {
+            QMutexLocker guard(&lock);
+            for (const DVNFileInfo& file : files)
+                names << file.name;
+            code = replyCode;
+            onCallerThread = QThread::currentThread() == qApp->thread();
+            called = true;
+        };
+    }
+
+    bool wait()
+    {
+        return TestHttpServer::spinUntil([this] {
+            QMutexLocker guard(&lock);
+            return called;
+        });
+    }
+};
+
+QStringList lastArgs(int command)
+{
+    const QList<fake::Request> requests = backend().requests(command);
+    return requests.isEmpty() ? QStringList{"<none>"} : requests.last().args();
+}
+
+class ServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        backend().clear();
+        http().clearRequests();
+    }
+
+    QString makeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = ServiceTestEnvironment::folder().filePath("files/" + name);
+        EXPECT_TRUE(writeBytes(path, content));
+        return path;
+    }
+};
+
+// ------------------------------------------------------------------ file list
+
+TEST_F(ServiceTest, FileListArrivesOnTheConnectionsThread)
+{
+    backend().setReply(CmdList, fileListReply({"a.pdf", "b.dwg", "c.xlsx"}, 3));
+    Service service(createCloudFileService("10001", "project-1"));
+    ListResult result;
+    ASSERT_TRUE(service->enumFileInfos(result.callback()));
+    ASSERT_TRUE(result.wait());
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.names, (QStringList{"a.pdf", "b.dwg", "c.xlsx"}));
+    EXPECT_FALSE(result.onCallerThread);
+    EXPECT_EQ(lastArgs(CmdList), QStringList{"project-1"});
+    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+}
+
+TEST_F(ServiceTest, FileListTakesWhatTheReplyHolds)
+{
+    struct Case
+    {
+        fake::Reply reply;
+        int code;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {fileListReply({"a", "b"}, 5), 0, {"a", "b"}},
+        {fileListReply({"a", "b"}, 1), 0, {"a"}},
+        {fileListReply({"a"}, 0), 0, {}},
+        {fake::Reply::code(3), 3, {}},
+    };
+    Service service(createCloudFileService("10001", "project-1"));
+    for (const Case& c : cases) {
+        backend().setReply(CmdList, c.reply);
+        ListResult result;
+        ASSERT_TRUE(service->enumFileInfos(result.callback()));
+        ASSERT_TRUE(result.wait());
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.names, c.names);
+    }
+}
+
+TEST_F(ServiceTest, EachServiceKeepsItsOwnProject)
+{
+    auto listedProject = [](ICloudDocService* service) {
+        ListResult result;
+        EXPECT_TRUE(service->enumFileInfos(result.callback()));
+        EXPECT_TRUE(result.wait());
+        return lastArgs(CmdList).value(0);
+    };
+    Service projectA(createCloudFileService("10001", "project-A"));
+    Service voice(createCloudFileService("", ""));
+    EXPECT_EQ(listedProject(voice.get()), "project-A") << "empty ids fall back to the current ones";
+    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+
+    Service projectC(createCloudFileService("10002", "project-C"));
+    EXPECT_EQ(listedProject(projectA.get()), "project-A") << "a later service does not move an earlier one";
+    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+    EXPECT_EQ(listedProject(voice.get()), "project-C");
+    EXPECT_EQ(backend().requests(CmdList).last().uin, 10002u);
+}
+
+// ------------------------------------------------------------------ delete and clipboard
+
+TEST_F(ServiceTest, DeleteReturnsTheAnswersCode)
+{
+    Service service(createCloudFileService("10001", "project-1"));
+    for (int code : {0, 2, 7}) {
+        backend().setReply(CmdDelete, fake::Reply::code(code));
+        EXPECT_EQ(service->deleteFiles("fid-42"), code);
+        EXPECT_EQ(lastArgs(CmdDelete), (QStringList{"project-1", "fid-42"}));
+    }
+}
+
+TEST_F(ServiceTest, ClipboardRequestsArePostedWithTheProject)
+{
+    Service service(createCloudFileService("10001", "project-1"));
+    LogCapture log;
+    backend().setReply(CmdPaste, fake::Reply::code(4));
+    EXPECT_TRUE(service->copy("fid-1"));
+    EXPECT_TRUE(service->cut("fid-2"));
+    EXPECT_TRUE(service->paste("folder-3"));
+    ASSERT_TRUE(backend().waitForRequests(1, 5000, CmdPaste));
+    EXPECT_EQ(lastArgs(CmdCopy), (QStringList{"project-1", "fid-1"}));
+    EXPECT_EQ(lastArgs(CmdCut), (QStringList{"project-1", "fid-2"}));
+    EXPECT_EQ(lastArgs(CmdPaste), (QStringList{"project-1", "folder-3"}));
+    EXPECT_TRUE(backend().requests(CmdDelete).isEmpty()) << "no clipboard request may delete";
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return log.text().contains("response failed , cmd 797,code4"); }));
+}
+
+// ------------------------------------------------------------------ registration
+
+TEST_F(ServiceTest, RegistrationSendsTheFileAndHandsBackTheFirstRecord)
+{
+    const QByteArray content("the drawing's bytes");
+    const QString path = makeFile("立面图.dwg", content);
+    pb_clt_t_user reply;
+    addEntry(reply.mutable_f_prj_files(), "立面图.dwg");
+    addEntry(reply.mutable_f_prj_files(), "other.dwg");
+    backend().setReply(CmdRegister, fake::Reply::message(reply));
+
+    Service service(createCloudFileService("10001", "project-1"));
+    DVNFileInfo received;
+    int calls = 0;
+    ASSERT_TRUE(service->registerUpload([&](DVNFileInfo* file) { received = *file; ++calls; }, path, "project-9"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(received.name, QStringLiteral("立面图.dwg"));
+    EXPECT_EQ(received.fileId, "fid-立面图.dwg");
+    EXPECT_EQ(received.projectId, "project-9");
+    EXPECT_DOUBLE_EQ(received.size, 2.0);
+    const QString key = "file/" + QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex() + ".dwg";
+    EXPECT_EQ(lastArgs(CmdRegister),
+              (QStringList{"project-9", QStringLiteral("立面图.dwg"), "4", key, QString::number(content.size()), "0", "0"}));
+    EXPECT_EQ(key, fileObjectKey(path)) << "the key the upload stored the file under";
+
+    ASSERT_TRUE(uploadCloudService(nullptr, path, "project-9")) << "an empty callback is not called";
+}
+
+TEST_F(ServiceTest, RegistrationFailsWithoutARecord)
+{
+    const QString path = makeFile("plan.pdf", "plan");
+    pb_clt_t_user empty;
+    empty.mutable_f_prj_files();
+    const fake::Reply replies[] = {fake::Reply::message(empty), fake::Reply::code(5)};
+    for (const fake::Reply& reply : replies) {
+        backend().setReply(CmdRegister, reply);
+        bool called = false;
+        EXPECT_FALSE(uploadCloudService([&](DVNFileInfo*) { called = true; }, path, "project-1"));
+        EXPECT_FALSE(called);
+    }
+}
+
+TEST_F(ServiceTest, FilesWithoutAnObjectAreNotRegistered)
+{
+    const QString huge = ServiceTestEnvironment::folder().filePath("files/huge.iso");
+    ASSERT_TRUE(makeSparseFile(huge, Q_INT64_C(3) << 30));
+    const QString missing = ServiceTestEnvironment::folder().filePath("files/missing.pdf");
+    for (const QString& path : {huge, missing})
+        EXPECT_FALSE(uploadCloudService([](DVNFileInfo*) {}, path, "project-1")) << path.toStdString();
+    EXPECT_TRUE(backend().requests(CmdRegister).isEmpty());
+    QFile::remove(huge);
+}
+
+// ------------------------------------------------------------------ downloads
+
+TEST_F(ServiceTest, FilesComeFromTheBucket)
+{
+    const QByteArray content = patternedContent(70000);
+    TestHttpServer::FileRoute route;
+    route.content = content;
+    http().serveFile("/bucket/file/0a1b2c.pdf", route);
+    Service service(createCloudFileService("10001", "project-1"));
+    const QString plain = ServiceTestEnvironment::folder().filePath("downloads/plain.pdf");
+    const QString resumable = ServiceTestEnvironment::folder().filePath("downloads/resumable.pdf");
+
+    RecordingSink plainSink;
+    service->downloadFile("file/0a1b2c.pdf", plain, &plainSink);
+    RecordingSink resumableSink;
+    ASSERT_NE(service->complexDownloadFile("file/0a1b2c.pdf", resumable, &resumableSink), nullptr);
+    ASSERT_TRUE(plainSink.waitFinished() && resumableSink.waitFinished());
+    EXPECT_EQ(plainSink.code(), TransferSucceeded);
+    EXPECT_EQ(resumableSink.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(plain), content);
+    EXPECT_EQ(fileBytes(resumable), content);
+}
+
+TEST_F(ServiceTest, ThumbnailsComeStyledFromTheContentHost)
+{
+    http().setHandler([](const TestHttpServer::Request&) { return TestHttpServer::Reply::withStatus(200, "png"); });
+    Service service(createCloudFileService("10001", "project-1"));
+    const struct
+    {
+        int size;
+        QByteArray path;
+    } cases[] = {{0, "/cdn//file/p.png@!sm"}, {2, "/cdn//file/p.png@!lg"}, {5, "/cdn//file/p.png"}};
+    for (const auto& c : cases) {
+        http().clearRequests();
+        const QString target = ServiceTestEnvironment::folder().filePath(QStringLiteral("thumbs/%1.png").arg(c.size));
+        RecordingSink sink;
+        service->downloadThumbnail("file/p.png", target, c.size, &sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferSucceeded);
+        ASSERT_EQ(http().requests().size(), 1);
+        EXPECT_EQ(http().requests().first().path(), c.path);
+        EXPECT_TRUE(http().requests().first().query().startsWith("%7B")) << "a fresh {uuid} query";
+    }
+}
+
+TEST_F(ServiceTest, AvatarsGoToTheCacheOnlyForSafeUserIds)
+{
+    http().setHandler([](const TestHttpServer::Request&) { return TestHttpServer::Reply::withStatus(200, "face"); });
+    Service service(createCloudFileService("10001", "project-1"));
+    const QString callersPath = ServiceTestEnvironment::folder().filePath("elsewhere/face.png");
+
+    QString path = callersPath;
+    RecordingSink sink;
+    service->downloadAvatar("10007", path, 1, &sink);
+    EXPECT_EQ(path, ServiceTestEnvironment::folder().filePath("UserData/header/10007.png"));
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(path), QByteArray("face"));
+    const QByteArray hash = QCryptographicHash::hash(QByteArray("10007") + kSalt, QCryptographicHash::Md5).toHex().toUpper();
+    ASSERT_EQ(http().requests().size(), 1);
+    EXPECT_EQ(http().requests().first().path(), "/cdn/head/" + hash + ".png@!md");
+
+    for (const char* unsafe : {"", "../10007", ".."}) {
+        http().clearRequests();
+        QString unchanged = callersPath;
+        RecordingSink refused;
+        service->downloadAvatar(QString::fromUtf8(unsafe), unchanged, 0, &refused);
+        EXPECT_EQ(unchanged, callersPath) << unsafe;
+        ASSERT_TRUE(refused.waitFinished());
+        EXPECT_NE(refused.code(), TransferSucceeded) << unsafe;
+        EXPECT_EQ(http().requestCount(), 0) << unsafe;
+    }
+    EXPECT_FALSE(QFileInfo::exists(callersPath));
+}
+
+TEST_F(ServiceTest, ADownloadOutlivesItsService)
+{
+    const QByteArray content = patternedContent(200000);
+    TestHttpServer::FileRoute paced;
+    paced.content = content;
+    paced.chunkSize = 20000;
+    paced.chunkDelayMs = 20;
+    http().serveFile("/bucket/file/slow.bin", paced);
+    const QString target = ServiceTestEnvironment::folder().filePath("downloads/slow.bin");
+    RecordingSink sink;
+    {
+        Service service(createCloudFileService("10001", "project-1"));
+        service->complexDownloadFile("file/slow.bin", target, &sink);
+    }
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(target), content);
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+// Uploads against the fake object store: what is stored, what is sent, and
+// how pause, cancel, resume and every kind of refusal end.
+#include "CloudTestSupport.h"
+#include "UploadTestEnvironment.h"
+
+#include "details/TransferConfig.h"
+
+#include "HttpTestSupport.h"
+#include "ICloudDocService.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new UploadTestEnvironment);
+
+using Operation = fake::FakeObjectStore::Operation;
+using Service = std::unique_ptr<ICloudDocService, IBaseReleaser>;
+
+struct ControllerReleaser
+{
+    void operator()(FileTransferController* controller) const
+    {
+        if (controller)
+            controller->release();
+    }
+};
+using Controller = std::unique_ptr<FileTransferController, ControllerReleaser>;
+
+fake::FakeObjectStore& store() { return UploadTestEnvironment::store(); }
+
+QList<Operation::Kind> kindsOf(const QList<Operation>& operations)
+{
+    QList<Operation::Kind> kinds;
+    for (const Operation& operation : operations)
+        kinds.append(operation.kind);
+    return kinds;
+}
+
+QString storedId(const QString& group)
+{
+    QSettings config(UploadTestEnvironment::folder().filePath("transferConfig"), QSettings::IniFormat);
+    return config.value(group + "/uploadId").toString();
+}
+
+bool hasStoredGroup(const QString& group)
+{
+    QSettings config(UploadTestEnvironment::folder().filePath("transferConfig"), QSettings::IniFormat);
+    return config.contains(group + "/uploadId");
+}
+
+class UploadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store().clearFailures();
+        store().clearOperations();
+        ASSERT_TRUE(store().writeClientSettings(UploadTestEnvironment::folder().path()));
+        m_service.reset(createCloudFileService("10001", "project-1"));
+    }
+
+    // A file of its own for each test (its content names its object).
+    QString makeFile(const QString& name, int size)
+    {
+        const QString path = UploadTestEnvironment::folder().filePath(
+            QStringLiteral("files/%1/%2").arg(::testing::UnitTest::GetInstance()->current_test_info()->name(), name));
+        QByteArray content = patternedContent(size);
+        const int stamp = qMin(size, 64);
+        content.replace(0, stamp, QByteArray(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                      .leftJustified(stamp, '.', true));
+        EXPECT_TRUE(writeBytes(path, content));
+        return path;
+    }
+
+    Controller upload(const QString& path, UploadSink& sink, const QString& group = QString())
+    {
+        return Controller(m_service->uploadFile(nullptr, path, group, &sink));
+    }
+
+    Service m_service;
+};
+
+TEST_F(UploadTest, StoresTheFileInEqualPartsAndReportsEachOne)
+{
+    const QString path = makeFile("site plan.pdf", 1000000);
+    UploadSink sink;
+    Controller controller = upload(path, sink);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+    EXPECT_TRUE(sink.uploadId().isEmpty());
+    EXPECT_EQ(sink.progress(), (QList<QPair<qint64, qint64>>{
+                                   {200000, 1000000}, {400000, 1000000}, {600000, 1000000}, {800000, 1000000},
+                                   {1000000, 1000000}}));
+
+    const QByteArray key = fileObjectKey(path).toUtf8();
+    EXPECT_TRUE(key.startsWith("file/") && key.endsWith(".pdf"));
+    EXPECT_EQ(store().object(key), fileBytes(path));
+    EXPECT_EQ(kindsOf(store().operations()),
+              (QList<Operation::Kind>{Operation::Initiate, Operation::ListParts, Operation::UploadPart,
+                                      Operation::UploadPart, Operation::UploadPart, Operation::UploadPart,
+                                      Operation::UploadPart, Operation::ListParts, Operation::Complete}));
+    EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{1, 2, 3, 4, 5}));
+    for (const Operation& operation : store().operations())
+        EXPECT_EQ(operation.userAgent, QByteArray("kexon"));
+    EXPECT_TRUE(store().openUploads().isEmpty());
+}
+
+TEST_F(UploadTest, OddSizesEndInTheLastPart)
+{
+    for (int size : {1, 204800, 204801}) {
+        store().clearOperations();
+        const QString path = makeFile(QStringLiteral("odd-%1.bin").arg(size), size);
+        UploadSink sink;
+        Controller controller = upload(path, sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferSucceeded) << size;
+        EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), fileBytes(path)) << size;
+        EXPECT_EQ(sink.progress().last(), qMakePair(qint64(size), qint64(size)));
+        EXPECT_EQ(store().uploadedPartNumbers().size(), size > 204800 ? 2 : 1);
+    }
+}
+
+TEST_F(UploadTest, ListingsArePagedToTheEnd)
+{
+    store().setListPageLimit(2);
+    const QString path = makeFile("paged.bin", 1000000);
+    UploadSink sink;
+    Controller controller = upload(path, sink);
+    ASSERT_TRUE(sink.waitFinished());
+    ASSERT_EQ(sink.code(), TransferSucceeded);
+    QList<int> markers;
+    for (const Operation& listing : store().operations(Operation::ListParts))
+        markers.append(listing.marker);
+    EXPECT_EQ(markers, (QList<int>{0, 0, 2, 4})) << "one listing before the parts, three pages before completing";
+    EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), fileBytes(path));
+}
+
+TEST_F(UploadTest, APartMissingAtTheStoreIsNeverCompleted)
+{
+    store().delayPart(5, 300);
+    const QString path = makeFile("lost part.bin", 1000000);
+    UploadSink sink;
+    Controller controller = upload(path, sink);
+    ASSERT_TRUE(store().waitForPart(5));
+    store().forgetPart(store().operations(Operation::Initiate).value(0).uploadId, 3);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferFailed);
+    EXPECT_TRUE(store().operations(Operation::Complete).isEmpty());
+    EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
+}
+
+TEST_F(UploadTest, PauseDuringAPartEndsAfterIt)
+{
+    store().delayPart(3, 300);
+    const QString path = makeFile("paused.bin", 1000000);
+    UploadSink sink;
+    Controller controller = upload(path, sink);
+    ASSERT_TRUE(store().waitForPart(3));
+    controller->pause();
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferPaused);
+    const QByteArray uploadId = store().operations(Operation::Initiate).value(0).uploadId;
+    EXPECT_EQ(sink.uploadId().toUtf8(), uploadId);
+    EXPECT_TRUE(store().openUploads().contains(uploadId));
+    EXPECT_EQ(sink.progress().last(), qMakePair(qint64(600000), qint64(1000000)));
+    EXPECT_EQ(store().storedParts(uploadId), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(store().operations(Operation::Complete).isEmpty());
+}
+
+TEST_F(UploadTest, ResumeSendsOnlyThePartsTheStoreLacks)
+{
+    store().delayPart(3, 300);
+    const QString path = makeFile("resumed.bin", 1000000);
+    UploadSink first;
+    Controller paused = upload(path, first);
+    ASSERT_TRUE(store().waitForPart(3));
+    paused->pauseAndStore("row-17");
+    ASSERT_TRUE(first.waitFinished());
+    ASSERT_EQ(first.code(), TransferPaused);
+    EXPECT_EQ(storedId("row-17"), first.uploadId());
+    paused.reset();
+
+    store().clearFailures();
+    store().clearOperations();
+    UploadSink second;
+    Controller resumed = upload(path, second, "row-17");
+    ASSERT_TRUE(second.waitFinished());
+    EXPECT_EQ(second.code(), TransferSucceeded);
+    EXPECT_TRUE(store().operations(Operation::Initiate).isEmpty());
+    EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{4, 5}));
+    EXPECT_EQ(second.progress(), (QList<QPair<qint64, qint64>>{{800000, 1000000}, {1000000, 1000000}}));
+    EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), fileBytes(path));
+    EXPECT_FALSE(hasStoredGroup("row-17")) << "a completed upload's id is dead at the store";
+}
+
+TEST_F(UploadTest, CancelDuringTheLastPartAbortsAfterIt)
+{
+    store().delayPart(2, 300);
+    const QString path = makeFile("cancelled.bin", 300000);
+    UploadSink sink;
+    Controller controller = upload(path, sink, "row-cancel");
+    ASSERT_TRUE(store().waitForPart(2));
+    controller->cancel(); // returns once the upload thread has ended
+    EXPECT_EQ(sink.finishedCount(), 1);
+    EXPECT_EQ(sink.code(), TransferCancelled);
+    EXPECT_TRUE(sink.uploadId().isEmpty());
+    EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{1, 2}));
+    ASSERT_EQ(store().operations(Operation::Abort).size(), 1);
+    EXPECT_EQ(store().operations(Operation::Abort).first().status, 204);
+    EXPECT_FALSE(store().openUploads().contains(store().operations(Operation::Initiate).value(0).uploadId));
+    EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
+    EXPECT_FALSE(hasStoredGroup("row-cancel"));
+}
+
+TEST_F(UploadTest, PauseAfterTheEndKeepsNoDeadId)
+{
+    const QString path = makeFile("late pause.bin", 1000);
+    UploadSink sink;
+    Controller controller = upload(path, sink);
+    ASSERT_TRUE(sink.waitFinished());
+    ASSERT_EQ(sink.code(), TransferSucceeded);
+    controller->pauseAndStore("row-late");
+    EXPECT_FALSE(hasStoredGroup("row-late")) << "a later resume would fail on an id the store no longer has";
+}
+
+TEST_F(UploadTest, ARejectedStoredIdFailsAtTheListingAndStays)
+{
+    TransferConfig::instance().setUploadId("row-stale", "0000DEADBEEF");
+    const QString path = makeFile("stale.bin", 1000);
+    UploadSink sink;
+    Controller controller = upload(path, sink, "row-stale");
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferFailed);
+    EXPECT_EQ(kindsOf(store().operations()), QList<Operation::Kind>{Operation::ListParts});
+    EXPECT_EQ(store().operations().first().errorCode, QByteArray("NoSuchUpload"));
+    EXPECT_EQ(storedId("row-stale"), "0000DEADBEEF");
+}
+
+TEST_F(UploadTest, FilesThatCannotBeUploadedSendNothing)
+{
+    const QString empty = makeFile("empty.txt", 0);
+    const QString huge = UploadTestEnvironment::folder().filePath("files/huge.iso");
+    ASSERT_TRUE(makeSparseFile(huge, Q_INT64_C(2147483648)));
+    const QString missing = UploadTestEnvironment::folder().filePath("files/missing.txt");
+    for (const QString& path : {empty, huge, missing}) {
+        UploadSink sink;
+        Controller controller = upload(path, sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferFailed) << path.toStdString();
+        EXPECT_TRUE(sink.progress().isEmpty());
+    }
+    EXPECT_TRUE(store().operations().isEmpty());
+    QFile::remove(huge);
+}
+
+TEST_F(UploadTest, RefusalsOfTheStoreFailTheUpload)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        QByteArray errorCode;
+        QList<int> storedParts;
+    };
+    const Case cases[] = {
+        {"wrong secret",
+         [] { store().writeClientSettings(UploadTestEnvironment::folder().path(),
+                                          {{"AccessKeySecret", "kxWrongSecret00000000000000001"}}); },
+         "SignatureDoesNotMatch", {}},
+        {"unknown key id",
+         [] { store().writeClientSettings(UploadTestEnvironment::folder().path(), {{"AccessKeyId", "KXOTHERKEY000001"}}); },
+         "InvalidAccessKeyId", {}},
+        {"clock far off", [] { store().setClockSkew(20 * 60); }, "RequestTimeTooSkewed", {}},
+        {"initiation refused", [] { store().refuseInitiate(); }, "AccessDenied", {}},
+        {"part 2 fails", [] { store().failPart(2); }, "InternalError", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange();
+        const QString path = makeFile(QStringLiteral("refused %1.bin").arg(c.name), 500000);
+        UploadSink sink;
+        Controller controller = upload(path, sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferFailed);
+        ASSERT_FALSE(store().operations().isEmpty());
+        EXPECT_EQ(store().operations().last().errorCode, c.errorCode);
+        EXPECT_EQ(store().storedParts(store().operations(Operation::Initiate).value(0).uploadId), c.storedParts);
+        EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
+    }
+}
+
+TEST_F(UploadTest, WithoutAStoreConfiguredNothingIsSent)
+{
+    ASSERT_TRUE(store().writeClientSettings(UploadTestEnvironment::folder().path(), {{"Endpoint", ""}}));
+    UploadSink sink;
+    Controller controller = upload(makeFile("unconfigured.bin", 1000), sink);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferFailed);
+    EXPECT_TRUE(store().operations().isEmpty());
+}
+
+TEST_F(UploadTest, TheAccountSecretNeverReachesTheLog)
+{
+    LogCapture log;
+    for (const QString& secret : {store().account().accessKeySecret, QStringLiteral("kxWrongSecret00000000000000001")}) {
+        ASSERT_TRUE(store().writeClientSettings(UploadTestEnvironment::folder().path(), {{"AccessKeySecret", secret}}));
+        UploadSink sink;
+        Controller controller = upload(makeFile("logged " + secret.left(8) + ".bin", 300000), sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_FALSE(log.text().contains(secret));
+    }
+    EXPECT_TRUE(log.text().contains("SignatureDoesNotMatch")) << "the refusal itself is logged";
+    EXPECT_FALSE(log.text().contains("OSS "));
+}
+
+TEST_F(UploadTest, ExplicitKeysAndAvatarsNeverTouchTheResumeFile)
+{
+    QFile::remove(UploadTestEnvironment::folder().filePath("transferConfig"));
+    const QString dump = makeFile("0101-1_2_3.dmp", 300000);
+    UploadSink dumpSink;
+    Controller dumpUpload(kx_upload_file(dump, "crash_log/pc/20240101/0101-1_2_3.dmp", &dumpSink));
+    ASSERT_TRUE(dumpSink.waitFinished());
+    EXPECT_EQ(dumpSink.code(), TransferSucceeded);
+    EXPECT_EQ(store().object("crash_log/pc/20240101/0101-1_2_3.dmp"), fileBytes(dump));
+
+    const QString picture = makeFile("me.png", 5000);
+    UploadSink avatarSink;
+    Controller avatarUpload(m_service->uploadAvatar("10001", picture, &avatarSink));
+    ASSERT_TRUE(avatarSink.waitFinished());
+    EXPECT_EQ(avatarSink.code(), TransferSucceeded);
+    const QByteArray hash = QCryptographicHash::hash("10001" + store().account().avatarSalt.toUtf8(),
+                                                     QCryptographicHash::Md5).toHex().toUpper();
+    EXPECT_EQ(store().object("head/" + hash + ".png"), fileBytes(picture));
+
+    dumpUpload->pauseAndStore(""); // an empty group is never written
+    EXPECT_FALSE(QFileInfo::exists(UploadTestEnvironment::folder().filePath("transferConfig")));
+}
+
+TEST_F(UploadTest, ReleaseWaitsForTheUploadToEnd)
+{
+    store().delayPart(1, 300);
+    UploadSink sink;
+    FileTransferController* controller = m_service->uploadFile(nullptr, makeFile("released.bin", 1000), "", &sink);
+    ASSERT_TRUE(store().waitForPart(1));
+    controller->release();
+    EXPECT_EQ(sink.finishedCount(), 1);
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+}
+
+TEST_F(UploadTest, ReleaseFromTheFinishedCallIsSafe)
+{
+    UploadSink sink;
+    FileTransferController* controller = nullptr;
+    std::atomic<bool> released{false};
+    sink.onFinished = [&] {
+        controller->release();
+        released = true;
+    };
+    store().delayPart(1, 100); // the controller is stored before the upload can end
+    controller = m_service->uploadFile(nullptr, makeFile("self released.bin", 1000), "", &sink);
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_TRUE(released);
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+}
+
+TEST_F(UploadTest, UploadedFilesCanBeDownloadedBack)
+{
+    const QString path = makeFile("read back.xlsx", 450000);
+    UploadSink uploaded;
+    Controller controller = upload(path, uploaded);
+    ASSERT_TRUE(uploaded.waitFinished());
+    ASSERT_EQ(uploaded.code(), TransferSucceeded);
+
+    const QString target = UploadTestEnvironment::folder().filePath("downloads/read back.xlsx");
+    RecordingSink downloaded;
+    m_service->complexDownloadFile(fileObjectKey(path), target, &downloaded);
+    ASSERT_TRUE(downloaded.waitFinished());
+    EXPECT_EQ(downloaded.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(target), fileBytes(path));
+
+    const QString picture = makeFile("avatar.png", 3000);
+    UploadSink avatar;
+    Controller avatarUpload(m_service->uploadAvatar("10002", picture, &avatar));
+    ASSERT_TRUE(avatar.waitFinished());
+    QString cachePath = "ignored";
+    RecordingSink avatarDownload;
+    m_service->downloadAvatar("10002", cachePath, 0, &avatarDownload);
+    EXPECT_EQ(cachePath, UploadTestEnvironment::folder().filePath("UserData/header/10002.png"));
+    ASSERT_TRUE(avatarDownload.waitFinished());
+    EXPECT_EQ(avatarDownload.code(), TransferSucceeded);
+    EXPECT_EQ(fileBytes(cachePath), fileBytes(picture));
+}
+
+} // namespace
