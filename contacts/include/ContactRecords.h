@@ -52,7 +52,6 @@ public:
     // A copy of the columns and the kind; the caller releases it.
     virtual SimpleUserInfo* clone() const = 0;
     // Writes uin, name and phone into a person of a request.
-    // (The changed-columns toPb of IDVNData is reached through an IDVNData pointer.)
     virtual void toPb(pb_req_t_user& user) const = 0;
 };
 

@@ -12,24 +12,29 @@ class Message;
 }
 } // namespace google
 
-// The base of every record a data library hands out: a row of the local
-// database (reached through ormObject()) seen through a typed interface.
+// The base of every record a data library hands out (address book, projects,
+// plans, tasks): a row of the local database (reached through ormObject())
+// seen through a typed interface.
 class IDVNData : public IBase
 {
 public:
     virtual const ostrel::IORMObejct* ormObject() const = 0;
     virtual ostrel::IORMObejct* ormObject() = 0;
-    // A new object of the same class with a copy of the column map; the caller
-    // releases it. Records that cannot be copied throw std::exception.
-    virtual IDVNData* cloneData() const = 0;
+    // A new object of the same class with a copy of the column map (members
+    // that are not columns are not copied); the caller releases it. Records
+    // that cannot be copied throw std::exception ("un implement restore").
+    virtual IDVNData* restore() const = 0;
+    // Replaces this object's column map by a copy of the other's; columns only
+    // this object had are gone afterwards.
+    virtual void copyFrom(IDVNData* other) = 0;
     // Exchanges the column maps of the two objects (no values are copied).
     virtual void moveFrom(IDVNData* other) = 0;
-    // Replaces the held snapshot by a fresh cloneData() and returns it (still
-    // held by this object). Throws what cloneData() throws, then holds none.
+    // Replaces the held snapshot by a fresh restore() and returns it (still
+    // held by this object). Throws what restore() throws, then holds none.
     virtual IDVNData* snapshot() = 0;
     // Writes the columns changed since the snapshot into the message; with no
     // snapshot every column counts as changed. True when anything was written.
-    virtual bool toPb(google::protobuf::Message& message) = 0;
+    virtual bool toChangedPb(google::protobuf::Message& message) = 0;
 };
 
 // The common implementation of records over the object-relational row object.
@@ -55,7 +60,13 @@ public:
     const ostrel::IORMObejct* ormObject() const override { return this; }
     ostrel::IORMObejct* ormObject() override { return this; }
 
-    IDVNData* cloneData() const override { throw std::runtime_error("un implement restore"); }
+    IDVNData* restore() const override { throw std::runtime_error("un implement restore"); }
+
+    void copyFrom(IDVNData* other) override
+    {
+        if (other && other != this)
+            rMetaData() = other->ormObject()->rMetaData();
+    }
 
     void moveFrom(IDVNData* other) override
     {
@@ -69,18 +80,19 @@ public:
             m_snapshot->release();
             m_snapshot = nullptr;
         }
-        m_snapshot = cloneData();
+        m_snapshot = restore();
         return m_snapshot;
     }
 
-    bool toPb(google::protobuf::Message& message) override
+    bool toChangedPb(google::protobuf::Message& message) override
     {
         ostrel::ORMColumnMap changed = metaData();
         if (m_snapshot) {
             const ostrel::ORMColumnMap& before = m_snapshot->ormObject()->metaData();
             for (auto it = changed.begin(); it != changed.end();) {
                 const auto old = before.constFind(it.key());
-                const bool same = old != before.constEnd() ? old.value() == it.value() : !it.value().isValid();
+                const bool same =
+                    old != before.constEnd() ? sameColumnValue(it.key(), old.value(), it.value()) : !it.value().isValid();
                 it = same ? changed.erase(it) : std::next(it);
             }
         }
@@ -91,9 +103,27 @@ public:
     }
 
 protected:
-    // Lets a record class write what the column copy cannot; called by toPb()
-    // after the changed columns. The snapshot may be null.
+    // Lets a record class write what the column copy cannot; called by
+    // toChangedPb() after the changed columns. The snapshot may be null.
     virtual bool toPbExtra(IDVNData* snapshot, google::protobuf::Message& message) { return false; }
+
+    // Whether a column still holds what the snapshot held; a record class may
+    // let a column tolerate differences that are no change to it.
+    virtual bool sameColumnValue(const QString& column, const QVariant& before, const QVariant& now) const
+    {
+        return before == now;
+    }
+
+    // The value under the name converted to T; throws std::exception when the
+    // column is absent (for columns every record of the kind must carry).
+    template <class T>
+    T getValueStrict_T(const QString& name) const
+    {
+        QVariant value;
+        if (!getValue(name, value))
+            throw std::runtime_error("cann't find key");
+        return value.value<T>();
+    }
 
 private:
     IDVNData* m_snapshot = nullptr;

@@ -182,17 +182,17 @@ TEST(Records, SnapshotOfAnAddressBookRecordThrowsAndHoldsNone)
     card->setName(QStringLiteral("周八"));
     card->setUin(QStringLiteral("99"));
     pb_user_t_info info;
-    EXPECT_TRUE(static_cast<IDVNData&>(*card).toPb(info));
+    EXPECT_TRUE(card->toChangedPb(info));
     EXPECT_EQ(info.f_name(), "周八");
     EXPECT_EQ(info.f_uin(), 99u);
     EXPECT_FALSE(info.has_f_phone());
 }
 
-TEST(Records, ToPbOfAnEmptyRecordWritesNothing)
+TEST(Records, ToChangedPbOfAnEmptyRecordWritesNothing)
 {
     Owned<IBusinessCard> card(createBusinessCard());
     pb_user_t_info info;
-    EXPECT_FALSE(static_cast<IDVNData&>(*card).toPb(info));
+    EXPECT_FALSE(card->toChangedPb(info));
     EXPECT_EQ(info.ByteSizeLong(), 0u);
 }
 
@@ -204,7 +204,7 @@ public:
     const char* relativeTable() const override { return "tb_users"; }
     const QStringList& primaryKeys() const override { return m_keys; }
     const QStringList& queryFields() const override { return m_keys; }
-    IDVNData* cloneData() const override
+    IDVNData* restore() const override
     {
         auto* copy = new BaseImpl<CopyableRecord>();
         copy->rMetaData() = metaData();
@@ -227,7 +227,7 @@ private:
     QStringList m_keys{QStringLiteral("f_uin")};
 };
 
-TEST(Records, ToPbWritesOnlyTheColumnsChangedSinceTheSnapshot)
+TEST(Records, ToChangedPbWritesOnlyTheColumnsChangedSinceTheSnapshot)
 {
     Owned<CopyableRecord> record(new BaseImpl<CopyableRecord>());
     record->setValue(QStringLiteral("f_name"), QStringLiteral("old"));
@@ -237,13 +237,13 @@ TEST(Records, ToPbWritesOnlyTheColumnsChangedSinceTheSnapshot)
     EXPECT_EQ(held->ormObject()->metaData(), record->metaData());
 
     pb_user_t_info unchanged;
-    EXPECT_FALSE(record->toPb(unchanged));
+    EXPECT_FALSE(record->toChangedPb(unchanged));
     EXPECT_EQ(record->extraSawSnapshot, held);
 
     record->setValue(QStringLiteral("f_name"), QStringLiteral("new"));
     record->setValue(QStringLiteral("f_phone"), QStringLiteral("123"));  // absent from the snapshot
     pb_user_t_info changed;
-    EXPECT_TRUE(record->toPb(changed));
+    EXPECT_TRUE(record->toChangedPb(changed));
     EXPECT_EQ(changed.f_name(), "new");
     EXPECT_EQ(changed.f_phone(), "123");
     EXPECT_FALSE(changed.has_f_city());
@@ -252,7 +252,7 @@ TEST(Records, ToPbWritesOnlyTheColumnsChangedSinceTheSnapshot)
     record->snapshot();
     record->writeExtra = true;
     pb_user_t_info extra;
-    EXPECT_TRUE(record->toPb(extra));
+    EXPECT_TRUE(record->toChangedPb(extra));
     EXPECT_EQ(extra.f_job_title(), "extra");
     EXPECT_FALSE(extra.has_f_name());
 }
@@ -269,10 +269,11 @@ public:
     }
     const ostrel::IORMObejct* ormObject() const override { return nullptr; }
     ostrel::IORMObejct* ormObject() override { return nullptr; }
-    IDVNData* cloneData() const override { return nullptr; }
+    IDVNData* restore() const override { return nullptr; }
+    void copyFrom(IDVNData*) override {}
     void moveFrom(IDVNData*) override {}
     IDVNData* snapshot() override { return nullptr; }
-    bool toPb(google::protobuf::Message&) override { return false; }
+    bool toChangedPb(google::protobuf::Message&) override { return false; }
 
 private:
     int* m_released;
