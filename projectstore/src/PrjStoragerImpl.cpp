@@ -1,0 +1,121 @@
+#include "details/PrjStoragerImpl.h"
+
+#include "details/ProjectInfoImpl.h"
+
+PrjStoragerImpl::PrjStoragerImpl(const SharedSession& session)
+    : DataStoragerBase(session)
+    , m_members(session.get())
+    , m_milestones(session.get())
+    , m_calendars(session.get())
+    , m_local(std::make_shared<PrjLocalStorage>(session))
+{
+}
+
+PrjStoragerImpl::~PrjStoragerImpl() = default;
+
+bool PrjStoragerImpl::initialize(const QString& userId, ProgramState state)
+{
+    return m_remote.initialize(userId, state);
+}
+
+void PrjStoragerImpl::unInitialize()
+{
+    m_remote.unInitialize();
+}
+
+bool PrjStoragerImpl::create(IProjectInfo* project)
+{
+    if (!m_remote.createProject(project))
+        return false;
+    // The backend has the project; a local row that cannot be written (one
+    // already stored under that id) comes back with the next synchronisation.
+    m_local->create(project);
+    return true;
+}
+
+bool PrjStoragerImpl::update(IProjectInfo* project)
+{
+    if (!m_remote.updateProject(project))
+        return false;
+    m_local->update(project);
+    return true;
+}
+
+IProjectInfo* PrjStoragerImpl::getProject(const QString& projectId)
+{
+    return m_remote.fetchProject(projectId);
+}
+
+IProjectInfo* PrjStoragerImpl::fetchProject(const QString& projectId)
+{
+    return m_remote.fetchProject(projectId);
+}
+
+bool PrjStoragerImpl::fillProject(IProjectInfo* project)
+{
+    return m_remote.fillMilestones(project);
+}
+
+bool PrjStoragerImpl::listProjects(QList<IProjectInfo*>& out)
+{
+    return m_local->listProjects(out);
+}
+
+void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
+{
+    m_local->removeProjects(projectIds);
+}
+
+bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)
+{
+    return m_remote.recommendedProjects(out);
+}
+
+bool PrjStoragerImpl::searchProjects(const QString& keyword, QList<IProjectInfo*>& out)
+{
+    return m_remote.searchProjects(keyword, out);
+}
+
+bool PrjStoragerImpl::applyJoinProject(const QString& projectId, const QString& joinText)
+{
+    return m_remote.applyJoinProject(projectId, joinText);
+}
+
+bool PrjStoragerImpl::exitProject(const QString& projectId, const QString& newCreatorId)
+{
+    if (!m_remote.exitProject(projectId, newCreatorId))
+        return false;
+    IProjectInfo* left = newProjectRecord();
+    left->ormObject()->setValue(QStringLiteral("project_id"), projectId);
+    remove(left);
+    left->release();
+    return true;
+}
+
+bool PrjStoragerImpl::removeMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    if (!m_remote.removeMembers(projectId, members))
+        return false;
+    m_members.remove(members, projectId);
+    return true;
+}
+
+bool PrjStoragerImpl::addMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    return m_remote.addMembers(projectId, members);
+}
+
+bool PrjStoragerImpl::getMembers(const QString& projectId, QList<ProjectMember>& out)
+{
+    return m_remote.getMembers(projectId, out);
+}
+
+bool PrjStoragerImpl::modifyMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    return m_remote.modifyMembers(projectId, members);
+}
+
+bool PrjStoragerImpl::saveMilestones(const QString& projectId, const QList<ProjectMilestone>& milestones)
+{
+    return m_remote.saveMilestones(projectId, milestones);
+}

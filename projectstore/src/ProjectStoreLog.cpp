@@ -1,0 +1,3 @@
+#include "details/ProjectStoreLog.h"
+
+Q_LOGGING_CATEGORY(lcProjectStore, "kx.projectstore")

@@ -1,0 +1,56 @@
+#include "details/SharedSession.h"
+
+#include "details/ProjectStoreLog.h"
+
+namespace {
+
+std::recursive_mutex& sessionMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+// Whose database the shared connection has open (empty when closed).
+QString& openUser()
+{
+    static QString user;
+    return user;
+}
+
+} // namespace
+
+const SharedSession& sharedSession()
+{
+    static const SharedSession session = std::make_shared<ostrel::ORMSession>();
+    return session;
+}
+
+SessionLock::SessionLock() : m_lock(sessionMutex()) {}
+
+SessionLock::~SessionLock() = default;
+
+bool openDatabase(const QString& userId)
+{
+    SessionLock lock;
+    ostrel::ORMSession& session = *sharedSession();
+    // An open connection keeps its database whatever name it is given; another
+    // user's rows must never land in the previous user's file.
+    if (!openUser().isEmpty() && openUser() != userId) {
+        session.Close();
+        openUser().clear();
+    }
+    const int result = session.Open(QString::fromUtf8(userId.toUtf8()));
+    if (result != 0) {
+        qCDebug(lcProjectStore, "open database failed , code is %d, %s", result, session.GetLastErr());
+        return false;
+    }
+    openUser() = userId;
+    return true;
+}
+
+void closeDatabase()
+{
+    SessionLock lock;
+    sharedSession()->Close();
+    openUser().clear();
+}

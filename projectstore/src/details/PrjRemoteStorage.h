@@ -1,0 +1,44 @@
+#pragma once
+
+#include "details/RemoteStorageBase.h"
+
+#include "IProjectInfo.h"
+#include "ProjectValues.h"
+
+#include <QList>
+#include <QString>
+
+// The project commands of the backend, and the project search of the HTTP API.
+// Every operation waits for its answer on the calling thread; false when the
+// backend refused, failed or did not answer in time, and then nothing given
+// to be filled has changed.
+class PrjRemoteStorage : public RemoteStorageBase
+{
+public:
+    // Reads the API's base address from the server configuration, once.
+    PrjRemoteStorage();
+
+    // Sends the project with its members; on success the project takes what
+    // the backend answered (its id, add time, ...). In the offline state 1
+    // nothing is sent and the project stays as it is.
+    bool createProject(IProjectInfo* project);
+    // Sends what changed since the project's snapshot; nothing changed: true
+    // without a request.
+    bool updateProject(IProjectInfo* project);
+    // The project's fields and milestones (appended to those it holds).
+    bool fillMilestones(IProjectInfo* project);
+    // A new project with that id filled by fillMilestones(), or null.
+    IProjectInfo* fetchProject(const QString& projectId);
+    bool recommendedProjects(QList<IProjectInfo*>& out);
+    bool applyJoinProject(const QString& projectId, const QString& joinText);
+    bool exitProject(const QString& projectId, const QString& newCreatorId);
+    bool removeMembers(const QString& projectId, const QList<ProjectMember>& members);
+    bool addMembers(const QString& projectId, const QList<ProjectMember>& members);
+    bool getMembers(const QString& projectId, QList<ProjectMember>& out);
+    bool modifyMembers(const QString& projectId, const QList<ProjectMember>& members);
+    bool saveMilestones(const QString& projectId, const QList<ProjectMilestone>& milestones);
+    bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out);
+
+private:
+    QString m_apiBase;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "IProjectInfo.h"
+
+#include <QJsonObject>
+
+#include <vector>
+
+// The project record over tb_projects. Factories create BaseImpl<ProjectInfoImpl>.
+class ProjectInfoImpl : public KXDataBaseImpl<IProjectInfo>
+{
+public:
+    const char* relativeTable() const override;
+    const QStringList& primaryKeys() const override;
+    const QStringList& queryFields() const override;
+
+    IDVNData* restore() const override;
+
+    void setName(const QString& name) override;
+    QString name() const override;
+    PackedDate addTime() const override;
+    QString creatorUin() const override;
+    QString projectId() const override;
+
+    void addMember(const ProjectMember& member) override;
+    void clearMembers() override;
+    void members(QList<ProjectMember>& out) const override;
+    int memberCount() const override;
+    void setMemberCount(int count) override;
+
+    void addMilestone(const ProjectMilestone& milestone) override;
+    void clearMilestones() override;
+    Iterator<ProjectMilestone>* milestones() override;
+
+    void addCalendar(const ProjectCalendarInfo& entry) override;
+    void clearCalendars() override;
+    Iterator<ProjectCalendarInfo>* calendars() override;
+
+    int prjType() const override;
+    void setPrjType(int type) override;
+    QString province() const override;
+    void setProvince(const QString& province) override;
+    QString city() const override;
+    void setCity(const QString& city) override;
+    QString address() const override;
+    void setAddress(const QString& address) override;
+    float floorArea() const override;
+    void setFloorArea(float area) override;
+    QString jianzhuDanwei() const override;
+    void setJianzhuDanwei(const QString& unit) override;
+    QString shigongDanwei() const override;
+    void setShigongDanwei(const QString& unit) override;
+    QString jianliDanwei() const override;
+    void setJianliDanwei(const QString& unit) override;
+    QString fenbaoDanwei() const override;
+    void setFenbaoDanwei(const QString& unit) override;
+    PackedDate prjBegin() const override;
+    void setPrjBegin(const PackedDate& date) override;
+    PackedDate prjEnd() const override;
+    void setPrjEnd(const PackedDate& date) override;
+
+    void toPb(pb_req_t_project& request) const override;
+    void fromPb(const pb_prj_t_info& info) override;
+
+    // The row view's message copies stay reachable beside the typed ones.
+    using ORMObejctBase::fromPb;
+    using ORMObejctBase::toPb;
+
+protected:
+    // The floor area and the dates need more than the column copy: the float
+    // field, and seconds instead of the packed form.
+    bool toPbExtra(IDVNData* snapshot, google::protobuf::Message& message) override;
+    // A floor area that moved by less than the tolerance has not changed.
+    bool sameColumnValue(const QString& column, const QVariant& before, const QVariant& now) const override;
+
+private:
+    std::vector<ProjectMilestone> m_milestones;
+    QList<ProjectMember> m_members;
+    std::vector<ProjectCalendarInfo> m_calendars;
+};
+
+// A new, empty project record; the caller releases it.
+IProjectInfo* newProjectRecord();
+
+// A new project from one element of the HTTP search's "projectList": every key
+// is written, present or not ("" or 0 when absent).
+IProjectInfo* projectFromSearchResult(const QJsonObject& result);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ostrel {
+class DBRecord;
+class ORMSession;
+}
+
+// The common part of the tables that hold rows of one project apiece
+// (members, milestones, calendar entries): the connection they work on (not
+// owned) and the removal of a project's rows. Texts are stored in the local
+// 8-bit encoding and read back through it.
+class ProjectRowsTable
+{
+public:
+    explicit ProjectRowsTable(ostrel::ORMSession* session) : m_session(session) {}
+
+protected:
+    // Deletes every row of the project; throws std::exception on failure.
+    void deleteProjectRows(const char* table, const QString& projectId);
+    // Selects every row of the project (in no particular order); false, with
+    // the connection's error text in the debug log, when the select fails.
+    bool selectProjectRows(const char* table, const QString& projectId, ostrel::DBRecord& record);
+
+    static QByteArray toLocal8(const QString& text);
+    static QString fromLocal8(const char* text);
+
+    ostrel::ORMSession* m_session;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ORMSession.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+// The one connection to the signed-in user's local database that every
+// storager and table of the project data layer works on. It exists for the
+// whole life of the library; only ProjectManager opens and closes it.
+using SharedSession = std::shared_ptr<ostrel::ORMSession>;
+
+const SharedSession& sharedSession();
+
+// Held for every use of the shared connection: each statement, and each
+// transaction with what runs inside it, runs whole even when the
+// user-interface thread and the data-store thread both use the data layer.
+// Recursive, so an operation may call another under it. Never held while a
+// backend request waits.
+class SessionLock
+{
+public:
+    SessionLock();
+    ~SessionLock();
+
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// Opens the database of that user (from the template the first time); a
+// database still open for another user is closed first. False when it does
+// not open.
+bool openDatabase(const QString& userId);
+void closeDatabase();
