@@ -1,0 +1,3 @@
+#include "details/PushLog.h"
+
+Q_LOGGING_CATEGORY(lcPush, "kx.push")
