@@ -2,7 +2,20 @@
 // look by eye: written to <build>/screenshots/. Runs under Xvfb when the build
 // machine has it.
 #include "AppLoaders.h"
+#include "CheckBoxFrm.h"
+#include "ComboBoxFrm.h"
+#include "ComboxItemValueWidget.h"
+#include "DatetimeItemValueWidget.h"
+#include "DynamicComboxItemValueWidget.h"
+#include "HighlightText.h"
 #include "InformMsgBox.h"
+#include "ItemValueContainer.h"
+#include "LineEditFrm.h"
+#include "LineEditItemValueWidget.h"
+#include "LocalClock.h"
+#include "SearchWdt.h"
+#include "TextEditItemValueWidget.h"
+#include "VQMessageBox.h"
 #include "KXWaitingDialog.h"
 #include "OMessageBox.h"
 #include "TempProgramFolder.h"
@@ -19,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -119,12 +133,77 @@ private:
     }
 };
 
+// The task form as the task page builds it: validated fields over a model.
+class TaskFormDialog : public VQDialog
+{
+public:
+    TaskFormDialog()
+        : VQDialog(QStringLiteral("新建任务"), nullptr)
+        , m_form(this)
+    {
+        auto* layout = new QVBoxLayout;
+        layout->setContentsMargins(30, 20, 30, 10);
+        layout->setSpacing(12);
+
+        ComboxItemValueWidget* type = m_form.addComboxItemValue(QStringLiteral("f_task_type"), -1);
+        type->setPlaceHolder(QStringLiteral("任务类型"));
+        LineEditItemValueWidget* position = m_form.addLineEditItemValue(QStringLiteral("f_position"), QVariant());
+        position->setPlaceholderText(QStringLiteral("部位"));
+        TextEditItemValueWidget* desc = m_form.addTextEditItemValue(QStringLiteral("f_task_desc"), QVariant());
+        desc->setPlaceholderText(QStringLiteral("任务描述"));
+        desc->setFixedHeight(70);
+        auto* deadlineCaption = new VQLabel(this);
+        deadlineCaption->setText(QStringLiteral("截止时间"));
+        deadlineCaption->setType(VQLabel::Black);
+        DatetimeItemValueWidget* deadline = m_form.addDatetimeItemValue(QStringLiteral("f_task_end"), QVariant());
+        deadline->setMinuteStep(15);
+        m_form.bindGetAction([](const QString& name, const QVariant& def) {
+            if (name == QLatin1String("f_task_end"))
+                return QVariant(QDateTime(QDate(2024, 6, 28), QTime(17, 30)));
+            return def;
+        });
+        m_form.bindSetAction([](const QString&, const QVariant&) {});
+        m_form.initializeItemValues();
+
+        auto* manager = new ComboBoxFrm(QStringLiteral("负责人"), this);
+        manager->combobox()->add(QStringLiteral("王建国（项目经理）"), 1);
+        manager->combobox()->add(QStringLiteral("李明（施工员）"), 2);
+        auto* quantity = new LineEditFrm(QStringLiteral("工程量"), this);
+        quantity->setText(QStringLiteral("1200"));
+        auto* unit = new VQLabel(this);
+        unit->setText(QStringLiteral("m³"));
+        quantity->addAttachWdt(unit);
+        auto* notify = new CheckBoxFrm(QStringLiteral("notify"), QStringLiteral("提醒接收人"), this);
+        notify->setChecked(Qt::Checked);
+
+        for (QWidget* field : std::initializer_list<QWidget*>{type, position, desc, deadlineCaption, deadline,
+                                                              manager, quantity, notify})
+            layout->addWidget(field);
+        addSubLayout(layout);
+
+        createOkBtn(true);
+        m_okBtn->setText(QStringLiteral("完成"));
+        m_okBtn->setFixedSize(110, 34);
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(30, 10, 30, 24);
+        buttons->addStretch();
+        buttons->addWidget(m_okBtn);
+        addSubLayout(buttons);
+        resize(460, 600);
+    }
+
+private:
+    ItemValueContainer m_form;
+};
+
 class Screenshots : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("resources/combox/f_task_type"),
+                                     "{\n\"计划\":1,\n\"检查\":2,\n\"整改\":3\n}\n"));
         loadStyleSheet(QString());
         ASSERT_FALSE(qApp->styleSheet().isEmpty());
     }
@@ -216,4 +295,77 @@ TEST_F(Screenshots, Notice)
     });
     InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(Screenshots, TaskForm)
+{
+    LocalClock::setSource([] { return QDateTime(QDate(2024, 6, 20), QTime(9, 0)); });
+    TaskFormDialog dialog;
+    dialog.show();
+    settle();
+    expectFramelessPanel(&dialog, 10);
+    save(&dialog, QStringLiteral("task_form"));
+    LocalClock::setSource(nullptr);
+}
+
+TEST_F(Screenshots, ConfirmBox)
+{
+    VQMessageBox box(QStringLiteral("确定要清空列表吗？\n(正在传输的文件会被放弃传输)"), QStringLiteral("取消"),
+                     QStringLiteral("确定"), nullptr);
+    box.resize(420, 230);
+    box.show();
+    settle();
+    expectFramelessPanel(&box, 10);
+    save(&box, QStringLiteral("confirm_box"));
+}
+
+TEST_F(Screenshots, SearchPopup)
+{
+    // The home page's top: the search box with its results under it.
+    QWidget page;
+    page.setObjectName(QStringLiteral("HomeFrame"));
+    page.setStyleSheet(QStringLiteral("QWidget#HomeFrame{background:#f4f6f8;}"));
+    page.setAttribute(Qt::WA_StyledBackground);
+    page.resize(360, 420);
+    auto* search = new SearchWdt(&page);
+    search->setGeometry(20, 20, 300, 34);
+    search->setBackgroundTips(QStringLiteral("搜索项目"));
+    page.show();
+    QApplication::setActiveWindow(&page);
+    settle();
+
+    auto* field = page.findChild<QLineEdit*>(QStringLiteral("SearchWdt"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    settle();
+    field->insert(QStringLiteral("滨江"));
+    const struct {
+        const char* name;
+        const char* province;
+        const char* city;
+        const char* type;
+        int members;
+    } projects[] = {
+        {"<font color=\"#ff5722\">滨江</font>花园二期住宅楼", "浙江", "杭州", "住宅", 36},
+        {"<font color=\"#ff5722\">滨江</font>大道综合管廊", "浙江", "杭州", "市政", 18},
+        {"<font color=\"#ff5722\">滨江</font>新城商业中心<img src=x>", "江苏", "南京", "商业", 52},
+    };
+    for (const auto& p : projects) {
+        const QString row =
+            QStringLiteral("<div style=\"font-size:14px;color:#999999\">%1</div>"
+                           "<div style=\"font-size:12px;color:#999999\"><span>%2   </span><span>   %3   |</span>"
+                           "<span>   %4   |</span><span>   %5人</span></div>")
+                .arg(escapeKeepingHighlight(QString::fromUtf8(p.name)).replace(QStringLiteral("#ff5722"),
+                                                                               QStringLiteral("#007aff")),
+                     escapeKeepingHighlight(QString::fromUtf8(p.province)),
+                     escapeKeepingHighlight(QString::fromUtf8(p.city)), QString::fromUtf8(p.type),
+                     QString::number(p.members));
+        search->addItem(row, quint32(p.members));
+    }
+    settle();
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("KXListWidget"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 3);
+    save(&page, QStringLiteral("search_popup"));
 }

@@ -37,6 +37,15 @@ public:
         setProperty("type", QString::fromLatin1(names[type]));
     }
 
+    // Writes the property and re-applies the style, so the look changes now.
+    void applyColorType(ButtonType type)
+    {
+        setColorType(type);
+        setStyle(style());
+    }
+
+    void resetDefaultObjectName() { setObjectName(QStringLiteral("VQButton")); }
+
 private:
     void setUp(const QString& objectName)
     {

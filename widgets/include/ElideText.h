@@ -1,0 +1,15 @@
+#pragma once
+
+#include "KXUIUtilityGlobal.h"
+
+#include <QString>
+
+class QWidget;
+
+// Shortens a text that does not fit `lines` lines of `width` pixels in the
+// widget's font to its beginning and "...". A text that fits comes back as it
+// is.
+KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int width, int lines);
+
+// The same for a file name, keeping its suffix: "beginning...suffix".
+KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);

@@ -1,0 +1,69 @@
+#include "VQMessageBox.h"
+
+#include "VQButton.h"
+#include "VQLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+VQButton* confirmBoxButton(const QString& objectName, VQButton::ButtonType type, const QString& text,
+                           QWidget* parent)
+{
+    auto* button = new VQButton(objectName, parent);
+    button->resetDefaultObjectName();
+    button->applyColorType(type);
+    button->setText(text);
+    button->setMaximumWidth(180);
+    if (text.isEmpty())
+        button->hide();
+    return button;
+}
+
+} // namespace
+
+VQMessageBox::VQMessageBox(const QString& message, const QString& confirmText, QWidget* parent)
+    : VQMessageBox(message, QString(), confirmText, parent)
+{
+}
+
+VQMessageBox::VQMessageBox(const QString& message, const QString& cancelText, const QString& confirmText,
+                           QWidget* parent)
+    : VQDialog(parent)
+{
+    setObjectName(QStringLiteral("VQMessageBox"));
+    hideTitleBar();
+
+    m_messageLabel = new VQLabel(QStringLiteral("VQMessageBox_messageLabel"), this);
+    m_messageLabel->setText(message);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+
+    m_layout = new QVBoxLayout;
+    m_layout->setSpacing(30);
+    m_layout->setContentsMargins(30, 30, 30, 50);
+    m_layout->addWidget(m_messageLabel);
+
+    m_buttonRow = new QHBoxLayout;
+    m_cancelButton = confirmBoxButton(QStringLiteral("VQMessageBox_cancel"), VQButton::DialogWhite, cancelText, this);
+    m_confirmButton = confirmBoxButton(QStringLiteral("VQMessageBox_confirm"), VQButton::DialogBlue, confirmText, this);
+    m_buttonRow->addWidget(m_cancelButton);
+    m_buttonRow->addWidget(m_confirmButton);
+    connect(m_cancelButton, SIGNAL(clicked()), this, SLOT(onCancel()));
+    connect(m_confirmButton, SIGNAL(clicked()), this, SLOT(onConfirm()));
+    m_layout->addLayout(m_buttonRow);
+    addSubLayout(m_layout);
+}
+
+VQMessageBox::~VQMessageBox() = default;
+
+void VQMessageBox::onCancel()
+{
+    reject();
+}
+
+void VQMessageBox::onConfirm()
+{
+    accept();
+}
