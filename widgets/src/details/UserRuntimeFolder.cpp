@@ -1,41 +1,25 @@
 #include "details/UserRuntimeFolder.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-namespace {
-
-// A real folder (no link), ours, and closed to group and others.
-bool isPrivateFolder(const QByteArray& folder)
-{
-    struct stat info {};
-    if (lstat(folder.constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
-}
-
-} // namespace
 
 namespace UserRuntimeFolder {
 
 QString path()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/') && isPrivateFolder(runtime))
-        return QFile::decodeName(runtime);
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (runtime.startsWith(QLatin1Char('/')) && PrivateFolder::isPrivate(runtime))
+        return runtime;
 
     const QString fallback = QDir::tempPath() + QStringLiteral("/kx-runtime-%1").arg(getuid());
-    const QByteArray encoded = QFile::encodeName(fallback);
-    if (mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    return isPrivateFolder(encoded) ? fallback : QString();
+    return PrivateFolder::make(fallback) ? fallback : QString();
 }
 
 bool peerIsSameUser(const QLocalSocket& socket)
