@@ -1,4 +1,5 @@
 #include "PrivateFolder.h"
+#include "ScopedTempLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,29 +20,6 @@ mode_t modeOf(const QString& path)
         return 0;
     return info.st_mode;
 }
-
-// Points QDir::tempPath() at a scratch folder while it lives.
-class ScopedTempPath
-{
-public:
-    explicit ScopedTempPath(const QString& folder)
-        : m_old(qgetenv("TMPDIR"))
-        , m_hadOld(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~ScopedTempPath()
-    {
-        if (m_hadOld)
-            qputenv("TMPDIR", m_old);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray m_old;
-    bool m_hadOld;
-};
 
 } // namespace
 
@@ -109,7 +87,7 @@ TEST(PrivateFolder, UserTempIsMadeBelowTheTemporaryLocation)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    ScopedTempPath redirect(temp.path());
+    ScopedTempLocation redirect(temp.path());
     const QString expected = temp.path() + QStringLiteral("/kx-temp-%1").arg(getuid());
 
     EXPECT_EQ(PrivateFolder::userTemp(), expected);
@@ -125,7 +103,7 @@ TEST(PrivateFolder, UserTempPlantedByOthersIsNotUsed)
     QTemporaryDir temp;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(temp.isValid() && elsewhere.isValid());
-    ScopedTempPath redirect(temp.path());
+    ScopedTempLocation redirect(temp.path());
     const QString name = temp.path() + QStringLiteral("/kx-temp-%1").arg(getuid());
 
     ASSERT_TRUE(QFile::link(elsewhere.path(), name));
