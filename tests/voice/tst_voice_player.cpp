@@ -1,0 +1,444 @@
+#include "AmrFixtures.h"
+#include "KXVoice.h"
+#include "PrivateFolder.h"
+#include "ScopedTempLocation.h"
+#include "TempProgramFolder.h"
+#include "TestHttpServer.h"
+#include "details/PlayVoiceLabel.h"
+#include "details/VoiceController.h"
+#include "details/VoiceSound.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QMovie>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace AmrFixtures;
+
+namespace {
+
+// What the player asked of the sound: the test decides when it ends.
+struct PlayedSound
+{
+    QString wavPath;
+    QByteArray wav; // the file as it was when the sound started
+    bool finished = false;
+    bool stopped = false; // the player let go of it
+};
+
+class FakeSound : public VoiceSound
+{
+public:
+    explicit FakeSound(std::shared_ptr<PlayedSound> record)
+        : m_record(std::move(record))
+    {
+    }
+    ~FakeSound() override { m_record->stopped = true; }
+    bool isFinished() const override { return m_record->finished; }
+
+private:
+    std::shared_ptr<PlayedSound> m_record;
+};
+
+bool animating(const KXVoice& voice)
+{
+    const auto* icon = voice.findChild<PlayVoiceLabel*>();
+    return icon && icon->movie() && icon->movie()->state() == QMovie::Running;
+}
+
+bool still(const KXVoice& voice)
+{
+    const auto* icon = voice.findChild<PlayVoiceLabel*>();
+    return icon && !icon->movie() && !icon->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The still picture the icon shows.
+QImage iconImage(const KXVoice& voice)
+{
+    return voice.findChild<PlayVoiceLabel*>()->pixmap(Qt::ReturnByValue).toImage();
+}
+
+QSet<QString> filesBelow(const QString& folder)
+{
+    QSet<QString> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(it.next());
+    return files;
+}
+
+class VoicePlayerTest : public ::testing::Test
+{
+protected:
+    VoicePlayerTest()
+        : redirect(scratch.path())
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid() && program.isValid() && server.isListening());
+        // Downloads of cloud objects go to the test server.
+        ASSERT_TRUE(program.writeFile(QStringLiteral("config/settings.ini"),
+                                      QStringLiteral("[ObjectStore]\nBucketAddress=%1\n")
+                                          .arg(server.url(QStringLiteral("/bucket")))
+                                          .toUtf8()));
+        VoiceSounds::install([this](const QString& wavPath) {
+            auto record = std::make_shared<PlayedSound>();
+            record->wavPath = wavPath;
+            record->wav = readFile(wavPath);
+            sounds.append(record);
+            return std::make_unique<FakeSound>(record);
+        });
+        VoiceController::instance().setPollInterval(20);
+    }
+
+    void TearDown() override
+    {
+        kx_stop_voice();
+        VoiceSounds::install(nullptr);
+        VoiceController::instance().setPollInterval(1000);
+    }
+
+    // A voice served at key, in a shown widget of its own.
+    std::unique_ptr<KXVoice> voiceFor(const QString& key, const QByteArray& content,
+                                      int chunkDelayMs = 0)
+    {
+        TestHttpServer::FileRoute route;
+        route.content = content;
+        route.chunkSize = 64;
+        route.chunkDelayMs = chunkDelayMs;
+        server.serveFile("/bucket/" + key.toUtf8(), route);
+        auto voice = std::make_unique<KXVoice>(nullptr);
+        voice->setUrl(key, 3);
+        voice->show();
+        return voice;
+    }
+
+    static void click(KXVoice& voice)
+    {
+        QTest::mouseClick(&voice, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    }
+
+    bool waitForSounds(int count, int timeoutMs = 5000)
+    {
+        return TestHttpServer::spinUntil([&] { return sounds.size() >= count; }, timeoutMs);
+    }
+
+    // Lets queued work and late reports arrive.
+    static void settle(int milliseconds = 150)
+    {
+        TestHttpServer::spinUntil([] { return false; }, milliseconds);
+    }
+
+    QString privateFolder() const
+    {
+        return scratch.path() + QStringLiteral("/kx-temp-%1").arg(getuid());
+    }
+
+    QTemporaryDir scratch;
+    ScopedTempLocation redirect;
+    TempProgramFolder program;
+    TestHttpServer server;
+    QList<std::shared_ptr<PlayedSound>> sounds;
+};
+
+} // namespace
+
+TEST_F(VoicePlayerTest, ClickPlaysTheWavConvertedFromTheDownload)
+{
+    auto voice = voiceFor(QStringLiteral("voice/2024/hello.amr"), toneFile(5));
+    EXPECT_TRUE(still(*voice));
+
+    click(*voice);
+    ASSERT_TRUE(waitForSounds(1));
+    EXPECT_EQ(server.requests().value(0).path(), QByteArray("/bucket/voice/2024/hello.amr"));
+    EXPECT_EQ(sounds[0]->wavPath, privateFolder() + QStringLiteral("/hello.wav"));
+    ASSERT_EQ(sounds[0]->wav.size(), 48 + 320 * 5);
+    EXPECT_EQ(sounds[0]->wav.left(4), QByteArray("RIFF"));
+    EXPECT_TRUE(animating(*voice));
+    EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/hello.amr")), toneFile(5));
+}
+
+TEST_F(VoicePlayerTest, ClickOnThePlayingVoiceStopsItAndTheNextPlaysFromTheStart)
+{
+    auto voice = voiceFor(QStringLiteral("voice/a.amr"), toneFile(3));
+    click(*voice);
+    ASSERT_TRUE(waitForSounds(1));
+
+    click(*voice);
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sounds[0]->stopped; }));
+    EXPECT_TRUE(still(*voice));
+    settle();
+    EXPECT_EQ(sounds.size(), 1);
+
+    click(*voice);
+    ASSERT_TRUE(waitForSounds(2));
+    EXPECT_TRUE(animating(*voice));
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(VoicePlayerTest, SecondWidgetTakesOver)
+{
+    auto first = voiceFor(QStringLiteral("voice/first.amr"), toneFile(3));
+    auto second = voiceFor(QStringLiteral("voice/second.amr"), toneFile(4));
+    click(*first);
+    ASSERT_TRUE(waitForSounds(1));
+    ASSERT_TRUE(animating(*first));
+
+    click(*second);
+    ASSERT_TRUE(waitForSounds(2));
+    EXPECT_TRUE(sounds[0]->stopped);
+    EXPECT_TRUE(still(*first));
+    EXPECT_TRUE(animating(*second));
+    EXPECT_EQ(sounds[1]->wav.size(), 48 + 320 * 4);
+
+    // The first widget's next click takes the voice back.
+    click(*first);
+    ASSERT_TRUE(waitForSounds(3));
+    EXPECT_TRUE(sounds[1]->stopped);
+    EXPECT_TRUE(animating(*first));
+    EXPECT_TRUE(still(*second));
+}
+
+TEST_F(VoicePlayerTest, DoubleClickDuringTheDownloadCancelsOneAndPlaysOnce)
+{
+    auto voice = voiceFor(QStringLiteral("voice/slow.amr"), toneFile(20), 30);
+    click(*voice);
+    ASSERT_TRUE(server.waitForRequests(1));
+    click(*voice);
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    ASSERT_TRUE(waitForSounds(1));
+    settle(400);
+    EXPECT_EQ(sounds.size(), 1);
+    EXPECT_EQ(sounds[0]->wav.size(), 48 + 320 * 20);
+    EXPECT_TRUE(animating(*voice));
+    // Nothing left of the cancelled download, no second copy of the file.
+    QStringList left = QDir(privateFolder()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("slow.amr"), QStringLiteral("slow.wav")}));
+}
+
+TEST_F(VoicePlayerTest, VoiceThatEndsByItselfShowsTheStillIconAgain)
+{
+    auto voice = voiceFor(QStringLiteral("voice/short.amr"), toneFile(2));
+    voice->setTaskState(2);
+    click(*voice);
+    ASSERT_TRUE(waitForSounds(1));
+    ASSERT_TRUE(animating(*voice));
+
+    sounds[0]->finished = true;
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return still(*voice); }));
+    EXPECT_TRUE(sounds[0]->stopped);
+    EXPECT_EQ(iconImage(*voice), QPixmap(QStringLiteral(":/png/Resources/voice_delay.png")).toImage());
+
+    // It plays again on the next click.
+    click(*voice);
+    ASSERT_TRUE(waitForSounds(2));
+    EXPECT_TRUE(animating(*voice));
+}
+
+TEST_F(VoicePlayerTest, StopDuringTheDownloadPlaysNothing)
+{
+    kx_stop_voice(); // nothing plays or loads: nothing happens
+    auto voice = voiceFor(QStringLiteral("voice/stopped.amr"), toneFile(20), 30);
+    click(*voice);
+    ASSERT_TRUE(server.waitForRequests(1));
+    kx_stop_voice();
+    settle(800);
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(still(*voice));
+    EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/stopped.amr")));
+}
+
+TEST_F(VoicePlayerTest, LateReportOfAnAbandonedDownloadLeavesTheCurrentOneAlone)
+{
+    // The first voice cannot start its download (a folder stands where its
+    // data file goes), which it reports a turn later, after the second voice
+    // has taken over. That report must not make the player lose track of the
+    // second download: stopping then still stops it.
+    const QString folder = PrivateFolder::userTemp();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/blocked.amr.kx")));
+    auto blocked = voiceFor(QStringLiteral("voice/blocked.amr"), toneFile(3));
+    auto slow = voiceFor(QStringLiteral("voice/late.amr"), toneFile(20), 30);
+    click(*blocked);
+    click(*slow);
+    ASSERT_TRUE(server.waitForRequests(1));
+    settle(100);
+
+    kx_stop_voice();
+    settle(800);
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(still(*slow));
+}
+
+TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
+{
+    auto voice = voiceFor(QStringLiteral("voice/orphan.amr"), toneFile(10), 20);
+    click(*voice);
+    ASSERT_TRUE(server.waitForRequests(1));
+    voice.reset();
+
+    ASSERT_TRUE(waitForSounds(1));
+    sounds[0]->finished = true;
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sounds[0]->stopped; }));
+}
+
+TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothing)
+{
+    struct Case
+    {
+        const char* what;
+        QString key;
+        QByteArray content; // null: not served (404)
+    };
+    const Case cases[] = {
+        {"not on the host", QStringLiteral("voice/missing.amr"), QByteArray()},
+        {"not AMR-NB audio", QStringLiteral("voice/text.amr"), QByteArray("just some text, not audio")},
+        // The WAV path would be the download's own: the conversion refuses it.
+        {"no .amr in the name", QStringLiteral("voice/noext"), toneFile(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        std::unique_ptr<KXVoice> voice;
+        if (c.content.isNull()) {
+            voice = std::make_unique<KXVoice>(nullptr);
+            voice->setUrl(c.key, 3);
+        } else {
+            voice = voiceFor(c.key, c.content);
+        }
+        click(*voice);
+        ASSERT_TRUE(server.waitForRequests(1));
+        settle(300);
+        EXPECT_TRUE(sounds.isEmpty());
+        EXPECT_TRUE(still(*voice));
+        // The next click tries again.
+        click(*voice);
+        EXPECT_TRUE(server.waitForRequests(2));
+    }
+    settle(300);
+    if (!sounds.isEmpty())
+        FAIL() << "played " << sounds[0]->wavPath.toStdString();
+    EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/noext")), toneFile(3));
+}
+
+TEST_F(VoicePlayerTest, HostileAddressesWriteNothingOutsideThePrivateFolder)
+{
+    const QSet<QString> before = filesBelow(scratch.path());
+    const QSet<QString> programBefore = filesBelow(program.path());
+    struct Case
+    {
+        QString url;
+        bool downloads; // a usable file name remains
+    };
+    const Case cases[] = {
+        {QStringLiteral("../../outside.amr"), true},
+        {QStringLiteral("voice/.."), false},
+        {QStringLiteral("voice/."), false},
+        {QStringLiteral("voice/"), false},
+        {QStringLiteral(""), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("voice/..\\..\\up.amr"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        server.clearRequests();
+        server.setHandler([](const TestHttpServer::Request&) {
+            TestHttpServer::Reply reply;
+            reply.body = toneFile(2);
+            return reply;
+        });
+        KXVoice voice(nullptr);
+        voice.setUrl(c.url, 2);
+        click(voice);
+        if (c.downloads) {
+            EXPECT_TRUE(waitForSounds(1));
+        } else {
+            settle(200);
+            EXPECT_EQ(server.requestCount(), 0);
+        }
+        kx_stop_voice();
+        sounds.clear();
+    }
+    for (const QString& file : filesBelow(scratch.path()) - before)
+        EXPECT_TRUE(file.startsWith(privateFolder() + QLatin1Char('/')) || file == privateFolder()) << file.toStdString();
+    EXPECT_EQ(filesBelow(program.path()), programBefore);
+}
+
+TEST_F(VoicePlayerTest, PrivateFolderPlantedByOthersIsNotUsed)
+{
+    // Someone made the folder's name first, as a link to a folder of theirs.
+    QTemporaryDir theirs;
+    ASSERT_TRUE(theirs.isValid());
+    ASSERT_TRUE(QFile::link(theirs.path(), privateFolder()));
+    auto voice = voiceFor(QStringLiteral("voice/planted.amr"), toneFile(2));
+    click(*voice);
+    settle(300);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(QDir(theirs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(VoicePlayerTest, LengthSetsTheTextAndTheWidth)
+{
+    struct Case { int seconds; QString text; int width; };
+    const Case cases[] = {
+        {0, QString(), 70},
+        {12, QStringLiteral("12\""), 94},
+        {15, QStringLiteral("15\""), 100},
+        {40, QStringLiteral("40\""), 100},
+    };
+    KXVoice voice(nullptr);
+    EXPECT_EQ(voice.objectName(), QStringLiteral("KXVoice"));
+    EXPECT_EQ(voice.height(), 30);
+    for (const Case& c : cases) {
+        voice.setUrl(QStringLiteral("voice/x.amr"), c.seconds);
+        const auto labels = voice.findChildren<VQLabel*>();
+        ASSERT_EQ(labels.size(), 1) << "the length label";
+        EXPECT_EQ(labels[0]->text(), c.text) << c.seconds;
+        EXPECT_EQ(voice.minimumWidth(), c.width) << c.seconds;
+        EXPECT_EQ(voice.maximumWidth(), c.width) << c.seconds;
+    }
+}
+
+TEST_F(VoicePlayerTest, TaskStatePicksTheLook)
+{
+    struct Case { int state; const char* look; };
+    const Case cases[] = {{0, "voice_normal"}, {1, "voice_finished"}, {2, "voice_delay"}, {7, "voice_normal"}};
+    KXVoice voice(nullptr);
+    for (const Case& c : cases) {
+        voice.setTaskState(c.state);
+        const QImage expected = QPixmap(QStringLiteral(":/png/Resources/%1.png").arg(QLatin1String(c.look))).toImage();
+        ASSERT_FALSE(expected.isNull()) << c.look;
+        EXPECT_EQ(iconImage(voice), expected) << c.state;
+        QMovie animation(QStringLiteral(":/gif/Resources/%1.gif").arg(QLatin1String(c.look)));
+        EXPECT_TRUE(animation.isValid()) << c.look;
+        EXPECT_EQ(animation.frameCount(), 3) << c.look;
+    }
+}
+
+TEST_F(VoicePlayerTest, QtMultimediaSoundEndsByItselfWithoutASoundCard)
+{
+    VoiceSounds::install(nullptr);
+    VoiceController::instance().setPollInterval(100);
+    auto voice = voiceFor(QStringLiteral("voice/real.amr"), toneFile(5));
+    click(*voice);
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return animating(*voice); }));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(TestHttpServer::spinUntil([&] { return still(*voice); }, 8000));
+    EXPECT_LT(clock.elapsed(), 8000);
+}

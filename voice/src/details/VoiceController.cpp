@@ -1,0 +1,180 @@
+#include "details/VoiceController.h"
+
+#include "FolderNames.h"
+#include "ICloudDocService.h"
+#include "PrivateFolder.h"
+#include "details/AmrToWav.h"
+#include "details/VoiceControllerSink.h"
+#include "details/VoiceDownload.h"
+#include "details/VoiceLog.h"
+#include "details/VoiceSound.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+VoiceController* controller = nullptr;
+
+// The local name of a voice: the address after its last "/". Names that
+// would not stay a file of the private folder give an empty path.
+QString localPath(const QString& url)
+{
+    const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!ProgramFolder::isSingleFolderName(name)) {
+        qCDebug(lcVoice) << "voice address without a file name:" << url;
+        return QString();
+    }
+    const QString folder = PrivateFolder::userTemp();
+    if (folder.isEmpty()) {
+        qCDebug(lcVoice) << "no private temporary folder for voice messages";
+        return QString();
+    }
+    return folder + QLatin1Char('/') + name;
+}
+
+// The WAV file beside the download: ".amr" becomes ".wav" in the file name.
+QString wavPathFor(const QString& amrPath)
+{
+    const int slash = amrPath.lastIndexOf(QLatin1Char('/')) + 1;
+    QString name = amrPath.mid(slash);
+    name.replace(QLatin1String(".amr"), QLatin1String(".wav"));
+    return amrPath.left(slash) + name;
+}
+
+} // namespace
+
+VoiceController& VoiceController::instance()
+{
+    if (!controller) {
+        controller = new VoiceController;
+        // The sound and the download need Qt: they go with the application
+        // object, or at exit when there is none.
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&VoiceController::shutDown);
+        else
+            std::atexit(&VoiceController::shutDown);
+    }
+    return *controller;
+}
+
+VoiceController* VoiceController::existing()
+{
+    return controller;
+}
+
+void VoiceController::shutDown()
+{
+    VoiceController* going = controller;
+    controller = nullptr;
+    delete going;
+}
+
+VoiceController::VoiceController()
+    : m_timer(new QTimer)
+    , m_service(createCloudFileService(QString(), QString()))
+{
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &VoiceController::stateRead);
+    // When the program leaves its event loop nothing may go on sounding or
+    // loading; the loop's last turn then frees the cancelled download.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &VoiceController::stop);
+}
+
+VoiceController::~VoiceController()
+{
+    // Widgets are gone by now: nobody is told.
+    m_owner = nullptr;
+    stop();
+    if (m_service)
+        m_service->release();
+    delete m_timer;
+}
+
+void VoiceController::play(const QString& url, VoiceControllerSink* owner)
+{
+    const QString path = localPath(url);
+    if (!path.isEmpty())
+        QFile::remove(path);
+    stop();
+    m_owner = owner;
+    m_path = path;
+    if (path.isEmpty() || !m_service)
+        return; // nothing to download: as silent as a failed download
+
+    auto* download = new VoiceDownload([](VoiceDownload* which, int code) {
+        if (controller)
+            controller->downloadFinished(which, code);
+    });
+    m_download = download;
+    download->start(*m_service, url, path);
+}
+
+void VoiceController::stop()
+{
+    if (m_sound) {
+        m_sound.reset();
+        m_timer->stop();
+        if (m_owner)
+            m_owner->voiceStopped();
+    }
+    if (VoiceDownload* download = m_download) {
+        m_download = nullptr;
+        download->cancel(); // its report comes as a late one
+    }
+}
+
+bool VoiceController::isPlaying(const VoiceControllerSink* owner) const
+{
+    return owner && owner == m_owner && m_sound && !m_sound->isFinished();
+}
+
+void VoiceController::detach(const VoiceControllerSink* owner)
+{
+    if (owner == m_owner)
+        m_owner = nullptr;
+}
+
+void VoiceController::setPollInterval(int milliseconds)
+{
+    m_timer->setInterval(milliseconds);
+}
+
+void VoiceController::downloadFinished(VoiceDownload* download, int code)
+{
+    if (download != m_download)
+        return; // cancelled or replaced: never the current voice
+    m_download = nullptr;
+    if (code != TransferSucceeded) {
+        qCDebug(lcVoice) << "voice download failed, code" << code << m_path;
+        return;
+    }
+    startSound(m_path);
+}
+
+void VoiceController::startSound(const QString& amrPath)
+{
+    const QString wavPath = wavPathFor(amrPath);
+    if (!convertAmrToWav(amrPath, wavPath)) {
+        qCDebug(lcVoice) << "voice message is not AMR-NB audio:" << amrPath;
+        return;
+    }
+    m_sound = VoiceSounds::play(wavPath);
+    m_timer->start();
+    if (m_owner)
+        m_owner->voiceStarted();
+}
+
+void VoiceController::stateRead()
+{
+    if (m_sound && !m_sound->isFinished())
+        return;
+    m_timer->stop();
+    m_sound.reset();
+    if (m_owner)
+        m_owner->voiceStopped();
+}

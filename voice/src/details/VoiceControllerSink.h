@@ -1,0 +1,27 @@
+#pragma once
+
+class PlayState;
+class QString;
+
+// Told by the voice controller when the voice it started for this owner
+// begins to sound and when it ends (stopped, replaced or finished).
+class VoiceControllerSink
+{
+public:
+    virtual void voiceStarted() = 0;
+    virtual void voiceStopped() = 0;
+
+protected:
+    ~VoiceControllerSink() = default;
+};
+
+// What a click works on: the widget's address and its play state.
+class VoiceContext : public VoiceControllerSink
+{
+public:
+    virtual void setState(PlayState* state) = 0;
+    virtual QString url() const = 0;
+
+protected:
+    ~VoiceContext() = default;
+};

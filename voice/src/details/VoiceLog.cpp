@@ -1,0 +1,3 @@
+#include "details/VoiceLog.h"
+
+Q_LOGGING_CATEGORY(lcVoice, "kx.voice")

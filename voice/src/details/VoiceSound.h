@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The sound of one voice message: it plays from the moment it is made until
+// it has finished or is destroyed (which stops it).
+class VoiceSound
+{
+public:
+    virtual ~VoiceSound() = default;
+    // True once the sound has ended, or can no longer be heard.
+    virtual bool isFinished() const = 0;
+};
+
+using VoiceSoundMaker = std::function<std::unique_ptr<VoiceSound>(const QString& wavPath)>;
+
+namespace VoiceSounds {
+
+// Starts playing the WAV file at wavPath through the installed maker (Qt
+// Multimedia unless another was installed).
+std::unique_ptr<VoiceSound> play(const QString& wavPath);
+
+// Sounds come from maker from now on; an empty one returns to Qt Multimedia.
+void install(VoiceSoundMaker maker);
+
+} // namespace VoiceSounds
