@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
 // The AMR-NB single-channel storage format: a magic line, then frames of one
 // header byte (frame type in bits 3 to 6) and the speech bits.
 namespace AmrFormat {
