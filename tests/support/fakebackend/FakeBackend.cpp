@@ -398,12 +398,14 @@ std::uint16_t FakeBackend::port() const
     return m_server->boundPort;
 }
 
-bool FakeBackend::writeClientConfig(const QString& programFolder, int version) const
+bool FakeBackend::writeClientConfig(const QString& programFolder, int version, const QJsonObject& serverKeys) const
 {
     const QString folder = QDir(programFolder).filePath(QStringLiteral("config"));
     QDir().mkpath(folder);
     QJsonObject host{{"ip", "127.0.0.1"}, {"port", int(port())}};
-    const QJsonObject kexon{{"hosts", QJsonArray{host}}, {"version", QString::number(version)}};
+    QJsonObject kexon = serverKeys;
+    kexon.insert("hosts", QJsonArray{host});
+    kexon.insert("version", QString::number(version));
     QFile server(folder + "/kexon");
     if (!server.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || server.write(QJsonDocument(kexon).toJson()) < 0)

@@ -4,6 +4,7 @@
 #include "pb_hxr_req.pb.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,9 +86,11 @@ public:
     void stop();
     std::uint16_t port() const;
 
-    // Writes "config/kexon" (this backend, version) and, when the cipher settings
-    // differ from the client's defaults, "config/config", below programFolder.
-    bool writeClientConfig(const QString& programFolder, int version = 7) const;
+    // Writes "config/kexon" (this backend, version, and any further server keys
+    // such as "api") and, when the cipher settings differ from the client's
+    // defaults, "config/config", below programFolder.
+    bool writeClientConfig(const QString& programFolder, int version = 7,
+                           const QJsonObject& serverKeys = QJsonObject()) const;
 
     // Scripts. A request takes the first queued reply of its command, else the
     // standing reply of its command, else the handler's, else the default reply
