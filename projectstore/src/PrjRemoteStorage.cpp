@@ -1,6 +1,51 @@
 #include "details/PrjRemoteStorage.h"
 
+#include "details/ProjectInfoImpl.h"
+#include "details/ProjectStoreLog.h"
+
 #include "ClientConfig.h"
+#include "ContactBook.h"
+#include "DVNHttp.h"
+#include "RequestParams.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+// Commands of the backend on projects, their members and milestones.
+enum Command {
+    CmdRecommendedProjects = 257,
+    CmdCreateProject = 769,
+    CmdApplyJoin = 771,
+    CmdProjectDetails = 773,
+    CmdModifyMembers = 777,
+    CmdRemoveMembers = 785,
+    CmdGetMembers = 786,
+    CmdExitProject = 788,
+    CmdUpdateProject = 793,
+    CmdAddMembers = 800,
+    CmdSaveMilestones = 804,
+};
+
+// The job the backend gives members whose job the request leaves open.
+const QString kDefaultJob = QStringLiteral("施工员");
+
+void addMemberEntries(pb_hxr_req_helper& request, const QList<ProjectMember>& members)
+{
+    for (const ProjectMember& member : members)
+        member.toPb(*request->add_f_prj_member());
+}
+
+// A request with the project id as its one string argument.
+struct ProjectRequest : pb_hxr_req_helper
+{
+    ProjectRequest(int command, const QString& projectId) : pb_hxr_req_helper(command) { addArgs_s(projectId); }
+};
+
+} // namespace
 
 PrjRemoteStorage::PrjRemoteStorage()
 {
@@ -9,16 +54,175 @@ PrjRemoteStorage::PrjRemoteStorage()
     m_apiBase = config.server().api;
 }
 
-bool PrjRemoteStorage::createProject(IProjectInfo*) { return false; }
-bool PrjRemoteStorage::updateProject(IProjectInfo*) { return false; }
-bool PrjRemoteStorage::fillMilestones(IProjectInfo*) { return false; }
-IProjectInfo* PrjRemoteStorage::fetchProject(const QString&) { return nullptr; }
-bool PrjRemoteStorage::recommendedProjects(QList<IProjectInfo*>&) { return false; }
-bool PrjRemoteStorage::applyJoinProject(const QString&, const QString&) { return false; }
-bool PrjRemoteStorage::exitProject(const QString&, const QString&) { return false; }
-bool PrjRemoteStorage::removeMembers(const QString&, const QList<ProjectMember>&) { return false; }
-bool PrjRemoteStorage::addMembers(const QString&, const QList<ProjectMember>&) { return false; }
-bool PrjRemoteStorage::getMembers(const QString&, QList<ProjectMember>&) { return false; }
-bool PrjRemoteStorage::modifyMembers(const QString&, const QList<ProjectMember>&) { return false; }
-bool PrjRemoteStorage::saveMilestones(const QString&, const QList<ProjectMilestone>&) { return false; }
-bool PrjRemoteStorage::searchProjects(const QString&, QList<IProjectInfo*>&) { return false; }
+bool PrjRemoteStorage::createProject(IProjectInfo* project)
+{
+    if (!project)
+        return false;
+    // Offline, a new project lives on this machine only.
+    if (state() == ProgramOffline)
+        return true;
+    pb_hxr_req_helper request(CmdCreateProject);
+    try {
+        project->toPb(*request->mutable_f_project());
+    } catch (const std::exception& error) {
+        qCDebug(lcProjectStore, "createProject failed , %s", error.what());
+        return false;
+    }
+    QList<ProjectMember> members;
+    project->members(members);
+    addMemberEntries(request, members);
+    NetResponse reply;
+    if (!send(request, reply))
+        return false;
+    project->fromPb(reply->f_prj_details().f_info());
+    return true;
+}
+
+bool PrjRemoteStorage::updateProject(IProjectInfo* project)
+{
+    if (!project)
+        return false;
+    pb_hxr_req_helper request(CmdUpdateProject);
+    pb_req_t_project& changes = *request->mutable_f_project();
+    // A change of columns the request has no field for sends nothing either.
+    if (!project->toChangedPb(changes) || changes.ByteSizeLong() == 0)
+        return true;
+    request.addArgs_s(project->projectId());
+    return execute(request);
+}
+
+bool PrjRemoteStorage::fillMilestones(IProjectInfo* project)
+{
+    if (!project)
+        return false;
+    ProjectRequest request(CmdProjectDetails, project->projectId());
+    NetResponse reply;
+    if (!send(request, reply)) {
+        qCDebug(lcProjectStore, "fillMilestones failed !");
+        return false;
+    }
+    const pb_prj_t_details& details = reply->f_prj_details();
+    for (const pb_prj_t_milestore& entry : details.f_milestore()) {
+        ProjectMilestone milestone;
+        milestone.from(entry);
+        project->addMilestone(milestone);
+    }
+    project->fromPb(details.f_info());
+    return true;
+}
+
+IProjectInfo* PrjRemoteStorage::fetchProject(const QString& projectId)
+{
+    IProjectInfo* project = newProjectRecord();
+    project->ormObject()->setValue(QStringLiteral("project_id"), projectId);
+    if (!fillMilestones(project)) {
+        project->release();
+        return nullptr;
+    }
+    return project;
+}
+
+bool PrjRemoteStorage::recommendedProjects(QList<IProjectInfo*>& out)
+{
+    pb_hxr_req_helper request(CmdRecommendedProjects);
+    request.addArgs_s(QStringLiteral("flag"));
+    request.addArgs_s(128);
+    NetResponse reply;
+    if (!send(request, reply))
+        return false;
+    for (const pb_prj_t_recommend_info& entry : reply->f_recommend_prj_list().f_prjs())
+        out.append(createProjectFromPb(entry.f_info()));
+    return true;
+}
+
+bool PrjRemoteStorage::applyJoinProject(const QString& projectId, const QString& joinText)
+{
+    pb_hxr_req_helper request(CmdApplyJoin);
+    request.addArgs_s(projectId);
+    request.addArgs_s(joinText);
+    const SimpleUserInfo* user = ContactBook::currentUserInfo();
+    if (!user) {
+        qCDebug(lcProjectStore, "user is null, applyJoinProject");
+        return false;
+    }
+    pb_req_t_user& applicant = *request->add_f_prj_member();
+    applicant.set_f_uin(userId().toUInt());
+    applicant.set_f_join_content(joinText.toStdString());
+    applicant.set_f_name(user->name().toStdString());
+    applicant.set_f_phone(user->phone().toStdString());
+    return execute(request);
+}
+
+bool PrjRemoteStorage::exitProject(const QString& projectId, const QString& newCreatorId)
+{
+    ProjectRequest request(CmdExitProject, projectId);
+    // Empty when the one leaving is not the creator: 0.
+    request->add_f_i_args(qint32(newCreatorId.toUInt()));
+    return execute(request);
+}
+
+bool PrjRemoteStorage::removeMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    ProjectRequest request(CmdRemoveMembers, projectId);
+    addMemberEntries(request, members);
+    return execute(request);
+}
+
+bool PrjRemoteStorage::addMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    ProjectRequest request(CmdAddMembers, projectId);
+    request.addArgs_s(kDefaultJob);
+    addMemberEntries(request, members);
+    return execute(request);
+}
+
+bool PrjRemoteStorage::getMembers(const QString& projectId, QList<ProjectMember>& out)
+{
+    ProjectRequest request(CmdGetMembers, projectId);
+    NetResponse reply;
+    if (!send(request, reply)) {
+        qCDebug(lcProjectStore, "getMembers failed !");
+        return false;
+    }
+    out.reserve(out.size() + reply->f_prj_user_size());
+    for (const pb_prj_t_user& entry : reply->f_prj_user()) {
+        ProjectMember member;
+        member.fromPb(entry);
+        out.append(member);
+    }
+    return true;
+}
+
+bool PrjRemoteStorage::modifyMembers(const QString& projectId, const QList<ProjectMember>& members)
+{
+    ProjectRequest request(CmdModifyMembers, projectId);
+    addMemberEntries(request, members);
+    return execute(request);
+}
+
+bool PrjRemoteStorage::saveMilestones(const QString& projectId, const QList<ProjectMilestone>& milestones)
+{
+    ProjectRequest request(CmdSaveMilestones, projectId);
+    for (const ProjectMilestone& milestone : milestones)
+        milestone.toPb(*request->add_f_milestore());
+    return execute(request);
+}
+
+bool PrjRemoteStorage::searchProjects(const QString& keyword, QList<IProjectInfo*>& out)
+{
+    RequestParams params;
+    params.put(QStringLiteral("keyword"), keyword);
+    params.put(QStringLiteral("type"), 0);
+    DVNHttp http;
+    const QJsonObject reply = http.getAsJson(m_apiBase + QStringLiteral("search/project"), params);
+    if (!reply.value(QLatin1String("success")).toBool())
+        return false;
+    const QJsonObject data = reply.value(QLatin1String("data")).toObject();
+    const QJsonArray projects = data.value(QLatin1String("projectList")).toArray();
+    // The server's count is a hint only: never room for more than arrived.
+    const int hint = std::clamp(data.value(QLatin1String("count")).toInt(), 0, int(projects.size()));
+    out.reserve(out.size() + hint);
+    for (const QJsonValue& entry : projects)
+        out.append(projectFromSearchResult(entry.toObject()));
+    return true;
+}

@@ -1,11 +1,13 @@
 #pragma once
 
-// One program folder (SQLite driver, user database template, backend address)
-// and one fake backend for a whole test program: the project data layer, its
-// shared connection and the transport are one per process. Each test signs in
+// One program folder (SQLite driver, user database template, backend and API
+// addresses), one fake backend and one HTTP server for a whole test program:
+// the project data layer, its shared connection and the transport are one per
+// process, and the API address is read once. Each test signs in
 // as a user of its own, so it starts from a fresh copy of the template.
 #include "FakeBackend.h"
 #include "OslTestFolder.h"
+#include "TestHttpServer.h"
 
 #include "IPrjDataStorager.h"
 #include "ProjectManager.h"
@@ -33,7 +35,10 @@ public:
         ASSERT_TRUE(m_folder->isReady()) << "the build has no SQLite driver or database template";
         m_backend = std::make_unique<fake::FakeBackend>();
         ASSERT_TRUE(m_backend->start());
-        ASSERT_TRUE(m_backend->writeClientConfig(m_folder->folder().path()));
+        m_http = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(m_http->isListening());
+        const QJsonObject api{{"api", m_http->url(QStringLiteral("/api/"))}};
+        ASSERT_TRUE(m_backend->writeClientConfig(m_folder->folder().path(), 7, api));
         s_current = this;
     }
 
@@ -46,12 +51,14 @@ public:
     }
 
     static fake::FakeBackend& backend() { return *s_current->m_backend; }
+    static TestHttpServer& http() { return *s_current->m_http; }
     static const OslTestFolder& folder() { return *s_current->m_folder; }
     static QString database(const QString& user) { return folder().databasePath(user); }
 
 private:
     std::unique_ptr<OslTestFolder> m_folder;
     std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<TestHttpServer> m_http;
     static inline ProjectTestEnvironment* s_current = nullptr;
 };
 
