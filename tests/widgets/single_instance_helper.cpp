@@ -1,13 +1,19 @@
-// A program guarded by OnlyOneApplication, started by the single-instance tests.
-//   single_instance_helper <server name> [--window]
+// A program guarded by OnlyOneApplication, started by the single-instance tests
+// (and as a stand-in main program by the updater's tests).
+//   single_instance_helper <server name> [--window] [--keep-on-close] [--linger <ms>]
 // Prints "listening" once it is the first instance, and "maximized" when its
-// minimised window is brought forward maximised. Ends with 0.
+// minimised window is brought forward maximised. --keep-on-close hands "close"
+// to a handler that prints "close refused" and keeps running; --linger waits
+// that long after the event loop has ended before the program exits. Ends
+// with 0.
 #include "OnlyOneApplication.h"
 
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,12 +41,28 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const QString serverName = QString::fromLocal8Bit(argv[1]);
-    const bool withWindow = argc > 2 && std::strcmp(argv[2], "--window") == 0;
+    bool withWindow = false;
+    bool keepOnClose = false;
+    int lingerMs = 0;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            withWindow = true;
+        else if (std::strcmp(argv[i], "--keep-on-close") == 0)
+            keepOnClose = true;
+        else if (std::strcmp(argv[i], "--linger") == 0 && i + 1 < argc)
+            lingerMs = std::atoi(argv[++i]);
+    }
 
     OnlyOneApplication app(argc, argv, serverName);
     if (app.isRunning())
         return 0;
     OnlyOneApplication::setInstance(&app);
+    if (keepOnClose) {
+        app.setCloseCommandHandler([] {
+            std::printf("close refused\n");
+            std::fflush(stdout);
+        });
+    }
 
     QWidget window;
     StateReporter reporter;
@@ -51,5 +73,8 @@ int main(int argc, char** argv)
     }
     std::printf("listening\n");
     std::fflush(stdout);
-    return app.exec();
+    const int code = app.exec();
+    if (lingerMs > 0)
+        QThread::msleep(lingerMs);
+    return code;
 }

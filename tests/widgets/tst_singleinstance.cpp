@@ -127,6 +127,22 @@ TEST_F(SingleInstanceTest, CloseCommandEndsTheRunningInstance)
     startFirst();
 }
 
+TEST_F(SingleInstanceTest, CloseHandlerDecidesInsteadOfQuitting)
+{
+    QProcess* first = startFirst({QStringLiteral("--keep-on-close")});
+    send("close");
+    EXPECT_TRUE(waitForLine(first, "close refused"));
+    EXPECT_FALSE(first->waitForFinished(300));
+    EXPECT_FALSE(first->readAllStandardError().contains("recevice close command"));
+
+    // Still the first instance, still listening.
+    QProcess* second = start();
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_TRUE(second->readAllStandardError().contains("already running"));
+    send("close");
+    EXPECT_TRUE(waitForLine(first, "close refused"));
+}
+
 TEST_F(SingleInstanceTest, StaleSocketOfACrashedInstanceIsRecovered)
 {
     QProcess* crashed = startFirst();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class QLocalServer;
 
 // The application object of the system's programs, guarding against a second
@@ -24,6 +26,11 @@ public:
     // True when another instance answered; the caller then ends the program.
     bool isRunning() const;
 
+    // What "close" does instead of quitting (a program that may refuse to close
+    // while it is busy decides for itself). The guard keeps listening. An empty
+    // handler restores the default: stop listening and quit.
+    void setCloseCommandHandler(std::function<void()> handler);
+
     static OnlyOneApplication* instance();
     static void setInstance(OnlyOneApplication* application);
 
@@ -43,4 +50,5 @@ private:
     QString m_serverName;
     // Where the socket lives (the server name inside the user's runtime folder).
     QString m_socketPath;
+    std::function<void()> m_closeCommandHandler;
 };

@@ -1,6 +1,7 @@
 #include "OnlyOneApplication.h"
 
-#include "details/UserRuntimeFolder.h"
+#include "LocalPeer.h"
+#include "UserRuntimeFolder.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -28,9 +29,7 @@ OnlyOneApplication::OnlyOneApplication(int& argc, char** argv, const QString& se
     : QApplication(argc, argv)
     , m_serverName(serverName)
 {
-    const QString folder = UserRuntimeFolder::path();
-    if (!folder.isEmpty())
-        m_socketPath = folder + QLatin1Char('/') + serverName;
+    m_socketPath = UserRuntimeFolder::socketPath(serverName);
     _initLocalConnection();
 }
 
@@ -47,6 +46,11 @@ OnlyOneApplication* OnlyOneApplication::instance()
 void OnlyOneApplication::setInstance(OnlyOneApplication* application)
 {
     storedInstance() = application;
+}
+
+void OnlyOneApplication::setCloseCommandHandler(std::function<void()> handler)
+{
+    m_closeCommandHandler = std::move(handler);
 }
 
 void OnlyOneApplication::_initLocalConnection()
@@ -86,7 +90,7 @@ void OnlyOneApplication::_newLocalConnection()
     QLocalSocket* socket = m_localServer->nextPendingConnection();
     if (!socket)
         return;
-    if (!UserRuntimeFolder::peerIsSameUser(*socket)) {
+    if (!LocalPeer::isSameUser(socket->socketDescriptor())) {
         qCDebug(lcSingleInstance) << "refused a connection from another user";
         socket->abort();
         socket->deleteLater();
@@ -99,7 +103,9 @@ void OnlyOneApplication::_newLocalConnection()
         return;
     }
     const QString command = QString(socket->readAll());
-    if (command == QLatin1String("close")) {
+    if (command == QLatin1String("close") && m_closeCommandHandler) {
+        m_closeCommandHandler();
+    } else if (command == QLatin1String("close")) {
         QLocalServer::removeServer(m_socketPath);
         m_localServer->close();
         qCritical("recevice close command , quit process");

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QLocalSocket;
-
 namespace UserRuntimeFolder {
 
 // A folder only the current user can enter: $XDG_RUNTIME_DIR when it is one,
@@ -12,8 +10,8 @@ namespace UserRuntimeFolder {
 // else, or is open to others).
 QString path();
 
-// True when the peer at the other end of a connected local socket runs as the
-// same user as this process.
-bool peerIsSameUser(const QLocalSocket& socket);
+// Where the single-instance socket of a program guarded under serverName
+// lives: the name inside path(). Empty when there is no private folder.
+QString socketPath(const QString& serverName);
 
 } // namespace UserRuntimeFolder

@@ -1,12 +1,10 @@
-#include "details/UserRuntimeFolder.h"
+#include "UserRuntimeFolder.h"
 
 #include "PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 
-#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,13 +20,10 @@ QString path()
     return PrivateFolder::make(fallback) ? fallback : QString();
 }
 
-bool peerIsSameUser(const QLocalSocket& socket)
+QString socketPath(const QString& serverName)
 {
-    struct ucred credentials {};
-    socklen_t size = sizeof(credentials);
-    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == getuid();
+    const QString folder = path();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + serverName;
 }
 
 } // namespace UserRuntimeFolder
