@@ -25,6 +25,9 @@ struct ServerConfigInfo
     int update = 0;
     QString tips;
     QString dl_url;
+    // SHA-256 of the package at dl_url, 64 hexadecimal digits ("dl_sha256");
+    // a package is only installed when it matches.
+    QString dl_sha256;
     QString api;
     QString api2;
 };

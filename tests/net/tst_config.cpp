@@ -84,6 +84,17 @@ const ConfigCase kCases[] = {
          EXPECT_TRUE(s.server().api.isEmpty());
          EXPECT_EQ(s.server().dl_url, "d");
      }},
+    {"PackageDigestTravelsWithUrl", R"({"dl_url":"http://h/a.run","dl_sha256":"AB12"})",
+     R"({"dl_url":"http://h/b.run"})", nullptr,
+     [](const ServerConfig& s) {
+         // "old_kexon" over it: a file without the digest clears it with its url.
+         EXPECT_EQ(s.server().dl_url, "http://h/b.run");
+         EXPECT_TRUE(s.server().dl_sha256.isEmpty());
+     }},
+    {"PackageDigestAsText", R"({"dl_sha256":"AB12"})", nullptr, nullptr,
+     [](const ServerConfig& s) { EXPECT_EQ(s.server().dl_sha256, "AB12"); }},
+    {"PackageDigestOfWrongTypeIsEmpty", R"({"dl_sha256":12})", nullptr, nullptr,
+     [](const ServerConfig& s) { EXPECT_TRUE(s.server().dl_sha256.isEmpty()); }},
     {"Api2AbsentGivesDefault", R"({})", nullptr, nullptr,
      [](const ServerConfig& s) {
          EXPECT_FALSE(defaultApi2Address().isEmpty());

@@ -1,0 +1,62 @@
+#include "UpdatePackage.h"
+
+#include "ClientConfig.h"
+
+#include <QUrl>
+
+namespace {
+
+bool isSafeNameCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '_'
+           || u == '-';
+}
+
+bool isHexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+} // namespace
+
+namespace UpdatePackage {
+
+QString fileName(const QString& url)
+{
+    // The path decoded, so that an encoded separator cannot hide in a name.
+    const QString path = QUrl(url).path(QUrl::FullyDecoded);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    for (const QChar c : name) {
+        if (!isSafeNameCharacter(c))
+            return QString();
+    }
+    static const char* const reserved[] = {"kexon", "old_kexon", "config", "settings.ini"};
+    for (const char* own : reserved) {
+        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    return name;
+}
+
+QString localPath(const QString& url)
+{
+    const QString name = fileName(url);
+    return name.isEmpty() ? QString() : configDirPath() + name;
+}
+
+QByteArray expectedDigest(const QString& sha256Hex)
+{
+    if (sha256Hex.size() != 64)
+        return QByteArray();
+    for (const QChar c : sha256Hex) {
+        if (!isHexDigit(c))
+            return QByteArray();
+    }
+    return QByteArray::fromHex(sha256Hex.toLatin1());
+}
+
+} // namespace UpdatePackage
