@@ -1,0 +1,123 @@
+// The built updater as the main program starts it: from a private copy of the
+// program and its libraries, guarded against a second start.
+#include "RunningInstance.h"
+#include "SingleInstanceNames.h"
+#include "TempProgramFolder.h"
+#include "UserRuntimeFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// The files of the updater: the program first, then the libraries it needs.
+QStringList updaterFiles()
+{
+    return {QStringLiteral(KX_UPDATER_PROGRAM), QStringLiteral(KX_UPDATER_LIBRARY_WIDGETS),
+            QStringLiteral(KX_UPDATER_LIBRARY_HTTP), QStringLiteral(KX_UPDATER_LIBRARY_PLATFORM)};
+}
+
+class UpdaterProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid() && runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        copy = root.filePath(QStringLiteral("DVNUpdate"));
+        ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/config")));
+        ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/qss")));
+        for (const QString& file : updaterFiles())
+            ASSERT_TRUE(QFile::copy(file, copy + QLatin1Char('/') + QFileInfo(file).fileName())) << file.toStdString();
+        QFile::copy(TempProgramFolder::buildProgramFolder() + QStringLiteral("/qss/default.qss"),
+                    copy + QStringLiteral("/qss/default.qss"));
+        QFile config(copy + QStringLiteral("/config/config"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"version":"10","user_version":"1.3.365"})");
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&first, &second}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void start(QProcess& process)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Nothing may point it back at the build folder.
+        environment.remove(QStringLiteral("KX_PROGRAM_DIR"));
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        process.setProcessEnvironment(environment);
+        process.start(copy + QStringLiteral("/") + QFileInfo(QStringLiteral(KX_UPDATER_PROGRAM)).fileName(),
+                      {QStringLiteral("0")});
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir runtime;
+    QString copy;
+    QProcess first;
+    QProcess second;
+};
+
+TEST_F(UpdaterProgram, RunsFromItsPrivateCopyOnlyOnce)
+{
+    start(first);
+    const QString socket = UserRuntimeFolder::socketPath(SingleInstanceNames::updater());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket) || first.state() == QProcess::NotRunning; }))
+        << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+    // Its own libraries come from the copy, never from the folder it updates.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const QString& file : updaterFiles().mid(1)) {
+        const QByteArray name = '/' + QFileInfo(file).fileName().toUtf8();
+        const QByteArray expected = QFile::encodeName(QFileInfo(copy).canonicalFilePath()) + name;
+        EXPECT_TRUE(mapped.contains(expected)) << expected.toStdString();
+        EXPECT_FALSE(mapped.contains(QFile::encodeName(QFileInfo(file).canonicalFilePath())))
+            << "loaded from the build folder: " << file.toStdString();
+    }
+
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().startsWith("DVNUpdate already running.\n"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The quitting main program closes it; nothing is busy, so it ends.
+    EXPECT_EQ(RunningInstance(SingleInstanceNames::updater()).requestClose(), first.processId());
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// Pictures of the updater's pages as a person sees them, for a look by eye:
+// written to <build>/screenshots/. Runs under Xvfb when the machine has it.
+#include "AppLoaders.h"
+#include "ConfirmExitKexon.h"
+#include "DVNUpdate.h"
+#include "TempProgramFolder.h"
+#include "UpdaterWindow.h"
+#include "VQButton.h"
+#include "VQStaticDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screenshotFolder()
+{
+    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
+    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
+                           + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void settle(int ms = 200)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window over a light backdrop, so its rounded panel and shadow show.
+bool save(QWidget* window, const QString& name)
+{
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    desktop.fill(QColor(233, 237, 242));
+    QPainter painter(&desktop);
+    painter.drawImage(30, 30, own);
+    painter.end();
+    const QString path = screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    std::printf("screenshot: %s\n", qPrintable(path));
+    return desktop.save(path);
+}
+
+class UpdaterScreenshots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        loadStyleSheet(QString());
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("config/config"),
+                                     R"({"version":"365","tips":"","user_version":"1.3.365"})"));
+        ASSERT_TRUE(folder.writeFile(
+            QStringLiteral("config/kexon"),
+            QStringLiteral(R"({"version":"366","dl_url":"http://127.0.0.1:9/dl/KexonSetup.run",)"
+                           R"("tips":"1. 任务周历支持按负责人筛选\n2. 项目动态加载更快\n3. 修复云文件上传中断后无法续传的问题"})")
+                .toUtf8()));
+    }
+
+    TempProgramFolder folder;
+};
+
+TEST_F(UpdaterScreenshots, UpdatePage)
+{
+    UpdaterWindow window(1);
+    window.dialog()->show();
+    settle();
+    EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_update_page")));
+}
+
+TEST_F(UpdaterScreenshots, CheckPage)
+{
+    UpdaterWindow window(0);
+    window.dialog()->show();
+    settle();
+    EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_check_page")));
+}
+
+TEST_F(UpdaterScreenshots, CloseQuestion)
+{
+    UpdaterWindow window(1);
+    window.dialog()->show();
+    settle();
+    bool saved = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<VQStaticDialog*>(top) ? top->findChild<ConfirmExitKexon*>() : nullptr;
+            if (question && question->window() == top && top->isVisible()) {
+                saved = save(top, QStringLiteral("updater_close_question"));
+                question->form().cancelBtn->click();
+            }
+        }
+    });
+    EXPECT_EQ(ConfirmExitKexon::ask(window.dialog()), 0);
+    EXPECT_TRUE(saved);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class VQButton;
+class VQLabel;
+
+// The updater page's form: the program icon, the version line, the release
+// notes and the one button that the current state drives.
+class DVNUpdateClass
+{
+public:
+    QLabel* label = nullptr;
+    VQLabel* versionLabel = nullptr;
+    QPlainTextEdit* versionDesc = nullptr;
+    VQButton* updateBtn = nullptr;
+
+    void setupUi(QFrame* frame);
+};

@@ -1,0 +1,85 @@
+#include "PackageCheck.h"
+
+#include "details/UpdaterLog.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+
+} // namespace
+
+namespace PackageCheck {
+
+bool matches(const QString& path, const QByteArray& digest)
+{
+    if (digest.size() != 32)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return hash.result() == digest;
+}
+
+void discard(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".kx"));
+    QFile::remove(path + QStringLiteral(".kx.config"));
+}
+
+} // namespace PackageCheck
+
+PrivatePackageCopy::PrivatePackageCopy(const QString& folderTemplate)
+    : m_folder(folderTemplate)
+{
+}
+
+std::unique_ptr<PrivatePackageCopy> PrivatePackageCopy::make(const QString& package, const QByteArray& digest,
+                                                             const QString& folderTemplate)
+{
+    if (digest.size() != 32)
+        return nullptr;
+    QFile source(package);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qCDebug(lcUpdater) << "cannot read the package" << package;
+        return nullptr;
+    }
+    std::unique_ptr<PrivatePackageCopy> copy(new PrivatePackageCopy(folderTemplate));
+    if (!copy->m_folder.isValid()) {
+        qCDebug(lcUpdater) << "cannot make a private folder for the package:" << copy->m_folder.errorString();
+        return nullptr;
+    }
+    const QString program = copy->m_folder.filePath(QFileInfo(package).fileName());
+    QFile target(program);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qCDebug(lcUpdater) << "cannot write the package copy" << program;
+        return nullptr;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            qCDebug(lcUpdater) << "copying the package failed" << package;
+            return nullptr;
+        }
+        hash.addData(chunk);
+    }
+    if (!target.flush() || hash.result() != digest) {
+        qCDebug(lcUpdater) << "the package does not match its digest" << package;
+        return nullptr;
+    }
+    target.close();
+    if (!target.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner)) {
+        qCDebug(lcUpdater) << "cannot make the package copy executable" << program;
+        return nullptr;
+    }
+    copy->m_program = program;
+    return copy;
+}

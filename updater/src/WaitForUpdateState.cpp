@@ -1,0 +1,100 @@
+#include "WaitForUpdateState.h"
+
+#include "ClientConfig.h"
+#include "DVNUpdateClass.h"
+#include "PackageCheck.h"
+#include "UpdatePackage.h"
+#include "UpdaterTexts.h"
+#include "VQButton.h"
+#include "VQLabel.h"
+#include "WaitForInstallState.h"
+#include "WarningMsgBox.h"
+#include "details/DownloadRelay.h"
+#include "details/UpdaterLog.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+
+WaitForUpdateState::~WaitForUpdateState()
+{
+    if (m_download)
+        m_download->pauseForLater();
+}
+
+void WaitForUpdateState::enter(DVNUpdateClass* form)
+{
+    ServerConfig server;
+    server.load(false);
+    form->versionLabel->setText(QStringLiteral("%1%2").arg(UpdaterTexts::newestVersion()).arg(server.version()));
+    form->versionDesc->setPlainText(server.server().tips);
+    form->updateBtn->setText(UpdaterTexts::updateNow());
+    form->updateBtn->setEnabled(true);
+    m_url = server.server().dl_url;
+    m_sha256 = server.server().dl_sha256;
+}
+
+void WaitForUpdateState::doAction()
+{
+    if (m_download)
+        return;
+    const QString path = UpdatePackage::localPath(m_url);
+    const QByteArray digest = UpdatePackage::expectedDigest(m_sha256);
+    if (path.isEmpty()) {
+        qCDebug(lcUpdater) << "refused the package address" << m_url;
+        reportFailure(TransferFailed);
+        return;
+    }
+    if (digest.isEmpty()) {
+        // Without a digest nothing can be checked, so nothing is installed.
+        qCDebug(lcUpdater) << "the server configuration gives no valid package digest";
+        PackageCheck::discard(path);
+        reportFailure(TransferFailed);
+        return;
+    }
+    if (QFile::exists(path)) {
+        installIfVerified(path, digest);
+        return;
+    }
+    m_form->updateBtn->setEnabled(false);
+    m_downloadPath = path;
+    m_download = new DownloadRelay(this);
+    m_download->controller = m_http.downloadFile(m_url, path, m_download);
+}
+
+void WaitForUpdateState::response(qint64 done, qint64 total)
+{
+    // A server that announces no size gets no percentage.
+    QString text = UpdaterTexts::downloading();
+    if (total > 0)
+        text += QStringLiteral("%1%").arg(done * 100 / total);
+    m_form->updateBtn->setText(text);
+}
+
+void WaitForUpdateState::finished(int code, const QString&)
+{
+    m_download = nullptr;
+    m_form->updateBtn->setEnabled(true);
+    if (code == TransferSucceeded) {
+        installIfVerified(m_downloadPath, UpdatePackage::expectedDigest(m_sha256));
+        return;
+    }
+    reportFailure(code);
+}
+
+void WaitForUpdateState::installIfVerified(const QString& path, const QByteArray& digest)
+{
+    if (!PackageCheck::matches(path, digest)) {
+        qCDebug(lcUpdater) << "the package does not match its digest, removed:" << path;
+        PackageCheck::discard(path);
+        reportFailure(TransferFailed);
+        return;
+    }
+    switchTo(new WaitForInstallState(path, digest));
+}
+
+void WaitForUpdateState::reportFailure(int code)
+{
+    m_form->updateBtn->setText(UpdaterTexts::updateNow());
+    m_form->updateBtn->setEnabled(true);
+    WarningMsgBox::prompt(UpdaterTexts::downloadFailed() + QString::number(code), window(), UpdaterTexts::promptMs);
+}

@@ -1,0 +1,3 @@
+#include "details/UpdaterLog.h"
+
+Q_LOGGING_CATEGORY(lcUpdater, "kx.updater")
