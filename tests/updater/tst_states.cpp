@@ -4,6 +4,7 @@
 #include "UpdaterFixture.h"
 
 #include "PackageCheck.h"
+#include "TextEditItemValueWidget.h"
 #include "UpdaterFolders.h"
 #include "UpdaterTexts.h"
 #include "VQButton.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 namespace {
 

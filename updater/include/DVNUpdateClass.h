@@ -2,7 +2,7 @@
 
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
+class TextEditItemValueWidget;
 class VQButton;
 class VQLabel;
 
@@ -13,7 +13,7 @@ class DVNUpdateClass
 public:
     QLabel* label = nullptr;
     VQLabel* versionLabel = nullptr;
-    QPlainTextEdit* versionDesc = nullptr;
+    TextEditItemValueWidget* versionDesc = nullptr;
     VQButton* updateBtn = nullptr;
 
     void setupUi(QFrame* frame);

@@ -1,11 +1,11 @@
 #include "DVNUpdate.h"
 
+#include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "details/UpdaterResources.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 
 DVNUpdate::DVNUpdate(QWidget* parent)
     : QFrame(parent)
@@ -14,7 +14,7 @@ DVNUpdate::DVNUpdate(QWidget* parent)
     m_form.setupUi(this);
     // Styled as any button of the widget library.
     m_form.updateBtn->setObjectName(QStringLiteral("VQButton"));
-    m_form.versionDesc->setObjectName(QStringLiteral("TextEditItemValueWidget"));
+    m_form.versionDesc->reInitObjectName();
     m_form.versionDesc->setFocusPolicy(Qt::NoFocus);
     m_form.versionDesc->setReadOnly(true);
     if (parent)

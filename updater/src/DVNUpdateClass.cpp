@@ -1,5 +1,6 @@
 #include "DVNUpdateClass.h"
 
+#include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -7,7 +8,6 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -40,7 +40,7 @@ void DVNUpdateClass::setupUi(QFrame* frame)
     versionLabel->setAlignment(Qt::AlignCenter);
     versionLabel->setText(QCoreApplication::translate("DVNUpdateClass", "当前版本号 1.3.365"));
 
-    versionDesc = new QPlainTextEdit(frame);
+    versionDesc = new TextEditItemValueWidget(frame);
     versionDesc->setObjectName(QStringLiteral("versionDesc"));
     versionDesc->setGeometry(30, 175, 383, 168);
 

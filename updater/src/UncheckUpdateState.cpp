@@ -2,13 +2,13 @@
 
 #include "ClientConfig.h"
 #include "DVNUpdateClass.h"
+#include "TextEditItemValueWidget.h"
 #include "UpdaterTexts.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WaitForUpdateState.h"
 #include "WarningMsgBox.h"
 
-#include <QPlainTextEdit>
 
 void UncheckUpdateState::enter(DVNUpdateClass* form)
 {

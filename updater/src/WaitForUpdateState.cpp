@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "DVNUpdateClass.h"
 #include "PackageCheck.h"
+#include "TextEditItemValueWidget.h"
 #include "UpdatePackage.h"
 #include "UpdaterTexts.h"
 #include "VQButton.h"
@@ -13,7 +14,6 @@
 #include "details/UpdaterLog.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
 
 WaitForUpdateState::~WaitForUpdateState()
 {
