@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <functional>
 
 namespace {
@@ -168,6 +170,46 @@ TEST(ConfigReader, FolderIsProgramFolderConfig)
 {
     TempProgramFolder folder;
     EXPECT_EQ(configDirPath(), folder.path() + "/config/");
+}
+
+QStringList g_warnings;
+
+// A bad cipher setting falls back to the default with a warning that names the
+// key but never shows the value.
+TEST(ConfigReader, BadCipherSettingsAreLoggedWithoutTheirValue)
+{
+    struct Case { const char* config; const char* key; };
+    const Case cases[] = {
+        {R"({"check_start":"1234567"})", "check_start"},
+        {R"({"check_start":-5})", "check_start"},
+        {R"({"check_start":2.5})", "check_start"},
+        {R"({"body_key":1234567})", "body_key"},
+        {R"({"body_key":"1234567"})", "body_key"},
+        {R"({"body_key":"0123456789abcdef","check_start":1234567})", nullptr},
+        {R"({"channel":7})", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempProgramFolder folder;
+        ASSERT_TRUE(folder.writeFile("config/config", c.config));
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg)
+                    g_warnings << text;
+            });
+        ClientConfigInfo info;
+        loadClientConfig(info);
+        qInstallMessageHandler(previous);
+        if (!c.key) {
+            EXPECT_TRUE(g_warnings.isEmpty()) << c.config;
+            continue;
+        }
+        ASSERT_EQ(g_warnings.size(), 1) << c.config;
+        EXPECT_TRUE(g_warnings.first().contains(QLatin1String(c.key))) << c.config;
+        EXPECT_FALSE(g_warnings.first().contains(QLatin1String("1234567"))) << c.config;
+        if (QLatin1String(c.key) == QLatin1String("check_start"))
+            EXPECT_EQ(info.check_start, ClientConfigInfo::defaultCheckStart()) << c.config;
+    }
 }
 
 } // namespace

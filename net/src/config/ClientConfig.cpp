@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLoggingCategory>
 
 #include <cmath>
 #include <limits>
@@ -15,6 +16,9 @@
 #endif
 
 namespace {
+
+// Every deliverable that compiles the reader in has its own copy of this.
+Q_LOGGING_CATEGORY(lcConfig, "kx.config")
 
 // The values the backend was set up with. They only tell client and server frames
 // apart from random traffic; they are no secret and give no confidentiality.
@@ -148,14 +152,20 @@ bool loadClientConfigFile(const QString& folder, ClientConfigInfo& info)
     info.tips = textOr(object.value(QStringLiteral("tips")), defaults.tips);
     info.user_version = textOr(object.value(QStringLiteral("user_version")), defaults.user_version);
 
+    // The cipher settings are shared with the backend: a bad one is worth a
+    // warning (never with the value), since every frame would then be refused.
     const QJsonValue key = object.value(QStringLiteral("body_key"));
     info.body_key = key.isString() ? key.toString().toUtf8() : defaults.body_key;
+    if (!key.isUndefined() && (!key.isString() || info.body_key.size() != 16))
+        qCWarning(lcConfig) << "config: bad value of body_key (a text of 16 bytes is expected)";
     const QJsonValue start = object.value(QStringLiteral("check_start"));
     const double startNumber = start.toDouble(-1);
-    info.check_start = (start.isDouble() && startNumber >= 0 && startNumber <= 4294967295.0
-                        && std::floor(startNumber) == startNumber)
-        ? quint32(startNumber)
-        : defaults.check_start;
+    const bool goodStart = start.isDouble() && startNumber >= 0 && startNumber <= 4294967295.0
+        && std::floor(startNumber) == startNumber;
+    info.check_start = goodStart ? quint32(startNumber) : defaults.check_start;
+    if (!start.isUndefined() && !goodStart)
+        qCWarning(lcConfig) << "config: bad value of check_start (a whole number from 0 to 4294967295 is "
+                               "expected); the default is used";
     return true;
 }
 
