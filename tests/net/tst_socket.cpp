@@ -1,4 +1,5 @@
 // The POSIX socket layer against listeners on 127.0.0.1.
+#include "details/ReconnectBackoff.h"
 #include "details/TcpSocket.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace hxr;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -148,6 +153,56 @@ TEST(TcpSocket, SendConnectsFirstAndFailsWithoutSignalWhenPeerIsGone)
     for (int i = 0; i < 20 && code >= 0; ++i)
         code = socket.send("again", 5, 1);
     EXPECT_LT(code, 0);
+}
+
+TEST(TcpSocket, ReceiveDeadlineEndsATrickle)
+{
+    Listener listener;
+    TcpSocket socket("127.0.0.1", listener.port());
+    ASSERT_GE(socket.connect(1), 0);
+    const int peer = listener.accept();
+    // One byte every 50 ms: each wait is short, the whole would take 2.5 s.
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        for (int i = 0; i < 50 && !stop; ++i) {
+            ::send(peer, "x", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    char buffer[50];
+    const auto started = std::chrono::steady_clock::now();
+    socket.setReceiveDeadline(started + 300ms);
+    EXPECT_EQ(socket.recvAll(buffer, 50, 3), kSockRecvTimedOut);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, 290ms);
+    EXPECT_LT(took, 1500ms);
+
+    // Without a deadline only each wait is bounded.
+    socket.clearReceiveDeadline();
+    EXPECT_EQ(socket.recvAll(buffer, 3, 1), 3);
+    stop = true;
+    trickle.join();
+}
+
+TEST(ReconnectBackoff, DoublesToItsCeilingAndStartsOverAfterASuccess)
+{
+    ReconnectBackoff backoff(100ms, 700ms);
+    const auto t0 = ReconnectBackoff::Clock::now();
+    EXPECT_TRUE(backoff.isDue(t0)) << "the first attempt after a loss goes at once";
+    const std::chrono::milliseconds expected[] = {100ms, 200ms, 400ms, 700ms, 700ms};
+    for (const auto delay : expected)
+        EXPECT_EQ(backoff.failed(t0), delay);
+    EXPECT_FALSE(backoff.isDue(t0 + 699ms));
+    EXPECT_EQ(backoff.untilDue(t0 + 600ms), 100ms);
+    EXPECT_TRUE(backoff.isDue(t0 + 700ms));
+
+    backoff.succeeded();
+    EXPECT_TRUE(backoff.isDue(t0));
+    EXPECT_EQ(backoff.failed(t0), 100ms);
+
+    // Shortened while running: the next delay follows the new values.
+    backoff.setDelays(10ms, 20ms);
+    EXPECT_EQ(backoff.failed(t0), 20ms);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -98,6 +100,8 @@ class TransportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Reconnect quickly after an outage (the defaults pause up to seconds).
+        hxr::HXRCNet::instance().setReconnectDelays(20, 200);
         backend().setHandler([](const fake::Request& request) {
             if (request.command == kSilent)
                 return fake::Reply::of(fake::Reply::Kind::Silence);
@@ -365,6 +369,115 @@ TEST_F(TransportTest, HeartbeatsResumeAfterAHeartbeatCouldNotBeSent)
     net.setHeartbeatInterval(120);
     ASSERT_TRUE(failed);
     EXPECT_TRUE(resumed);
+}
+
+TEST_F(TransportTest, AReceiverMayCloseOrReopenItsClientWhenAPushComes)
+{
+    // A "signed in elsewhere" push makes its receiver close its client; another
+    // receiver opens its client again. Neither may stop the transport.
+    enum class Action { Close, Reopen };
+    for (Action action : {Action::Close, Action::Reopen}) {
+        Collector elsewhere;
+        ClientPtr client2(createDVNClient());
+        ASSERT_NE(client2->open(QStringLiteral("4242"), &elsewhere), nullptr);
+        std::atomic<bool> acted{false};
+        elsewhere.then([&](const __HXRNetArg& arg) {
+            if (arg.cmd != 0xEEEE || acted)
+                return;
+            if (action == Action::Close)
+                client2->close();
+            else
+                client2->open(QStringLiteral("4242"), &elsewhere);
+            acted = true;
+        });
+        const size_t before = opened.count();
+        ASSERT_TRUE(backend().push(replyBody(1)));
+        ASSERT_TRUE(waitUntil([&] { return acted.load(); }, 3000));
+
+        __HXRNetArg result;
+        ASSERT_TRUE(transport->send(kEcho, requestBody(3), result, 2000));
+        EXPECT_EQ(tagOf(result.data), 3);
+        ASSERT_TRUE(backend().push(replyBody(2)));
+        ASSERT_TRUE(waitUntil([&] { return opened.count() == before + 2; }, 3000));
+        // Closed: no further push; reopened: registered again.
+        EXPECT_TRUE(waitUntil([&] { return elsewhere.count() == (action == Action::Close ? 1u : 2u); }, 1000));
+        client2->close();
+    }
+}
+
+TEST_F(TransportTest, ASlowFrameCannotHoldTheConnection)
+{
+    // A byte every 100 ms: the reply would take about nine seconds to arrive.
+    hxr::HXRCNet& net = hxr::HXRCNet::instance();
+    net.setFrameDeadline(600);
+    fake::Reply trickle = delayed(5, 0);
+    trickle.kind = fake::Reply::Kind::Trickle;
+    trickle.byteIntervalMs = 100;
+    backend().clear();
+    backend().queueReply(kScripted, trickle);
+    const int connections = backend().connectionCount();
+
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> slowCode{1};
+    std::atomic<bool> slowEnded{false};
+    net.Request(4242, kScripted, 1, requestBody(5), [&](__HXRNetArg arg) {
+        slowCode = arg.code;
+        slowEnded = true;
+    });
+    ASSERT_TRUE(backend().waitForRequests(1, 2000, kScripted));
+    QThread::msleep(200);  // the worker is reading the slow frame by now
+    // Queued while the worker reads the slow frame: answered once it gave up.
+    Collector other;
+    ASSERT_TRUE(post(kEcho, 6, &other));
+    const bool otherAnswered = waitUntil([&] { return other.count() == 1; }, 3000);
+    const qint64 otherAfter = clock.elapsed();
+    const bool slowDone = waitUntil([&] { return slowEnded.load(); }, 4000);
+    const qint64 slowAfter = clock.elapsed();
+    net.setFrameDeadline(10000);
+
+    ASSERT_TRUE(otherAnswered);
+    EXPECT_LT(otherAfter, 2500);
+    EXPECT_EQ(tagOf(other.args()[0].data), 6);
+    ASSERT_TRUE(slowDone);
+    EXPECT_EQ(slowCode.load(), HXR_TIMEOUT);
+    EXPECT_LT(slowAfter, 3500);
+    EXPECT_EQ(backend().connectionCount(), connections + 1);
+}
+
+std::atomic<int> g_outageLines{0};
+
+TEST_F(TransportTest, AnOutageIsLoggedOnceAndRetriedAfterPauses)
+{
+    hxr::HXRCNet& net = hxr::HXRCNet::instance();
+    net.setReconnectDelays(50, 400);
+    const std::uint16_t port = backend().port();
+    g_outageLines = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("net work error")))
+            ++g_outageLines;
+    });
+    backend().stop();
+    const bool down = waitUntil([&] { return !net.isConnected(); }, 3000);
+
+    // A worker that retried without pause would wake about a thousand times a
+    // second; one that waits between attempts only a few times.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    QThread::msleep(1500);
+    getrusage(RUSAGE_SELF, &after);
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(backend().start(port));
+    Collector back;
+    const bool reconnected = waitUntil([&] { return post(kEcho, 8, &back); }, 3000)
+        && waitUntil([&] { return back.count() == 1; }, 3000);
+    net.setReconnectDelays(20, 200);
+
+    ASSERT_TRUE(down);
+    EXPECT_EQ(g_outageLines.load(), 1);
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 100);
+    EXPECT_TRUE(reconnected);
 }
 
 TEST_F(TransportTest, ConcurrentSynchronousSendsEachGetTheirOwnReply)

@@ -2,6 +2,7 @@
 
 #include "DVNCommunication.h"
 #include "details/FrameCodec.h"
+#include "details/ReconnectBackoff.h"
 
 #include <QByteArray>
 
@@ -61,6 +62,12 @@ public:
 
     // Seconds between idle heartbeats (120 by default; tests shorten it).
     void setHeartbeatInterval(int seconds) { m_heartbeatInterval.store(seconds); }
+    // The most one reply or push frame may take to arrive whole; past it the
+    // connection is dropped and made again (10 s by default; tests shorten it).
+    void setFrameDeadline(int ms) { m_frameDeadlineMs.store(ms); }
+    // The pause before the next connect attempt while the server is away: the
+    // first, doubling to the ceiling (200 ms to 5 s by default; tests shorten it).
+    void setReconnectDelays(int firstMs, int ceilingMs);
 
 private:
     HXRCNet();
@@ -68,6 +75,8 @@ private:
 
     void Loop();
     void runPass();
+    int pollSocket(int& error);
+    void waitForWake(int ms);
     void queueHeartbeat(std::time_t now);
     void sendQueued();
     int HandleResponse(ReplyFrame& frame);
@@ -99,6 +108,9 @@ private:
     std::int64_t m_lastHeartbeat = 0;  // worker only
     std::atomic<int> m_heartbeatUin{0};
     std::atomic<int> m_heartbeatInterval{120};
+    std::atomic<int> m_frameDeadlineMs{10000};
+    ReconnectBackoff m_backoff;
+    bool m_outageLogged = false;  // worker only
     std::atomic<bool> m_opened{false};
 
     std::atomic<std::uint32_t> m_sequence{0};

@@ -3,11 +3,13 @@
 #include "ClientConfig.h"
 #include "DVNCommunication.h"
 #include "details/HXRCNet.h"
+#include "details/ReceiverSlot.h"
 
 #include <QList>
 #include <QReadWriteLock>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace hxr {
@@ -30,8 +32,9 @@ public:
     bool request(std::uint32_t uin, int cmd, const QByteArray& body, NetCallback callback,
                  const int* timeoutSeconds);
 
-    void addReceiver(IHXRDataReceiver* receiver);
-    void removeReceiver(IHXRDataReceiver* receiver);
+    // Pushes reach every registered slot, once per registration, in order.
+    void addReceiver(const std::shared_ptr<ReceiverSlot>& receiver);
+    void removeReceiver(const std::shared_ptr<ReceiverSlot>& receiver);
     void dispatchPush(const __HXRNetArg& arg);
 
     const ServerConfig& config() const { return m_config; }
@@ -44,7 +47,7 @@ private:
     ServerConfig m_config;
     std::mutex m_openMutex;
     int m_openCount = 0;
-    QList<IHXRDataReceiver*> m_receivers;
+    QList<std::shared_ptr<ReceiverSlot>> m_receivers;
     mutable QReadWriteLock m_receiversLock;
     std::atomic<int> m_heartbeatUin{0};
 };

@@ -2,6 +2,7 @@
 
 #include "details/FrameCodec.h"
 
+#include <chrono>
 #include <string>
 
 // The transport's one connection to the backend socket server: a non-blocking
@@ -48,11 +49,19 @@ public:
     // Sends all bytes, reconnecting once when that fails; returns the count or a code.
     int send(const char* data, int length, int timeoutSeconds);
     int sendAll(const char* data, int length, int timeoutSeconds);
-    // Receives exactly n bytes; a closed socket gives kSockPeerClosed.
+    // Receives exactly n bytes; a closed socket gives kSockPeerClosed. Past the
+    // receive deadline (when one is set) it gives kSockRecvTimedOut, however
+    // steadily the bytes trickle in.
     int recvAll(char* buffer, int n, int timeoutSeconds) override;
+
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Bounds every receive until cleared: no wait reaches past it.
+    void setReceiveDeadline(Deadline deadline) { m_deadline = deadline; }
+    void clearReceiveDeadline() { m_deadline = Deadline::max(); }
 
 private:
     int m_handle = -1;
+    Deadline m_deadline = Deadline::max();
     std::string m_host;
     int m_port = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "details/HXRCNetFacade.h"
 #include "details/NetLog.h"
+#include "details/ReceiverSlot.h"
 #include "details/SyncWait.h"
 
 #include <memory>
@@ -18,49 +19,22 @@ std::uint32_t parseUin(const QString& uid)
     return ok ? value : 0;
 }
 
-// The handle's own receiver as seen by replies still on their way: once the
-// handle is gone its receiver may be gone too, so such replies are dropped.
-// Delivery and detaching exclude each other; a receiver may close its own
-// client from inside onData (same thread, hence the recursive mutex).
-class DefaultReceiverSlot
-{
-public:
-    explicit DefaultReceiverSlot(IHXRDataReceiver* receiver) : m_receiver(receiver) {}
-
-    void deliver(const __HXRNetArg& arg)
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (m_receiver)
-            m_receiver->onData(arg);
-    }
-
-    void detach()
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        m_receiver = nullptr;
-    }
-
-private:
-    std::recursive_mutex m_mutex;
-    IHXRDataReceiver* m_receiver;
-};
-
 class HXRTransport : public IHXRTransport
 {
 public:
     HXRTransport(const QString& uid, IHXRDataReceiver* receiver)
         : m_receiver(receiver)
         , m_uin(parseUin(uid))
-        , m_slot(std::make_shared<DefaultReceiverSlot>(receiver))
+        , m_slot(std::make_shared<ReceiverSlot>(receiver))
     {
         if (m_receiver)
-            HXRCNetFacade::instance().addReceiver(m_receiver);
+            HXRCNetFacade::instance().addReceiver(m_slot);
     }
 
     ~HXRTransport() override
     {
         if (m_receiver)
-            HXRCNetFacade::instance().removeReceiver(m_receiver);
+            HXRCNetFacade::instance().removeReceiver(m_slot);
         m_slot->detach();
     }
 
@@ -75,7 +49,7 @@ public:
         if (!facade.isConnected())
             return false;
         if (!receiver) {
-            std::shared_ptr<DefaultReceiverSlot> slot = m_slot;
+            std::shared_ptr<ReceiverSlot> slot = m_slot;
             return facade.request(m_uin, cmd, body, [slot](__HXRNetArg arg) { slot->deliver(arg); }, nullptr);
         }
         return facade.request(m_uin, cmd, body, [target](__HXRNetArg arg) { target->onData(arg); }, nullptr);
@@ -105,7 +79,7 @@ public:
 private:
     IHXRDataReceiver* m_receiver;
     std::uint32_t m_uin;
-    std::shared_ptr<DefaultReceiverSlot> m_slot;
+    std::shared_ptr<ReceiverSlot> m_slot;
 };
 
 class DVNClientImpl : public IDVNClient

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int kFirstConnectSeconds = 3;
 constexpr int kHeartbeatTimeoutSeconds = 3;
+// While waiting to reconnect the worker still wakes this often, so requests
+// keep ending on time.
+constexpr int kOutageSliceMs = 250;
 
 double wallClock()
 {
@@ -45,6 +50,7 @@ HXRCNet& HXRCNet::instance()
 }
 
 HXRCNet::HXRCNet()
+    : m_backoff(std::chrono::milliseconds(200), std::chrono::milliseconds(5000))
 {
     std::srand(unsigned(std::time(nullptr) % 7951));
     m_sequence.store(std::uint32_t(std::rand()));
@@ -154,6 +160,11 @@ void HXRCNet::StartHeartBeat(int uin)
     m_heartbeatOn.store(1);
 }
 
+void HXRCNet::setReconnectDelays(int firstMs, int ceilingMs)
+{
+    m_backoff.setDelays(std::chrono::milliseconds(firstMs), std::chrono::milliseconds(ceilingMs));
+}
+
 bool HXRCNet::isWorkerThread() const
 {
     return m_workerId.load() == std::this_thread::get_id();
@@ -192,14 +203,17 @@ void HXRCNet::runPass()
     if (!m_running.load())
         return;
 
-    const int state = m_socket->poll(m_wakeHandle);
+    int error = 0;
+    const int state = pollSocket(error);
     if (state < 0) {
-        const int error = errno;
         m_disconnected.store(1);
-        netLog("[%s:%d][HXRNet] net work error:%s", "HXRCNet::Loop", 331, std::strerror(error));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // One line per outage, not one per attempt.
+        if (!m_outageLogged)
+            netLog("[%s:%d][HXRNet] net work error:%s", "HXRCNet::Loop", 331, std::strerror(error));
+        m_outageLogged = true;
     } else {
         m_disconnected.store(0);
+        m_outageLogged = false;
         if (state == 1) {
             ReplyFrame frame;
             if (HandleResponse(frame) == 0)
@@ -207,6 +221,36 @@ void HXRCNet::runPass()
         }
     }
     expirePending(now);
+}
+
+int HXRCNet::pollSocket(int& error)
+{
+    if (m_socket->isConnected()) {
+        m_backoff.succeeded();
+        return m_socket->poll(m_wakeHandle);
+    }
+    const auto now = ReconnectBackoff::Clock::now();
+    if (!m_backoff.isDue(now)) {
+        waitForWake(int(std::min<long long>(m_backoff.untilDue(now).count(), kOutageSliceMs)));
+        return -1;
+    }
+    // One connect attempt; -1 whatever its outcome (the next pass polls).
+    const int state = m_socket->poll(m_wakeHandle);
+    error = errno;
+    if (m_socket->isConnected())
+        m_backoff.succeeded();
+    else
+        m_backoff.failed(now);
+    return state;
+}
+
+void HXRCNet::waitForWake(int ms)
+{
+    pollfd entry{m_wakeHandle, POLLIN, 0};
+    if (m_wakeHandle < 0 || ::poll(&entry, 1, ms) <= 0)
+        return;
+    std::uint64_t drained;
+    [[maybe_unused]] const ssize_t ignored = ::read(m_wakeHandle, &drained, sizeof drained);
 }
 
 void HXRCNet::queueHeartbeat(std::time_t now)
@@ -311,10 +355,15 @@ void HXRCNet::clearHeartbeatMark(std::uint32_t sequence)
 int HXRCNet::HandleResponse(ReplyFrame& frame)
 {
     int detail = 0;
+    // A server that sends a frame slowly must not hold the worker, and every
+    // request behind it, for longer than this.
+    m_socket->setReceiveDeadline(std::chrono::steady_clock::now()
+                                 + std::chrono::milliseconds(m_frameDeadlineMs.load()));
     const int code = readFrame(*m_socket, frame, detail, [](const FrameHeader& header) {
         netLog("[%s:%d][HandleResponse] wCommand %x cResult %d", "HXRCNet::HandleResponse", 179,
                unsigned(header.command), int(header.result));
     });
+    m_socket->clearReceiveDeadline();
     if (code == 0)
         return 0;
     m_socket->close();

@@ -72,13 +72,13 @@ bool HXRCNetFacade::request(std::uint32_t uin, int cmd, const QByteArray& body, 
     return true;
 }
 
-void HXRCNetFacade::addReceiver(IHXRDataReceiver* receiver)
+void HXRCNetFacade::addReceiver(const std::shared_ptr<ReceiverSlot>& receiver)
 {
     QWriteLocker lock(&m_receiversLock);
     m_receivers.append(receiver);
 }
 
-void HXRCNetFacade::removeReceiver(IHXRDataReceiver* receiver)
+void HXRCNetFacade::removeReceiver(const std::shared_ptr<ReceiverSlot>& receiver)
 {
     QWriteLocker lock(&m_receiversLock);
     m_receivers.removeOne(receiver);
@@ -86,9 +86,16 @@ void HXRCNetFacade::removeReceiver(IHXRDataReceiver* receiver)
 
 void HXRCNetFacade::dispatchPush(const __HXRNetArg& arg)
 {
-    QReadLocker lock(&m_receiversLock);
-    for (IHXRDataReceiver* receiver : qAsConst(m_receivers))
-        receiver->onData(arg);
+    // Delivered outside the lock: a receiver may close or reopen a client (its
+    // own or another) from inside onData, which changes the list. A receiver
+    // removed meanwhile is detached and skipped.
+    QList<std::shared_ptr<ReceiverSlot>> receivers;
+    {
+        QReadLocker lock(&m_receiversLock);
+        receivers = m_receivers;
+    }
+    for (const std::shared_ptr<ReceiverSlot>& receiver : qAsConst(receivers))
+        receiver->deliver(arg);
 }
 
 } // namespace hxr

@@ -174,9 +174,20 @@ int TcpSocket::recvAll(char* buffer, int n, int timeoutSeconds)
 {
     if (m_handle == -1)
         return kSockPeerClosed;
-    // Reads first and waits only when nothing is there; every wait is bounded.
+    // Reads first and waits only when nothing is there; every wait is bounded,
+    // and so is the whole receive when a deadline is set.
+    const int waitMs = secondsToMs(timeoutSeconds);
     int done = 0;
     while (done < n) {
+        int allowedMs = waitMs;
+        if (m_deadline != Deadline::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                m_deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return kSockRecvTimedOut;
+            if (left.count() < allowedMs)
+                allowedMs = int(left.count());
+        }
         const ssize_t got = ::recv(m_handle, buffer + done, size_t(n - done), 0);
         if (got > 0) {
             done += int(got);
@@ -188,7 +199,7 @@ int TcpSocket::recvAll(char* buffer, int n, int timeoutSeconds)
         }
         if (!wouldBlock(errno))
             return kSockRecvFailed;
-        const int ready = waitFor(m_handle, POLLIN, secondsToMs(timeoutSeconds));
+        const int ready = waitFor(m_handle, POLLIN, allowedMs);
         if (ready < 0)
             return kSockRecvWaitFailed;
         if (ready == 0)

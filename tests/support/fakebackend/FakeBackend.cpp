@@ -118,10 +118,14 @@ public:
         [[maybe_unused]] const ssize_t ignored = ::write(wakeHandle, &one, sizeof one);
     }
 
-    // Queues bytes for the current connection (under the mutex).
+    // Queues bytes for the current connection (under the mutex). Nothing
+    // overtakes a frame that is being trickled: a server writes frames whole.
     void schedule(QByteArray bytes, int delayMs, bool closeAfter)
     {
-        outbox.push_back({Clock::now() + std::chrono::milliseconds(delayMs), std::move(bytes), closeAfter, connectionId});
+        Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
+        if (trickleConnection == connectionId && due <= trickleEnd)
+            due = trickleEnd + std::chrono::microseconds(1);
+        outbox.push_back({due, std::move(bytes), closeAfter, connectionId});
     }
 
     std::uint8_t nextRandom() { return std::uint8_t(random() & 0xFF); }
@@ -175,6 +179,12 @@ public:
             break;
         case Reply::Kind::CloseMidFrame:
             schedule(frame.left(qMax(30, frame.size() / 2)), reply.delayMs, true);
+            return;
+        case Reply::Kind::Trickle:
+            for (int i = 0; i < frame.size(); ++i)
+                schedule(frame.mid(i, 1), reply.delayMs + i * reply.byteIntervalMs, false);
+            trickleConnection = connectionId;
+            trickleEnd = outbox.back().due;
             return;
         default:
             break;
@@ -367,6 +377,8 @@ public:
     std::vector<Outgoing> outbox;
     int connectionId = 0;
     int connections = 0;
+    int trickleConnection = -1;
+    Clock::time_point trickleEnd{};
     std::map<int, std::deque<Reply>> queued;
     std::map<int, Reply> standing;
     std::function<Reply(const Request&)> handler;

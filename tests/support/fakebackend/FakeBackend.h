@@ -46,6 +46,7 @@ struct Reply
         BadLength,     // a reply whose length field is 65
         CloseMidFrame, // half a reply, then the connection closes
         Close,         // the connection closes without an answer
+        Trickle,       // the reply one byte at a time, byteIntervalMs apart
     };
     enum class Body { Enciphered, Plain, Undecipherable };
 
@@ -54,6 +55,7 @@ struct Reply
     QByteArray body;
     Body form = Body::Enciphered;
     int delayMs = 0;
+    int byteIntervalMs = 0;  // Kind::Trickle: the pause between two bytes
     int command = -1;  // the reply frame's command; -1 answers with the request's
 
     static Reply message(const google::protobuf::MessageLite& reply, int result = 0);
