@@ -40,8 +40,10 @@ void SqliteCell::Load(sqlite3_stmt* statement, int column)
         m_type = (m_integer >= std::numeric_limits<int>::min() && m_integer <= std::numeric_limits<int>::max()) ? 0 : 6;
         break;
     case SQLITE_FLOAT:
+        // A double, as SQLite stores it: as a float the value would lose its
+        // last digits, and a row written back would keep them lost.
         m_real = sqlite3_column_double(statement, column);
-        m_type = 4;
+        m_type = 3;
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
@@ -61,7 +63,7 @@ DBInt64 SqliteCell::GetInt64() const
     case 0:
     case 6:
         return m_integer;
-    case 4:
+    case 3:
         if (std::isnan(m_real))
             return 0;
         if (m_real >= 9.2233720368547758e18)
@@ -82,7 +84,7 @@ double SqliteCell::GetDouble() const
     case 0:
     case 6:
         return static_cast<double>(m_integer);
-    case 4:
+    case 3:
         return m_real;
     case 5:
         return leadingNumber<double>(m_text);
@@ -100,7 +102,7 @@ const char* SqliteCell::GetString() const
     case 6:
         m_converted = std::to_string(m_integer);
         return m_converted.c_str();
-    case 4: {
+    case 3: {
         char text[32];
         std::snprintf(text, sizeof text, "%.17g", m_real);
         m_converted = text;

@@ -11,8 +11,8 @@ namespace ostrel {
 namespace sqlite {
 
 // One cell of the current row. Integers that fit in 32 bits are type 0, wider
-// ones type 6 (exact through GetInt64); reals are type 4 (exact through
-// GetDouble); texts and blobs type 5; nulls type 10. Every accessor converts.
+// ones type 6 (exact through GetInt64); reals are type 3 (double); texts and
+// blobs type 5; nulls type 10. Every accessor converts.
 class SqliteCell final : public IReadVarValue
 {
 public:

@@ -268,6 +268,26 @@ TEST_F(OrmSessionTest, CellsOfEveryTypeReadBack)
     EXPECT_EQ(readTask.getValue_T<QDateTime>("create_time", QDateTime()), created);
 }
 
+TEST_F(OrmSessionTest, DecimalColumnsKeepEveryDigitThroughARewrite)
+{
+    // 12345.678 has no exact float: read as one it would come back as
+    // 12345.677734375, and the next whole-row write would store that.
+    BaseImpl<TestRowImpl> project("tb_projects", {"project_id"}, {});
+    project.setValue("project_id", QStringLiteral("p1"));
+    project.setValue("f_prj_name", QStringLiteral("east wing"));
+    project.setValue("f_floor_area", 12345.678);
+    ASSERT_EQ(m_db.create(project), 0) << m_db.GetLastErr();
+
+    BaseImpl<TestRowImpl> read("tb_projects", {"project_id"}, {});
+    read.setValue("project_id", QStringLiteral("p1"));
+    ASSERT_EQ(m_db.querySingle(read), 0);
+    EXPECT_EQ(read.value("f_floor_area").toDouble(), 12345.678);
+
+    read.setValue("f_prj_name", QStringLiteral("west wing"));
+    ASSERT_EQ(m_db.update(read), 0) << m_db.GetLastErr();
+    EXPECT_EQ(rows("select f_prj_name, f_floor_area = 12345.678 from tb_projects"), QStringList{"west wing|1"});
+}
+
 TEST_F(OrmSessionTest, BatchRowsNeverInheritEarlierValues)
 {
     std::vector<TestRow*> owned;

@@ -172,7 +172,7 @@ TEST_F(SqliteDriverTest, RefusesWhatIsNoDatabase)
 
 TEST_F(SqliteDriverTest, CellTypesKeepValuesExact)
 {
-    run("insert into tb_users values (7, 'O''Brien', 2.5, 9007199254740993, null)");
+    run("insert into tb_users values (7, 'O''Brien', 12345.678, 9007199254740993, null)");
     run("insert into tb_users values (-9223372036854775808, x'41420043', -0.125, 2147483648, "
         "'2016-03-05 08:04:09.007')");
 
@@ -191,10 +191,11 @@ TEST_F(SqliteDriverTest, CellTypesKeepValuesExact)
     EXPECT_EQ(name.GetType(), 5);
     EXPECT_STREQ(name.GetString(), "O'Brien");
 
+    // A real is a double: a float would read 12345.677734375.
     const IReadVarValue& score = rows->GetVal("f_score");
-    EXPECT_EQ(score.GetType(), 4);
-    EXPECT_EQ(score.GetDouble(), 2.5);
-    EXPECT_EQ(score.GetFloat(), 2.5f);
+    EXPECT_EQ(score.GetType(), 3);
+    EXPECT_EQ(score.GetDouble(), 12345.678);
+    EXPECT_EQ(score.GetFloat(), 12345.678f);
 
     const IReadVarValue& big = rows->GetVal(3);
     EXPECT_EQ(big.GetType(), 6);
