@@ -93,6 +93,9 @@ TEST(FolderNames, OnlyASingleFolderNameIsAccepted)
         {QStringLiteral("a\\b"), false},
         {QStringLiteral("/tmp"), false},
         {QString::fromLatin1("a\0b", 3), false},
+        {QStringLiteral("10001;evil"), false},
+        {QStringLiteral("10001;Type=other"), false},
+        {QStringLiteral("a=b"), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgramFolder::isSingleFolderName(c.name), c.accepted) << c.name.toStdString();

@@ -104,7 +104,7 @@ TEST_F(UserSettingsTest, UsersHaveTheirOwnFiles)
 
 TEST_F(UserSettingsTest, UserTextMustBeOneFolderName)
 {
-    for (const char* user : {"", ".", "..", "../escape", "a/b", "a\\b"}) {
+    for (const char* user : {"", ".", "..", "../escape", "a/b", "a\\b", "10001;evil"}) {
         UserSettings settings{QLatin1String(user)};
         settings.setCurrentProject(QStringLiteral("p"));
         settings.setAskDeleteTask(false);
