@@ -17,7 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ostrel {
 
@@ -26,22 +32,47 @@ namespace {
 constexpr char kEngineType[] = "sqlite";
 constexpr char kSchema[] = "data";
 
+// Gives the file a second name without ever replacing a file of that name:
+// QFile::rename, on finding the name taken after all, copies over it.
+bool placeUnlessTaken(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a hard link is just as exclusive.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
 // Makes the user's folder and seeds it with the template when it has no
 // database yet. The folder alone is not enough to go by: the per-user settings
 // may have made it before the first open. The copy lands under a scratch name
-// and is renamed into place, so another connection opening the same user at
-// the same moment never sees half a file. Failures show in the open.
+// of its own (other threads and processes may be seeding the same user at
+// this moment) and is renamed into place, which never replaces a database
+// already there: when another opener was first, its file is taken and the
+// scratch copy goes. Failures show in the open.
 void seedUserFolder(const QString& base, const QString& userFolder)
 {
+    static std::atomic<quint64> s_seedings{0};
     const QString folder = base + userFolder;
     const QString database = folder + QStringLiteral("/data.db");
     if (QFileInfo::exists(database))
         return;
     QDir(base).mkpath(userFolder);
-    const QString scratch = database + QStringLiteral(".seed-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(scratch);
-    if (QFile::copy(base + QStringLiteral("data_template.db"), scratch) && !QFile::rename(scratch, database))
-        QFile::remove(scratch); // someone else seeded it first
+    const QString scratch = database
+        + QStringLiteral(".seed-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_seedings);
+    QFile::remove(scratch); // left by an earlier process of the same id
+    if (!QFile::copy(base + QStringLiteral("data_template.db"), scratch)) {
+        QFile::remove(scratch);
+        return;
+    }
+    if (!placeUnlessTaken(scratch, database))
+        QFile::remove(scratch);
 }
 
 } // namespace

@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -57,6 +61,38 @@ TEST_F(ConnectionTest, FolderWithoutADatabaseIsSeeded)
     EXPECT_EQ(QDir(m_folder.folder().filePath("UserData/10002")).entryList({"data.db.seed-*"}, QDir::Files), QStringList());
 }
 
+// At the first sign-in the address book and the data sync open the new user's
+// database at the same moment, from threads of one process. Each must find the
+// whole template, and no scratch copy may stay behind.
+TEST_F(ConnectionTest, ThreadsOpeningANewUserAtOnceAllGetItsDatabase)
+{
+    constexpr int kThreads = 3;
+    bool allOpened = true;
+    for (int round = 0; round < 100 && allOpened; ++round) {
+        const QString user = QStringLiteral("new%1").arg(round);
+        std::atomic<int> ready{0};
+        std::vector<std::string> failures(kThreads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                DBConnection connection;
+                ++ready;
+                while (ready.load() < kThreads) {
+                }
+                if (connection.Open(user) != 0 || connection.ExecuteSQL("select count(*) from tb_users") != 0)
+                    failures[size_t(i)] = connection.GetLastErr();
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int i = 0; i < kThreads; ++i) {
+            EXPECT_EQ(failures[size_t(i)], "") << "round " << round << ", thread " << i;
+            allOpened = allOpened && failures[size_t(i)].empty();
+        }
+        EXPECT_EQ(QDir(m_folder.userFolder(user)).entryList({"data.db.seed-*"}, QDir::Files), QStringList()) << round;
+    }
+}
+
 TEST_F(ConnectionTest, OpenOnAnOpenConnectionKeepsItsDatabase)
 {
     DBConnection connection;
@@ -71,7 +107,10 @@ TEST_F(ConnectionTest, OpenOnAnOpenConnectionKeepsItsDatabase)
 
 TEST_F(ConnectionTest, UserFolderMustBeOneFolderName)
 {
-    const QString names[] = {"", ".", "..", "../outside", "a/b", "a\\b", QString::fromLatin1("a\0b", 3), "/tmp"};
+    // ';' would end the folder's entry in the driver's property text: "10001;evil"
+    // opened user 10001's database.
+    const QString names[] = {"", ".", "..", "../outside", "a/b", "a\\b", QString::fromLatin1("a\0b", 3), "/tmp",
+                             "10001;evil", "10001;Schema=other", "a=b"};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         DBConnection connection;
