@@ -293,3 +293,78 @@ TEST_F(DownloadTest, AFileThatCannotTakeTheDataFailsTheDownload)
     EXPECT_EQ(blocking, TransferFailed);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
+
+// A redirect is followed to the file; any other answer outside 2xx fails the
+// download and its page never becomes the file.
+TEST_F(DownloadTest, RedirectsAreFollowedAndOtherStatusesFail)
+{
+    using Reply = TestHttpServer::Reply;
+    server.serveFile("/f.zip", fileRoute(content));
+    Reply moved = Reply::withStatus(302, "<html>moved</html>");
+    moved.headers.append({"Location", server.url(QStringLiteral("/f.zip")).toLatin1()});
+    server.setReply("/moved", moved);
+    server.setReply("/choices", Reply::withStatus(300, "<html>pick one</html>"));
+    server.setReply("/broken", Reply::withStatus(500, "<html>oops</html>"));
+
+    struct Case { const char* path; int resumable; int blocking; };
+    const Case cases[] = {
+        {"/moved", TransferSucceeded, 0},
+        {"/choices", TransferFailed, TransferFailed},
+        {"/broken", 401 /* internal server error */, 401},
+    };
+    for (const Case& c : cases) {
+        const QString from = server.url(QLatin1String(c.path));
+        server.clearRequests();
+        RecordingSink sink;
+        http.downloadFile(from, path(QStringLiteral("r.zip")), &sink);
+        ASSERT_TRUE(sink.waitFinished()) << c.path;
+        EXPECT_EQ(sink.codes, QList<int>{c.resumable}) << c.path;
+        EXPECT_EQ(http.downloadFile(from, path(QStringLiteral("b.zip"))), c.blocking) << c.path;
+        if (c.blocking == 0) {
+            EXPECT_EQ(fileBytes(path(QStringLiteral("r.zip"))), content) << c.path;
+            EXPECT_EQ(fileBytes(path(QStringLiteral("b.zip"))), content) << c.path;
+            // The resumable download keeps asking for its range at the new place.
+            EXPECT_EQ(server.requests().at(1).header("Range"), QByteArray("bytes=0-")) << c.path;
+            QFile::remove(path(QStringLiteral("r.zip")));
+            QFile::remove(path(QStringLiteral("b.zip")));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << c.path;
+    }
+}
+
+// Stopped after the last byte but before the rename: the server answers the
+// resume with 416 and the size of the file, which is what the data file holds.
+TEST_F(DownloadTest, AResumeThatAlreadyHoldsTheWholeFileCompletes)
+{
+    using Reply = TestHttpServer::Reply;
+    const auto held = [&](const QByteArray& bytes) {
+        QFile data(path(QStringLiteral("f.zip.kx")));
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(bytes);
+        data.close();
+        QFile marker(path(QStringLiteral("f.zip.kx.config")));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    };
+    Reply unsatisfiable = Reply::withStatus(416, "<html>range not satisfiable</html>");
+    unsatisfiable.headers.append({"Content-Range", "bytes */" + QByteArray::number(content.size())});
+    server.setReply("/f.zip", unsatisfiable);
+
+    held(content);
+    RecordingSink whole;
+    http.downloadFile(url(), path(QStringLiteral("f.zip")), &whole);
+    ASSERT_TRUE(whole.waitFinished());
+    EXPECT_EQ(whole.codes, QList<int>{TransferSucceeded});
+    EXPECT_EQ(server.requests().at(0).header("Range"), "bytes=" + QByteArray::number(content.size()) + "-");
+    EXPECT_EQ(fileBytes(path(QStringLiteral("f.zip"))), content);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.zip")});
+    QFile::remove(path(QStringLiteral("f.zip")));
+
+    // Holding more than the file has: the data is not that file.
+    held(content + "extra");
+    RecordingSink tooMuch;
+    http.downloadFile(url(), path(QStringLiteral("f.zip")), &tooMuch);
+    ASSERT_TRUE(tooMuch.waitFinished());
+    EXPECT_EQ(tooMuch.codes, QList<int>{299 /* unknown content error */});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+

@@ -2,6 +2,7 @@
 
 #include "FileTransfer.h"
 #include "details/CompleteBody.h"
+#include "details/DownloadReply.h"
 #include "details/DownloadTarget.h"
 #include "details/HttpLog.h"
 #include "details/TransferTimeouts.h"
@@ -31,7 +32,9 @@ int run(const QString& url, const QString& path)
     }
 
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request{QUrl(url)};
+    DownloadReply::followSafeRedirects(request);
+    QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QTimer stall;
     stall.setSingleShot(true);
@@ -41,9 +44,12 @@ int run(const QString& url, const QString& path)
     qint64 received = 0;
     int code = 0;
 
-    // False when the file did not take all of it (a full disk).
+    // False when the file did not take all of it (a full disk). The body of
+    // an answer outside 2xx (an error page) is read and dropped.
     auto writeAvailable = [&] {
         const QByteArray data = reply->readAll();
+        if (!DownloadReply::carriesData(reply))
+            return true;
         received += data.size();
         return file.write(data) == data.size() && file.flush();
     };
@@ -62,7 +68,7 @@ int run(const QString& url, const QString& path)
         stall.stop();
         if (!failed && reply->isOpen() && !writeAvailable())
             failed = true;
-        code = failed ? int(TransferFailed) : int(reply->error());
+        code = failed ? int(TransferFailed) : DownloadReply::failureCode(reply, reply->error());
         if (code == 0 && !CompleteBody::check(reply, received))
             code = QNetworkReply::RemoteHostClosedError;
         done = true;

@@ -1,6 +1,7 @@
 #include "details/HttpDownloadService.h"
 
 #include "details/CompleteBody.h"
+#include "details/DownloadReply.h"
 #include "details/DownloadTarget.h"
 #include "details/HttpLog.h"
 #include "details/TransferTimeouts.h"
@@ -47,6 +48,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
 
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader(QByteArrayLiteral("Range"), QStringLiteral("bytes=%1-").arg(m_offset).toLatin1());
+    DownloadReply::followSafeRedirects(request);
     m_reply = m_manager.get(request);
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
 
@@ -99,10 +101,13 @@ void HttpDownloadService::httpReadyRead()
 }
 
 // Straight to disk, so that what arrived survives a crash of the program and
-// a later download resumes after it.
+// a later download resumes after it. The body of an answer outside 2xx (an
+// error page) is read and dropped.
 bool HttpDownloadService::writeAvailable()
 {
     const QByteArray data = m_reply->readAll();
+    if (!DownloadReply::carriesData(m_reply))
+        return true;
     m_received += data.size();
     return m_file.write(data) == data.size() && m_file.flush();
 }
@@ -155,8 +160,12 @@ void HttpDownloadService::complete(bool replaceTarget)
     m_done = true;
     m_stallTimer.stop();
 
-    int code = m_reply->error();
-    if (m_codeOverride == -1 && code == QNetworkReply::NoError) {
+    int code = DownloadReply::failureCode(m_reply, m_reply->error());
+    if (m_codeOverride == -1 && DownloadReply::nothingLeftAfter(m_reply, m_offset)) {
+        // Stopped after the last byte and before the rename: the data file
+        // already holds the whole file.
+        code = QNetworkReply::NoError;
+    } else if (m_codeOverride == -1 && code == QNetworkReply::NoError) {
         restartIfRangeIgnored();
         if (!writeAvailable())
             code = TransferFailed;
