@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -27,6 +28,19 @@ int redPixels(const QImage& image, const QRect& area)
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
         for (int x = clipped.left(); x <= clipped.right(); ++x)
             count += isRed(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Pixels of the style sheet's blue for marked entries (#0094f1) inside the area.
+int bluePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += (qRed(pixel) < 60 && qGreen(pixel) > 110 && qGreen(pixel) < 190 && qBlue(pixel) > 200) ? 1 : 0;
+        }
     return count;
 }
 
@@ -117,8 +131,14 @@ protected:
 
 TEST(VQMenu, PaintingMarksDoesNotRepaintForever)
 {
-    for (const char* sheet : {"", "VQMenu::item { color: #283a4a; } VQMenu[update_type=\"1\"]::item { color: #0094f1; }"}) {
-        qApp->setStyleSheet(QString::fromLatin1(sheet));
+    // Under the shipped style sheet restyling for the marks changes the
+    // menu's palette; that must not schedule yet another paint.
+    QFile shipped(QStringLiteral(KX_DEFAULT_QSS));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString defaultSheet = QString::fromUtf8(shipped.readAll());
+    ASSERT_TRUE(defaultSheet.contains(QLatin1String("update_type")));
+    for (const QString& sheet : {QString(), defaultSheet}) {
+        qApp->setStyleSheet(sheet);
         CountingMenu menu;
         QAction* action = menu.addAction(QStringLiteral("检查更新"));
         menu.addAction(QStringLiteral("设置"));
@@ -128,8 +148,14 @@ TEST(VQMenu, PaintingMarksDoesNotRepaintForever)
         clock.start();
         while (clock.elapsed() < 300)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_LT(menu.paints, 5) << sheet;
-        EXPECT_GT(redPixels(menu.grab().toImage(), dotArea(menu.actionGeometry(action))), 6) << sheet;
+        EXPECT_LT(menu.paints, 5) << (sheet.isEmpty() ? "no style sheet" : "shipped style sheet");
+        const QImage image = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(redPixels(image, dotArea(menu.actionGeometry(action))), 6);
+        if (!sheet.isEmpty()) {
+            // The sheet still styles the marked entry apart: its text is blue.
+            EXPECT_GT(bluePixels(image, menu.actionGeometry(action)), 10);
+            EXPECT_EQ(bluePixels(image, menu.actionGeometry(menu.actions().at(1))), 0);
+        }
         menu.hide();
     }
     qApp->setStyleSheet(QString());

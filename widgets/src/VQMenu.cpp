@@ -77,9 +77,16 @@ void VQMenu::paintEvent(QPaintEvent* event)
 
 void VQMenu::setUpdateType(int value)
 {
+    // Re-applying the style under a style sheet sets the menu's palette, and a
+    // new palette asks for another paint; the paint under way already draws
+    // what the style shows, so that request is not made. (setUpdatesEnabled()
+    // would ask for a paint itself when switched back on.)
+    const bool updatesWereOff = testAttribute(Qt::WA_UpdatesDisabled);
     m_restyling = true;
+    setAttribute(Qt::WA_UpdatesDisabled, true);
     setProperty("update_type", value);
     setStyle(style());
+    setAttribute(Qt::WA_UpdatesDisabled, updatesWereOff);
     m_restyling = false;
 }
 
