@@ -190,6 +190,32 @@ TEST(PictureLabel, OtherFilesShowTheirOutlineIcon)
     EXPECT_TRUE(viewer.hasScaledContents());
 }
 
+// Style sheets and look-ups by class name find the picture labels as what
+// they are, not as plain VQLabels.
+TEST(PictureLabel, EachPictureLabelHasItsOwnClass)
+{
+    QWidget window;
+    auto* picture = new PictureLabel(&window);
+    auto* viewer = new PictureViewLbl(&window);
+    auto* plain = new VQLabel(&window);
+    EXPECT_STREQ(picture->metaObject()->className(), "PictureLabel");
+    EXPECT_STREQ(viewer->metaObject()->className(), "PictureViewLbl");
+    EXPECT_TRUE(viewer->inherits("PictureLabel"));
+    EXPECT_TRUE(viewer->inherits("VQLabel"));
+    EXPECT_FALSE(plain->inherits("PictureLabel"));
+
+    window.setStyleSheet(QStringLiteral("PictureLabel { min-height: 45px; } PictureViewLbl { min-width: 123px; }"));
+    window.ensurePolished();
+    for (QWidget* label : {static_cast<QWidget*>(picture), static_cast<QWidget*>(viewer),
+                           static_cast<QWidget*>(plain)})
+        label->ensurePolished();
+    EXPECT_EQ(picture->minimumHeight(), 45);
+    EXPECT_EQ(viewer->minimumHeight(), 45);
+    EXPECT_EQ(viewer->minimumWidth(), 123);
+    EXPECT_NE(picture->minimumWidth(), 123);
+    EXPECT_NE(plain->minimumHeight(), 45);
+}
+
 TEST(FileTypeIconTable, LooksUpTheSuffixWithCase)
 {
     const QString folder = QStringLiteral(":/icon/Resources/images/");

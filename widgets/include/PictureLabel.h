@@ -14,9 +14,11 @@
 #include <set>
 
 // A label that shows a picture file, or the outline icon of any other file.
-// Defined entirely in this header (each library that builds one has its own).
-class PictureLabel : public VQLabel
+// Its functions are defined in this header; its meta-object (so style sheets
+// and look-ups find it by its own class name) comes from the widget library.
+class KXUI_EXPORT PictureLabel : public VQLabel
 {
+    Q_OBJECT
 public:
     enum FileKind { OtherFile = 1, PictureFile = 2 };
 
@@ -91,6 +93,7 @@ public:
 // The picture label of the large-picture viewer.
 class KXUI_EXPORT PictureViewLbl : public PictureLabel
 {
+    Q_OBJECT
 public:
     explicit PictureViewLbl(QWidget* parent = nullptr);
     PictureViewLbl(const QString& objectName, QWidget* parent);
