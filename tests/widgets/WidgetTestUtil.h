@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWidget>
 
 // Mouse events sent straight to a widget, with the buttons held during a move
@@ -33,6 +35,35 @@ inline void dragTo(QWidget* widget, const QPoint& globalPos)
 inline void release(QWidget* widget, const QPoint& globalPos, Qt::MouseButton button = Qt::LeftButton)
 {
     sendMouse(widget, QEvent::MouseButtonRelease, globalPos, button, Qt::NoButton);
+}
+
+// What is wrong with the layout of a shown self-closing notice (empty when
+// nothing): its picture and its text must lie inside the white panel, clear
+// of the glow around it, the picture at its full size and every line of the
+// text inside its label.
+inline QStringList noticeFitProblems(QWidget* notice)
+{
+    QStringList problems;
+    const QRect panel = notice->rect().adjusted(15, 15, -15, -15);
+    auto* picture = notice->findChild<QLabel*>(QStringLiteral("InformMsgBox_picLabel"));
+    auto* text = notice->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"));
+    if (!picture || !text)
+        return {QStringLiteral("picture or text missing")};
+    const auto describe = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!panel.contains(picture->geometry()))
+        problems << QStringLiteral("picture %1 outside the panel %2").arg(describe(picture->geometry()), describe(panel));
+    if (picture->width() < picture->pixmap(Qt::ReturnByValue).width()
+        || picture->height() < picture->pixmap(Qt::ReturnByValue).height())
+        problems << QStringLiteral("picture squashed to %1").arg(describe(picture->geometry()));
+    if (!panel.contains(text->geometry()))
+        problems << QStringLiteral("text %1 outside the panel %2").arg(describe(text->geometry()), describe(panel));
+    if (text->heightForWidth(text->width()) > text->height())
+        problems << QStringLiteral("text needs %1 pixels of height, has %2")
+                        .arg(text->heightForWidth(text->width()))
+                        .arg(text->height());
+    return problems;
 }
 
 } // namespace WidgetTestUtil

@@ -164,6 +164,27 @@ TEST(InformMsgBox, StaysTwoSecondsNeverLess)
     EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
 }
 
+// Sized from its content: a long text wraps inside the panel and the picture
+// keeps its size, with no style sheet to give the notice room.
+TEST(InformMsgBox, NoticeIsSizedFromItsContent)
+{
+    const QString texts[] = {
+        QStringLiteral("保存成功"),
+        QStringLiteral("项目资料已保存。成员会在下一次同步时收到新的施工图纸、进度计划和现场照片，"
+                       "请提醒相关负责人及时查看并确认。"),
+    };
+    for (const QString& text : texts) {
+        QStringList problems{QStringLiteral("not seen")};
+        after(200, [&] {
+            QWidget* box = visibleTopLevel(QStringLiteral("InformMsgBox"));
+            ASSERT_NE(box, nullptr);
+            problems = WidgetTestUtil::noticeFitProblems(box);
+        });
+        InformMsgBox::prompt(text, nullptr);
+        EXPECT_TRUE(problems.isEmpty()) << text.toStdString() << ": " << problems.join("; ").toStdString();
+    }
+}
+
 namespace {
 
 // A dialog of the family with a child deep inside, the usual banner parent.

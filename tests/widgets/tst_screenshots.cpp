@@ -23,6 +23,7 @@
 #include "VQDialog.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
+#include "WidgetTestUtil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -278,22 +279,16 @@ TEST_F(Screenshots, Notice)
     QTimer::singleShot(300, [&] {
         QWidget* notice = visibleWindow(QStringLiteral("InformMsgBox"));
         ASSERT_NE(notice, nullptr);
-        // Picture and text sit inside the soft panel, clear of its glow (the
-        // text label spans the row; its text is centred).
-        const QRect panel = notice->rect().adjusted(15, 15, -15, -15);
-        for (const char* name : {"InformMsgBox_picLabel", "InformMsgBox_textLabel"}) {
-            auto* part = notice->findChild<QLabel*>(QString::fromLatin1(name));
-            ASSERT_NE(part, nullptr) << name;
-            const QRect at = part->geometry();
-            EXPECT_TRUE(panel.top() <= at.top() && at.bottom() <= panel.bottom()) << name;
-        }
-        auto* picture = notice->findChild<QLabel*>(QStringLiteral("InformMsgBox_picLabel"));
-        EXPECT_TRUE(panel.contains(picture->geometry()));
+        // A text of three lines stays inside the soft panel, clear of its glow.
+        const QStringList problems = WidgetTestUtil::noticeFitProblems(notice);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
         expectFramelessPanel(notice, 15);
         save(notice, QStringLiteral("notice"));
         checked = true;
     });
-    InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
+    InformMsgBox::prompt(QStringLiteral("项目资料已保存。成员会在下一次同步时收到新的施工图纸、进度计划和现场照片，"
+                                        "请提醒相关负责人及时查看并确认。"),
+                         nullptr);
     EXPECT_TRUE(checked);
 }
 

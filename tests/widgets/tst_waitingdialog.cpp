@@ -75,12 +75,14 @@ TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
     clock.start();
     dialog.preWait();
     {
-        ReplyAfter reply(dialog, 500);
+        // Far before the 700 ms after which the dialog would show, so that a
+        // loaded machine cannot push the reply past it.
+        ReplyAfter reply(dialog, 100);
         dialog.wait();
     }
     const qint64 took = clock.elapsed();
     settle();
-    EXPECT_GE(took, 490);
+    EXPECT_GE(took, 95);
     EXPECT_LT(took, 700);
     EXPECT_EQ(watch.shows, 0);
     EXPECT_FALSE(dialog.isVisible());

@@ -14,6 +14,12 @@
 namespace {
 
 constexpr int kShowMs = 2000;
+// Room between the content and the window's edge on every side: the layout's
+// shadow margin plus this keeps picture and text inside the white panel, clear
+// of the glow painted around it.
+constexpr int kContentMargin = 20;
+// Longer texts wrap at this width.
+constexpr int kMaxTextWidth = 320;
 
 } // namespace
 
@@ -35,6 +41,8 @@ InformMsgBox::InformMsgBox(QWidget* parent)
 void InformMsgBox::showWdt(const QString& text)
 {
     initUi(text);
+    // Sized from the content now that it exists (the constructor had none).
+    adjustSize();
     QEventLoop loop;
     // Precise: the notice stays its full time, never a little less.
     QTimer::singleShot(kShowMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -46,7 +54,9 @@ void InformMsgBox::initUi(const QString& text)
 {
     auto* picture = new PictureLabel(QStringLiteral("InformMsgBox_picLabel"), this);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setFilePixmap(QStringLiteral(":/icon/resources/images/dialog_message.png"));
+    const QSize pictureSize = picture->setFilePixmap(QStringLiteral(":/icon/resources/images/dialog_message.png"));
+    if (!pictureSize.isEmpty())
+        picture->setFixedSize(pictureSize); // shown whole, never squeezed
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addStretch();
     pictureRow->addWidget(picture);
@@ -56,11 +66,16 @@ void InformMsgBox::initUi(const QString& text)
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);
     label->setWordWrap(true);
+    // One line as long as the text needs, up to the wrapping width; the
+    // lines below it add to the height.
+    label->ensurePolished();
+    const int textWidth = label->fontMetrics().horizontalAdvance(text) + 2;
+    label->setMinimumWidth(qMin(textWidth, kMaxTextWidth));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     column->setAlignment(Qt::AlignCenter);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kContentMargin, kContentMargin, kContentMargin, kContentMargin);
     column->addLayout(pictureRow);
     column->addWidget(label);
     addSubLayout(column);
