@@ -46,6 +46,8 @@ function(kx_add_bench name)
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin")
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # PairedRounds.h: baseline and measured run in alternating rounds.
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/bench/support")
 endfunction()
 
 # kx_library_defaults(<target>): warnings and the common include of shared headers.

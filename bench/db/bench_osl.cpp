@@ -1,8 +1,10 @@
 // Writing and reading 100,000 user rows through the object-relational session
 // and the record cursor, against raw SQLite prepared statements on the same
-// schema, in the same run. Prints the ratios at the end.
+// schema, in the same run, in alternating rounds ("--rounds=N", 5 by default).
+// Prints the median ratio of each case at the end.
 #include "DBRecord.h"
 #include "ORMSession.h"
+#include "PairedRounds.h"
 #include "ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +19,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -220,52 +221,30 @@ void BM_OrmSelectRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OrmBatchCreate)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_OrmSelectRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps the time per iteration of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const std::string& measured, const std::string& baseline, double aim) const
-    {
-        const auto m = m_seconds.find(measured);
-        const auto b = m_seconds.find(baseline);
-        if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-            return;
-        std::printf("%-44s %.2fx of raw sqlite3 (aim: within %.1fx)\n", what, m->second / b->second, aim);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     Fixture fixture;
     g_fixture = &fixture;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%d rows, journal_mode=%s synchronous=%s\n", kRows, fixture.journalMode.c_str(),
+
+    kxbench::PairedRounds pairs;
+    pairs.add("ORM batch create / raw prepared inserts:", "BM_RawInsert", BM_RawInsert, "BM_OrmBatchCreate",
+              BM_OrmBatchCreate, [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3); },
+              2.0);
+    pairs.add("SelectSQL + record cursor / raw select:", "BM_RawRead", BM_RawRead, "BM_OrmSelectRead",
+              BM_OrmSelectRead, [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.5); },
+              1.5);
+    pairs.registerRounds(rounds);
+    pairs.runAndReport();
+    std::printf("%d rows, journal_mode=%s synchronous=%s\n", kRows, fixture.journalMode.c_str(),
                 fixture.synchronous.c_str());
-    reporter.printRatio("ORM batch create / raw prepared inserts:", "BM_OrmBatchCreate", "BM_RawInsert", 2.0);
-    reporter.printRatio("SelectSQL + record cursor / raw select:", "BM_OrmSelectRead", "BM_RawRead", 1.5);
     benchmark::Shutdown();
     g_fixture = nullptr;
     return 0;

@@ -1,8 +1,10 @@
 // Synchronous request/reply round trips per second through HXRClient against the
 // fake backend, next to a raw TCP ping-pong of the same frame sizes in the same
-// run, and the body cipher's throughput. Prints the round-trip ratio at the end.
+// run, in alternating rounds ("--rounds=N", 5 by default), and the body
+// cipher's throughput. Prints the median round-trip ratio at the end.
 #include "FakeBackend.h"
 #include "HXRClient.h"
+#include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "details/BodyCipher.h"
 
@@ -25,8 +27,6 @@
 namespace {
 
 constexpr int kCommand = 900;
-double g_rawMicros = 0;
-double g_clientMicros = 0;
 fake::FakeBackend* g_backend = nullptr;  // set up by main()
 
 pb_req_t_req benchRequest()
@@ -100,13 +100,10 @@ void BM_RawPingPong(benchmark::State& state)
     ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
     std::vector<char> request(static_cast<size_t>(requestSize), 'q'), reply(static_cast<size_t>(replySize));
 
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         writeAll(client, request.data(), requestSize);
         readExactly(client, reply.data(), replySize);
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    g_rawMicros = std::chrono::duration<double, std::micro>(elapsed).count() / double(state.iterations());
     ::close(client);
     server.join();
     ::close(listener);
@@ -125,15 +122,12 @@ void BM_HXRClientSend(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     NetResponse response;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!client.send(request, response, 5000)) {
             state.SkipWithError("send failed");
             break;
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    g_clientMicros = std::chrono::duration<double, std::micro>(elapsed).count() / double(state.iterations());
     client.close();
     backend->clear();  // the recorded requests are not what is measured
     state.counters["round_trips/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -152,8 +146,6 @@ void BM_CipherRoundTrip(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * plain.size());
 }
 
-BENCHMARK(BM_RawPingPong)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_HXRClientSend)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_CipherRoundTrip)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 } // namespace
@@ -162,6 +154,7 @@ int main(int argc, char** argv)
 {
     // The transport's per-request log lines would dominate what is measured.
     QLoggingCategory::setFilterRules(QStringLiteral("kx.net.debug=false"));
+    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -178,11 +171,13 @@ int main(int argc, char** argv)
     ProgramFolder::setPath(folder.path());
     g_backend = &backend;
 
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_rawMicros > 0 && g_clientMicros > 0) {
-        std::printf("\nround trip: raw ping-pong %.1f us, HXRClient::send %.1f us, ratio %.2fx\n", g_rawMicros,
-                    g_clientMicros, g_clientMicros / g_rawMicros);
-    }
+    kxbench::PairedRounds pairs;
+    pairs.add("round trip: HXRClient::send / raw ping-pong:", "BM_RawPingPong", BM_RawPingPong, "BM_HXRClientSend",
+              BM_HXRClientSend, [](benchmark::internal::Benchmark* b) {
+                  b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealTime();
+              });
+    pairs.registerRounds(rounds);
+    pairs.runAndReport();
     benchmark::Shutdown();
     g_backend = nullptr;
     backend.stop();
