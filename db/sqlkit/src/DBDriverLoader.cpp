@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "SqlKeywords.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 
 namespace ostrel {
@@ -14,6 +16,17 @@ namespace {
 QString driverFolder()
 {
     return ProgramFolder::path() + QStringLiteral("/DBDrivers/");
+}
+
+// Every connection loads the driver library and unloads it when it closes,
+// on whatever thread it lives. Qt's library loading is not safe against an
+// unload of the same library on another thread (a load during the last
+// user's unload gets the handle that is going away), so loading and
+// unloading take turns. Never destroyed: loaders may unload during exit.
+QMutex& libraryTurns()
+{
+    static QMutex* const mutex = new QMutex;
+    return *mutex;
 }
 
 } // namespace
@@ -60,11 +73,18 @@ int DBDriverLoader::Init(const char* propertyText)
 int DBDriverLoader::LoadDriver(const QString& file)
 {
     m_library.setFileName(driverFolder() + file);
-    if (!m_library.load()) {
+    bool loaded;
+    MakeDBFactoryFunction make = nullptr;
+    {
+        QMutexLocker turn(&libraryTurns());
+        loaded = m_library.load();
+        if (loaded)
+            make = reinterpret_cast<MakeDBFactoryFunction>(m_library.resolve("MakeDBFactory"));
+    }
+    if (!loaded) {
         Unload();
         return DriverLoadFailed;
     }
-    auto make = reinterpret_cast<MakeDBFactoryFunction>(m_library.resolve("MakeDBFactory"));
     if (!make) {
         Unload();
         return DriverNoFactory;
@@ -93,6 +113,7 @@ void DBDriverLoader::Unload()
     }
     delete m_property;
     m_property = nullptr;
+    QMutexLocker turn(&libraryTurns());
     if (m_library.isLoaded())
         m_library.unload();
 }

@@ -1,11 +1,14 @@
 // A driver library for the loader's tests. One source, built in several forms:
 // FAKE_NO_EXPORT (no MakeDBFactory), FAKE_NULL_FACTORY (MakeDBFactory gives
-// null), FAKE_INIT_CODE=<n> (the factory's Init returns n). Every call is
-// appended to the file named by KX_FAKE_DRIVER_LOG.
+// null), FAKE_INIT_CODE=<n> (the factory's Init returns n), FAKE_SLOW_UNLOAD_MS=<n>
+// (unloading the library takes n ms). Every call is appended to the file named
+// by KX_FAKE_DRIVER_LOG.
 #include "DBDriver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #ifndef FAKE_INIT_CODE
 #define FAKE_INIT_CODE 0
@@ -40,6 +43,14 @@ public:
         delete this;
     }
 };
+
+#ifdef FAKE_SLOW_UNLOAD_MS
+// A library with much to tear down: its unloading takes a while.
+struct SlowTeardown
+{
+    ~SlowTeardown() { std::this_thread::sleep_for(std::chrono::milliseconds(FAKE_SLOW_UNLOAD_MS)); }
+} slowTeardown;
+#endif
 
 } // namespace
 

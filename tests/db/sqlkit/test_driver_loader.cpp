@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include <dlfcn.h>
 
 using namespace ostrel;
@@ -140,6 +144,26 @@ TEST_F(DriverLoaderTest, ASecondInitUnloadsTheFirst)
     }
     EXPECT_FALSE(loaded());
     EXPECT_EQ(log(), "MakeDBFactory\nInit(null)\nUninit\nRelease\nMakeDBFactory\nInit(null)\nUninit\nRelease\n");
+}
+
+// Connections on other threads load and unload the driver at any moment: a
+// load while the last user's unload is still under way must get a library
+// that stays, not the one going away.
+TEST_F(DriverLoaderTest, ALoadWaitsForAnUnloadUnderWay)
+{
+    install(FAKE_DRIVER_SLOW_UNLOAD);
+    auto first = std::make_unique<DBDriverLoader>();
+    ASSERT_EQ(first->Init("Type=fake;"), 0);
+    std::thread unloading([&] { first->Unload(); }); // 400 ms in the library's teardown
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    DBDriverLoader second;
+    const int loadedCode = second.Init("Type=fake;");
+    unloading.join();
+    EXPECT_EQ(loadedCode, 0);
+    EXPECT_NE(second.Factory(), nullptr);
+    EXPECT_TRUE(loaded());
+    second.Unload();
+    EXPECT_FALSE(loaded());
 }
 
 TEST_F(DriverLoaderTest, ResultCodes)
