@@ -51,6 +51,9 @@ public:
     // transaction open for the caller to roll back.
     void create(const QList<const IORMObejct*>& objects);
     void batchUpdate(const QList<const IORMObejct*>& objects);
+    // The rows of a batch without a transaction of its own, for a caller that
+    // holds one (a transaction cannot begin inside another).
+    void insertRows_e(const QList<const IORMObejct*>& objects, bool replace);
 
     int replaceOrInsert(const IORMObejct& object, bool replace);
     // Puts the object's columns into the statement.

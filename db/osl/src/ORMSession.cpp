@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <memory>
+
 namespace ostrel {
 
 int ORMSession::create(const IORMObejct& object)
@@ -88,26 +91,28 @@ void ORMSession::batchUpdate(const QList<const IORMObejct*>& objects)
 
 void ORMSession::batch(const QList<const IORMObejct*>& objects, bool replace)
 {
-    QList<const IORMObejct*> rows;
-    for (const IORMObejct* object : objects) {
-        if (object)
-            rows.append(object);
-    }
-    if (rows.isEmpty())
+    if (std::none_of(objects.begin(), objects.end(), [](const IORMObejct* object) { return object != nullptr; }))
         return;
-    InsertSQL statement(SqlTable(rows.first()->relativeTable()), replace);
     BeginTrans();
-    bool first = true;
-    for (const IORMObejct* object : rows) {
-        // One statement serves every row; without this, a column that an
-        // earlier row set and this one does not would carry the earlier value.
-        if (!first)
-            statement.ClearValues();
-        first = false;
-        bindSQL(*object, statement);
-        statement.Execute_e(this);
-    }
+    insertRows_e(objects, replace);
     CommitTrans();
+}
+
+void ORMSession::insertRows_e(const QList<const IORMObejct*>& objects, bool replace)
+{
+    std::unique_ptr<InsertSQL> statement;
+    for (const IORMObejct* object : objects) {
+        if (!object)
+            continue;
+        // One statement serves every row; without clearing, a column that an
+        // earlier row set and this one does not would carry the earlier value.
+        if (statement)
+            statement->ClearValues();
+        else
+            statement = std::make_unique<InsertSQL>(SqlTable(object->relativeTable()), replace);
+        bindSQL(*object, *statement);
+        statement->Execute_e(this);
+    }
 }
 
 int ORMSession::replaceOrInsert(const IORMObejct& object, bool replace)

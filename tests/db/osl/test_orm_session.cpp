@@ -348,6 +348,33 @@ TEST_F(OrmSessionTest, FailedBatchLeavesItsTransactionToTheCaller)
     EXPECT_NO_THROW(m_db.CommitTrans());
 }
 
+TEST_F(OrmSessionTest, RowsInsideTheCallersTransaction)
+{
+    std::vector<TestRow*> owned;
+    QList<const IORMObejct*> batch;
+    for (const char* uin : {"7", "8"}) {
+        TestRow* row = userRow();
+        row->setValue("f_uin", QString::fromLatin1(uin));
+        owned.push_back(row);
+        batch << row;
+    }
+    // A batch that begins its own transaction cannot run inside the caller's.
+    m_db.BeginTrans();
+    EXPECT_THROW(m_db.create(batch), std::exception);
+    EXPECT_NO_THROW(m_db.insertRows_e(batch, false));
+    m_db.RollBack();
+    EXPECT_EQ(rows("select count(*) from tb_users"), QStringList{"0"});
+
+    m_db.BeginTrans();
+    m_db.insertRows_e(batch, false);
+    owned[1]->setValue("f_name", QStringLiteral("eight"));
+    m_db.insertRows_e(QList<const IORMObejct*>{owned[1]}, true);
+    m_db.CommitTrans();
+    EXPECT_EQ(rows("select f_uin, f_name from tb_users order by f_uin"), (QStringList{"7|NULL", "8|eight"}));
+    for (TestRow* row : owned)
+        row->release();
+}
+
 TEST_F(OrmSessionTest, OnlyTheThrowingVariantsThrow)
 {
     UserRow user;
