@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class IDVNPrjTask;
+class IPlanInfo;
 class pb_prj_t_info;
 class pb_req_t_project;
 
@@ -72,6 +74,17 @@ public:
     virtual void setPrjBegin(const PackedDate& date) = 0;
     virtual PackedDate prjEnd() const = 0;
     virtual void setPrjEnd(const PackedDate& date) = 0;
+
+    // Plans and tasks of this project; each is stored nowhere yet, and the
+    // caller releases it.
+    // A new plan of this project, made today by creator.
+    virtual IPlanInfo* newPlan(const QString& creator, int planType, PackedDate begin, PackedDate end) = 0;
+    // A new task of this project with a fresh id (a UUID without braces, 36
+    // characters) and nothing else.
+    virtual IDVNPrjTask* newTask() = 0;
+    // A new task of this project by sponsor (a user id) with that description,
+    // made now, status 0, with a braced id (38 characters).
+    virtual IDVNPrjTask* newTask(const QString& sponsor, const QString& desc) = 0;
 
     // Fills a creation request's project part. A project must hold a
     // province, a city and an address: without one this throws

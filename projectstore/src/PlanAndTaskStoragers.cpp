@@ -1,8 +1,11 @@
 #include "details/StoragerTable.h"
 
-// Plans, plan tasks and project tasks have no storager yet: their kinds answer
-// every typed request with StoragerBadCast.
-std::array<std::shared_ptr<IVestigialStorager>, 3> makePlanAndTaskStoragers(const SharedSession&)
+#include "details/PlanStoragerImpl.h"
+#include "details/PlanTaskStorager.h"
+#include "details/PrjTaskStorager.h"
+
+std::array<std::shared_ptr<IVestigialStorager>, 3> makePlanAndTaskStoragers(const SharedSession& session)
 {
-    return {};
+    return {std::make_shared<PlanStoragerImpl>(session), std::make_shared<PlanTaskStorager>(session),
+            std::make_shared<PrjTaskStorager>(session)};
 }

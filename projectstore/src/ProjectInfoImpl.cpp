@@ -2,6 +2,8 @@
 
 #include "details/LocalTables.h"
 #include "details/PackedDateColumn.h"
+#include "details/PlanInfoImpl.h"
+#include "details/PrjTask.h"
 
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
@@ -267,6 +269,21 @@ PackedDate ProjectInfoImpl::prjEnd() const
 void ProjectInfoImpl::setPrjEnd(const PackedDate& date)
 {
     setPackedDateColumn(*this, column::end, date);
+}
+
+IPlanInfo* ProjectInfoImpl::newPlan(const QString& creator, int planType, PackedDate begin, PackedDate end)
+{
+    return createPlan(projectId(), creator, planType, begin, end);
+}
+
+IDVNPrjTask* ProjectInfoImpl::newTask()
+{
+    return newProjectTask(projectId());
+}
+
+IDVNPrjTask* ProjectInfoImpl::newTask(const QString& sponsor, const QString& desc)
+{
+    return newSponsoredTask(projectId(), sponsor, desc);
 }
 
 void ProjectInfoImpl::toPb(pb_req_t_project& request) const

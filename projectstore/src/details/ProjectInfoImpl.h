@@ -59,6 +59,10 @@ public:
     PackedDate prjEnd() const override;
     void setPrjEnd(const PackedDate& date) override;
 
+    IPlanInfo* newPlan(const QString& creator, int planType, PackedDate begin, PackedDate end) override;
+    IDVNPrjTask* newTask() override;
+    IDVNPrjTask* newTask(const QString& sponsor, const QString& desc) override;
+
     void toPb(pb_req_t_project& request) const override;
     void fromPb(const pb_prj_t_info& info) override;
 

@@ -1,0 +1,151 @@
+#include "details/PrjTaskLocalStorager.h"
+
+#include "details/LocalTables.h"
+#include "details/PrjTask.h"
+#include "details/TaskColumns.h"
+
+#include "DBRecord.h"
+
+namespace {
+
+constexpr char kProjectIdColumn[] = "f_prj_id";
+constexpr char kTaskIdColumn[] = "f_task_id";
+
+// What a storager without a backend answers for a lookup of one task.
+constexpr int kNoBackend = 65536;
+
+} // namespace
+
+bool PrjTaskLocalStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
+{
+    ostrel::SqlFilter filter(kProjectIdColumn);
+    filter.equal(ostrel::VarValue(projectId));
+    QList<IDVNPrjTask*> found;
+    SessionLock lock;
+    const int result = session()->queryEach<IDVNPrjTask>(&filter, &newPrjTaskRecord,
+                                                         [&found](IDVNPrjTask* task) { found.append(task); });
+    if (result != 0) {
+        for (IDVNPrjTask* task : found)
+            task->release();
+        return false;
+    }
+    fillMembers(found);
+    tasks.reserve(tasks.size() + found.size());
+    tasks.append(found);
+    return true;
+}
+
+int PrjTaskLocalStorager::getTask(const QString&, IDVNPrjTask*&)
+{
+    return kNoBackend;
+}
+
+bool PrjTaskLocalStorager::enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds)
+{
+    ostrel::SqlFilter filter(kProjectIdColumn);
+    filter.equal(ostrel::VarValue(projectId));
+    ostrel::SelectSQL select;
+    select.Fields(ostrel::DBStringArray(kTaskIdColumn))
+        .From(ostrel::SqlTable(localtables::projectTasks().name))
+        .Where(filter);
+    SessionLock lock;
+    ostrel::DBRecord record;
+    if (select.Execute(record, *session()) != 0)
+        return false;
+    for (; !record.IsEOF(); record.MoveNext()) {
+        const char* id = record.GetVal(0).GetString();
+        taskIds.push_back(id ? id : "");
+    }
+    return true;
+}
+
+void PrjTaskLocalStorager::removeLocalTasks(const std::list<std::string>& taskIds)
+{
+    if (taskIds.empty())
+        return;
+    ostrel::VarValueArray ids;
+    for (const std::string& id : taskIds)
+        ids.add(ostrel::VarValue(id.c_str()));
+    ostrel::SqlFilter filter(kTaskIdColumn);
+    filter.in(ids);
+    ostrel::DeleteSql statement{ostrel::SqlTable(localtables::projectTasks().name)};
+    statement.Where(filter);
+    SessionLock lock;
+    try {
+        statement.Execute_e(session().get());
+    } catch (const std::exception& error) {
+        qCDebug(lcProjectStore, "removeLocalTasks failed , %s", error.what());
+    }
+}
+
+bool PrjTaskLocalStorager::removeTask(const QString&)
+{
+    return true;
+}
+
+bool PrjTaskLocalStorager::getTaskViews(const QString&, int, int, std::vector<pb_prj_t_task_view>&)
+{
+    return true;
+}
+
+void PrjTaskLocalStorager::touchTask(const QString&)
+{
+}
+
+bool PrjTaskLocalStorager::addTaskReport(const QString&, const pb_req_t_task_report&)
+{
+    return true;
+}
+
+bool PrjTaskLocalStorager::getTaskReports(const QString&, int, int, std::vector<pb_prj_t_task_report>&)
+{
+    return true;
+}
+
+bool PrjTaskLocalStorager::notifyTaskReceiver(const QString&, int, const QString&, const QString&)
+{
+    return true;
+}
+
+bool PrjTaskLocalStorager::notifyTask(const QString&, int, const QString&)
+{
+    return false;
+}
+
+PrjTaskLocalStorager::StoredTask PrjTaskLocalStorager::stored(const QString& taskId)
+{
+    StoredTask task;
+    task.taskId = taskId;
+    SessionLock lock;
+    std::shared_ptr<IDVNPrjTask> row(newPrjTaskRecord(), IBaseReleaser());
+    row->ormObject()->rMetaData().clear();
+    row->ormObject()->setValue(taskcolumn::taskId, taskId);
+    if (session()->querySingle(*row->ormObject()) == 0)
+        task.row = row;
+    task.members = loadTaskMembers(taskId);
+    return task;
+}
+
+bool PrjTaskLocalStorager::restore(const StoredTask& task)
+{
+    try {
+        SessionTransaction transaction;
+        if (!saveTaskMembers(task.members, task.taskId))
+            return false;
+        if (task.row) {
+            if (session()->update(*task.row->ormObject()) != 0)
+                return false;
+        } else {
+            ostrel::SqlFilter filter(kTaskIdColumn);
+            filter.equal(ostrel::VarValue(task.taskId));
+            ostrel::DeleteSql statement{ostrel::SqlTable(localtables::projectTasks().name)};
+            statement.Where(filter);
+            statement.Execute_e(session().get());
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& error) {
+        qCDebug(lcProjectStore, "restore task failed , %s", error.what());
+        return false;
+    }
+}

@@ -1,0 +1,109 @@
+#include "details/PrjTaskStorager.h"
+
+#include "details/ProjectStoreLog.h"
+
+PrjTaskStorager::PrjTaskStorager(const SharedSession& session) : m_local(session) {}
+
+bool PrjTaskStorager::initialize(const QString& userId, ProgramState state)
+{
+    return m_local.initialize(userId, state) && m_remote.initialize(userId, state);
+}
+
+void PrjTaskStorager::unInitialize()
+{
+    m_local.unInitialize();
+    m_remote.unInitialize();
+}
+
+bool PrjTaskStorager::create(IDVNPrjTask* task)
+{
+    return m_remote.createTask(task);
+}
+
+bool PrjTaskStorager::remove(IDVNPrjTask* task)
+{
+    return task && m_remote.removeTask(task->taskId());
+}
+
+bool PrjTaskStorager::update(IDVNPrjTask* task)
+{
+    if (!task)
+        return false;
+    PrjTaskLocalStorager::StoredTask before;
+    {
+        SessionLock lock;
+        before = m_local.stored(task->taskId());
+        if (!m_local.update(task))
+            return false;
+    }
+    if (m_remote.updateTask(task))
+        return true;
+    // The pages show the task as it was after a failed save; so must the table.
+    if (!m_local.restore(before))
+        qCDebug(lcProjectStore, "update task: the local rows of %s could not be put back",
+                qPrintable(task->taskId()));
+    return false;
+}
+
+void PrjTaskStorager::saveList(const QList<IDVNPrjTask*>& tasks)
+{
+    m_local.saveList(tasks);
+}
+
+bool PrjTaskStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
+{
+    return m_remote.enumTasks(projectId, tasks);
+}
+
+int PrjTaskStorager::getTask(const QString& taskId, IDVNPrjTask*& task)
+{
+    return m_remote.getTask(taskId, task);
+}
+
+bool PrjTaskStorager::enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds)
+{
+    return m_local.enumLocalTaskIds(projectId, taskIds);
+}
+
+void PrjTaskStorager::removeLocalTasks(const std::list<std::string>& taskIds)
+{
+    m_local.removeLocalTasks(taskIds);
+}
+
+bool PrjTaskStorager::removeTask(const QString& taskId)
+{
+    return m_remote.removeTask(taskId);
+}
+
+bool PrjTaskStorager::getTaskViews(const QString& taskId, int first, int count,
+                                   std::vector<pb_prj_t_task_view>& views)
+{
+    return m_remote.getTaskViews(taskId, first, count, views);
+}
+
+void PrjTaskStorager::touchTask(const QString& taskId)
+{
+    m_remote.touchTask(taskId);
+}
+
+bool PrjTaskStorager::addTaskReport(const QString& taskId, const pb_req_t_task_report& report)
+{
+    return m_remote.addTaskReport(taskId, report);
+}
+
+bool PrjTaskStorager::getTaskReports(const QString& taskId, int first, int count,
+                                     std::vector<pb_prj_t_task_report>& reports)
+{
+    return m_remote.getTaskReports(taskId, first, count, reports);
+}
+
+bool PrjTaskStorager::notifyTaskReceiver(const QString& taskId, int operateType, const QString& receiverId,
+                                         const QString& messageId)
+{
+    return m_remote.notifyTaskReceiver(taskId, operateType, receiverId, messageId);
+}
+
+bool PrjTaskStorager::notifyTask(const QString& taskId, int operateType, const QString& messageId)
+{
+    return m_remote.notifyTask(taskId, operateType, messageId);
+}

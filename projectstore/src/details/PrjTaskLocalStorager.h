@@ -1,0 +1,46 @@
+#pragma once
+
+#include "details/TaskStoragerBase.h"
+
+#include "IDVNPrjTaskStorager.h"
+
+#include <memory>
+
+// The project tasks in tb_project_tasks, with their member rows. It lives
+// inside the project-task storager, which takes its local steps from here;
+// the operations that only the backend can answer do nothing here.
+class PrjTaskLocalStorager : public TaskStoragerBase<IDVNPrjTask, IDVNPrjTaskStorager>
+{
+public:
+    using TaskStoragerBase::TaskStoragerBase;
+
+    // What is stored of one task: its row (null when it has none) and the
+    // ids of its member rows.
+    struct StoredTask
+    {
+        QString taskId;
+        std::shared_ptr<IDVNPrjTask> row;
+        QList<ProjectMember> members;
+    };
+
+    // Loads the project's stored tasks with their members.
+    bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
+    int getTask(const QString& taskId, IDVNPrjTask*& task) override;
+    bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) override;
+    void removeLocalTasks(const std::list<std::string>& taskIds) override;
+    bool removeTask(const QString& taskId) override;
+    bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views) override;
+    void touchTask(const QString& taskId) override;
+    bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report) override;
+    bool getTaskReports(const QString& taskId, int first, int count,
+                        std::vector<pb_prj_t_task_report>& reports) override;
+    bool notifyTaskReceiver(const QString& taskId, int operateType, const QString& receiverId,
+                            const QString& messageId) override;
+    bool notifyTask(const QString& taskId, int operateType, const QString& messageId) override;
+
+    // The task as it is stored now, to be put back with restore().
+    StoredTask stored(const QString& taskId);
+    // Puts the rows of a task back as stored() found them (no row: none), all
+    // or nothing; false when that fails.
+    bool restore(const StoredTask& task);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "details/RemoteStorageBase.h"
+
+#include "IDVNTask.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// The task commands of the backend. Every request waits for its answer on the
+// calling thread; a refusal, a failure or a time-out gives false (or the code)
+// and leaves what was given to be filled as it was. Requests with arguments
+// start with the signed-in user's id.
+class PrjTaskRemoteStorage : public RemoteStorageBase
+{
+public:
+    // Sends the whole task; on success the task takes the backend's answer.
+    bool createTask(IDVNPrjTask* task);
+    // Sends what changed since the task's snapshot (nothing changed: true
+    // without a request); on success the task takes the backend's answer.
+    bool updateTask(IDVNPrjTask* task);
+    bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks);
+    int getTask(const QString& taskId, IDVNPrjTask*& task);
+    void touchTask(const QString& taskId);
+    bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
+    bool getTaskReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
+    bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views);
+    bool notifyTask(const QString& taskId, int operateType, const QString& messageId);
+    bool removeTask(const QString& taskId);
+    bool notifyTaskReceiver(const QString& taskId, int operateType, const QString& receiverId,
+                            const QString& messageId);
+
+private:
+    // Sends a request carrying a task and takes the answer into the task.
+    bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
+};
