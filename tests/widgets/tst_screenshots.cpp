@@ -17,7 +17,12 @@
 #include "TextEditItemValueWidget.h"
 #include "VQMessageBox.h"
 #include "KXWaitingDialog.h"
+#include "MilestoneTableFrm.h"
+#include "MilestoneTableWdt.h"
+#include "MilestoneWdt.h"
 #include "OMessageBox.h"
+#include "TaskGanttWdt.h"
+#include "TaskPackageGantt.h"
 #include "TempProgramFolder.h"
 #include "VQButton.h"
 #include "VQDialog.h"
@@ -363,4 +368,69 @@ TEST_F(Screenshots, SearchPopup)
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->count(), 3);
     save(&page, QStringLiteral("search_popup"));
+}
+
+TEST_F(Screenshots, MilestoneTable)
+{
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("background: white;"));
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* frame = new MilestoneTableFrm(&page);
+    layout->addWidget(frame);
+    frame->milestoneTable()->setMilestoneList({{QStringLiteral("主体结构封顶"), QDate(2024, 9, 30)},
+                                               {QStringLiteral("开工仪式"), QDate(2024, 3, 1)},
+                                               {QStringLiteral("竣工验收"), QDate(2025, 6, 30)}});
+    frame->onEditMilestone(); // edit mode: remove buttons, a placeholder row and the add button
+    frame->milestoneTable()->onAddRow();
+    page.resize(760, 330);
+    page.show();
+    settle();
+    MilestoneTableWdt* table = frame->milestoneTable();
+    // Dates in blue, events in black, the new row's placeholder in grey.
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->columnWidth(1), std::max(table->width() - 190, 500));
+    const QRect placeholder = table->visualRect(table->model()->index(3, 1)).translated(table->viewport()->mapTo(&page, QPoint()));
+    EXPECT_TRUE(page.rect().contains(placeholder));
+    save(&page, QStringLiteral("milestone_table"));
+}
+
+TEST_F(Screenshots, GanttBars)
+{
+    // A week of a plan: a task package over three tasks, with a milestone.
+    QWidget chart;
+    chart.setStyleSheet(QStringLiteral("background: white;"));
+    chart.resize(640, 200);
+    auto* package = new TaskPackageGantt(&chart);
+    package->setGeometry(40, 20, 560, 25);
+    struct Bar {
+        int x;
+        int y;
+        int progress;
+        const char* name;
+        bool header;
+        QColor color;
+    };
+    const Bar bars[] = {{40, 60, 180, "张三", true, QColor(0, 148, 241, 200)},
+                        {220, 95, 240, "李四", true, QColor(67, 176, 42, 200)},
+                        {300, 130, 300, "", false, QColor(0, 0, 0, 150)}};
+    QList<TaskGanttWdt*> tasks;
+    for (const Bar& b : bars) {
+        auto* task = new TaskGanttWdt(&chart);
+        task->setUserName(QString::fromUtf8(b.name));
+        task->setShowHeader(b.header);
+        task->setProgressWidth(b.progress);
+        task->setGanttColor(b.color);
+        task->move(b.x, b.y);
+        tasks.append(task);
+    }
+    auto* milestone = new MilestoneWdt(QStringLiteral("主体封顶"), QDate(2024, 9, 30), &chart);
+    milestone->setWidgetHeight(150);
+    milestone->move(520, 20);
+    chart.show();
+    settle();
+    settle(); // the bars size themselves while painting
+    EXPECT_EQ(tasks.at(2)->width(), 303);
+    EXPECT_GT(tasks.at(0)->width(), 180 + 3 + 20 + 3); // bar, portrait, then the name
+    save(&chart, QStringLiteral("gantt_bars"));
 }
