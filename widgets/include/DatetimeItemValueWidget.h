@@ -15,4 +15,15 @@ public:
 
     void setValue(const QVariant& value) override;
     QVariant value() const override;
+
+#ifdef OQTUTILS_BUILD
+    // Rule 1: the date-time may not be earlier than now; onError runs when it
+    // is. Rule 0 (the start) and any other number check nothing.
+    void setVerifyRule(int rule, std::function<void()> onError);
+    bool isVaild() const;
+
+private:
+    int m_rule = 0;
+    std::function<void()> m_onError;
+#endif
 };

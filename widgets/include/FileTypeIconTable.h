@@ -14,13 +14,17 @@ class KXUI_EXPORT fileTypeIconTable
 {
 public:
     struct Entry {
+#ifndef OQTUTILS_BUILD
         QIcon icon;
+#endif
         QString path;
     };
 
     static fileTypeIconTable& instance();
 
+#ifndef OQTUTILS_BUILD
     QIcon icon(const QString& fileName) const;
+#endif
     QString iconPath(const QString& fileName) const;
     // Suffix after the last dot (the whole name without one), matched with case;
     // unknown suffixes fall back to "file", or "file_Shape" for outline names.

@@ -11,6 +11,7 @@ public:
     // Blocks (in a local event loop) until the notice has gone.
     static void prompt(const QString& text, QWidget* parent);
 
+#ifndef OQTUTILS_BUILD
 protected:
     explicit InformMsgBox(QWidget* parent);
 
@@ -21,4 +22,9 @@ private:
     void initUi(const QString& text);
 
     bool m_softShadow = true;
+#else
+    // The older build has no self-closing notice: an information box with
+    // one "Ok" button, and prompt() runs it until the user closes it.
+    InformMsgBox(const QString& message, QWidget* parent);
+#endif
 };

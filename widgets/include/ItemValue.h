@@ -24,7 +24,9 @@ public:
     // Rules are evaluated in the order they were added.
     virtual void addRule(const std::shared_ptr<ItemValueRule>& rule);
 
+#ifndef OQTUTILS_BUILD
     void clearRules();
+#endif
     QString name() const;
     QVariant defaultValue() const;
 

@@ -32,6 +32,7 @@ public:
     bool evaluate(const QVariant& value) override;
 };
 
+#ifndef OQTUTILS_BUILD
 // The value as a date-time is not earlier than the current local date-time,
 // taken when the rule is evaluated. A value that is no date-time fails.
 class KXUI_EXPORT NotLessNowTime : public ItemValueRule
@@ -40,3 +41,4 @@ public:
     explicit NotLessNowTime(std::function<void()> onError);
     bool evaluate(const QVariant& value) override;
 };
+#endif

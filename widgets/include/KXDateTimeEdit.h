@@ -32,7 +32,9 @@ public:
     // Steps below 1 are refused.
     void setMinuteStep(int step);
     // Drops the years before the current one.
+#ifndef OQTUTILS_BUILD
     void setCurrentLater();
+#endif
 
 protected slots:
     void onMonthChanged();

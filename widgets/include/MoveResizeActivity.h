@@ -27,14 +27,23 @@ public:
         None = 8,
     };
 
+#ifndef OQTUTILS_BUILD
     // `movable` false gives edge resizing only (the main window uses it so).
     MoveResizeActivity(QWidget* widget, bool movable);
+#else
+    // Always movable; a press on an edge does not grab the mouse.
+    explicit MoveResizeActivity(QWidget* widget);
+#endif
     MoveResizeActivity(const MoveResizeActivity& other);
     MoveResizeActivity& operator=(const MoveResizeActivity& other);
     ~MoveResizeActivity();
 
+#ifndef OQTUTILS_BUILD
     // True (and nothing done) for any button but the left one; false otherwise.
     bool mousePressEvent(QMouseEvent* event);
+#else
+    void mousePressEvent(QMouseEvent* event);
+#endif
     void mouseReleaseEvent(QMouseEvent* event);
     void mouseMoveEvent(QMouseEvent* event);
 
@@ -45,4 +54,8 @@ private:
     int m_region = None;
     QWidget* m_widget = nullptr;
     DragMover* m_dragMover = nullptr;
+#ifdef OQTUTILS_BUILD
+    // A left press started a drag; moves follow only then.
+    bool m_dragStarted = false;
+#endif
 };

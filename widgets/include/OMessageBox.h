@@ -19,8 +19,10 @@ public:
     OMessageBox(const QString& title, const QString& message, QWidget* parent);
     // A picture and the message, without a title bar.
     OMessageBox(const QString& message, QWidget* parent);
+#ifndef OQTUTILS_BUILD
     // An empty box for boxes that build their own content.
     explicit OMessageBox(QWidget* parent);
+#endif
     ~OMessageBox() override;
 
     // These apply to the boxes built with a title and a message.
@@ -30,8 +32,10 @@ public:
     // The No button shows exactly when the text is not empty.
     void setNoText(const QString& text);
 
+#ifndef OQTUTILS_BUILD
     // 1 after Yes; 0 after No or the close button.
     static int promptMsgBox(const QString& title, const QString& message, QWidget* parent);
+#endif
 
 protected:
     VQButton* getYesButton() const;

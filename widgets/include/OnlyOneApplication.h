@@ -31,8 +31,10 @@ public:
     // handler restores the default: stop listening and quit.
     void setCloseCommandHandler(std::function<void()> handler);
 
+#ifndef OQTUTILS_BUILD
     static OnlyOneApplication* instance();
     static void setInstance(OnlyOneApplication* application);
+#endif
 
     // The window brought forward when another start is attempted (may be null).
     QWidget* m_activationWindow = nullptr;

@@ -74,7 +74,9 @@ public:
         format = QFileInfo(path).suffix();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
+#ifndef OQTUTILS_BUILD
             qCritical() << "PictureLabel open pic fial!";
+#endif
             return;
         }
         static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);

@@ -40,7 +40,9 @@ protected:
     void createCancelBtn();
     static int shadowValue() { return 10; }
 
+#ifndef OQTUTILS_BUILD
     void mouseMoveEvent(QMouseEvent* event) override;
+#endif
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

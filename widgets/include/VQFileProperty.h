@@ -1,14 +1,25 @@
 #pragma once
 
 #include "KXUIUtilityGlobal.h"
+
+#ifndef OQTUTILS_BUILD
 #include "VQDialog.h"
+#else
+#include <QFrame>
+class IFrameMouseMoveState;
+#endif
 
 class PictureLabel;
 class VQLabel;
 
 // The property sheet of one cloud file: icon, name and size at the top, then
 // uploader, type, location and creation time. It deletes itself when closed.
+// In the older build it is a plain frame that any mouse button drags.
+#ifndef OQTUTILS_BUILD
 class KXUI_EXPORT VQFileProperty : public VQDialog
+#else
+class KXUI_EXPORT VQFileProperty : public QFrame
+#endif
 {
     Q_OBJECT
 public:
@@ -28,6 +39,13 @@ public:
 
 public slots:
     void onClose();
+
+#ifdef OQTUTILS_BUILD
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+#endif
 
 private:
     PictureLabel* m_fileIcon;

@@ -32,7 +32,9 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+#ifndef OQTUTILS_BUILD
     void paintEvent(QPaintEvent* event) override;
+#endif
 
 private:
     static void promptWith(const QString& text, QWidget* parent, int milliseconds, const QString& icon);

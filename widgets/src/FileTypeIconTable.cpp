@@ -5,7 +5,11 @@ namespace {
 fileTypeIconTable::Entry makeEntry(const QString& picture)
 {
     const QString path = QStringLiteral(":/icon/Resources/images/") + picture;
+#ifndef OQTUTILS_BUILD
     return {QIcon(path), path};
+#else
+    return {path};
+#endif
 }
 
 } // namespace
@@ -36,10 +40,12 @@ fileTypeIconTable::fileTypeIconTable()
     }
 }
 
+#ifndef OQTUTILS_BUILD
 QIcon fileTypeIconTable::icon(const QString& fileName) const
 {
     return find(fileName).icon;
 }
+#endif
 
 QString fileTypeIconTable::iconPath(const QString& fileName) const
 {

@@ -25,10 +25,12 @@ void ItemValue::addRule(const std::shared_ptr<ItemValueRule>& rule)
     m_rules.append(rule);
 }
 
+#ifndef OQTUTILS_BUILD
 void ItemValue::clearRules()
 {
     m_rules.clear();
 }
+#endif
 
 QString ItemValue::name() const
 {

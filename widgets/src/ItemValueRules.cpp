@@ -35,6 +35,7 @@ bool NotSelectItemRule::evaluate(const QVariant& value)
     return value.isValid();
 }
 
+#ifndef OQTUTILS_BUILD
 NotLessNowTime::NotLessNowTime(std::function<void()> onError)
     : ItemValueRule(std::move(onError))
 {
@@ -45,3 +46,4 @@ bool NotLessNowTime::evaluate(const QVariant& value)
     const QDateTime when = value.toDateTime();
     return when.isValid() && when >= LocalClock::now();
 }
+#endif

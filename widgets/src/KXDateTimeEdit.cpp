@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kYearsBack = 20;
 constexpr int kYearsAhead = 50;
+#ifndef OQTUTILS_BUILD
 // The last year the system's 32-bit times reach.
 constexpr int kLastYear = 2037;
+#endif
 
 int daysInMonth(int year, int month)
 {
@@ -95,7 +97,12 @@ KXDateTimeEdit::KXDateTimeEdit(const QString& objectName, bool dateOnly, QWidget
 
     const QDateTime now = LocalClock::now();
     const int thisYear = now.date().year();
+#ifndef OQTUTILS_BUILD
     const int lastYear = std::min(thisYear + kYearsAhead, kLastYear);
+#else
+    // The older build lists fifty years ahead, past 2037.
+    const int lastYear = thisYear + kYearsAhead;
+#endif
     for (int year = thisYear - kYearsBack; year <= lastYear; ++year)
         d->year->add(d->withUnit(year, tr("Year")), year);
     for (int month = 1; month <= 12; ++month)
@@ -187,9 +194,11 @@ void KXDateTimeEdit::setMinuteStep(int step)
     refreshMinute();
 }
 
+#ifndef OQTUTILS_BUILD
 void KXDateTimeEdit::setCurrentLater()
 {
     const int thisYear = LocalClock::now().date().year();
     while (d->year->count() > 0 && d->year->itemData(0, Qt::UserRole).toInt() < thisYear)
         d->year->removeItem(0);
 }
+#endif

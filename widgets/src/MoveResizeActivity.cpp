@@ -17,11 +17,19 @@ bool within(int value, int low, int high)
 
 } // namespace
 
+#ifndef OQTUTILS_BUILD
 MoveResizeActivity::MoveResizeActivity(QWidget* widget, bool movable)
     : m_widget(widget)
     , m_dragMover(movable ? new DragMover(widget) : nullptr)
 {
 }
+#else
+MoveResizeActivity::MoveResizeActivity(QWidget* widget)
+    : m_widget(widget)
+    , m_dragMover(new DragMover(widget))
+{
+}
+#endif
 
 MoveResizeActivity::MoveResizeActivity(const MoveResizeActivity& other)
     : m_region(other.m_region)
@@ -47,6 +55,7 @@ MoveResizeActivity::~MoveResizeActivity()
     delete m_dragMover;
 }
 
+#ifndef OQTUTILS_BUILD
 bool MoveResizeActivity::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
@@ -57,9 +66,23 @@ bool MoveResizeActivity::mousePressEvent(QMouseEvent* event)
         m_dragMover->pressOffset = event->globalPos() - m_widget->frameGeometry().topLeft();
     return false;
 }
+#else
+void MoveResizeActivity::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragStarted = true;
+    if (m_region == None)
+        m_dragMover->pressOffset = event->globalPos() - m_widget->frameGeometry().topLeft();
+}
+#endif
 
 void MoveResizeActivity::mouseReleaseEvent(QMouseEvent* event)
 {
+#ifdef OQTUTILS_BUILD
+    if (event->button() == Qt::LeftButton)
+        m_dragStarted = false;
+#endif
     if (event->button() != Qt::LeftButton || m_region == None)
         return;
     m_widget->releaseMouse();
@@ -78,6 +101,10 @@ void MoveResizeActivity::mouseMoveEvent(QMouseEvent* event)
         resizeTo(global);
         return;
     }
+#ifdef OQTUTILS_BUILD
+    if (!m_dragStarted)
+        return;
+#endif
     if (m_dragMover) {
         m_widget->move(global - m_dragMover->pressOffset);
         event->accept();

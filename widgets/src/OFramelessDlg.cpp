@@ -6,14 +6,20 @@
 
 OFramelessDlg::OFramelessDlg(QWidget* parent)
     : QDialog(parent)
+#ifndef OQTUTILS_BUILD
     , m_activity(new MoveResizeActivity(this, true))
+#else
+    , m_activity(new MoveResizeActivity(this))
+#endif
 {
     setMinimumWidth(150);
     setMinimumHeight(100);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setMouseTracking(true);
     setAutoFillBackground(true);
+#ifndef OQTUTILS_BUILD
     setModal(true);
+#endif
 }
 
 OFramelessDlg::~OFramelessDlg()

@@ -12,7 +12,9 @@
 
 struct OMessageBox::Parts {
     QVBoxLayout* layout = nullptr;
+#ifndef OQTUTILS_BUILD
     QHBoxLayout* buttonRow = nullptr;
+#endif
     QPlainTextEdit* text = nullptr;
     VQButton* yes = nullptr;
     VQButton* no = nullptr;
@@ -21,15 +23,19 @@ struct OMessageBox::Parts {
 
 namespace {
 
+#ifndef OQTUTILS_BUILD
 constexpr int kButtonWidth = 150;
+#endif
 constexpr int kButtonHeight = 30;
 
 VQButton* makeButton(VQButton::ButtonType type, const QString& text, QWidget* parent)
 {
     auto* button = new VQButton(type, parent);
     button->setText(text);
+#ifndef OQTUTILS_BUILD
     button->setMinimumWidth(kButtonWidth);
     button->setMaximumWidth(kButtonWidth);
+#endif
     button->setMinimumHeight(kButtonHeight);
     return button;
 }
@@ -60,11 +66,13 @@ OMessageBox::OMessageBox(const QString& message, QWidget* parent)
     adjustSize();
 }
 
+#ifndef OQTUTILS_BUILD
 OMessageBox::OMessageBox(QWidget* parent)
     : VQDialog(parent)
     , m_parts(new Parts)
 {
 }
+#endif
 
 OMessageBox::~OMessageBox() = default;
 
@@ -83,6 +91,7 @@ void OMessageBox::buildTextContent(const QString& title, const QString& message,
     m_parts->no = makeButton(VQButton::DialogWhite, noText, this);
     connect(m_parts->no, &QPushButton::clicked, this, &QDialog::reject);
 
+#ifndef OQTUTILS_BUILD
     m_parts->buttonRow = new QHBoxLayout;
     m_parts->buttonRow->setSpacing(15);
     m_parts->buttonRow->addWidget(m_parts->yes);
@@ -94,6 +103,15 @@ void OMessageBox::buildTextContent(const QString& title, const QString& message,
     m_parts->layout->setContentsMargins(20, 20, 20, 20);
     m_parts->layout->addWidget(m_parts->text);
     m_parts->layout->addLayout(m_parts->buttonRow);
+#else
+    // The older build stacks the text and both buttons in one column.
+    m_parts->layout = new QVBoxLayout;
+    m_parts->layout->setContentsMargins(20, 20, 20, 20);
+    m_parts->layout->setSpacing(15);
+    m_parts->layout->addWidget(m_parts->text);
+    m_parts->layout->addWidget(m_parts->yes);
+    m_parts->layout->addWidget(m_parts->no);
+#endif
     addSubLayout(m_parts->layout);
 
     m_parts->no->setVisible(!noText.isEmpty());
@@ -155,6 +173,7 @@ VQButton* OMessageBox::getYesButton() const
     return m_parts->yes;
 }
 
+#ifndef OQTUTILS_BUILD
 int OMessageBox::promptMsgBox(const QString& title, const QString& message, QWidget* parent)
 {
     // On the heap: a parent deleted while the box runs takes the box with it.
@@ -163,3 +182,4 @@ int OMessageBox::promptMsgBox(const QString& title, const QString& message, QWid
     delete box.data();
     return result;
 }
+#endif

@@ -17,11 +17,13 @@ Q_LOGGING_CATEGORY(lcSingleInstance, "kx.widgets.singleinstance")
 constexpr int kConnectWaitMs = 500;
 constexpr int kCommandWaitMs = 1000;
 
+#ifndef OQTUTILS_BUILD
 OnlyOneApplication*& storedInstance()
 {
     static OnlyOneApplication* application = nullptr;
     return application;
 }
+#endif
 
 } // namespace
 
@@ -38,6 +40,7 @@ bool OnlyOneApplication::isRunning() const
     return m_isRunning;
 }
 
+#ifndef OQTUTILS_BUILD
 OnlyOneApplication* OnlyOneApplication::instance()
 {
     return storedInstance();
@@ -47,6 +50,7 @@ void OnlyOneApplication::setInstance(OnlyOneApplication* application)
 {
     storedInstance() = application;
 }
+#endif
 
 void OnlyOneApplication::setCloseCommandHandler(std::function<void()> handler)
 {

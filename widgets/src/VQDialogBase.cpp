@@ -96,12 +96,14 @@ void VQDialogBase::restoreParentDlg()
     m_fadedParent.clear();
 }
 
+#ifndef OQTUTILS_BUILD
 void VQDialogBase::mouseMoveEvent(QMouseEvent* event)
 {
     // Only the title bar drags the dialog; its edges lie in the shadow margin.
     if (m_titleBar->geometry().contains(event->pos()))
         OFramelessDlg::mouseMoveEvent(event);
 }
+#endif
 
 void VQDialogBase::paintEvent(QPaintEvent* event)
 {

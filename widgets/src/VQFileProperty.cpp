@@ -8,6 +8,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#ifdef OQTUTILS_BUILD
+#include "FrameMouseMovePressState.h"
+#include "FrameMouseMoveReleaseState.h"
+
+#include <QMouseEvent>
+#endif
+
 namespace {
 
 VQLabel* blackLabel(QWidget* parent, const QString& text = QString())
@@ -25,17 +32,34 @@ QHBoxLayout* propertyRow(VQLabel* caption, VQLabel* value)
     row->setSpacing(10);
     row->addWidget(caption);
     row->addWidget(value);
+#ifdef OQTUTILS_BUILD
+    row->addStretch();
+#endif
     return row;
 }
+
+#ifndef OQTUTILS_BUILD
+const char* const kUploaderCaption = "上传人    :";
+const char* const kLocationCaption = "位       置:";
+#else
+const char* const kUploaderCaption = "上传人:  ";
+const char* const kLocationCaption = "位    置:";
+#endif
 
 } // namespace
 
 VQFileProperty::VQFileProperty(QWidget* parent)
+#ifndef OQTUTILS_BUILD
     : VQDialog(parent)
+#else
+    : QFrame(parent)
+#endif
 {
     setObjectName(QStringLiteral("VQFileProperty"));
     setAttribute(Qt::WA_DeleteOnClose);
+#ifndef OQTUTILS_BUILD
     hideTitleBar();
+#endif
 
     m_fileIcon = new PictureLabel(QStringLiteral("VQFileProperty_m_fileIcon"), this);
     m_fileIcon->setType(VQLabel::Black);
@@ -50,14 +74,23 @@ VQFileProperty::VQFileProperty(QWidget* parent)
         value->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout;
+#ifndef OQTUTILS_BUILD
     layout->setContentsMargins(0, 10, 0, 20);
     layout->setSpacing(15);
+#else
+    layout->setContentsMargins(0, 20, 0, 20);
+    layout->setSpacing(20);
+#endif
 
     auto* header = new QVBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
     auto* closeRow = new QHBoxLayout;
+#ifndef OQTUTILS_BUILD
     closeRow->setContentsMargins(30, 0, 10, 0);
+#else
+    closeRow->setContentsMargins(30, 0, 20, 0);
+#endif
     closeRow->addStretch();
     auto* closeButton = new VQButton(QStringLiteral("VQFileProperty_close"), this);
     connect(closeButton, SIGNAL(clicked()), this, SLOT(onClose()));
@@ -83,11 +116,15 @@ VQFileProperty::VQFileProperty(QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
 
-    layout->addLayout(propertyRow(blackLabel(this, QStringLiteral("上传人    :")), m_author));
+    layout->addLayout(propertyRow(blackLabel(this, QString::fromUtf8(kUploaderCaption)), m_author));
     layout->addLayout(propertyRow(blackLabel(this, QStringLiteral("文件类型:")), m_type));
-    layout->addLayout(propertyRow(blackLabel(this, QStringLiteral("位       置:")), m_location));
+    layout->addLayout(propertyRow(blackLabel(this, QString::fromUtf8(kLocationCaption)), m_location));
     layout->addLayout(propertyRow(blackLabel(this, QStringLiteral("创建时间:")), m_createTime));
+#ifndef OQTUTILS_BUILD
     addSubLayout(layout);
+#else
+    setLayout(layout);
+#endif
 }
 
 VQFileProperty::~VQFileProperty() = default;
@@ -131,3 +168,25 @@ void VQFileProperty::onClose()
 {
     close();
 }
+
+#ifdef OQTUTILS_BUILD
+void VQFileProperty::mousePressEvent(QMouseEvent* event)
+{
+    // Any button drags the sheet.
+    FrameMouseMovePressState::instance().start(event->globalPos());
+    IFrameMouseMoveState::setCurrent(&FrameMouseMovePressState::instance());
+    QFrame::mousePressEvent(event);
+}
+
+void VQFileProperty::mouseMoveEvent(QMouseEvent* event)
+{
+    IFrameMouseMoveState::current()->onMouseMove(this, event);
+    QFrame::mouseMoveEvent(event);
+}
+
+void VQFileProperty::mouseReleaseEvent(QMouseEvent* event)
+{
+    IFrameMouseMoveState::setCurrent(&FrameMouseMoveReleaseState::instance());
+    QFrame::mouseReleaseEvent(event);
+}
+#endif

@@ -12,10 +12,16 @@ VQButton* confirmBoxButton(const QString& objectName, VQButton::ButtonType type,
                            QWidget* parent)
 {
     auto* button = new VQButton(objectName, parent);
+#ifndef OQTUTILS_BUILD
     button->resetDefaultObjectName();
     button->applyColorType(type);
-    button->setText(text);
     button->setMaximumWidth(180);
+#else
+    // The older build keeps each button's own name and leaves its look and
+    // width to the style sheet.
+    Q_UNUSED(type)
+#endif
+    button->setText(text);
     if (text.isEmpty())
         button->hide();
     return button;

@@ -68,7 +68,11 @@ WarningMsgBox::~WarningMsgBox()
 void WarningMsgBox::init()
 {
     auto* layout = new QHBoxLayout(this);
+#ifndef OQTUTILS_BUILD
     layout->setContentsMargins(0, 0, 0, kFadeLines);
+#else
+    layout->setContentsMargins(0, 15, 0, 35);
+#endif
     layout->setSpacing(20);
     m_pictureLabel = new PictureLabel(QStringLiteral("WarningMsgBox_m_pictureLabel"), this);
     m_textLabel = new VQLabel(QStringLiteral("WarningMsgBox_m_textLabel"), this);
@@ -131,6 +135,7 @@ void WarningMsgBox::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+#ifndef OQTUTILS_BUILD
 void WarningMsgBox::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
@@ -143,3 +148,4 @@ void WarningMsgBox::paintEvent(QPaintEvent* event)
         painter.drawLine(0, h + i - kFadeLines, w, h + i - kFadeLines);
     }
 }
+#endif
