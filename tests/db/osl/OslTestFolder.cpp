@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <sqlite3.h>
 
@@ -39,6 +41,12 @@ QStringList& debugLines()
     return lines;
 }
 
+QMutex& debugLinesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 QtMessageHandler& previousHandler()
 {
     static QtMessageHandler handler = nullptr;
@@ -47,7 +55,10 @@ QtMessageHandler& previousHandler()
 
 void collectMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    debugLines() << message;
+    {
+        QMutexLocker lock(&debugLinesMutex());
+        debugLines() << message;
+    }
     if (previousHandler())
         previousHandler()(type, context, message);
 }
@@ -56,24 +67,29 @@ void collectMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 DebugLog::DebugLog()
 {
-    debugLines().clear();
+    {
+        QMutexLocker lock(&debugLinesMutex());
+        debugLines().clear();
+    }
     previousHandler() = qInstallMessageHandler(collectMessage);
 }
 
 DebugLog::~DebugLog()
 {
     qInstallMessageHandler(previousHandler());
+    QMutexLocker lock(&debugLinesMutex());
     debugLines().clear();
 }
 
-const QStringList& DebugLog::lines() const
+QStringList DebugLog::lines() const
 {
+    QMutexLocker lock(&debugLinesMutex());
     return debugLines();
 }
 
 bool DebugLog::contains(const QString& text) const
 {
-    for (const QString& line : debugLines()) {
+    for (const QString& line : lines()) {
         if (line.contains(text))
             return true;
     }

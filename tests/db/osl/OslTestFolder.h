@@ -30,7 +30,7 @@ private:
     bool m_ready = false;
 };
 
-// Collects the Qt debug messages written while it lives.
+// Collects the Qt messages written while it lives, from any thread.
 class DebugLog
 {
 public:
@@ -39,7 +39,7 @@ public:
     DebugLog(const DebugLog&) = delete;
     DebugLog& operator=(const DebugLog&) = delete;
 
-    const QStringList& lines() const;
+    QStringList lines() const;
     bool contains(const QString& text) const;
 };
 
