@@ -1,0 +1,59 @@
+#include "details/MergeUserInfoCommand.h"
+
+#include "DBRecord.h"
+#include "SqlStatements.h"
+
+#include <QTextCodec>
+
+namespace {
+constexpr char kUsersTable[] = "tb_users";
+} // namespace
+
+MergeUserInfoCommand::MergeUserInfoCommand(Items* friends, std::uint32_t ownUin)
+    : MergeCommand(friends, kOwnConnection)
+    , m_ownUin(ownUin)
+{
+}
+
+bool MergeUserInfoCommand::loadLocal(ostrel::ORMSession& database, Items& local)
+{
+    ostrel::SqlFilter notMe("f_uin");
+    notMe != ostrel::VarValue(QString::number(m_ownUin));
+    ostrel::SelectSQL select;
+    select.Fields(ostrel::DBStringArray("f_uin,f_phone")).From(ostrel::SqlTable(kUsersTable)).Where(notMe);
+    ostrel::DBRecord record;
+    if (select.Execute(record, database) != 0)
+        return false;
+    for (; !record.IsEOF(); record.MoveNext()) {
+        pb_user_t_friend* item = local.Add();
+        item->set_f_uin(record.GetVal(0).GetUInt());
+        const char* phone = record.GetVal(1).GetString();
+        item->set_f_phone(phone ? phone : "");
+    }
+    return true;
+}
+
+void MergeUserInfoCommand::removeVanished(ostrel::ORMSession& database, const ItemRefs& vanished)
+{
+    ostrel::VarValueArray phones;
+    for (const pb_user_t_friend* item : vanished)
+        phones.add(ostrel::VarValue(item->f_phone().c_str()));
+    ostrel::SqlFilter filter("f_phone");
+    filter.in(phones);
+    ostrel::DeleteSql statement{ostrel::SqlTable(kUsersTable)};
+    statement.Where(filter);
+    statement.Execute_e(&database);
+}
+
+void MergeUserInfoCommand::saveAll(ostrel::ORMSession& database, const Items& items)
+{
+    QTextCodec* local8Bit = QTextCodec::codecForLocale();
+    ostrel::InsertSQL statement(ostrel::SqlTable(kUsersTable), true);
+    for (const pb_user_t_friend& item : items) {
+        const QByteArray name = local8Bit->fromUnicode(QString::fromStdString(item.f_name()));
+        statement["f_name"].Set(name.constData());
+        statement["f_phone"].Set(item.f_phone().c_str());
+        statement["f_uin"].Set(static_cast<unsigned int>(item.f_uin()));
+        statement.Execute_e(&database);
+    }
+}

@@ -1,0 +1,3 @@
+#include "details/SyncLog.h"
+
+Q_LOGGING_CATEGORY(lcSync, "kx.sync")

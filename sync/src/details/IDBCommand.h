@@ -1,0 +1,33 @@
+#pragma once
+
+#include "IBase.h"
+
+#include <memory>
+#include <vector>
+
+namespace ostrel {
+class ORMSession;
+}
+
+// One unit of work for the data-store thread. It runs once, on that thread,
+// with the thread's own connection to the user's database, and reports its
+// own failures; whoever ran it releases it.
+class IDBCommand : public IBase
+{
+public:
+    virtual void execute(ostrel::ORMSession& database) = 0;
+};
+
+// Runs the command. Commands report their own failures; one that throws anyway
+// is logged here, so that the work after it still runs.
+void runDBCommand(IDBCommand& command, ostrel::ORMSession& database);
+
+using DBCommandPtr = std::unique_ptr<IDBCommand, IBaseReleaser>;
+using DBCommandList = std::vector<DBCommandPtr>;
+
+// A new command of class C (wrapped so that release() deletes it).
+template <class C, class... Args>
+DBCommandPtr makeDBCommand(Args&&... args)
+{
+    return DBCommandPtr(new BaseImpl<C>(std::forward<Args>(args)...));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "details/MergeCommand.h"
+
+#include "pb_hxr.pb.h"
+
+#include <cstdint>
+
+// The user's friends into tb_users, keyed by phone number, all on the
+// data-store thread's connection in one transaction. The signed-in user's own
+// row is never deleted (it is not among the local rows compared); it is
+// overwritten when the backend lists the user among the friends.
+class MergeUserInfoCommand : public MergeCommand<pb_user_t_friend, &pb_user_t_friend::f_phone>
+{
+public:
+    MergeUserInfoCommand(Items* friends, std::uint32_t ownUin);
+
+protected:
+    void removeVanished(ostrel::ORMSession& database, const ItemRefs& vanished) override;
+    void saveAll(ostrel::ORMSession& database, const Items& items) override;
+    bool loadLocal(ostrel::ORMSession& database, Items& local) override;
+
+private:
+    std::uint32_t m_ownUin;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "details/IDBCommand.h"
+#include "details/IServerRequest.h"
+
+#include <memory>
+
+class CmdHandlerRegistry;
+class HXRClient;
+class ISyncResultObserver;
+
+// One sync call on the data-store thread: sends its requests one after the
+// other, turns each reply into database commands through the handlers and
+// runs them at once, reporting the progress to the observer. The client and
+// the handlers are shared with the service, so a service released while the
+// activity waits in the queue leaves them usable.
+class SyncActivity : public IDBCommand
+{
+public:
+    SyncActivity(std::shared_ptr<const CmdHandlerRegistry> handlers, ISyncResultObserver* observer,
+                 std::shared_ptr<HXRClient> client, ServerRequestList requests);
+
+    void execute(ostrel::ORMSession& database) override;
+
+    static constexpr int kTimeoutMs = 5000;
+
+private:
+    // False when the request failed; progress is then the caller's to report.
+    bool runRequest(IServerRequest& request, ostrel::ORMSession& database, int step, int& progress);
+
+    std::shared_ptr<const CmdHandlerRegistry> m_handlers;
+    ISyncResultObserver* m_observer;
+    std::shared_ptr<HXRClient> m_client;
+    ServerRequestList m_requests;
+};

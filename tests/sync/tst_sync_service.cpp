@@ -1,0 +1,279 @@
+// The sync service end to end: requests as the fake backend receives them,
+// the observer's progress, what the replies leave in the user's database,
+// start failures, replies nobody asked for, and a service released early.
+#include "SyncTestEnvironment.h"
+
+#include "details/DataStoreThread.h"
+#include "details/SyncService.h"
+
+#include "pb_hxr.pb.h"
+
+#include <google/protobuf/text_format.h>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new SyncTestEnvironment);
+
+fake::FakeBackend& backend() { return SyncTestEnvironment::backend(); }
+
+using Service = std::unique_ptr<ISyncService, IBaseReleaser>;
+
+// A reply kept in tests/sync/replies as a pb_clt_t_user in text format.
+pb_clt_t_user cannedReply(const char* name)
+{
+    QFile file(QStringLiteral(KX_SYNC_REPLIES "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    pb_clt_t_user reply;
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(file.readAll().toStdString(), &reply)) << name;
+    return reply;
+}
+
+pb_clt_t_user userData(std::uint32_t uin, const QStringList& friendPhones, const QStringList& projectIds,
+                       bool withFriendList = true)
+{
+    pb_clt_t_user reply;
+    reply.mutable_f_info()->set_f_uin(uin);
+    reply.mutable_f_info()->set_f_name("本人");
+    if (withFriendList) {
+        reply.mutable_f_friend_list();
+        int n = 0;
+        for (const QString& phone : friendPhones) {
+            pb_user_t_friend* item = reply.mutable_f_friend_list()->add_f_friends();
+            item->set_f_uin(uin + 1 + n++);
+            item->set_f_name("好友");
+            item->set_f_phone(phone.toStdString());
+        }
+    }
+    for (const QString& id : projectIds) {
+        pb_prj_t_info* project = reply.mutable_f_prj_list()->add_f_prjs();
+        project->set_f_prj_id(id.toStdString());
+        project->set_f_prj_name("工程");
+    }
+    return reply;
+}
+
+const QStringList kFullSync{"0 ready to sync", "33 syncing...", "66 syncing...", "99 syncing...",
+                            "100 syncing...", "100 sync finished", "finished"};
+
+class SyncServiceTest : public ::testing::Test
+{
+protected:
+    void signIn(const QString& user)
+    {
+        m_user = user;
+        SyncTestEnvironment::signIn(user);
+        m_service.reset(createSyncService());
+        ASSERT_TRUE(m_service->start(user, m_phone));
+        backend().clear();
+    }
+
+    void TearDown() override
+    {
+        if (m_service) {
+            m_service->stop();
+            m_service.reset();
+        }
+        for (int command : {257, 851})
+            backend().setReply(command, fake::Reply());
+    }
+
+    QStringList rows(const QString& query) const { return userRows(m_user, query); }
+    QStringList users() const
+    {
+        return rows(QStringLiteral("select f_uin, f_name, f_phone from tb_users order by f_uin"));
+    }
+    QStringList projects() const
+    {
+        return rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id"));
+    }
+
+    QString m_user;
+    QString m_phone = QStringLiteral("13800000000");
+    Service m_service;
+};
+
+TEST_F(SyncServiceTest, ACannedUserDataReplyFillsUsersProjectsAndTheOwnCard)
+{
+    m_phone = QStringLiteral("13800052001");
+    signIn(QStringLiteral("52001"));
+    backend().setReply(257, fake::Reply::message(cannedReply("257.txt")));
+    RecordingObserver observer;
+    m_service->syncUserInfo(&observer);
+    ASSERT_TRUE(observer.waitForFinished());
+
+    EXPECT_EQ(observer.calls(), kFullSync);
+    EXPECT_FALSE(observer.anyCallOnCallerThread());
+    const QList<fake::Request> requests = backend().requests(257);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].args(), (QStringList{"flag", "67", "fPhone", "13800052001"}));
+    EXPECT_EQ(requests[0].uin, 52001u);
+
+    EXPECT_EQ(users(), (QStringList{"3000000000|O'Neil|13900052003", "52001|王工|13800052001",
+                                    "52002|李四|13900052002"}));
+    EXPECT_EQ(rows(QStringLiteral("select f_province, f_city, f_company, f_company_type, f_job_type from tb_users "
+                                  "where f_uin = '52001'")),
+              QStringList{"江苏|南京|华东建设|施工单位|项目经理"});
+    EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name, f_prj_address, f_creater_uin from tb_projects "
+                                  "order by project_id")),
+              (QStringList{"{8d1c3f4e-0000-4000-8000-000000000001}|滨江花园二期|建邺区江东中路 1 号|52001",
+                           "{8d1c3f4e-0000-4000-8000-000000000002}|地铁 3 号线站台|工业园区|52002"}));
+
+    // The next sync brings the database to the backend's new state.
+    backend().setReply(257, fake::Reply::message(userData(52001, {"13900052002"}, {})));
+    RecordingObserver second;
+    m_service->syncUserInfo(&second);
+    ASSERT_TRUE(second.waitForFinished());
+    EXPECT_EQ(users(), (QStringList{"52001|本人|", "52002|好友|13900052002"}));
+    EXPECT_EQ(projects(), QStringList());
+}
+
+struct ProgressCase
+{
+    const char* what;
+    fake::Reply reply;
+    QStringList progress;
+    bool databaseChanged;
+};
+
+TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
+{
+    const QList<ProgressCase> cases{
+        {"a reply with a friend list: three commands", fake::Reply::message(userData(53000, {"13900053001"}, {"P-9"})),
+         kFullSync, true},
+        {"a reply without a friend list: no command at all",
+         fake::Reply::message(userData(53000, {"13900053001"}, {}, false)),
+         {"0 ready to sync", "100 syncing...", "100 sync finished", "finished"}, false},
+        {"a refused request", fake::Reply::code(5), {"0 ready to sync", "99 sync failed", "finished"}, false},
+        {"an answer that does not parse", [] {
+             fake::Reply r;
+             r.body = QByteArray("\xff\xff\xff", 3);
+             return r;
+         }(),
+         {"0 ready to sync", "99 sync failed", "finished"}, false},
+    };
+    int n = 0;
+    for (const ProgressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(QStringLiteral("5300%1").arg(n++));
+        ASSERT_EQ(rows(QStringLiteral("insert into tb_projects (project_id, f_prj_name) values ('P-old', '旧')")), QStringList());
+        backend().setReply(257, c.reply);
+        RecordingObserver observer;
+        m_service->syncUserInfo(&observer);
+        ASSERT_TRUE(observer.waitForFinished());
+        EXPECT_EQ(observer.calls(), c.progress);
+        EXPECT_EQ(projects() != QStringList{"P-old|旧"}, c.databaseChanged);
+        m_service->stop();
+    }
+}
+
+TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
+{
+    signIn(QStringLiteral("54001"));
+    fake::Reply slow = fake::Reply::message(userData(54001, {"13900054002"}, {"P-1"}));
+    slow.delayMs = 300;
+    backend().setReply(257, slow);
+    RecordingObserver observer;
+    m_service->syncUserInfo(&observer);
+    m_service->syncUserInfo(&observer);
+    ASSERT_TRUE(observer.waitForFinished(2));
+    EXPECT_EQ(observer.calls(), kFullSync + kFullSync);
+    EXPECT_EQ(backend().requests(257).size(), 2);
+}
+
+TEST_F(SyncServiceTest, StartFailsWithTheUsersIdInTheLogWhenTheDatabaseDoesNotOpen)
+{
+    Service service(createSyncService());
+    DebugLog log;
+    EXPECT_FALSE(service->start(QStringLiteral("55/001"), m_phone));
+    EXPECT_TRUE(log.contains(QStringLiteral("start data store thread failed , uid 55/001")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("open client failed")));
+}
+
+TEST_F(SyncServiceTest, RepliesNobodyWaitsForAreMergedOnTheDataStoreThread)
+{
+    signIn(QStringLiteral("56001"));
+    auto* service = static_cast<SyncService*>(m_service.get());
+
+    // A push carrying a friend list makes no command.
+    ASSERT_TRUE(backend().push(QByteArray::fromStdString(userData(56001, {"13900056009"}, {"P-push"}).SerializeAsString())));
+    backend().setReply(257, fake::Reply::message(userData(56001, {}, {}, false)));
+    RecordingObserver observer;
+    m_service->syncUserInfo(&observer);
+    ASSERT_TRUE(observer.waitForFinished());
+    EXPECT_EQ(users(), QStringList());
+    EXPECT_EQ(projects(), QStringList());
+
+    // A user-data reply that reaches the service unasked is merged all the same.
+    __HXRNetArg arg;
+    arg.cmd = 257;
+    arg.data = QByteArray::fromStdString(userData(56001, {"13900056002"}, {"P-late"}).SerializeAsString());
+    NetResponse reply;
+    reply.fromNetArgs(arg);
+    service->onResponse(reply);
+    RecordingObserver after;
+    backend().setReply(257, fake::Reply::message(userData(56001, {}, {}, false)));
+    m_service->syncUserInfo(&after);  // queued behind the merges
+    ASSERT_TRUE(after.waitForFinished());
+    EXPECT_EQ(users(), (QStringList{"56001|本人|", "56002|好友|13900056002"}));
+    EXPECT_EQ(projects(), QStringList{"P-late|工程"});
+
+    // Refused unasked replies are only logged.
+    DebugLog log;
+    arg.code = 7;
+    NetResponse refused;
+    refused.fromNetArgs(arg);
+    service->onResponse(refused);
+    EXPECT_EQ(DataStoreThread::instance().queuedCount(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("response failed , cmd 257,code7"))) << log.lines().join('\n').toStdString();
+}
+
+TEST_F(SyncServiceTest, AServiceReleasedWhileItsSyncWaitsLeavesItFailingCleanly)
+{
+    signIn(QStringLiteral("57001"));
+    m_service->stop();
+    ASSERT_TRUE(DataStoreThread::instance().wait(10000));
+    RecordingObserver observer;
+    m_service->syncUserInfo(&observer);  // queued; the thread is stopped
+    m_service.reset();
+
+    Service next(createSyncService());
+    ASSERT_TRUE(next->start(m_user, m_phone));
+    ASSERT_TRUE(observer.waitForFinished());
+    EXPECT_EQ(observer.calls(), (QStringList{"0 ready to sync", "99 sync failed", "finished"}));
+    next->stop();
+}
+
+TEST_F(SyncServiceTest, AProgramThatQuitsWhileItsSyncWaitsForTheBackendStillEnds)
+{
+    // The backend never answers: the sync's request ends with its time-out,
+    // which the exit has to wait for while the connection still runs.
+    backend().setReply(257, fake::Reply::of(fake::Reply::Kind::Silence));
+    QProcess child;
+    QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
+    childEnvironment.insert(QStringLiteral("KX_PROGRAM_DIR"), SyncTestEnvironment::folder().folder().path());
+    child.setProcessEnvironment(childEnvironment);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/sync_quit_child"), {QStringLiteral("58001")});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForReadyRead(15000));
+    EXPECT_EQ(child.readLine().trimmed(), QByteArray("waiting"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const bool ended = child.waitForFinished(20000);
+    if (!ended)
+        child.kill();
+    ASSERT_TRUE(ended) << "the program hung at exit";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+} // namespace
