@@ -4,6 +4,7 @@
 #include "details/DataStoreThread.h"
 #include "details/SyncActivity.h"
 #include "details/SyncLog.h"
+#include "details/TaskHandler.h"
 #include "details/TaskListRequest.h"
 #include "details/UserInfoHandler.h"
 #include "details/UserInfoRequest.h"
@@ -16,6 +17,7 @@ std::shared_ptr<const CmdHandlerRegistry> makeHandlers()
 {
     auto handlers = std::make_shared<CmdHandlerRegistry>();
     handlers->add(UserInfoRequest::kCommand, std::make_unique<UserInfoHandler>());
+    handlers->add(TaskListRequest::kCommand, std::make_unique<TaskHandler>());
     return handlers;
 }
 

@@ -3,6 +3,7 @@
 #include "SyncTestEnvironment.h"
 
 #include "details/MergeProjectCommand.h"
+#include "details/MergeTasksCommand.h"
 #include "details/MergeUserInfoCommand.h"
 #include "details/UpdateMyselfCommand.h"
 
@@ -88,6 +89,20 @@ protected:
         return rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id"));
     }
 
+    // Local tasks as "project|task|description".
+    void storeTasks(const QStringList& entries)
+    {
+        for (const QString& entry : entries) {
+            const QStringList parts = entry.split(QLatin1Char('|'));
+            sql(QStringLiteral("insert into tb_project_tasks (f_prj_id, f_task_id, f_task_desc) values (%1, %2, %3)")
+                    .arg(quoted(parts[0]), quoted(parts[1]), quoted(parts[2])));
+        }
+    }
+    QStringList tasks() const
+    {
+        return rows(QStringLiteral("select f_prj_id, f_task_id, f_task_desc from tb_project_tasks order by f_task_id"));
+    }
+
     void mergeFriends(const QStringList& server)
     {
         pb_clt_t_friend reply;
@@ -105,6 +120,23 @@ protected:
             *reply.add_f_prjs() = projectOf(entry);
         DBCommandPtr command = makeDBCommand<MergeProjectCommand>(reply.mutable_f_prjs());
         command->execute(m_database);
+    }
+
+    // The tasks of one project, as "project|task|description"; the merge is
+    // for the project of the first, as the task-list handler makes it.
+    void mergeTasks(const QStringList& server)
+    {
+        pb_prj_t_task_list reply;
+        for (const QString& entry : server) {
+            const QStringList parts = entry.split(QLatin1Char('|'));
+            pb_prj_t_task* task = reply.add_f_tasks();
+            task->set_f_prj_id(parts[0].toStdString());
+            task->set_f_task_id(parts[1].toStdString());
+            task->set_f_task_desc(parts[2].toStdString());
+            task->set_f_task_status(1);
+        }
+        const QString projectId = server.isEmpty() ? QString() : server[0].section(QLatin1Char('|'), 0, 0);
+        makeDBCommand<MergeTasksCommand>(reply.mutable_f_tasks(), projectId)->execute(m_database);
     }
 
     QString m_user;
@@ -221,6 +253,33 @@ TEST_F(MergeTest, ProjectListsMergeThroughTheProjectStorager)
         storeProjects(c.local);
         mergeProjects(c.server);
         EXPECT_EQ(projects(), c.expected);
+        m_database.Close();
+    }
+}
+
+TEST_F(MergeTest, TaskListsMergeWithinTheirProjectThroughTheTaskStorager)
+{
+    const QList<MergeCase> cases{
+        {"the tasks of another project stay",
+         {"P-1|T-1|浇筑", "P-1|T-2|验收", "P-2|T-3|别的工程"},
+         {"P-1|T-2|验收改期", "P-1|T-4|新任务"},
+         {"P-1|T-2|验收改期", "P-2|T-3|别的工程", "P-1|T-4|新任务"}},
+        {"equal lists: every task written again",
+         {"P-1|T-1|浇筑"},
+         {"P-1|T-1|浇筑二层"},
+         {"P-1|T-1|浇筑二层"}},
+        {"ids differing in letter case are different ids, quotes are data",
+         {"P-1|task-a|小写", "P-1|T'b|引号"},
+         {"P-1|TASK-A|大写"},
+         {"P-1|TASK-A|大写"}},
+    };
+    int n = 0;
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(QStringLiteral("8300%1").arg(n++));
+        storeTasks(c.local);
+        mergeTasks(c.server);
+        EXPECT_EQ(tasks(), c.expected);
         m_database.Close();
     }
 }

@@ -93,6 +93,10 @@ protected:
     {
         return rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id"));
     }
+    QStringList tasks() const
+    {
+        return rows(QStringLiteral("select f_prj_id, f_task_id from tb_project_tasks order by f_task_id"));
+    }
 
     QString m_user;
     QString m_phone = QStringLiteral("13800000000");
@@ -134,9 +138,23 @@ TEST_F(SyncServiceTest, ACannedUserDataReplyFillsUsersProjectsAndTheOwnCard)
     EXPECT_EQ(projects(), QStringList());
 }
 
+pb_clt_t_user taskList(const QString& projectId, const QStringList& taskIds)
+{
+    pb_clt_t_user reply;
+    reply.mutable_f_task_list();
+    for (const QString& id : taskIds) {
+        pb_prj_t_task* task = reply.mutable_f_task_list()->add_f_tasks();
+        task->set_f_prj_id(projectId.toStdString());
+        task->set_f_task_id(id.toStdString());
+        task->set_f_task_desc("任务");
+    }
+    return reply;
+}
+
 struct ProgressCase
 {
     const char* what;
+    int command;  // 257: the user's data, 851: the tasks of project P-9
     fake::Reply reply;
     QStringList progress;
     bool databaseChanged;
@@ -144,31 +162,46 @@ struct ProgressCase
 
 TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
 {
+    const QStringList oneCommand{"0 ready to sync", "100 syncing...", "100 syncing...", "100 sync finished",
+                                 "finished"};
+    const QStringList noCommand{"0 ready to sync", "100 syncing...", "100 sync finished", "finished"};
+    const QStringList failed{"0 ready to sync", "99 sync failed", "finished"};
+    fake::Reply unparsable;
+    unparsable.body = QByteArray("\xff\xff\xff", 3);
     const QList<ProgressCase> cases{
-        {"a reply with a friend list: three commands", fake::Reply::message(userData(53000, {"13900053001"}, {"P-9"})),
-         kFullSync, true},
-        {"a reply without a friend list: no command at all",
-         fake::Reply::message(userData(53000, {"13900053001"}, {}, false)),
-         {"0 ready to sync", "100 syncing...", "100 sync finished", "finished"}, false},
-        {"a refused request", fake::Reply::code(5), {"0 ready to sync", "99 sync failed", "finished"}, false},
-        {"an answer that does not parse", [] {
-             fake::Reply r;
-             r.body = QByteArray("\xff\xff\xff", 3);
-             return r;
-         }(),
-         {"0 ready to sync", "99 sync failed", "finished"}, false},
+        {"user data with a friend list: three commands", 257,
+         fake::Reply::message(userData(53000, {"13900053001"}, {"P-9"})), kFullSync, true},
+        {"user data without a friend list: no command at all", 257,
+         fake::Reply::message(userData(53000, {"13900053001"}, {}, false)), noCommand, false},
+        {"a refused request", 257, fake::Reply::code(5), failed, false},
+        {"an answer that does not parse", 257, unparsable, failed, false},
+        {"a task list: one command", 851, fake::Reply::message(taskList("P-9", {"T-1", "T-2"})), oneCommand, true},
+        {"an empty task list: no command, so no local task goes", 851,
+         fake::Reply::message(taskList("P-9", {})), noCommand, false},
+        {"a refused task list", 851, fake::Reply::code(3), failed, false},
     };
     int n = 0;
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.what);
         signIn(QStringLiteral("5300%1").arg(n++));
-        ASSERT_EQ(rows(QStringLiteral("insert into tb_projects (project_id, f_prj_name) values ('P-old', '旧')")), QStringList());
-        backend().setReply(257, c.reply);
+        ASSERT_EQ(rows(QStringLiteral("insert into tb_projects (project_id, f_prj_name) values ('P-old', '旧')")),
+                  QStringList());
+        ASSERT_EQ(rows(QStringLiteral("insert into tb_project_tasks (f_prj_id, f_task_id) values ('P-9', 'T-old')")),
+                  QStringList());
+        const QStringList before = projects() + tasks();
+        backend().setReply(c.command, c.reply);
         RecordingObserver observer;
-        m_service->syncUserInfo(&observer);
+        if (c.command == 257)
+            m_service->syncUserInfo(&observer);
+        else
+            m_service->syncTasks(QStringLiteral("P-9"), &observer);
         ASSERT_TRUE(observer.waitForFinished());
         EXPECT_EQ(observer.calls(), c.progress);
-        EXPECT_EQ(projects() != QStringList{"P-old|旧"}, c.databaseChanged);
+        EXPECT_EQ(projects() + tasks() != before, c.databaseChanged);
+        if (c.command == 851) {
+            ASSERT_EQ(backend().requests(851).size(), 1);
+            EXPECT_EQ(backend().requests(851)[0].args(), (QStringList{m_user, "P-9", "0", "100", "0"}));
+        }
         m_service->stop();
     }
 }

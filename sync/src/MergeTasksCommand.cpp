@@ -1,0 +1,62 @@
+#include "details/MergeTasksCommand.h"
+
+#include "IDVNPrjTaskStorager.h"
+#include "ProjectManager.h"
+
+#include <QList>
+
+#include <list>
+#include <string>
+
+namespace {
+
+IDVNPrjTaskStorager* taskStorager()
+{
+    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+}
+
+// Releases the tasks of a list when it goes.
+struct TaskObjects : QList<IDVNPrjTask*>
+{
+    ~TaskObjects()
+    {
+        for (IDVNPrjTask* task : *this)
+            task->release();
+    }
+};
+
+} // namespace
+
+MergeTasksCommand::MergeTasksCommand(Items* tasks, const QString& projectId)
+    : MergeCommand(tasks, kStoragers)
+    , m_projectId(projectId)
+{
+}
+
+bool MergeTasksCommand::loadLocal(ostrel::ORMSession&, Items& local)
+{
+    std::list<std::string> ids;
+    if (!taskStorager()->enumLocalTaskIds(m_projectId, ids))
+        return false;
+    for (std::string& id : ids)
+        local.Add()->set_f_task_id(std::move(id));
+    return true;
+}
+
+void MergeTasksCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& vanished)
+{
+    std::list<std::string> ids;
+    for (const pb_prj_t_task* item : vanished)
+        ids.push_back(item->f_task_id());
+    taskStorager()->removeLocalTasks(ids);
+}
+
+void MergeTasksCommand::saveAll(ostrel::ORMSession&, const Items& items)
+{
+    IDVNPrjTaskStorager* storager = taskStorager();
+    TaskObjects tasks;
+    tasks.reserve(items.size());
+    for (const pb_prj_t_task& item : items)
+        tasks.append(createPrjTaskFromPb(item));
+    storager->saveList(tasks);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "details/MergeCommand.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QString>
+
+// The tasks of one project into tb_project_tasks, keyed by task id, through
+// the project-task storager of the project data layer. Only the local tasks
+// of that project take part: a list from one project never deletes the tasks
+// of another.
+class MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
+{
+public:
+    MergeTasksCommand(Items* tasks, const QString& projectId);
+
+protected:
+    void removeVanished(ostrel::ORMSession& database, const ItemRefs& vanished) override;
+    void saveAll(ostrel::ORMSession& database, const Items& items) override;
+    bool loadLocal(ostrel::ORMSession& database, Items& local) override;
+
+private:
+    QString m_projectId;
+};
