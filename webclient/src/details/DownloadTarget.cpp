@@ -18,8 +18,13 @@ bool prepareFolder(const QString& path)
 
 QString freeName(const QString& path)
 {
+    return freeName(path, [](const QString& name) { return QFileInfo::exists(name); });
+}
+
+QString freeName(const QString& path, const std::function<bool(const QString&)>& isTaken)
+{
     QString name = path;
-    for (int counter = 1; QFileInfo::exists(name); ++counter) {
+    for (int counter = 1; isTaken(name); ++counter) {
         const int elementStart = name.lastIndexOf(QLatin1Char('/')) + 1;
         int dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < elementStart)
