@@ -1,0 +1,3 @@
+#include "details/CloudDocViewLog.h"
+
+Q_LOGGING_CATEGORY(lcCloudDocView, "kx.clouddocview")

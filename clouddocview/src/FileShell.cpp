@@ -1,0 +1,28 @@
+#include "details/FileShell.h"
+
+#include "details/DesktopFileShell.h"
+
+namespace {
+
+std::unique_ptr<FileShell>& current()
+{
+    static std::unique_ptr<FileShell> shell;
+    return shell;
+}
+
+} // namespace
+
+FileShell& FileShell::instance()
+{
+    std::unique_ptr<FileShell>& shell = current();
+    if (!shell)
+        shell = std::make_unique<DesktopFileShell>();
+    return *shell;
+}
+
+std::unique_ptr<FileShell> FileShell::install(std::unique_ptr<FileShell> shell)
+{
+    std::unique_ptr<FileShell> previous = std::move(current());
+    current() = std::move(shell);
+    return previous;
+}

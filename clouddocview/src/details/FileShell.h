@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+// What the browser asks of the desktop: choosing local files and folders,
+// opening a file with the program the desktop gives its type, and showing a
+// file in the file manager. The desktop's own form is installed by default;
+// tests install their own.
+class FileShell
+{
+public:
+    virtual ~FileShell() = default;
+
+    // The files chosen for upload; empty when cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter) = 0;
+    // The file name chosen for one download; empty when cancelled.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposal) = 0;
+    // The folder chosen for several downloads; empty when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption) = 0;
+    // Opens the file with the desktop's program for its type; false when there
+    // is none.
+    virtual bool open(const QString& path) = 0;
+    // Shows the file selected in the file manager, or else its folder.
+    virtual void showInFolder(const QString& path) = 0;
+
+    static FileShell& instance();
+    // Replaces the shell (null: back to the desktop's own); returns the one
+    // it replaced.
+    static std::unique_ptr<FileShell> install(std::unique_ptr<FileShell> shell);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QTableWidgetItem>
+
+// A cell of the file table. The size column sorts by the number of kilobytes
+// it carries (so 900K comes before 2M); the others by their text.
+class SortTableWidgetItem : public QTableWidgetItem
+{
+public:
+    SortTableWidgetItem() = default;
+
+    bool operator<(const QTableWidgetItem& other) const override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The folders the browser's file dialogs start in, one of each for the whole
+// process (every browser shares them).
+namespace TransferFolders {
+
+// "/home" at first, then the first file chosen in the last upload dialog.
+QString uploadStart();
+void setUploadStart(const QString& path);
+
+// The user's home folder at first, then the folder of the last download
+// target; always ends with "/".
+QString download();
+void setDownload(const QString& folder);
+
+} // namespace TransferFolders

@@ -1,0 +1,237 @@
+// Transfer records and their list file, size texts, local file names, and the
+// file types that are never opened.
+#include "details/CodeFileTypes.h"
+#include "details/FileInfo.h"
+#include "details/FileSizeText.h"
+#include "details/LocalFileNames.h"
+#include "details/TransferListFile.h"
+
+#include "QSettingsWrapper.h"
+#include "TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+FileInfo fullRecord(int n)
+{
+    FileInfo info;
+    info.uid = QStringLiteral("107651");
+    info.id = QStringLiteral("{00000000-0000-0000-0000-00000000000%1}").arg(n);
+    info.fileName = QStringLiteral("施工图 第%1版.dwg").arg(n);
+    info.fileId = QStringLiteral("fid-%1").arg(n);
+    info.savePath = QStringLiteral("/home/u/下载/施工图 %1.dwg").arg(n);
+    info.url = QStringLiteral("file/abc%1.dwg").arg(n);
+    info.fileOperator = n % 2 ? FileDownload : FileUpload;
+    info.prjId = QStringLiteral("e34065a04d20433a8661b7fcdebf7c78");
+    info.prjName = QStringLiteral("一号楼, 主体");
+    info.fileSize = Q_INT64_C(3221225472) + n; // 3 GiB and more
+    info.fileTransTotalSize = Q_INT64_C(2147483648) + n;
+    info.status = QStringLiteral("37.25");
+    info.transStatus = TransPaused;
+    info.uploadId = QStringLiteral("upload-%1").arg(n);
+    info.failReason = n == 2 ? QStringLiteral("文件大小超过200M限制") : QString();
+    return info;
+}
+
+void expectSame(const FileInfo& a, const FileInfo& b)
+{
+    EXPECT_EQ(a.uid, b.uid);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.fileName, b.fileName);
+    EXPECT_EQ(a.fileId, b.fileId);
+    EXPECT_EQ(a.savePath, b.savePath);
+    EXPECT_EQ(a.url, b.url);
+    EXPECT_EQ(a.fileOperator, b.fileOperator);
+    EXPECT_EQ(a.prjId, b.prjId);
+    EXPECT_EQ(a.prjName, b.prjName);
+    EXPECT_EQ(a.fileSize, b.fileSize);
+    EXPECT_EQ(a.fileTransTotalSize, b.fileTransTotalSize);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.transStatus, b.transStatus);
+    EXPECT_EQ(a.uploadId, b.uploadId);
+    EXPECT_EQ(a.failReason, b.failReason);
+}
+
+class ListFileTest : public ::testing::Test
+{
+protected:
+    TempProgramFolder folder;
+
+    QString listPath(const QString& user) const { return folder.filePath("UserData/" + user + "/cloudFileList"); }
+
+    void write(const QString& user, const QVector<FileInfo>& list)
+    {
+        std::unique_ptr<QSettingsWrapper> file = openTransferList(user);
+        ASSERT_TRUE(file);
+        writeTransferList(*file, list);
+    }
+
+    QVector<FileInfo> read(const QString& user)
+    {
+        QVector<FileInfo> list{FileInfo(), FileInfo()}; // replaced, not appended to
+        std::unique_ptr<QSettingsWrapper> file = openTransferList(user);
+        EXPECT_TRUE(file);
+        if (file)
+            readTransferList(*file, list);
+        return list;
+    }
+};
+
+TEST_F(ListFileTest, RecordsComeBackWholeAndInOrder)
+{
+    const QVector<FileInfo> list{fullRecord(1), fullRecord(2), fullRecord(3)};
+    write("107651", list);
+    EXPECT_EQ(QFile(listPath("107651")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    const QVector<FileInfo> back = read("107651");
+    ASSERT_EQ(back.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        expectSame(back[i], list[i]);
+}
+
+TEST_F(ListFileTest, MissingKeysTakeTheirDefaults)
+{
+    ASSERT_TRUE(folder.writeFile("UserData/7/cloudFileList",
+                                 "[main]\ncount=2\n\n[fileInfo0]\nid=only-an-id\nstatus=0\n"
+                                 "fileSize=4294967296\n"));
+    const QVector<FileInfo> back = read("7");
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].id, "only-an-id");
+    EXPECT_EQ(back[0].fileSize, Q_INT64_C(4294967296));
+    EXPECT_EQ(int(back[0].fileOperator), 0);
+    EXPECT_EQ(int(back[0].transStatus), 0);
+    EXPECT_TRUE(back[0].savePath.isEmpty());
+    expectSame(back[1], FileInfo()); // counted, but no group at all
+}
+
+TEST_F(ListFileTest, AShorterListLeavesOldGroupsThatReadersIgnore)
+{
+    write("8", {fullRecord(1), fullRecord(2), fullRecord(3), fullRecord(4), fullRecord(5)});
+    write("8", {fullRecord(6), fullRecord(7), fullRecord(8)});
+
+    QSettings raw(listPath("8"), QSettings::IniFormat);
+    EXPECT_TRUE(raw.childGroups().contains("fileInfo4"));
+    const QVector<FileInfo> back = read("8");
+    ASSERT_EQ(back.size(), 3);
+    expectSame(back[2], fullRecord(8));
+}
+
+TEST_F(ListFileTest, NoFileAndDamagedCountsGiveShortLists)
+{
+    EXPECT_TRUE(read("nobody").isEmpty());
+    ASSERT_TRUE(folder.writeFile("UserData/9/cloudFileList", "[main]\ncount=-3\n"));
+    EXPECT_TRUE(read("9").isEmpty());
+    // A count no list reaches is not taken at its word.
+    ASSERT_TRUE(folder.writeFile("UserData/10/cloudFileList", "[main]\ncount=2000000000\n"));
+    EXPECT_LE(read("10").size(), 100000);
+}
+
+TEST_F(ListFileTest, UserIdsThatAreNotOneFolderNameOpenNothing)
+{
+    for (const char* user : {"", ".", "..", "../other", "a/b", "a\\b"})
+        EXPECT_FALSE(openTransferList(QString::fromLatin1(user))) << user;
+}
+
+TEST(FileSizeText, BytesKilobytesAndMegabytes)
+{
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0B"},          {1023, "1023B"},        {-5, "-5B"},           {1024, "1K"},
+        {1536, "2K"},       {921600, "900K"},       {1048575, "1024K"},    {1048576, "1.0M"},
+        {1572864, "1.5M"},  {2097152, "2.0M"},      {Q_INT64_C(3221225472), "3072.0M"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileSizeText(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+TEST(LocalFileNames, ServerNamesBecomeOnePlainName)
+{
+    const struct {
+        const char* name;
+        const char* fileId;
+        const char* local;
+    } cases[] = {
+        {"报告.pdf", "f1", "报告.pdf"},
+        {"../../etc/passwd", "f1", "passwd"},
+        {"/abs/path/plan.dwg", "f1", "plan.dwg"},
+        {"..\\..\\evil.exe", "f1", "evil.exe"},
+        {"dir/", "f1", "f1"},
+        {"..", "f1", "f1"},
+        {".", "f1", "f1"},
+        {"", "f1", "f1"},
+        {"a/..", "../f2", "f2"},
+        {"..", "..", "download"},
+        {"", "", "download"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeLocalName(QString::fromUtf8(c.name), QString::fromUtf8(c.fileId)), QString::fromUtf8(c.local))
+            << c.name;
+    EXPECT_EQ(safeLocalName(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "f3"), "f3");
+}
+
+TEST(LocalFileNames, DownloadNamesAvoidFilesTemporaryFilesAndOtherTransfers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto touch = [&dir](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const auto none = [](const QString&) { return false; };
+    EXPECT_EQ(freeDownloadName(dir.filePath("a.txt"), none), dir.filePath("a.txt"));
+    touch("a.txt");
+    EXPECT_EQ(freeDownloadName(dir.filePath("a.txt"), none), dir.filePath("a(1).txt"));
+    touch("a(1).txt.kx"); // another download writes it
+    EXPECT_EQ(freeDownloadName(dir.filePath("a.txt"), none), dir.filePath("a(1)(2).txt"));
+    const QString taken = dir.filePath("b");
+    EXPECT_EQ(freeDownloadName(taken, [taken](const QString& name) { return name == taken; }), dir.filePath("b(1)"));
+}
+
+TEST(CodeFileTypes, ProgramsScriptsAndDesktopEntriesAreRecognised)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile program("/bin/true");
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray elf = program.readAll();
+    const QByteArray script("#!/bin/sh\necho hello\n");
+    const QByteArray entry("[Desktop Entry]\nType=Application\nName=x\nExec=xterm\n");
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool code;
+    } cases[] = {
+        {"tool", elf, true},
+        {"report.pdf", elf, true}, // named like a document
+        {"run.sh", script, true},
+        {"notes.txt", script, true},
+        {"a.desktop", entry, true},
+        {"readme", entry, true},
+        {"setup.exe", QByteArray("MZ\x90\x00\x03", 5), true},
+        {"app.jar", QByteArray("PK\x03\x04", 4), true},
+        {"tool.py", QByteArray("print(1)\n"), true},
+        {"plan.pdf", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), false},
+        {"notes.txt", QByteArray("plain text\n"), false},
+        {"photo.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::number(&c - cases) + "/" + QString::fromLatin1(c.name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        EXPECT_EQ(runsCode(path), c.code) << c.name;
+    }
+}
+
+} // namespace
