@@ -1,0 +1,215 @@
+// The test program's window end to end, against the fake backend and the fake
+// object store: uploads, downloads, a restart in the middle of an upload, and
+// the program itself started with a project of its own.
+#include "BrowserHost.h"
+#include "TestCloudDocView.h"
+
+#include "details/TransferListFile.h"
+
+#include "ICloudDocService.h"
+#include "QSettingsWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <memory>
+
+using namespace viewtest;
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
+
+fake::FakeBackend& backend()
+{
+    return BrowserEnvironment::backend();
+}
+
+fake::FakeObjectStore& store()
+{
+    return BrowserEnvironment::store();
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+QString scratch(const QString& relative)
+{
+    return BrowserEnvironment::folder().filePath("program/" + relative);
+}
+
+// The test program's window for one project and user, shown.
+std::unique_ptr<BrowserHost> openWindow(const QString& project, const QString& user, const QList<CloudFile>& files)
+{
+    backend().setReply(CmdList, fileListReply(files));
+    static QString s_project, s_user;
+    s_project = project;
+    s_user = user;
+    auto host = std::make_unique<BrowserHost>([](QWidget* parent) {
+        auto* window = new TestCloudDocView(s_project, s_user, QStringLiteral("一号楼"), parent);
+        return window->browser();
+    });
+    EXPECT_TRUE(waitUntil([&] { return host->refreshButton()->isEnabled(); }));
+    return host;
+}
+
+QPushButton* rowButton(BrowserHost& host, int row, const char* name)
+{
+    return host.transfers()->cellWidget(row, 4)->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BrowserEnvironment::resetBackend();
+        store().clearOperations();
+        store().clearFailures();
+    }
+};
+
+TEST_F(ProgramTest, AnUploadIsStoredWholeRegisteredAndListed)
+{
+    std::unique_ptr<BrowserHost> window = openWindow("project-up", "30001", {});
+    const QByteArray content = randomBytes(700000);
+    const QString path = scratch("upload/现场照片.jpg");
+    ASSERT_TRUE(writeFile(path, content));
+    RecordingShell shell;
+    shell.filesToOpen << QStringList{path};
+    QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"现场照片.jpg 已完成"}; }))
+        << window->transferRows().join(", ").toStdString();
+
+    const QString key = fileObjectKey(path);
+    EXPECT_EQ(store().object(key.toUtf8()), content);
+    ASSERT_EQ(backend().requests(CmdRegister).size(), 1);
+    EXPECT_EQ(backend().requests(CmdRegister).first().args(),
+              (QStringList{"project-up", "现场照片.jpg", "4", key, "700000", "0", "0"}));
+    EXPECT_EQ(window->tableNames(), QStringList{"现场照片.jpg"});
+    EXPECT_FALSE(window->placeholder()->isVisible());
+    EXPECT_EQ(window->transferListButton()->text(), "上\r\n传\r\n成\r\n功");
+}
+
+TEST_F(ProgramTest, ADownloadGivesTheSameBytes)
+{
+    const QByteArray content = randomBytes(500000);
+    store().putObject("file/drawing-7", content);
+    CloudFile drawing;
+    drawing.name = QStringLiteral("结构图.dwg");
+    drawing.fileId = QStringLiteral("f7");
+    drawing.url = QStringLiteral("file/drawing-7");
+    drawing.size = content.size();
+    std::unique_ptr<BrowserHost> window = openWindow("project-down", "30002", {drawing});
+    const QString target = scratch("download/结构图.dwg");
+    QDir().mkpath(scratch("download"));
+    RecordingShell shell;
+    shell.saveAnswers << target;
+    window->selectRows({"结构图.dwg"});
+    QTest::mouseClick(window->button("下载"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"结构图.dwg 已完成"}; }));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+    EXPECT_FALSE(QFile::exists(target + ".kx"));
+}
+
+TEST_F(ProgramTest, AnUploadCutShortByClosingResumesWithTheMissingPartsOnly)
+{
+    const QByteArray content = randomBytes(1000000); // five parts
+    const QString path = scratch("resume/进度计划.xlsx");
+    ASSERT_TRUE(writeFile(path, content));
+    store().delayPart(3, 1500);
+    {
+        std::unique_ptr<BrowserHost> window = openWindow("project-resume", "30003", {});
+        RecordingShell shell;
+        shell.filesToOpen << QStringList{path};
+        QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+        ASSERT_TRUE(store().waitForPart(3, 10000));
+        // Closing pauses the upload and keeps the list; the upload reports
+        // its pause after the window has gone.
+    }
+    spin(1800);
+    store().clearFailures();
+    ASSERT_EQ(store().openUploads().size(), 1);
+    EXPECT_EQ(store().storedParts(store().openUploads().first()), (QList<int>{1, 2, 3}));
+
+    QVector<FileInfo> saved;
+    readTransferList(*openTransferList("30003"), saved);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().transStatus, TransPaused);
+
+    store().clearOperations();
+    std::unique_ptr<BrowserHost> window = openWindow("project-resume", "30003", {});
+    ASSERT_EQ(window->transfers()->rowCount(), 1);
+    QPushButton* start = rowButton(*window, 0, "TransferOperatorFrame_m_start");
+    ASSERT_FALSE(start->isHidden());
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"进度计划.xlsx 已完成"}; }))
+        << window->transferRows().join(", ").toStdString();
+    EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{4, 5}));
+    EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
+    EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), content);
+    EXPECT_EQ(backend().requests(CmdRegister).size(), 1);
+}
+
+TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)
+{
+    std::unique_ptr<BrowserHost> window = openWindow("project-seven", "30004", {});
+    QStringList files;
+    for (int i = 0; i < 7; ++i) {
+        files << scratch(QStringLiteral("seven/file%1.txt").arg(i));
+        ASSERT_TRUE(writeFile(files.last(), "content " + QByteArray::number(i)));
+    }
+    store().delayPart(1, 700);
+    RecordingShell shell;
+    shell.filesToOpen << files;
+    QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+    EXPECT_EQ(window->panel()->runningUploadCount(), 5);
+    EXPECT_EQ(window->transferRows().mid(0, 2), (QStringList{"file6.txt 上传等待", "file5.txt 上传等待"}));
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows().filter("已完成").size() == 7; }, 20000))
+        << window->transferRows().join(", ").toStdString();
+    EXPECT_EQ(store().objectKeys().size() >= 7, true);
+    EXPECT_EQ(backend().requests(CmdRegister).size(), 7);
+    EXPECT_EQ(window->tableNames().size(), 7);
+}
+
+TEST_F(ProgramTest, TheProgramListsTheProjectItIsGiven)
+{
+    const QString program = QStringLiteral(KX_TEST_CLOUDDOCVIEW_PROGRAM);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KX_PROGRAM_DIR", BrowserEnvironment::folder().path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess refused;
+    refused.setProcessEnvironment(environment);
+    refused.start(program, {"--user", "../elsewhere"});
+    ASSERT_TRUE(refused.waitForFinished(10000));
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_TRUE(refused.readAllStandardError().contains("single folder name"));
+
+    QProcess shown;
+    shown.setProcessEnvironment(environment);
+    shown.start(program, {"--project", "project-cli", "--user", "40001", "--name", "命令行"});
+    ASSERT_TRUE(shown.waitForStarted(10000));
+    const bool listed = backend().waitForRequests(1, 15000, CmdList);
+    shown.kill();
+    shown.waitForFinished(5000);
+    ASSERT_TRUE(listed);
+    const fake::Request request = backend().requests(CmdList).first();
+    EXPECT_EQ(request.args(), QStringList{"project-cli"});
+    EXPECT_EQ(request.uin, 40001u);
+}
+
+} // namespace

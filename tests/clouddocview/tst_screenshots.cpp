@@ -1,0 +1,145 @@
+// Pictures of the browser as a person sees it, for a look by eye: written to
+// <build>/screenshots/. Runs under Xvfb when the build machine has it.
+#include "BrowserHost.h"
+
+#include "details/TransferListFile.h"
+
+#include "AppLoaders.h"
+#include "QSettingsWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace viewtest;
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
+
+QString screenshotFolder()
+{
+    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
+    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
+                           + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void save(QWidget* window, const QString& name)
+{
+    spin(300);
+    const QString path = screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage picture = window->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+CloudFile entry(const QString& name, qint64 size, const QString& creator, const QString& job, qint64 time)
+{
+    CloudFile file;
+    file.name = name;
+    file.fileId = QStringLiteral("id-") + name;
+    file.url = QStringLiteral("file/") + name;
+    file.size = size;
+    file.creator = creator;
+    file.jobType = job;
+    file.uploadTime = time;
+    return file;
+}
+
+const QList<CloudFile>& projectFiles()
+{
+    static const QList<CloudFile> files{
+        entry("一号楼结构施工图-第三版.dwg", 8912896, "王建国", "项目经理", 1714521600),
+        entry("混凝土浇筑方案.docx", 356352, "李明", "施工员", 1714608000),
+        entry("五月份进度计划.xlsx", 92160, "李明", "施工员", 1714694400),
+        entry("现场安全检查记录.pdf", 2411724, "张伟", "安全员", 1714780800),
+        entry("基坑支护照片.jpg", 1836032, "赵强", "", 1714867200),
+        entry("钢筋隐蔽验收资料.zip", 15728640, "王建国", "项目经理", 1714953600),
+        entry("会议纪要.txt", 4096, "陈静", "资料员", 1715040000),
+    };
+    return files;
+}
+
+class Screenshots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const TempProgramFolder& folder = BrowserEnvironment::folder();
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        loadStyleSheet(QString());
+        ASSERT_FALSE(qApp->styleSheet().isEmpty());
+        BrowserEnvironment::resetBackend();
+    }
+    void TearDown() override { qApp->setStyleSheet(QString()); }
+};
+
+TEST_F(Screenshots, RowsWithTheTransferListOpen)
+{
+    // A list as an earlier run left it.
+    const QString downloads = BrowserEnvironment::folder().filePath("shots");
+    ASSERT_TRUE(writeFile(downloads + "/会议纪要.txt", "notes"));
+    FileInfo done = transfer("{d1}", FileDownload, TransDone, downloads + "/会议纪要.txt", "会议纪要.txt");
+    done.status = QStringLiteral("已完成");
+    done.fileSize = 4096;
+    FileInfo paused = transfer("{d2}", FileDownload, TransPaused, downloads + "/基坑支护照片.jpg", "基坑支护照片.jpg");
+    paused.status = QStringLiteral("64.20");
+    paused.fileSize = 1836032;
+    FileInfo refused = transfer("{u1}", FileUpload, TransFailed, downloads + "/全景航拍.mp4", "全景航拍.mp4");
+    refused.failReason = QStringLiteral("文件大小超过200M限制");
+    refused.fileSize = Q_INT64_C(312000000);
+    FileInfo gone = transfer("{d3}", FileDownload, TransDone, downloads + "/旧版图纸.dwg", "旧版图纸.dwg");
+    gone.fileSize = 5242880;
+    writeTransferList(*openTransferList("50001"), {done, paused, refused, gone});
+
+    FakeController running;
+    BrowserHost browser;
+    browser.host->resize(1280, 760);
+    browser.view->loadConfig("50001");
+    ASSERT_TRUE(browser.open("project-shots", projectFiles()));
+    FileInfo uploading = transfer("{u2}", FileUpload, TransRunning, downloads + "/五月份进度计划.xlsx",
+                                  "五月份进度计划.xlsx");
+    uploading.fileSize = 92160;
+    browser.panel()->addTransfer(uploading, &running);
+    uploading.status = QStringLiteral("37.25");
+    browser.panel()->updateTransfer(uploading);
+    browser.panel()->addTransfer(transfer("{u3}", FileUpload, TransWaiting, downloads + "/x.pdf", "验收单.pdf"),
+                                 nullptr);
+    browser.selectRows({"混凝土浇筑方案.docx"});
+    save(browser.host, QStringLiteral("clouddocview_rows"));
+
+    QTest::mouseClick(browser.transferListButton(), Qt::LeftButton);
+    ASSERT_TRUE(browser.panel()->isVisible());
+    EXPECT_EQ(browser.panel()->geometry().right(), browser.host->width() + 2);
+    EXPECT_EQ(browser.transferListButton()->geometry().right(), browser.panel()->x());
+    save(browser.host, QStringLiteral("clouddocview_transfer_list"));
+}
+
+TEST_F(Screenshots, ListView)
+{
+    BrowserHost browser;
+    browser.host->resize(1100, 640);
+    ASSERT_TRUE(browser.open("project-shots", projectFiles()));
+    QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
+    browser.list()->item(1)->setSelected(true);
+    save(browser.host, QStringLiteral("clouddocview_list"));
+}
+
+TEST_F(Screenshots, EmptyProject)
+{
+    BrowserHost browser;
+    browser.host->resize(1100, 640);
+    ASSERT_TRUE(browser.open("project-empty", {}));
+    ASSERT_TRUE(browser.placeholder()->isVisible());
+    save(browser.host, QStringLiteral("clouddocview_empty"));
+}
+
+} // namespace
