@@ -158,5 +158,4 @@ private:
     // Lets file lists from the backend's thread through to this browser while
     // it lives, and only the one it waits for.
     std::shared_ptr<ListingGate> m_listingGate;
-    quint64 m_listingTicket = 0;
 };

@@ -267,9 +267,8 @@ void CloudDocView::startService()
         return;
     // An answer to an earlier listing, or one that comes after this browser
     // has gone, is dropped on its way.
-    m_listingTicket = m_listingGate->newTicket();
     const std::shared_ptr<ListingGate> gate = m_listingGate;
-    const quint64 ticket = m_listingTicket;
+    const quint64 ticket = gate->newTicket();
     const bool posted = m_service->enumFileInfos([this, gate, ticket](const std::vector<DVNFileInfo>& files, int code) {
         auto records = std::make_shared<std::vector<DVNFileInfo>>(files);
         gate->post(ticket, [this, gate, ticket, records, code] {
