@@ -208,6 +208,14 @@ TEST_F(BrowserTest, AnUploadBatchRefusesFilesAbove200MegabytesAndEmptyOnes)
     EXPECT_EQ(browser.transferListButton()->property("transStatus").toInt(), int(TransFailed));
     EXPECT_EQ(browser.transferListButton()->text(), "上\r\n传\r\n失\r\n败");
     EXPECT_EQ(shell.openFolders, QStringList{"/home"});
+
+    // It stays there when another upload succeeds, until the panel is opened.
+    FileInfo done = transfer("up0", FileUpload, TransDone);
+    browser.panel()->updateTransfer(done);
+    EXPECT_EQ(browser.transferListButton()->text(), "上\r\n传\r\n失\r\n败");
+    QTest::mouseClick(browser.transferListButton(), Qt::LeftButton);
+    EXPECT_EQ(browser.transferListButton()->property("transStatus").toInt(), 0);
+    EXPECT_TRUE(browser.transferListButton()->text().endsWith("(8)\r\n"));
 }
 
 TEST_F(BrowserTest, TheQueueHoldsAtMostOneHundredRunningTransfers)
