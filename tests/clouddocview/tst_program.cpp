@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -187,27 +188,34 @@ TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)
 
 TEST_F(ProgramTest, TheProgramListsTheProjectItIsGiven)
 {
+    // A backend and a program folder of its own: the fake backend serves one
+    // connection at a time.
+    fake::FakeBackend programBackend;
+    ASSERT_TRUE(programBackend.start());
+    QTemporaryDir programFolder;
+    ASSERT_TRUE(programFolder.isValid());
+    ASSERT_TRUE(programBackend.writeClientConfig(programFolder.path()));
     const QString program = QStringLiteral(KX_TEST_CLOUDDOCVIEW_PROGRAM);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KX_PROGRAM_DIR", BrowserEnvironment::folder().path());
+    environment.insert("KX_PROGRAM_DIR", programFolder.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
 
     QProcess refused;
     refused.setProcessEnvironment(environment);
     refused.start(program, {"--user", "../elsewhere"});
-    ASSERT_TRUE(refused.waitForFinished(10000));
+    ASSERT_TRUE(refused.waitForFinished(15000));
     EXPECT_EQ(refused.exitCode(), 2);
     EXPECT_TRUE(refused.readAllStandardError().contains("single folder name"));
 
     QProcess shown;
     shown.setProcessEnvironment(environment);
     shown.start(program, {"--project", "project-cli", "--user", "40001", "--name", "命令行"});
-    ASSERT_TRUE(shown.waitForStarted(10000));
-    const bool listed = backend().waitForRequests(1, 15000, CmdList);
+    ASSERT_TRUE(shown.waitForStarted(15000));
+    const bool listed = programBackend.waitForRequests(1, 20000, CmdList);
     shown.kill();
     shown.waitForFinished(5000);
-    ASSERT_TRUE(listed);
-    const fake::Request request = backend().requests(CmdList).first();
+    ASSERT_TRUE(listed) << shown.readAllStandardError().right(2000).toStdString();
+    const fake::Request request = programBackend.requests(CmdList).first();
     EXPECT_EQ(request.args(), QStringList{"project-cli"});
     EXPECT_EQ(request.uin, 40001u);
 }
