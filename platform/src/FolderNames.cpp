@@ -2,16 +2,20 @@
 
 namespace ProgramFolder {
 
-bool isSingleFolderName(const QString& name)
+bool isSingleFileName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0 || c == QLatin1Char(';')
-            || c == QLatin1Char('='))
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0)
             return false;
     }
     return true;
+}
+
+bool isSingleFolderName(const QString& name)
+{
+    return isSingleFileName(name) && !name.contains(QLatin1Char(';')) && !name.contains(QLatin1Char('='));
 }
 
 } // namespace ProgramFolder

@@ -100,3 +100,12 @@ TEST(FolderNames, OnlyASingleFolderNameIsAccepted)
     for (const Case& c : cases)
         EXPECT_EQ(ProgramFolder::isSingleFolderName(c.name), c.accepted) << c.name.toStdString();
 }
+
+TEST(FolderNames, FileNamesMayHoldWhatOnlyTheDriverEntryRefuses)
+{
+    for (const QString& name : {QStringLiteral("a;b.txt"), QStringLiteral("x=1.csv"), QStringLiteral("报告.pdf")})
+        EXPECT_TRUE(ProgramFolder::isSingleFileName(name)) << name.toStdString();
+    for (const QString& name : {QString(), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                                QString::fromLatin1("a\0b", 3)})
+        EXPECT_FALSE(ProgramFolder::isSingleFileName(name)) << name.toStdString();
+}
