@@ -18,7 +18,7 @@ QString baseName(const QString& name)
 QString safeLocalName(const QString& serverName, const QString& fileId)
 {
     for (const QString& candidate : {baseName(serverName), baseName(fileId)})
-        if (ProgramFolder::isSingleFolderName(candidate))
+        if (ProgramFolder::isSingleFileName(candidate))
             return candidate;
     return QStringLiteral("download");
 }

@@ -160,6 +160,7 @@ TEST(LocalFileNames, ServerNamesBecomeOnePlainName)
         const char* local;
     } cases[] = {
         {"报告.pdf", "f1", "报告.pdf"},
+        {"a;b=c.txt", "f1", "a;b=c.txt"},
         {"../../etc/passwd", "f1", "passwd"},
         {"/abs/path/plan.dwg", "f1", "plan.dwg"},
         {"..\\..\\evil.exe", "f1", "evil.exe"},
