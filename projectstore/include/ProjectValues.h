@@ -28,7 +28,8 @@ public:
     // f_uin from the id's digits (0 when it is no 32-bit number), then the
     // name, phone and job as UTF-8. Other fields are left as they are.
     void toPb(pb_req_t_user& user) const;
-    // The id from f_uid, name, phone and job from the message.
+    // The id from f_uid (read unsigned: ids of 2^31 and more keep their digits),
+    // name, phone and job from the message.
     void fromPb(const pb_prj_t_user& user);
 };
 

@@ -315,8 +315,9 @@ void ProjectInfoImpl::fromPb(const pb_prj_t_info& info)
     setValue(column::projectId, fromUtf8(info.f_prj_id()));
     if (info.has_f_member_count())
         setValue(column::memberCount, int(info.f_member_count()));
+    // Signed on the wire, but the unsigned user number (as members' ids are).
     if (info.has_f_creater_uin())
-        setValue(column::creatorUin, int(info.f_creater_uin()));
+        setValue(column::creatorUin, uint(quint32(info.f_creater_uin())));
     if (info.has_f_prj_type())
         setValue(column::type, int(info.f_prj_type()));
     if (info.has_f_province())

@@ -31,7 +31,9 @@ void ProjectMember::toPb(pb_req_t_user& user) const
 
 void ProjectMember::fromPb(const pb_prj_t_user& user)
 {
-    uin = QString::number(user.f_uid());
+    // The field is signed on the wire but carries the unsigned user number:
+    // ids of 2^31 and more keep the digits the address book knows them by.
+    uin = QString::number(quint32(user.f_uid()));
     name = QString::fromStdString(user.f_name());
     phone = QString::fromStdString(user.f_phone());
     jobType = QString::fromStdString(user.f_job_type());

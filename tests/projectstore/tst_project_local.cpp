@@ -9,6 +9,8 @@
 #include "details/ProjectMilestoneTable.h"
 #include "details/SharedSession.h"
 
+#include "pb_hxr.pb.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,6 +79,20 @@ TEST_F(ProjectLocalTest, CreateLoadUpdateAndRemoveARow)
     EXPECT_TRUE(localProjects()->remove(loaded.get()));
     EXPECT_EQ(localProjects()->loadProject(QStringLiteral("P-1")), nullptr);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from tb_projects")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(ProjectLocalTest, ACreatorAboveTheSignedRangeIsStoredWithItsDigits)
+{
+    signIn(QStringLiteral("40010"));
+    pb_prj_t_info info;
+    info.set_f_prj_id("P-1");
+    info.set_f_creater_uin(qint32(3000000000u));
+    Owned<IProjectInfo> project(createProjectFromPb(info));
+    localProjects()->saveList({project.get()});
+    EXPECT_EQ(rows(QStringLiteral("select f_creater_uin from tb_projects")), QStringList{"3000000000"});
+    Owned<IProjectInfo> loaded(localProjects()->loadProject(QStringLiteral("P-1")));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->creatorUin(), QStringLiteral("3000000000"));
 }
 
 TEST_F(ProjectLocalTest, ListIsAppendedLatestAddedDayFirst)

@@ -223,6 +223,14 @@ TEST(ProjectRecord, FromPbTakesEveryFieldTheRecordCarries)
     EXPECT_FLOAT_EQ(project->floorArea(), 3.5f);  // the float field, not the integer one
 }
 
+TEST(ProjectRecord, CreatorIdsAboveTheSignedRangeKeepTheirDigits)
+{
+    pb_prj_t_info info = fullInfo();
+    info.set_f_creater_uin(qint32(3000000000u));
+    Owned<IProjectInfo> project(createProjectFromPb(info));
+    EXPECT_EQ(project->creatorUin(), QStringLiteral("3000000000"));
+}
+
 TEST(ProjectRecord, FromPbLeavesColumnsOfAbsentFieldsAlone)
 {
     pb_prj_t_info info;

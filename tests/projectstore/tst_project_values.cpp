@@ -155,6 +155,31 @@ TEST(ProjectMember, FromPbReadsTheUserOfAReply)
     EXPECT_EQ(m.jobType, QStringLiteral("监理"));
 }
 
+TEST(ProjectMember, UserIdsAboveTheSignedRangeComeBackWithTheirDigits)
+{
+    const struct {
+        qint32 wire;
+        const char* uin;
+    } cases[] = {
+        {123, "123"},
+        {qint32(2147483647), "2147483647"},
+        {qint32(3000000000u), "3000000000"},  // the backend's signed field holds the unsigned number
+        {qint32(4294967295u), "4294967295"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uin);
+        pb_prj_t_user user;
+        user.set_f_uid(c.wire);
+        ProjectMember m;
+        m.fromPb(user);
+        EXPECT_EQ(m.uin, QString::fromLatin1(c.uin));
+        // And out again as the same number.
+        pb_req_t_user out;
+        m.toPb(out);
+        EXPECT_EQ(out.f_uin(), quint32(c.wire));
+    }
+}
+
 TEST(ProjectMember, IdentityIsTheUserIdInTextOrder)
 {
     EXPECT_EQ(member("7", "a"), member("7", "b"));
