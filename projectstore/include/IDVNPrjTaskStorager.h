@@ -23,7 +23,8 @@
 // follow with the next synchronisation. update() writes the task's members
 // and row locally, then sends what changed since the task's snapshot (nothing
 // changed: true, nothing sent); when the backend refuses or fails, the local
-// rows are put back as they were. saveList(), enumLocalTaskIds() and
+// rows are put back as they were (when they could be read beforehand; else
+// the edit stays stored). saveList(), enumLocalTaskIds() and
 // removeLocalTasks() touch the local tables only.
 class IDVNPrjTaskStorager : public IDataStorager<IDVNPrjTask>
 {

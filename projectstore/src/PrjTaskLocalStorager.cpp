@@ -5,6 +5,7 @@
 #include "details/TaskColumns.h"
 
 #include "DBRecord.h"
+#include "OslResult.h"
 
 namespace {
 
@@ -120,14 +121,20 @@ PrjTaskLocalStorager::StoredTask PrjTaskLocalStorager::stored(const QString& tas
     std::shared_ptr<IDVNPrjTask> row(newPrjTaskRecord(), IBaseReleaser());
     row->ormObject()->rMetaData().clear();
     row->ormObject()->setValue(taskcolumn::taskId, taskId);
-    if (session()->querySingle(*row->ormObject()) == 0)
+    const int result = session()->querySingle(*row->ormObject());
+    if (result == 0)
         task.row = row;
+    task.read = result == 0 || result == ostrel::DB_NoRow;
     task.members = loadTaskMembers(taskId);
     return task;
 }
 
 bool PrjTaskLocalStorager::restore(const StoredTask& task)
 {
+    // A row that could not be read is not known to be absent: deleting it
+    // would lose the task.
+    if (!task.read)
+        return false;
     try {
         SessionTransaction transaction;
         if (!saveTaskMembers(task.members, task.taskId))

@@ -39,6 +39,8 @@ bool PrjTaskStorager::update(IDVNPrjTask* task)
     if (m_remote.updateTask(task))
         return true;
     // The pages show the task as it was after a failed save; so must the table.
+    // When the earlier rows could not be read, the edit stays stored rather
+    // than nothing.
     if (!m_local.restore(before))
         qCDebug(lcProjectStore, "update task: the local rows of %s could not be put back",
                 qPrintable(task->taskId()));

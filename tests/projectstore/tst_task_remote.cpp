@@ -299,6 +299,32 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     EXPECT_EQ(rows(QStringLiteral("select * from tb_project_tasks where f_task_id = 'T-1'")), storedRow);
 }
 
+TEST_F(TaskRemoteTest, ARefusedUpdateNeverDeletesARowItCouldNotRead)
+{
+    signIn(QStringLiteral("80011"));
+    const auto withoutPosition = [] {
+        Owned<IDVNPrjTask> t = task();
+        t->ormObject()->rMetaData().remove(QStringLiteral("f_position"));
+        t->snapshot();
+        return t;
+    };
+    Owned<IDVNPrjTask> stored = withoutPosition();
+    stored->setTaskStatus(0);
+    ASSERT_TRUE(tasks()->update(stored.get()));
+    // An older table without a column the task does not carry: the task is
+    // written, but its stored row cannot be read beforehand.
+    runSql(QStringLiteral("alter table tb_project_tasks drop column f_position"));
+
+    backend().setReply(850, fake::Reply::code(2));
+    Owned<IDVNPrjTask> edited = withoutPosition();
+    edited->setTaskStatus(1);
+    EXPECT_FALSE(tasks()->update(edited.get()));
+    ASSERT_EQ(backend().requests(850).size(), 2);
+    // What was stored before is unknown: the task stays stored, with the edit.
+    EXPECT_EQ(taskRows(), QStringList{QStringLiteral("T-1|1|浇筑 C30 混凝土")});
+    EXPECT_EQ(memberRows(), QStringList({"T-1|100", "T-1|20002"}));
+}
+
 TEST_F(TaskRemoteTest, AnUpdateThatCannotBeStoredSendsNothing)
 {
     signIn(QStringLiteral("80006"));

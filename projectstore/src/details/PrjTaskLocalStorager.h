@@ -15,10 +15,12 @@ public:
     using TaskStoragerBase::TaskStoragerBase;
 
     // What is stored of one task: its row (null when it has none) and the
-    // ids of its member rows.
+    // ids of its member rows. Not read when the row could not be looked up:
+    // then nothing is known that could be put back.
     struct StoredTask
     {
         QString taskId;
+        bool read = false;
         std::shared_ptr<IDVNPrjTask> row;
         QList<ProjectMember> members;
     };
@@ -41,6 +43,6 @@ public:
     // The task as it is stored now, to be put back with restore().
     StoredTask stored(const QString& taskId);
     // Puts the rows of a task back as stored() found them (no row: none), all
-    // or nothing; false when that fails.
+    // or nothing; false when that fails or when stored() could not read them.
     bool restore(const StoredTask& task);
 };
