@@ -24,21 +24,7 @@ bool PlanTaskStorager::remove(IDVNPlanTask* task)
 
 bool PlanTaskStorager::enumTasks(const QString& planId, QList<IDVNPlanTask*>& tasks)
 {
-    ostrel::SqlFilter filter(kPlanIdColumn);
-    filter.equal(ostrel::VarValue(planId));
-    QList<IDVNPlanTask*> found;
-    SessionLock lock;
-    const int result = session()->queryEach<IDVNPlanTask>(&filter, &newPlanTaskRecord,
-                                                          [&found](IDVNPlanTask* task) { found.append(task); });
-    if (result != 0) {
-        for (IDVNPlanTask* task : found)
-            task->release();
-        return false;
-    }
-    fillMembers(found);
-    tasks.reserve(tasks.size() + found.size());
-    tasks.append(found);
-    return true;
+    return loadTasks(kPlanIdColumn, planId, &newPlanTaskRecord, tasks);
 }
 
 bool PlanTaskStorager::saveTasks(const QString& planId, const QList<IDVNPlanTask*>& tasks)

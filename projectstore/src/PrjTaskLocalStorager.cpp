@@ -19,21 +19,7 @@ constexpr int kNoBackend = 65536;
 
 bool PrjTaskLocalStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
 {
-    ostrel::SqlFilter filter(kProjectIdColumn);
-    filter.equal(ostrel::VarValue(projectId));
-    QList<IDVNPrjTask*> found;
-    SessionLock lock;
-    const int result = session()->queryEach<IDVNPrjTask>(&filter, &newPrjTaskRecord,
-                                                         [&found](IDVNPrjTask* task) { found.append(task); });
-    if (result != 0) {
-        for (IDVNPrjTask* task : found)
-            task->release();
-        return false;
-    }
-    fillMembers(found);
-    tasks.reserve(tasks.size() + found.size());
-    tasks.append(found);
-    return true;
+    return loadTasks(kProjectIdColumn, projectId, &newPrjTaskRecord, tasks);
 }
 
 int PrjTaskLocalStorager::getTask(const QString&, IDVNPrjTask*&)

@@ -18,14 +18,31 @@ public:
     bool update(T* task) override { return writeTask(task, true); }
 
 protected:
-    // Gives each loaded task the members its rows hold.
-    static void fillMembers(const QList<T*>& tasks)
+    // Appends the tasks whose column equals the value, each with the members
+    // its rows hold, after what the list holds; false (nothing appended) when
+    // the table cannot be read. makeTask gives a fresh task per row.
+    template <class Factory>
+    bool loadTasks(const char* column, const QString& value, Factory makeTask, QList<T*>& tasks)
     {
-        for (T* task : tasks) {
+        ostrel::SqlFilter filter(column);
+        filter.equal(ostrel::VarValue(value));
+        QList<T*> found;
+        SessionLock lock;
+        const int result = this->session()->template queryEach<T>(&filter, makeTask,
+                                                                  [&found](T* task) { found.append(task); });
+        if (result != 0) {
+            for (T* task : found)
+                task->release();
+            return false;
+        }
+        for (T* task : found) {
             task->clearMembers();
             for (const ProjectMember& member : loadTaskMembers(task->taskId()))
                 task->addMember(member);
         }
+        tasks.reserve(tasks.size() + found.size());
+        tasks.append(found);
+        return true;
     }
 
 private:
