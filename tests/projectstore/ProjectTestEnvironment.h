@@ -42,12 +42,14 @@ public:
         s_current = this;
     }
 
-    // The folder goes while the program still runs; the backend stays to the
-    // end, the transport may still be connected to it.
+    // The folder and the HTTP server go while the program still runs (the
+    // server's thread needs the application to end cleanly); the backend stays
+    // to the end, the transport may still be connected to it.
     void TearDown() override
     {
         ProjectManager::unInitialize();
         m_folder.reset();
+        m_http.reset();
     }
 
     static fake::FakeBackend& backend() { return *s_current->m_backend; }

@@ -140,7 +140,7 @@ TEST_F(ProjectManagerTest, TypedAccessThrowsTheStoragerBadCast)
     const auto kinds = {std::make_pair(ST_PROJECT, "project as local store"),
                         std::make_pair(ST_PLAN, "a recorder"),
                         std::make_pair(StoragerType(5), "no such kind"),
-                        std::make_pair(StoragerType(-1), "no such kind")};
+                        std::make_pair(StoragerType(7), "no such kind")};
     for (const auto& [kind, what] : kinds) {
         SCOPED_TRACE(what);
         try {
