@@ -1,0 +1,3 @@
+#include "details/LoginLog.h"
+
+Q_LOGGING_CATEGORY(lcLogin, "kx.login")

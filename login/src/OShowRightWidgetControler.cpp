@@ -1,0 +1,7 @@
+#include "details/OShowRightWidgetControler.h"
+
+OShowRightWidgetControler& OShowRightWidgetControler::instance()
+{
+    static OShowRightWidgetControler controler;
+    return controler;
+}

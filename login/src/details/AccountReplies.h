@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// The simple reply of the account service. An empty object (no reply came)
+// reads as success false, code -9999.
+struct AccountReply
+{
+    bool success = false;
+    int code = -9999;
+    QString msg;
+
+    // code and msg are read only when success is false.
+    static AccountReply fromJson(const QJsonObject& object);
+};
+
+// The reply of the SMS service. An empty object reads as error -9999.
+struct AccountReplyV2
+{
+    int error = -9999; // 0: done
+    QString message;
+    QJsonObject content;
+
+    static AccountReplyV2 fromJson(const QJsonObject& object);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports every mouse press on it, of any button, as clicked().
+class OLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit OLabel(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,174 @@
+// Pictures of the login dialog, the registration page in both of its modes
+// and the user agreement, written to <build>/screenshots/ for a look by eye.
+// Runs under Xvfb when the build machine has it.
+#include "LoginTestSupport.h"
+
+#include "details/AccountClient.h"
+#include "details/OLoginMainDialog.h"
+#include "details/OShowRightWidgetControler.h"
+#include "details/RegistedFrame.h"
+#include "details/UserAgreementView.h"
+
+#include "AppLoaders.h"
+#include "BraskSettings.h"
+#include "ComboxItemValueWidget.h"
+#include "VQButton.h"
+#include "VQStaticDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+
+QString screenshotFolder()
+{
+    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
+    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
+                           + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The window as it sits on a plain desktop, so the rounded panel and its
+// shadow show.
+void save(QWidget* window, const QString& name)
+{
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    desktop.fill(QColor(233, 237, 242));
+    QPainter painter(&desktop);
+    painter.drawImage(30, 30, own);
+    painter.end();
+    const QString path = screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+class LoginScreenshots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(services.server().isListening());
+        writeLoginConfiguration(folder.path(), services);
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        loadStyleSheet(QString());
+        ASSERT_FALSE(qApp->styleSheet().isEmpty());
+        AccountClient::releaseInstance();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        AccountClient::releaseInstance();
+        qApp->setStyleSheet(QString());
+    }
+
+    void open()
+    {
+        dialog = std::make_unique<OLoginMainDialog>();
+        OShowRightWidgetControler::instance().setDialog(dialog.get());
+        settle(200);
+    }
+
+    QWidget* loginPage() const { return dialog->loginDialog()->findChild<QWidget*>(QStringLiteral("OLoginWidget")); }
+    RegistedFrame* registPage() const { return dialog->registDialog()->findChild<RegistedFrame*>(); }
+    QPushButton* loginButton(const QString& text) const
+    {
+        for (QPushButton* button : loginPage()->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    TempProgramFolder folder;
+    AccountServices services;
+    std::unique_ptr<OLoginMainDialog> dialog;
+};
+
+TEST_F(LoginScreenshots, LoginDialogWithSavedLoginsAndAnErrorTip)
+{
+    BraskSettings settings;
+    UserLoginConfigInfo older;
+    older.user = QStringLiteral("107650");
+    older.phone = QStringLiteral("13912345678");
+    settings.saveLoginInfo(older);
+    UserLoginConfigInfo newest;
+    newest.user = QStringLiteral("107651");
+    newest.phone = QStringLiteral("13800138000");
+    newest.password = QStringLiteral("abcd1234");
+    newest.rememberPassword = true;
+    settings.saveLoginInfo(newest);
+    services.answer("/account/login.do", Reply::json(R"({"success":false,"code":1})"));
+
+    open();
+    EXPECT_EQ(loginPage()->findChild<ComboxItemValueWidget*>()->height(), 46);
+    save(dialog->loginDialog(), QStringLiteral("login_dialog"));
+
+    loginButton(QStringLiteral("登录"))->click();
+    ASSERT_TRUE(spinUntil([&] {
+        for (QLabel* label : loginPage()->findChildren<QLabel*>(QStringLiteral("OToolTip_m_label")))
+            if (label->isVisible())
+                return true;
+        return false;
+    }));
+    settle(100);
+    save(dialog->loginDialog(), QStringLiteral("login_dialog_error"));
+}
+
+TEST_F(LoginScreenshots, RegistrationInBothModes)
+{
+    services.answer("/account/checkPhone/13700137000", Reply::json(R"({"success":false,"code":0})"));
+    services.answerSms(QStringLiteral("sendSms"), Reply::json(R"({"error":0,"content":{"seq_id":"S-1"}})"));
+    open();
+    loginButton(QStringLiteral("注册"))->click();
+    settle(100);
+    QTest::keyClicks(registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPass")), QStringLiteral("13700137000"));
+    registPage()->findChild<QPushButton*>(QStringLiteral("RegistedFrame_m_pushButtonSendCode"))->click();
+    settle(2100); // two ticks of the countdown
+    registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationCode"))->setText(QStringLiteral("042911"));
+    registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationPassword"))->setText(QStringLiteral("abcd1234"));
+    registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationPasswordAgain"))->setText(QStringLiteral("abcd12"));
+    registPage()->findChild<QPushButton*>()->setFocus();
+    // Confirm shows why the form is refused: the two passwords differ.
+    registPage()->findChild<VQButton*>()->click();
+    settle(150);
+    save(dialog->registDialog(), QStringLiteral("registration"));
+
+    dialog->backToLogin();
+    services.answer("/account/checkPhone/13800138000", Reply::json(R"({"success":true})"));
+    loginButton(QStringLiteral("忘记密码"))->click();
+    settle(100);
+    registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPass"))->setText(QStringLiteral("13800138000"));
+    settle(150);
+    save(dialog->registDialog(), QStringLiteral("password_reset"));
+}
+
+TEST_F(LoginScreenshots, UserAgreement)
+{
+    UserAgreementView view(nullptr);
+    bool loaded = false;
+    QObject::connect(view.view(), &QWebView::loadFinished, [&](bool ok) { loaded = ok; });
+    view.show();
+    ASSERT_TRUE(spinUntil([&] { return loaded; }, 10000));
+    settle(300);
+    EXPECT_TRUE(view.view()->page()->mainFrame()->toPlainText().contains(QStringLiteral("隐私")));
+    save(&view, QStringLiteral("user_agreement"));
+}
+
+} // namespace
