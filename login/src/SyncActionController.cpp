@@ -1,45 +1,21 @@
 #include "details/SyncActionController.h"
 
 #include "details/LoginLog.h"
+#include "details/SyncObserverRelay.h"
 #include "details/SyncServiceFactory.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
 // How long a stopped synchronisation may take to end: its request's time-out
 // with room to spare.
-constexpr auto kEndWait = std::chrono::milliseconds(8000);
+constexpr std::chrono::milliseconds kEndWait{8000};
 
 } // namespace
 
-// Opened when the service has called onFinished; shared, so that the service's
-// thread never touches the controller after opening it.
-struct SyncActionController::EndGate
-{
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool isOpen = false;
-
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        isOpen = true;
-        opened.notify_all();
-    }
-
-    bool waitOpen()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return opened.wait_for(lock, kEndWait, [this] { return isOpen; });
-    }
-};
-
 SyncActionController::SyncActionController(QObject* parent)
     : QObject(parent)
-    , m_end(std::make_shared<EndGate>())
 {
     connect(this, SIGNAL(syncCompelete(int)), this, SLOT(updateProgress(int)));
 }
@@ -66,23 +42,26 @@ void SyncActionController::stop()
     if (!m_service)
         return;
     m_service->stop();
-    if (m_requested && !m_end->waitOpen()) {
-        // The service may still reach its activity; it is left to the
-        // process rather than freed under it.
+    if (m_relay && !m_relay->waitFinished(kEndWait)) {
+        // Its synchronisation never ran or has not ended: the service's thread
+        // may still run it, so the service and the relay are left to the
+        // process instead of being freed under it.
         qCDebug(lcLogin) << "first sync did not end after stop; its service is kept";
-        m_service = nullptr;
-        return;
+        m_relay->detach();
+    } else {
+        m_service->release();
+        delete m_relay;
     }
-    m_service->release();
     m_service = nullptr;
+    m_relay = nullptr;
 }
 
 void SyncActionController::onBtnSync()
 {
-    if (!m_service)
+    if (!m_service || m_relay)
         return;
-    m_requested = true;
-    m_service->syncUserInfo(this);
+    m_relay = new SyncObserverRelay(this);
+    m_service->syncUserInfo(m_relay);
 }
 
 void SyncActionController::updateProgress(int)
@@ -95,8 +74,5 @@ void SyncActionController::onProgress(int, const QString&)
 
 void SyncActionController::onFinished()
 {
-    // Taken first: once the gate is open the controller may be gone.
-    const std::shared_ptr<EndGate> end = m_end;
     emit syncCompelete(100);
-    end->open();
 }

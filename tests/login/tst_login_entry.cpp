@@ -1,0 +1,336 @@
+// DVN_LoginIn from end to end: the dialog, the account service on a local
+// HTTP server, the user's real database, the fake backend and the first
+// synchronisation, and how each way out of a run ends.
+#include "LoginTestSupport.h"
+
+#include "FakeBackend.h"
+#include "OslTestFolder.h"
+
+#include "details/OLoginMainDialog.h"
+#include "details/OShowRightWidgetControler.h"
+#include "details/StoragerTable.h"
+#include "details/SyncServiceFactory.h"
+
+#include "BraskSettings.h"
+#include "ComboxItemValueWidget.h"
+#include "ContactBook.h"
+#include "DlgTitleBar.h"
+#include "DVNLogin.h"
+#include "IPrjDataStorager.h"
+#include "ISyncService.h"
+#include "ProjectManager.h"
+#include "VQStaticDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+using Request = TestHttpServer::Request;
+
+constexpr int kUserInfoCommand = 257;
+
+class EntryEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        folder = std::make_unique<OslTestFolder>();
+        ASSERT_TRUE(folder->isReady()) << "the build has no SQLite driver or database template";
+        backend = std::make_unique<fake::FakeBackend>();
+        ASSERT_TRUE(backend->start());
+        services = std::make_unique<AccountServices>();
+        ASSERT_TRUE(services->server().isListening());
+        writeLoginConfiguration(folder->folder().path(), *services, backend->port());
+    }
+    // The backend stays to the end: the transport may still be connected to it.
+    void TearDown() override
+    {
+        services.reset();
+        folder.reset();
+    }
+
+    static inline std::unique_ptr<OslTestFolder> folder;
+    static inline std::unique_ptr<fake::FakeBackend> backend;
+    static inline std::unique_ptr<AccountServices> services;
+};
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new EntryEnvironment);
+
+LoginUserInfo filledRecord()
+{
+    LoginUserInfo info;
+    info.userId = QStringLiteral("old-id");
+    info.loginName = QStringLiteral("old-name");
+    info.reserved1 = QStringLiteral("r1");
+    info.reserved6 = QStringLiteral("r6");
+    return info;
+}
+
+class LoginEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        api().reset();
+        backend().clear();
+        clearSavedLogins();
+        api().answer("/account/login.do", Reply::json(R"({"success":true,"uid":3000000001})"));
+    }
+    void TearDown() override { SyncServiceFactory::replace(nullptr); }
+
+    static AccountServices& api() { return *EntryEnvironment::services; }
+    static fake::FakeBackend& backend() { return *EntryEnvironment::backend; }
+    static OslTestFolder& folder() { return *EntryEnvironment::folder; }
+
+    static void clearSavedLogins()
+    {
+        QSettings raw(folder().folder().filePath(QStringLiteral("config/settings.ini")), QSettings::IniFormat);
+        for (const QString& group : raw.childGroups())
+            if (group.startsWith(QLatin1String("user")))
+                raw.remove(group);
+        raw.sync();
+    }
+
+    static QList<UserLoginConfigInfo> storedLogins()
+    {
+        QList<UserLoginConfigInfo> logins;
+        BraskSettings().loadLoginInfo(logins);
+        return logins;
+    }
+
+    static OLoginMainDialog* dialog() { return OShowRightWidgetControler::instance().dialog(); }
+    static QWidget* loginPage()
+    {
+        return dialog()->loginDialog()->findChild<QWidget*>(QStringLiteral("OLoginWidget"));
+    }
+    static QPushButton* signInButton()
+    {
+        for (QPushButton* button : loginPage()->findChildren<QPushButton*>())
+            if (button->x() == 240)
+                return button;
+        return nullptr;
+    }
+    static void closeLoginDialog()
+    {
+        dialog()->loginDialog()->titlebar()->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    }
+
+    // Types the name and password into the login page once it shows, and
+    // presses the sign-in button.
+    static void signInWhenShown(const QString& name, const QString& password, bool remember)
+    {
+        QTimer::singleShot(50, [=] {
+            loginPage()->findChild<ComboxItemValueWidget*>()->setCurrentText(name);
+            loginPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord"))->setText(password);
+            loginPage()->findChild<QCheckBox*>(QStringLiteral("checkBoxRemember"))->setChecked(remember);
+            signInButton()->click();
+        });
+    }
+
+    // The project data layer and the address book are closed.
+    static bool userDataClosed()
+    {
+        QList<IProjectInfo*> projects;
+        const bool projectsOpen = ProjectManager::storager<PrjLocalDataStorager>(ST_PROJECT_LOCAL)->listProjects(projects);
+        for (IProjectInfo* project : projects)
+            project->release();
+        return !projectsOpen && ContactBook::addGroup(QStringLiteral("probe")) != 0;
+    }
+};
+
+TEST_F(LoginEntryTest, ASignInEndsWithZeroOnceTheFirstSynchronisationIsDone)
+{
+    LogCapture log;
+    LoginUserInfo info = filledRecord();
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    ASSERT_EQ(DVN_LoginIn(&info), 0);
+
+    EXPECT_EQ(info.userId, QStringLiteral("3000000001"));
+    EXPECT_EQ(info.loginName, QStringLiteral("13800138000"));
+    EXPECT_EQ(info.reserved1, QStringLiteral("r1"));
+    EXPECT_EQ(info.reserved6, QStringLiteral("r6"));
+
+    // The user's own information was asked for, for the name signed in with.
+    const QList<fake::Request> syncs = backend().requests(kUserInfoCommand);
+    ASSERT_EQ(syncs.size(), 1);
+    EXPECT_EQ(syncs.first().args(), QStringList({"flag", "67", "fPhone", "13800138000"}));
+    EXPECT_TRUE(QFile::exists(folder().databasePath(QStringLiteral("3000000001"))));
+    EXPECT_TRUE(userDataClosed());
+
+    const QList<UserLoginConfigInfo> logins = storedLogins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins.first().user, QStringLiteral("3000000001"));
+    EXPECT_EQ(logins.first().phone, QStringLiteral("13800138000"));
+    EXPECT_EQ(logins.first().password, QStringLiteral("Pa55&word"));
+    EXPECT_TRUE(logins.first().rememberPassword);
+    EXPECT_FALSE(log.contains(QStringLiteral("Pa55&word")));
+}
+
+TEST_F(LoginEntryTest, APasswordNotRememberedIsNotSaved)
+{
+    LoginUserInfo info;
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), false);
+    ASSERT_EQ(DVN_LoginIn(&info), 0);
+    const QList<UserLoginConfigInfo> logins = storedLogins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(logins.first().password.isEmpty());
+    EXPECT_FALSE(logins.first().rememberPassword);
+    EXPECT_FALSE(logins.first().isCancellation);
+}
+
+TEST_F(LoginEntryTest, AFirstSynchronisationThatFailsStillSignsIn)
+{
+    backend().setReply(kUserInfoCommand, fake::Reply::code(5));
+    LoginUserInfo info;
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    EXPECT_EQ(DVN_LoginIn(&info), 0);
+    EXPECT_EQ(info.userId, QStringLiteral("3000000001"));
+    EXPECT_EQ(backend().requests(kUserInfoCommand).size(), 1);
+    EXPECT_TRUE(userDataClosed());
+    backend().setReply(kUserInfoCommand, fake::Reply::code(0));
+}
+
+TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
+{
+    const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
+    QFile::rename(driverList, driverList + QStringLiteral(".away"));
+    LoginUserInfo info = filledRecord();
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    const int result = DVN_LoginIn(&info);
+    QFile::rename(driverList + QStringLiteral(".away"), driverList);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+    EXPECT_EQ(info.loginName, QStringLiteral("old-name"));
+    EXPECT_TRUE(backend().requests(kUserInfoCommand).isEmpty()) << "no synchronisation starts";
+}
+
+TEST_F(LoginEntryTest, TheCloseButtonEndsWithTwoAndLiftsTheSignedOutMarks)
+{
+    BraskSettings settings;
+    UserLoginConfigInfo login;
+    login.user = QStringLiteral("107651");
+    login.phone = QStringLiteral("13800138000");
+    login.password = QStringLiteral("Pa55&word");
+    login.rememberPassword = true;
+    login.autoLoginOn = true;
+    login.isCancellation = true;
+    ASSERT_TRUE(settings.saveLoginInfo(login));
+
+    LoginUserInfo info = filledRecord();
+    QTimer::singleShot(300, [] { closeLoginDialog(); });
+    EXPECT_EQ(DVN_LoginIn(&info), 2);
+    EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+    EXPECT_TRUE(api().requests("/account/login.do").isEmpty()) << "signed out: no automatic sign-in";
+    ASSERT_EQ(storedLogins().size(), 1);
+    EXPECT_FALSE(storedLogins().first().isCancellation);
+    EXPECT_EQ(storedLogins().first().password, QStringLiteral("Pa55&word"));
+}
+
+TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesEverything)
+{
+    fake::Reply slow = fake::Reply::code(0);
+    slow.delayMs = 3000;
+    backend().setReply(kUserInfoCommand, slow);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!backend().requests(kUserInfoCommand).isEmpty()) {
+            watcher.stop();
+            closeLoginDialog();
+        }
+    });
+    watcher.start(20);
+    LoginUserInfo info = filledRecord();
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DVN_LoginIn(&info), 2);
+    EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+    EXPECT_TRUE(userDataClosed());
+    backend().setReply(kUserInfoCommand, fake::Reply::code(0));
+    settle(200);
+}
+
+// A service whose own database connection does not open.
+class UnstartableSyncService : public ISyncService
+{
+public:
+    bool start(const QString&, const QString&) override { return false; }
+    void stop() override { ++stops; }
+    void syncUserInfo(ISyncResultObserver*) override { ++syncs; }
+    void syncTasks(const QString&, ISyncResultObserver*) override { ++syncs; }
+
+    static inline std::atomic<int> stops{0};
+    static inline std::atomic<int> syncs{0};
+    static inline std::atomic<int> released{0};
+};
+
+class CountedUnstartableSyncService final : public UnstartableSyncService
+{
+public:
+    void release() override
+    {
+        ++released;
+        delete this;
+    }
+};
+
+TEST_F(LoginEntryTest, ASynchronisationThatCannotStartStillEndsTheSignIn)
+{
+    SyncServiceFactory::replace([] { return new CountedUnstartableSyncService; });
+    LoginUserInfo info;
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    EXPECT_EQ(DVN_LoginIn(&info), 0);
+    EXPECT_EQ(info.userId, QStringLiteral("3000000001"));
+    EXPECT_EQ(UnstartableSyncService::syncs.load(), 0);
+    EXPECT_EQ(UnstartableSyncService::stops.load(), 1);
+    EXPECT_EQ(UnstartableSyncService::released.load(), 1);
+    EXPECT_TRUE(userDataClosed());
+}
+
+// Stands in the plan storager's place and takes the database driver away once
+// the project data is open, so that the address book that opens next fails.
+class DriverTakingStorager : public IVestigialStorager
+{
+public:
+    explicit DriverTakingStorager(QString driverList) : m_driverList(std::move(driverList)) {}
+    bool initialize(const QString&, ProgramState) override
+    {
+        QFile::rename(m_driverList, m_driverList + QStringLiteral(".away"));
+        return true;
+    }
+
+private:
+    QString m_driverList;
+};
+
+// Last in this program: the plan storager's place is left empty afterwards.
+TEST_F(LoginEntryTest, AnAddressBookThatFailsClosesTheProjectDataAgain)
+{
+    const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
+    ASSERT_TRUE(StoragerTable::instance().replace(ST_PLAN, std::make_shared<DriverTakingStorager>(driverList)));
+    LoginUserInfo info = filledRecord();
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    const int result = DVN_LoginIn(&info);
+    QFile::rename(driverList + QStringLiteral(".away"), driverList);
+    StoragerTable::instance().replace(ST_PLAN, std::make_shared<NoStorager>());
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+    EXPECT_TRUE(userDataClosed()) << "the project data opened before is closed again";
+    EXPECT_TRUE(backend().requests(kUserInfoCommand).isEmpty());
+}
+
+} // namespace
