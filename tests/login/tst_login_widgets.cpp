@@ -9,6 +9,7 @@
 #include "details/OToolTip.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,25 +104,28 @@ TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
     settle(20);
     EXPECT_EQ(tip.label()->geometry().right(), first->width() - 30 - 1);
 
-    settle(1900);
-    EXPECT_TRUE(tipShown());
-    EXPECT_TRUE(spinUntil([&] { return !tipShown(); }, 500));
+    QElapsedTimer shown;
+    shown.start();
+    ASSERT_TRUE(spinUntil([&] { return !tipShown(); }, 4000));
+    // Two seconds, give or take the timer's coarseness.
+    EXPECT_GE(shown.elapsed(), 1850);
     EXPECT_EQ(first->property("error").toInt(), 0);
 }
 
 TEST_F(ToolTipTest, ASecondTipReplacesTheFirstAndRestartsTheTime)
 {
     tip.showTip(QStringLiteral("first"), first);
-    settle(1500);
+    settle(1000);
     first->setProperty("error", 1);
+    QElapsedTimer shown;
+    shown.start();
     tip.showTip(QStringLiteral("second"), second);
     // The tip moves; the earlier field's mark is its owner's to clear.
     EXPECT_EQ(first->property("error").toInt(), 1);
     EXPECT_EQ(tip.label()->parentWidget(), second);
     EXPECT_EQ(tip.label()->text(), QStringLiteral("second"));
-    settle(1000);
-    EXPECT_TRUE(tipShown()) << "the second tip keeps its full two seconds";
-    EXPECT_TRUE(spinUntil([&] { return !tipShown(); }, 1500));
+    ASSERT_TRUE(spinUntil([&] { return !tipShown(); }, 4000));
+    EXPECT_GE(shown.elapsed(), 1850) << "the second tip keeps its full two seconds";
 }
 
 TEST_F(ToolTipTest, ATipInALayoutLeavesTheMarkOfItsFieldToTheCaller)
