@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What the program does wherever it shows a picture, a file or an avatar.
+
+// Picture kinds of a file name; also the attachment type sent with tasks and
+// reports.
+enum PictureFileKind { OtherFileKind = 1, PictureFileKind = 2 };
+
+// PictureFileKind when the name's suffix is exactly "jpg", "png", "bmp" or
+// "jpeg" (case counts: "x.JPG" is another file), else OtherFileKind.
+int pictureFileType(const QString& path);
+
+// Shows a picture file itself (its real format found from its first bytes),
+// any other file as the outline icon of its type; the pixmap is set unscaled.
+// Returns the pixmap's size (empty when nothing could be loaded).
+QSize setFilePixmap(QLabel* label, const QString& path);
+
+// Masks the widget with the mask picture scaled to size; false, and the
+// widget left alone, when the picture does not exist.
+bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile);
+
+// Whether uin can name a user's avatar: decimal digits only.
+bool isAvatarUserId(const QString& uin);
+// "<program folder>/UserData/header/<uin>.png", where avatar downloads write
+// and avatar labels read; empty for a uin that is not all digits.
+QString avatarFilePath(const QString& uin);

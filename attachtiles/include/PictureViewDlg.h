@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FileTransfer.h"
+#include "OFramelessDlg.h"
+#include "TileDownload.h"
+
+#include <QString>
+
+class PictureViewLbl;
+class QHBoxLayout;
+class QMovie;
+class QToolButton;
+class QVBoxLayout;
+
+// The large picture of a key in the cloud, in a frameless dialog: a waiting
+// animation until the picture is there (from the cache folder, or downloaded
+// in the large size each time the dialog shows), then the picture, the dialog
+// sized to it.
+class PictureViewDlg : public OFramelessDlg, public FileTransferSink
+{
+    Q_OBJECT
+public:
+    PictureViewDlg(const QString& key, const QString& cacheFolder, QWidget* parent);
+    ~PictureViewDlg() override;
+
+    // Shows the large picture of key, kept in cacheFolder with "_larger"
+    // before the key's last "." (downloaded when missing).
+    void loadLargePicture(const QString& key, const QString& cacheFolder);
+    QString largePicturePath() const { return m_localPath; }
+
+    void response(qint64 done, qint64 total) override;
+    void finished(int code, const QString& uploadId) override;
+
+signals:
+    void showed();
+
+public slots:
+    // Shows the file and fits the dialog to it (nothing for a missing file).
+    void setPicturePath(QString picPath);
+    void onWidgetShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PictureViewLbl* m_viewer;
+    QMovie* m_waiting;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_row;
+    QToolButton* m_closeButton;
+    TileDownload m_download;
+    QString m_key;
+    QString m_cacheFolder;
+    QString m_localPath;
+};
+
+// The key with "_larger" before its last "." (unchanged without one).
+QString largePictureKey(const QString& key);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FileTransfer.h"
+#include "PictureLabel.h"
+#include "TileDownload.h"
+
+#include <QString>
+#include <QVariant>
+
+// A picture label that shows the local copy of a picture in the cloud, and
+// downloads its small thumbnail when there is none. The tile labels derive
+// from it; they differ in when a click opens the large picture.
+class ThumbnailLabel : public PictureLabel, public FileTransferSink
+{
+    Q_OBJECT
+public:
+    explicit ThumbnailLabel(QWidget* parent);
+    ~ThumbnailLabel() override;
+
+    // The local file the label shows or is downloading into; empty when
+    // none was asked for, or the key cannot name one.
+    QString localPath() const { return m_localPath; }
+    bool isDownloading() const { return m_download.isRunning(); }
+
+    void response(qint64 done, qint64 total) override;
+    void finished(int code, const QString& uploadId) override;
+
+public slots:
+    virtual void onViewPicture(QVariant pathVar) = 0;
+
+protected:
+    // Shows folder/key: the local copy when there is one; a file that is no
+    // picture as its type's icon; otherwise the thumbnail is downloaded. A
+    // key that cannot name a file below folder leaves the label as it is.
+    void showThumbnail(const QString& key, const QString& folder);
+    void downloadAvatarInto(const QString& userId);
+    // Runs the large-picture viewer of url over the dialog that holds the
+    // label, which is dimmed meanwhile.
+    void viewLargePicture(const QString& url);
+
+private:
+    TileDownload m_download;
+    QString m_localPath;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Where tiles and the feed keep what they download. Everything lies in the
+// user's private folder below the temporary location (which other users of
+// the machine share), laid out as:
+//   <root>/<key>                thumbnails of attachment tiles
+//   <root>/Kexon/<key>          the feed's thumbnails, large pictures
+//   <root>/Kexon/file/<name>    files opened from a tile
+// A key from the server becomes a path only through localPathForKey().
+namespace TileFolders {
+
+// The user's private folder; empty when it cannot be had safely, and then
+// nothing is downloaded.
+QString root();
+// "<root>/Kexon", made when it does not exist; empty without a root.
+QString feedFolder();
+// "<root>/Kexon/file"; empty without a root.
+QString openedFileFolder();
+
+// Whether part may be one element of a key: not empty, "." or "..", without
+// "\" and control characters ("/" separates the elements).
+bool isSafeKeyPart(const QString& part);
+// folder + "/" + key when folder is not empty and every element of key
+// between "/" is safe; otherwise empty (nothing is to be written or read).
+QString localPathForKey(const QString& folder, const QString& key);
+
+} // namespace TileFolders

@@ -1,0 +1,149 @@
+#include "PictureViewDlg.h"
+
+#include "DialogShadow.h"
+#include "PictureFunctions.h"
+#include "PictureLabel.h"
+#include "TileFolders.h"
+#include "details/TilesLog.h"
+
+#include "ICloudDocService.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMovie>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLargePicture = 2;
+constexpr int kViewerBox = 600;
+
+} // namespace
+
+QString largePictureKey(const QString& key)
+{
+    const int dot = key.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return key;
+    return key.left(dot) + QStringLiteral("_larger") + key.mid(dot);
+}
+
+PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, QWidget* parent)
+    : OFramelessDlg(parent)
+    , m_viewer(new PictureViewLbl(this))
+    , m_waiting(new QMovie(QStringLiteral(":/icon/resources/images/waiting.gif")))
+    , m_column(new QVBoxLayout(this))
+    , m_row(new QHBoxLayout)
+    , m_closeButton(new QToolButton(this))
+    , m_key(key)
+    , m_cacheFolder(cacheFolder)
+{
+    setMinimumSize(200, 200);
+    resize(500, 500);
+
+    // The picture takes whatever room the dialog gives it.
+    m_viewer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_viewer->setMovie(m_waiting);
+    m_waiting->start();
+
+    m_row->addStretch();
+    m_row->addWidget(m_viewer);
+    m_row->addStretch();
+    m_column->setContentsMargins(5, 5, 5, 5);
+    m_column->addStretch();
+    m_column->addLayout(m_row);
+    m_column->addStretch();
+
+    m_closeButton->setObjectName(QStringLiteral("PictureViewDlg_closeBtn"));
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setAutoFillBackground(true);
+    m_closeButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/icon/resources/images/titlebar/close.png")));
+    m_closeButton->setFixedSize(20, 20);
+    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::accept);
+    connect(this, &PictureViewDlg::showed, this, &PictureViewDlg::onWidgetShow);
+}
+
+PictureViewDlg::~PictureViewDlg()
+{
+    m_download.cancel();
+    m_viewer->setMovie(nullptr);
+    delete m_waiting;
+}
+
+void PictureViewDlg::loadLargePicture(const QString& key, const QString& cacheFolder)
+{
+    m_localPath = TileFolders::localPathForKey(cacheFolder, largePictureKey(key));
+    if (m_localPath.isEmpty()) {
+        qCDebug(lcTiles) << "no local file for the picture key" << key;
+        return;
+    }
+    if (QFile::exists(m_localPath)) {
+        setPicturePath(m_localPath);
+        return;
+    }
+    if (m_download.isRunning())
+        return;
+    const QString target = m_localPath;
+    m_download.start(this, [&key, &target](ICloudDocService& service, FileTransferSink* sink) {
+        return service.downloadThumbnail(key, target, kLargePicture, sink);
+    });
+}
+
+void PictureViewDlg::response(qint64, qint64)
+{
+}
+
+void PictureViewDlg::finished(int code, const QString&)
+{
+    m_download.ended();
+    if (code != TransferSucceeded) {
+        qCDebug(lcTiles) << "failed to download picture" << m_localPath;
+        return;
+    }
+    if (QFile::exists(m_localPath)) {
+        setPicturePath(m_localPath);
+        update();
+    }
+}
+
+void PictureViewDlg::setPicturePath(QString picPath)
+{
+    if (!QFile::exists(picPath))
+        return;
+    // The stretches above and below go, so the picture row takes the height.
+    if (m_column->count() == 3) {
+        delete m_column->takeAt(2);
+        delete m_column->takeAt(0);
+    }
+    m_viewer->setMovie(nullptr);
+    const QSize pictureSize = setFilePixmap(m_viewer, picPath);
+    QSize size(qRound(pictureSize.width() / 100.0), qRound(pictureSize.height() / 100.0));
+    size.scale(kViewerBox, kViewerBox, Qt::KeepAspectRatio);
+    resize(size);
+}
+
+void PictureViewDlg::onWidgetShow()
+{
+    loadLargePicture(m_key, m_cacheFolder);
+}
+
+void PictureViewDlg::showEvent(QShowEvent* event)
+{
+    OFramelessDlg::showEvent(event);
+    emit showed();
+}
+
+void PictureViewDlg::resizeEvent(QResizeEvent* event)
+{
+    OFramelessDlg::resizeEvent(event);
+    if (QWidget* window = findVequaWdt(QStringLiteral("Vequa"), this); window && window != this) {
+        const QRect frame = window->geometry();
+        move(frame.x() + frame.width() / 2 - width() / 2, frame.y() + frame.height() / 2 - height() / 2);
+    }
+    const QRect area = rect();
+    m_closeButton->move(area.right() - m_closeButton->width() - 10, area.top() + 10);
+    m_closeButton->update();
+}

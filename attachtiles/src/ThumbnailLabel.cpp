@@ -1,0 +1,100 @@
+#include "ThumbnailLabel.h"
+
+#include "PictureFunctions.h"
+#include "PictureViewDlg.h"
+#include "TileFolders.h"
+#include "details/TilesLog.h"
+
+#include "ICloudDocService.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace {
+
+constexpr int kSmallThumbnail = 0;
+// How far up the picture looks for the dialog it belongs to.
+constexpr int kHostSearchSteps = 11;
+
+QWidget* hostDialogOf(QWidget* widget)
+{
+    QWidget* host = widget->parentWidget();
+    for (int step = 0; host && !host->inherits("VQDialogBase") && step < kHostSearchSteps; ++step)
+        host = host->parentWidget();
+    return host;
+}
+
+} // namespace
+
+ThumbnailLabel::ThumbnailLabel(QWidget* parent)
+    : PictureLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+ThumbnailLabel::~ThumbnailLabel() = default;
+
+void ThumbnailLabel::response(qint64, qint64)
+{
+}
+
+void ThumbnailLabel::finished(int code, const QString&)
+{
+    m_download.ended();
+    if (code != TransferSucceeded) {
+        qCDebug(lcTiles) << "failed to download picture" << m_localPath;
+        return;
+    }
+    if (QFile::exists(m_localPath)) {
+        ::setFilePixmap(this, m_localPath);
+        update();
+    }
+}
+
+void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
+{
+    m_download.cancel();
+    m_localPath = TileFolders::localPathForKey(folder, key);
+    if (m_localPath.isEmpty()) {
+        qCDebug(lcTiles) << "no local file for the picture key" << key;
+        return;
+    }
+    if (QFile::exists(m_localPath)) {
+        ::setFilePixmap(this, m_localPath);
+    } else if (pictureFileType(m_localPath) != PictureFileKind) {
+        ::setFilePixmap(this, m_localPath);
+        setToolTip(key);
+    } else {
+        const QString target = m_localPath;
+        m_download.start(this, [&key, &target](ICloudDocService& service, FileTransferSink* sink) {
+            return service.downloadThumbnail(key, target, kSmallThumbnail, sink);
+        });
+    }
+}
+
+void ThumbnailLabel::downloadAvatarInto(const QString& userId)
+{
+    m_download.cancel();
+    m_localPath = avatarFilePath(userId);
+    if (m_localPath.isEmpty()) {
+        qCDebug(lcTiles) << "no avatar file for the user id" << userId;
+        return;
+    }
+    m_download.start(this, [this, &userId](ICloudDocService& service, FileTransferSink* sink) {
+        return service.downloadAvatar(userId, m_localPath, 0, sink);
+    });
+}
+
+void ThumbnailLabel::viewLargePicture(const QString& url)
+{
+    // Either may be deleted while the viewer runs (the host takes the viewer
+    // along), and this label too: nothing of it is touched afterwards.
+    QPointer<QWidget> host = hostDialogOf(this);
+    QPointer<PictureViewDlg> viewer = new PictureViewDlg(url, TileFolders::feedFolder(), host);
+    if (host)
+        host->setWindowOpacity(0.0);
+    viewer->exec();
+    delete viewer.data();
+    if (host)
+        host->setWindowOpacity(1.0);
+}

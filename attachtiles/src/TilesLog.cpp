@@ -1,0 +1,3 @@
+#include "details/TilesLog.h"
+
+Q_LOGGING_CATEGORY(lcTiles, "kx.tiles")

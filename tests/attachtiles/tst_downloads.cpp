@@ -1,0 +1,265 @@
+// Thumbnail labels, avatars and the large-picture viewer against the test HTTP
+// server as content host: what is downloaded, where it is kept, what is shown,
+// and what happens to a download whose widget goes first.
+#include "TilesTestEnvironment.h"
+
+#include "DldPictureLabel.h"
+#include "PictureFileWdt.h"
+#include "PictureFunctions.h"
+#include "PictureViewDlg.h"
+#include "TileFolders.h"
+#include "VQDialog.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using tilestest::TilesTestEnvironment;
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new TilesTestEnvironment);
+
+TestHttpServer& http()
+{
+    return TilesTestEnvironment::http();
+}
+
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    return TestHttpServer::spinUntil(condition, timeoutMs);
+}
+
+QSize shownSize(const QLabel& label)
+{
+    return label.pixmap() ? label.pixmap()->size() : QSize();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every file below the program folder (which holds the temporary location).
+QStringList allFiles()
+{
+    QStringList files;
+    QDirIterator it(TilesTestEnvironment::folder().path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+class TileDownloadsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TilesTestEnvironment::clearRoutes();
+        http().clearRequests();
+    }
+};
+
+TEST_F(TileDownloadsTest, AThumbnailIsDownloadedOnceAndThenShownFromItsCopy)
+{
+    TilesTestEnvironment::serve("/file/aa01.png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(30, 20)));
+    const QString folder = TileFolders::feedFolder();
+    DldPictureLabel first(nullptr);
+    first.setPicture("file/aa01.png", folder);
+    ASSERT_TRUE(first.isDownloading());
+    ASSERT_TRUE(spinUntil([&] { return !first.isDownloading(); }));
+    EXPECT_EQ(shownSize(first), QSize(30, 20));
+    EXPECT_EQ(first.localPath(), folder + "/file/aa01.png");
+    EXPECT_TRUE(QFileInfo::exists(folder + "/file/aa01.png"));
+    EXPECT_EQ(http().requestCount(), 1);
+
+    DldPictureLabel second(nullptr);
+    second.setPicture("file/aa01.png", folder);
+    EXPECT_FALSE(second.isDownloading());
+    EXPECT_EQ(shownSize(second), QSize(30, 20));
+    EXPECT_EQ(http().requestCount(), 1) << "the copy is used";
+
+    PictureFileWdt tile(nullptr);
+    tile.setFile("file/aa01.png", TileFolders::root());
+    ASSERT_TRUE(spinUntil([&] { return !tile.isDownloading(); }));
+    EXPECT_EQ(tile.localPath(), TileFolders::root() + "/file/aa01.png") << "tiles keep thumbnails in the root";
+    EXPECT_EQ(shownSize(tile), QSize(30, 20));
+}
+
+TEST_F(TileDownloadsTest, HostileKeysWriteNothingAndAskForNothing)
+{
+    const QStringList before = allFiles();
+    for (const char* key : {"../../escape.png", "file/../../../x.png", "/tmp/abs.png", "file//a.png", "..", "a\\..\\b.png"}) {
+        DldPictureLabel label(nullptr);
+        setFilePixmap(&label, QStringLiteral(":/icon/resources/images/thumb.png"));
+        label.setPicture(QString::fromUtf8(key), TileFolders::feedFolder());
+        EXPECT_FALSE(label.isDownloading()) << key;
+        EXPECT_TRUE(label.localPath().isEmpty()) << key;
+        EXPECT_EQ(shownSize(label), QSize(100, 100)) << "the placeholder stays: " << key;
+    }
+    PictureViewDlg viewer(QStringLiteral("../../escape.png"), TileFolders::feedFolder(), nullptr);
+    viewer.loadLargePicture(QStringLiteral("../../escape.png"), TileFolders::feedFolder());
+    EXPECT_TRUE(viewer.largePicturePath().isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(http().requestCount(), 0);
+    EXPECT_EQ(allFiles(), before);
+}
+
+TEST_F(TileDownloadsTest, AFailedThumbnailKeepsThePlaceholderAndAFileShowsItsType)
+{
+    DldPictureLabel label(nullptr);
+    setFilePixmap(&label, QStringLiteral(":/icon/resources/images/thumb.png"));
+    label.setPicture("file/missing01.png", TileFolders::feedFolder());
+    ASSERT_TRUE(spinUntil([&] { return !label.isDownloading(); }));
+    EXPECT_EQ(shownSize(label), QSize(100, 100));
+    EXPECT_FALSE(QFileInfo::exists(label.localPath()));
+
+    http().clearRequests();
+    DldPictureLabel document(nullptr);
+    document.setPicture("file/plan01.pdf", TileFolders::feedFolder());
+    EXPECT_FALSE(document.isDownloading());
+    EXPECT_EQ(document.toolTip(), "file/plan01.pdf");
+    EXPECT_EQ(shownSize(document), QImage(":/icon/Resources/images/pdf_Shape.png").size());
+    EXPECT_EQ(http().requestCount(), 0);
+}
+
+TEST_F(TileDownloadsTest, AvatarsGoToTheAvatarCacheForNumericIdsOnly)
+{
+    TilesTestEnvironment::serve(".png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70)));
+    PictureFileWdt avatar(nullptr);
+    const QString path = avatar.downloadAvatar("10007");
+    EXPECT_EQ(path, TilesTestEnvironment::folder().filePath("UserData/header/10007.png"));
+    ASSERT_TRUE(spinUntil([&] { return !avatar.isDownloading(); }));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(shownSize(avatar), QSize(70, 70));
+
+    http().clearRequests();
+    for (const char* id : {"", "../10007", "abc"}) {
+        PictureFileWdt refused(nullptr);
+        EXPECT_TRUE(refused.downloadAvatar(QString::fromUtf8(id)).isEmpty()) << id;
+        EXPECT_FALSE(refused.isDownloading()) << id;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(http().requestCount(), 0);
+}
+
+// The label goes while its download hangs: the download is cancelled and its
+// end reaches nobody (checked under the sanitizers).
+TEST_F(TileDownloadsTest, ALabelDestroyedMidDownload)
+{
+    TestHttpServer::FileRoute stalled;
+    stalled.content = contenthost::png(300, 300);
+    stalled.stallAfter = 100;
+    http().serveFile("/cdn//file/stall01.png@!sm", stalled);
+    auto label = std::make_unique<DldPictureLabel>(nullptr);
+    label->setPicture("file/stall01.png", TileFolders::feedFolder());
+    ASSERT_TRUE(label->isDownloading());
+    ASSERT_TRUE(http().waitForRequests(1));
+    label.reset();
+
+    auto viewer = std::make_unique<PictureViewDlg>(QStringLiteral("file/stall01.png"), TileFolders::feedFolder(), nullptr);
+    http().serveFile("/cdn//file/stall01.png@!lg", stalled);
+    viewer->show();
+    ASSERT_TRUE(http().waitForRequests(2));
+    viewer.reset();
+
+    PictureFileWdt avatar(nullptr);
+    avatar.downloadAvatar("10008");
+    avatar.downloadAvatar("10008"); // the first download is given up for the second
+    spinUntil([] { return false; }, 200);
+    EXPECT_FALSE(QFileInfo::exists(TileFolders::feedFolder() + "/file/stall01.png"));
+}
+
+TEST_F(TileDownloadsTest, TheViewerFitsTheLargePictureIntoItsBox)
+{
+    const struct
+    {
+        QSize picture;
+        QSize dialog;
+    } cases[] = {
+        {{1000, 800}, {600, 480}},
+        {{300, 200}, {600, 400}},
+        {{40, 30}, {600, 600}},   // both sides round to 0: the whole box
+        {{2000, 500}, {600, 200}}, // 600 x 150, held at the dialog's minimum height
+    };
+    for (const auto& c : cases) {
+        const QString file = TileFolders::feedFolder() + QStringLiteral("/sizes/%1x%2.png").arg(c.picture.width()).arg(c.picture.height());
+        ASSERT_TRUE(writeBytes(file, contenthost::png(c.picture.width(), c.picture.height())));
+        PictureViewDlg viewer(QStringLiteral("none"), QString(), nullptr);
+        viewer.setPicturePath(file);
+        EXPECT_EQ(viewer.size(), c.dialog) << c.picture.width() << "x" << c.picture.height();
+    }
+    PictureViewDlg viewer(QStringLiteral("none"), QString(), nullptr);
+    viewer.setPicturePath(TileFolders::feedFolder() + "/sizes/missing.png");
+    EXPECT_EQ(viewer.size(), QSize(500, 500));
+}
+
+TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
+{
+    EXPECT_EQ(largePictureKey("file/ab.cd.png"), "file/ab.cd_larger.png");
+    EXPECT_EQ(largePictureKey("file/noext"), "file/noext");
+
+    TilesTestEnvironment::serve("/file/big01.png@!lg", TestHttpServer::Reply::withStatus(200, contenthost::png(900, 600)));
+    {
+        PictureViewDlg viewer(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
+        viewer.show();
+        ASSERT_TRUE(spinUntil([&] { return viewer.size() == QSize(600, 400); }));
+        EXPECT_EQ(viewer.largePicturePath(), TileFolders::feedFolder() + "/file/big01_larger.png");
+        EXPECT_TRUE(QFileInfo::exists(viewer.largePicturePath()));
+    }
+    EXPECT_EQ(http().requestCount(), 1);
+    PictureViewDlg again(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
+    again.show();
+    EXPECT_EQ(again.size(), QSize(600, 400)) << "shown from the copy at once";
+    EXPECT_EQ(http().requestCount(), 1);
+}
+
+TEST_F(TileDownloadsTest, AClickOnAThumbnailRunsTheViewerOverItsDimmedDialog)
+{
+    ASSERT_TRUE(writeBytes(TileFolders::feedFolder() + "/file/click01.png", contenthost::png(20, 20)));
+    ASSERT_TRUE(writeBytes(TileFolders::feedFolder() + "/file/click01_larger.png", contenthost::png(800, 800)));
+    VQDialog host(nullptr);
+    auto* frame = new QWidget(&host);
+    auto* label = new DldPictureLabel(frame);
+    label->setPicture("file/click01.png", TileFolders::feedFolder());
+    host.show();
+
+    qreal opacityWhileShown = -1;
+    QSize viewerSize;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<PictureViewDlg*>(window); viewer && viewer->isVisible()) {
+                viewerSize = viewer->size();
+                opacityWhileShown = host.windowOpacity();
+                viewer->accept();
+            }
+        }
+    });
+    label->onViewPicture(QStringLiteral("file/click01.png"));
+    EXPECT_EQ(viewerSize, QSize(600, 600));
+    EXPECT_EQ(opacityWhileShown, 0.0);
+    EXPECT_EQ(host.windowOpacity(), 1.0);
+
+    // A label that shows no picture opens nothing.
+    auto* document = new DldPictureLabel(frame);
+    document->setPicture("file/doc01.txt", TileFolders::feedFolder());
+    bool opened = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            opened = opened || (qobject_cast<PictureViewDlg*>(window) && window->isVisible());
+    });
+    document->onViewPicture(QStringLiteral("file/doc01.txt"));
+    spinUntil([] { return false; }, 100);
+    EXPECT_FALSE(opened);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The picture functions and the one road from a server key to a local path.
+#include "PictureFunctions.h"
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "ScopedTempLocation.h"
+#include "TempProgramFolder.h"
+#include "TileFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QBitmap>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool savePicture(const QString& path, const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path, format);
+}
+
+QImage shapeIcon(const QString& type)
+{
+    return QImage(QStringLiteral(":/icon/Resources/images/%1_Shape.png").arg(type));
+}
+
+TEST(TilePictures, OnlyTheFourPictureSuffixesInLowerCaseArePictures)
+{
+    const struct
+    {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"a.jpg", PictureFileKind},  {"a.png", PictureFileKind},        {"a.bmp", PictureFileKind},
+        {"a.jpeg", PictureFileKind}, {"file/ab.jpg", PictureFileKind},  {"x.JPG", OtherFileKind},
+        {"a.Png", OtherFileKind},    {"a.gif", OtherFileKind},          {"a.jpg.txt", OtherFileKind},
+        {"jpg", OtherFileKind},      {"", OtherFileKind},               {"dir.png/readme", OtherFileKind},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureFileType(QString::fromUtf8(c.path)), c.kind) << c.path;
+}
+
+TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pngNamedJpg = folder.filePath("wrong.jpg");
+    const QString pngNamedCapitalJpg = folder.filePath("caps.JPG");
+    ASSERT_TRUE(savePicture(pngNamedJpg, QSize(64, 48), "PNG"));
+    ASSERT_TRUE(savePicture(pngNamedCapitalJpg, QSize(64, 48), "PNG"));
+    ASSERT_TRUE(writeFile(folder.filePath("tiny.png"), "x"));
+
+    QLabel label;
+    EXPECT_EQ(setFilePixmap(&label, pngNamedJpg), QSize(64, 48)) << "found to be PNG from its first bytes";
+    EXPECT_EQ(label.pixmap()->toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
+
+    const struct
+    {
+        QString path;
+        const char* icon;
+    } others[] = {
+        {pngNamedCapitalJpg, "jpg"}, {"plan.docx", "doc"}, {"a.Png", "file"}, {"clip.mp4", "file"}, {"book", "file"},
+    };
+    for (const auto& other : others) {
+        const QSize size = setFilePixmap(&label, other.path);
+        const QImage expected = shapeIcon(QString::fromLatin1(other.icon));
+        ASSERT_FALSE(expected.isNull()) << other.icon;
+        EXPECT_EQ(size, expected.size()) << other.path.toStdString();
+        EXPECT_EQ(label.pixmap()->toImage().convertToFormat(expected.format()), expected) << other.path.toStdString();
+    }
+
+    EXPECT_TRUE(setFilePixmap(&label, folder.filePath("tiny.png")).isEmpty()) << "too short to sniff: its suffix, no picture";
+    EXPECT_TRUE(setFilePixmap(&label, folder.filePath("missing.png")).isEmpty());
+}
+
+TEST(TilePictures, AMaskNeedsItsPicture)
+{
+    QLabel avatar;
+    avatar.resize(70, 70);
+    EXPECT_FALSE(setWidgetMask(&avatar, QSize(70, 70), QStringLiteral(":/icon/resources/images/no_mask.png")));
+    EXPECT_TRUE(avatar.mask().isEmpty());
+
+    ASSERT_TRUE(setWidgetMask(&avatar, QSize(70, 70), QStringLiteral(":/icon/resources/images/picture_mask.png")));
+    EXPECT_TRUE(avatar.mask().contains(QPoint(35, 35)));
+    EXPECT_FALSE(avatar.mask().contains(QPoint(1, 1))) << "the corners are cut off";
+    ASSERT_TRUE(setWidgetMask(&avatar, QSize(140, 70), QStringLiteral(":/icon/resources/images/picture_mask.png")));
+    EXPECT_TRUE(avatar.mask().contains(QPoint(120, 35))) << "scaled without keeping the aspect ratio";
+}
+
+TEST(TilePictures, AvatarFilesOnlyForNumericUserIds)
+{
+    TempProgramFolder program;
+    ASSERT_TRUE(program.isValid());
+    EXPECT_EQ(avatarFilePath("123"), program.filePath("UserData/header/123.png"));
+    for (const char* id : {"", "12a", "../1", "1/2", "-1", "1 ", "١٢"}) {
+        EXPECT_TRUE(avatarFilePath(QString::fromUtf8(id)).isEmpty()) << id;
+        EXPECT_FALSE(isAvatarUserId(QString::fromUtf8(id))) << id;
+    }
+}
+
+TEST(TileFolders, AKeyBecomesAPathOnlyWhenEveryElementIsASafeName)
+{
+    const struct
+    {
+        const char* folder;
+        const char* key;
+        const char* path;
+    } cases[] = {
+        {"/r", "file/ab12.png", "/r/file/ab12.png"},
+        {"/r/", "file/ab12.png", "/r/file/ab12.png"},
+        {"/r", "名字 (1).pdf", "/r/名字 (1).pdf"},
+        {"/r", "../x", ""},
+        {"/r", "file/../../x", ""},
+        {"/r", "file/./x", ""},
+        {"/r", "/etc/passwd", ""},
+        {"/r", "file//x", ""},
+        {"/r", "file/", ""},
+        {"/r", "a\\..\\b", ""},
+        {"/r", "file/a\nb", ""},
+        {"/r", "", ""},
+        {"", "file/a.png", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TileFolders::localPathForKey(QString::fromUtf8(c.folder), QString::fromUtf8(c.key)),
+                  QString::fromUtf8(c.path))
+            << c.key;
+}
+
+TEST(TileFolders, EverythingLiesInTheUsersPrivateFolder)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ScopedTempLocation location(temp.path());
+    const QString root = TileFolders::root();
+    ASSERT_FALSE(root.isEmpty());
+    EXPECT_TRUE(root.startsWith(temp.path() + "/"));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(root).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(TileFolders::feedFolder(), root + "/Kexon");
+    EXPECT_TRUE(QFileInfo(root + "/Kexon").isDir());
+    EXPECT_EQ(TileFolders::openedFileFolder(), root + "/Kexon/file");
+}
+
+TEST(TileFolders, NoRootWhenThePrivateFolderIsTaken)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ScopedTempLocation location(temp.path());
+    // Someone made the folder's name a link to a folder of their own.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), temp.filePath(QStringLiteral("kx-temp-%1").arg(getuid()))));
+    EXPECT_TRUE(TileFolders::root().isEmpty());
+    EXPECT_TRUE(TileFolders::feedFolder().isEmpty());
+    EXPECT_TRUE(TileFolders::localPathForKey(TileFolders::feedFolder(), "file/a.png").isEmpty());
+}
+
+} // namespace
