@@ -1,0 +1,3 @@
+#include "details/FeedLog.h"
+
+Q_LOGGING_CATEGORY(lcFeed, "kx.feed")

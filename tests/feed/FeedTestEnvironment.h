@@ -1,0 +1,151 @@
+#pragma once
+
+// One fake backend and one program folder for a whole feed test program (the
+// transport is one per process). The backend serves the sample project's
+// groups and generated pages of any size; the temporary location points into
+// the program folder, so downloads stay in the test's own scratch space.
+#include "FakeBackend.h"
+#include "FeedSamples.h"
+#include "QtPrinters.h"
+#include "ScopedTempLocation.h"
+#include "TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace feedtest {
+
+enum : int { CmdGroupMessages = 514, CmdGroupInfo = 517, CmdProjectGroups = 805 };
+
+// What the fake backend answers about the feed group of every project.
+struct GroupState
+{
+    int latest = 75;
+    int initial = 0;
+};
+
+class FeedTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<TempProgramFolder>();
+        m_backend = std::make_unique<fake::FakeBackend>();
+        ASSERT_TRUE(m_backend->start());
+        ASSERT_TRUE(m_backend->writeClientConfig(m_folder->path()));
+        ASSERT_TRUE(QDir().mkpath(m_folder->filePath(QStringLiteral("tmp"))));
+        m_temp = std::make_unique<ScopedTempLocation>(m_folder->filePath(QStringLiteral("tmp")));
+        s_current = this;
+        serveGroups();
+    }
+
+    void TearDown() override
+    {
+        m_temp.reset();
+        m_backend.reset();
+        m_folder.reset();
+    }
+
+    static fake::FakeBackend& backend() { return *s_current->m_backend; }
+    static TempProgramFolder& folder() { return *s_current->m_folder; }
+
+    static void setGroup(int latest, int initial = 0)
+    {
+        QMutexLocker lock(&s_current->m_lock);
+        s_current->m_group = {latest, initial};
+    }
+    static GroupState group()
+    {
+        QMutexLocker lock(&s_current->m_lock);
+        return s_current->m_group;
+    }
+    // Group answers are held back while false (no group information comes).
+    static void answerGroups(bool answer) { s_current->m_answerGroups = answer; }
+
+    // The standing answers: the feed group "<project>_77" with the current
+    // bounds, the related-to-me group of the user, and generated pages.
+    static void serveGroups()
+    {
+        backend().setHandler([](const fake::Request& request) {
+            const GroupState state = group();
+            const QStringList args = request.args();
+            if (request.command == CmdProjectGroups && !args.isEmpty()) {
+                if (!s_current->m_answerGroups)
+                    return fake::Reply::of(fake::Reply::Kind::Silence);
+                return fake::Reply::message(
+                    feedsamples::groupInfo(args.constFirst() + QStringLiteral("_77"), state.latest, state.initial));
+            }
+            if (request.command == CmdGroupInfo && args.size() >= 2) {
+                if (!s_current->m_answerGroups)
+                    return fake::Reply::of(fake::Reply::Kind::Silence);
+                pb_clt_t_user reply;
+                pb_clt_t_group_item* info = reply.mutable_f_im_group_details()->mutable_f_group_info();
+                info->set_f_group_id(args.at(1).toStdString());
+                info->set_f_group_type(4);
+                info->set_f_seq(state.latest);
+                info->set_f_init_seqid(state.initial);
+                return fake::Reply::message(reply);
+            }
+            if (request.command == CmdGroupMessages && request.message.f_i_args_size() >= 2 && !args.isEmpty()) {
+                return fake::Reply::message(feedsamples::generatedPage(args.constFirst(), request.message.f_i_args(0),
+                                                                       request.message.f_i_args(1), state.latest,
+                                                                       state.initial));
+            }
+            return fake::Reply::code(0);
+        });
+    }
+
+private:
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<ScopedTempLocation> m_temp;
+    QMutex m_lock;
+    GroupState m_group;
+    std::atomic<bool> m_answerGroups{true};
+    static inline FeedTestEnvironment* s_current = nullptr;
+};
+
+// Polls condition (processing Qt events) until it holds or timeoutMs passed.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Lets queued calls already posted run.
+inline void settle(int ms = 50)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+// The integer arguments of the page requests the backend received.
+inline QList<QPair<int, int>> pageRequests()
+{
+    QList<QPair<int, int>> pages;
+    for (const fake::Request& request : FeedTestEnvironment::backend().requests(CmdGroupMessages))
+        pages << qMakePair(int(request.message.f_i_args(0)), int(request.message.f_i_args(1)));
+    return pages;
+}
+
+} // namespace feedtest
