@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFrame>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantHash>
+
+class DynDataController;
+class QVBoxLayout;
+class SingleDynamicWdt;
+struct SDynData;
+
+// The list of a feed's entries in time order: at most 500 shown, spare entry
+// widgets kept for reuse, each record shown once.
+class DynamicPage : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxEntries = 500;
+    static constexpr int kMaxPooled = 100;
+
+    explicit DynamicPage(QWidget* parent);
+
+    void setController(DynDataController* controller) { m_controller = controller; }
+    // The signed-in user, whose avatar the entries take from the cache.
+    void setCurrentUserId(const QString& userId);
+    // backward: older records, added at the bottom; otherwise newer ones, at
+    // the top (the first of the list ends on top).
+    void addDynInfo(const QList<SDynData*>& records, bool backward);
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QDateTime oldestTime() const { return m_oldest; }
+    QDateTime newestTime() const { return m_newest; }
+    // Refreshes every entry's relative time.
+    void updateTime();
+    const QList<SingleDynamicWdt*>& entries() const { return m_entries; }
+    int pooledCount() const { return m_pool.size(); }
+
+signals:
+    void userInfoChanged(QString uid, QString name);
+
+public slots:
+    void onResetDynData();
+    void onUserInfoChanged(QString uid, QString name);
+    void onSynTaskNotify(QVariantHash attachMap);
+    void onUserHeaderDownloaded(QString userId, QString headerPath);
+
+private:
+    void addOne(SDynData* record, bool backward);
+    SingleDynamicWdt* takeEntry();
+    void retire(SingleDynamicWdt* entry);
+    // What makes a record the same as one shown: its sequence number, and
+    // for a file record which file of the message it is.
+    static QString shownKey(const SDynData& record);
+
+    DynDataController* m_controller = nullptr;
+    QVBoxLayout* m_outer;
+    QVBoxLayout* m_inner;
+    QList<SingleDynamicWdt*> m_entries; // top to bottom
+    QList<SingleDynamicWdt*> m_pool;
+    QDateTime m_oldest;
+    QDateTime m_newest;
+    QSet<QString> m_shown;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DynScrollArea.h"
+
+// The project feed one page of 30 records at a time.
+class PageViewScrollArea : public DynScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 30;
+
+    explicit PageViewScrollArea(QWidget* parent = nullptr);
+
+    void showPage(int page);
+    int currentPage() const { return m_currentPage; }
+
+public slots:
+    void goTop() override;
+    void onScrollBarValueChanged(int val) override;
+    void onNewMessageReceived(bool bBackward) override;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int m_pageSize = kPageSize;
+    int m_currentPage = 1;
+    bool m_showing = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "details/AbsContentWdt.h"
+
+class VQLabel;
+
+// The content of a text record: its "text" as rich text (the parser has
+// escaped everything the server sent).
+class PlainTextWdt : public AbsContentWdt
+{
+    Q_OBJECT
+public:
+    PlainTextWdt(const QVariantHash& content, QWidget* parent);
+
+    void initContent() override;
+
+private:
+    VQLabel* m_textLabel = nullptr;
+};
