@@ -40,7 +40,22 @@ void DynamicPage::addDynInfo(const QList<SDynData*>& records, bool backward)
 {
     if (records.isEmpty())
         return;
-    const int excess = m_entries.size() + records.size() - kMaxEntries;
+    // Only records that will be shown make room: a full list that is given
+    // records it shows already keeps its entries.
+    int coming = 0;
+    QSet<QString> counted;
+    for (const SDynData* record : records) {
+        if (!record)
+            continue;
+        if (record->seqId != -1) {
+            const QString key = shownKey(*record);
+            if (m_shown.contains(key) || counted.contains(key))
+                continue;
+            counted.insert(key);
+        }
+        ++coming;
+    }
+    const int excess = m_entries.size() + coming - kMaxEntries;
     for (int i = 0; i < excess && !m_entries.isEmpty(); ++i)
         retire(backward ? m_entries.takeFirst() : m_entries.takeLast());
     if (backward) {

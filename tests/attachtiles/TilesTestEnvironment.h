@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QMap>
-#include <QMutex>
 
 #include <memory>
 
@@ -34,7 +32,7 @@ public:
         ASSERT_TRUE(QDir().mkpath(m_folder->filePath(QStringLiteral("tmp"))));
         m_temp = std::make_unique<ScopedTempLocation>(m_folder->filePath(QStringLiteral("tmp")));
         s_current = this;
-        m_http->setHandler([](const TestHttpServer::Request& request) { return s_current->answer(request); });
+        m_http->setHandler([](const TestHttpServer::Request& request) { return s_current->m_routes.answer(request); });
     }
 
     void TearDown() override
@@ -51,35 +49,17 @@ public:
     // Requests whose path ends with ending get reply (the longest ending wins).
     static void serve(const QByteArray& ending, const TestHttpServer::Reply& reply)
     {
-        QMutexLocker lock(&s_current->m_lock);
-        s_current->m_routes.insert(ending, reply);
+        s_current->m_routes.serve(ending, reply);
     }
-    static void clearRoutes()
-    {
-        QMutexLocker lock(&s_current->m_lock);
-        s_current->m_routes.clear();
-    }
+    static void clearRoutes() { s_current->m_routes.clear(); }
 
 private:
-    TestHttpServer::Reply answer(const TestHttpServer::Request& request)
-    {
-        QMutexLocker lock(&m_lock);
-        QByteArray best;
-        for (auto route = m_routes.cbegin(); route != m_routes.cend(); ++route) {
-            if (request.path().endsWith(route.key()) && route.key().size() > best.size())
-                best = route.key();
-        }
-        if (best.isEmpty())
-            return TestHttpServer::Reply::withStatus(404);
-        return m_routes.value(best);
-    }
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<fake::FakeBackend> m_backend;
     std::unique_ptr<TestHttpServer> m_http;
     std::unique_ptr<ScopedTempLocation> m_temp;
-    QMutex m_lock;
-    QMap<QByteArray, TestHttpServer::Reply> m_routes;
+    contenthost::Routes m_routes;
     static inline TilesTestEnvironment* s_current = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // transport is one per process). The backend serves the sample project's
 // groups and generated pages of any size; the temporary location points into
 // the program folder, so downloads stay in the test's own scratch space.
+#include "ContentHost.h"
 #include "FakeBackend.h"
 #include "FeedSamples.h"
 #include "QtPrinters.h"
@@ -40,8 +41,11 @@ public:
     {
         m_folder = std::make_unique<TempProgramFolder>();
         m_backend = std::make_unique<fake::FakeBackend>();
-        ASSERT_TRUE(m_backend->start());
+        m_http = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(m_backend->start() && m_http->isListening());
         ASSERT_TRUE(m_backend->writeClientConfig(m_folder->path()));
+        ASSERT_TRUE(contenthost::useServer(*m_folder, *m_http));
+        m_http->setHandler([](const TestHttpServer::Request& request) { return s_current->m_routes.answer(request); });
         ASSERT_TRUE(QDir().mkpath(m_folder->filePath(QStringLiteral("tmp"))));
         m_temp = std::make_unique<ScopedTempLocation>(m_folder->filePath(QStringLiteral("tmp")));
         s_current = this;
@@ -51,12 +55,16 @@ public:
     void TearDown() override
     {
         m_temp.reset();
+        m_http.reset();
         m_backend.reset();
         m_folder.reset();
     }
 
     static fake::FakeBackend& backend() { return *s_current->m_backend; }
     static TempProgramFolder& folder() { return *s_current->m_folder; }
+    // The content host and bucket of the cloud file service.
+    static TestHttpServer& http() { return *s_current->m_http; }
+    static contenthost::Routes& routes() { return s_current->m_routes; }
 
     static void setGroup(int latest, int initial = 0)
     {
@@ -107,6 +115,8 @@ public:
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<TestHttpServer> m_http;
+    contenthost::Routes m_routes;
     std::unique_ptr<ScopedTempLocation> m_temp;
     QMutex m_lock;
     GroupState m_group;

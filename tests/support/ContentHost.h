@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QMutex>
 #include <QSettings>
 
 namespace contenthost {
@@ -51,5 +53,36 @@ inline QByteArray png(int width, int height, const QColor& colour = QColor(0x3c,
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// Answers by the end of the request's path (the longest matching ending
+// wins; nothing matches: 404). Thread-safe: the server asks on its thread.
+class Routes
+{
+public:
+    void serve(const QByteArray& ending, const TestHttpServer::Reply& reply)
+    {
+        QMutexLocker lock(&m_lock);
+        m_routes.insert(ending, reply);
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_lock);
+        m_routes.clear();
+    }
+    TestHttpServer::Reply answer(const TestHttpServer::Request& request) const
+    {
+        QMutexLocker lock(&m_lock);
+        QByteArray best;
+        for (auto route = m_routes.cbegin(); route != m_routes.cend(); ++route) {
+            if (request.path().endsWith(route.key()) && route.key().size() > best.size())
+                best = route.key();
+        }
+        return best.isEmpty() ? TestHttpServer::Reply::withStatus(404) : m_routes.value(best);
+    }
+
+private:
+    mutable QMutex m_lock;
+    QMap<QByteArray, TestHttpServer::Reply> m_routes;
+};
 
 } // namespace contenthost

@@ -1,0 +1,409 @@
+// Feed entries: the header line (relative time, avatars fetched once per
+// sender, the person card) and the text, project-change, weather and file
+// contents, with the host's calls.
+#include "FakeHost.h"
+#include "FeedTestEnvironment.h"
+
+#include "details/AttachWdt.h"
+#include "details/DynamicPage.h"
+#include "details/EditProjectWdt.h"
+#include "details/PlainTextWdt.h"
+#include "details/SDynData.h"
+#include "details/SingleDynamicWdt.h"
+#include "details/SummaryInfoWdt.h"
+#include "details/WeatherForecastWdt.h"
+
+#include "LocalClock.h"
+#include "PictureFunctions.h"
+#include "ProjectFeedPage.h"
+#include "VQButton.h"
+#include "VQLabel.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using feedtest::FeedTestEnvironment;
+using feedtest::waitUntil;
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
+
+// Installs the host for one test and takes it away afterwards.
+class ScopedHost
+{
+public:
+    explicit ScopedHost(KexonInformation* host) { ProjectFeedPage::InstallKexonInformation(host); }
+    ~ScopedHost() { ProjectFeedPage::InstallKexonInformation(nullptr); }
+};
+
+void click(QWidget* widget)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    feedtest::settle(20);
+}
+
+std::unique_ptr<SDynData> record(int type, const QString& sender, int seq = -1)
+{
+    auto result = std::make_unique<SDynData>(type);
+    result->senderId = sender;
+    result->senderName = QStringLiteral("成员");
+    result->content = QStringLiteral("发布了通知");
+    result->jobType = QStringLiteral("施工员");
+    result->seqId = seq;
+    result->time = QDateTime::fromSecsSinceEpoch(1765500000);
+    return result;
+}
+
+QByteArray avatarRoute(const QString& userId)
+{
+    const QByteArray hash = QCryptographicHash::hash(userId.toUtf8() + contenthost::kAvatarSalt, QCryptographicHash::Md5)
+                                .toHex()
+                                .toUpper();
+    return "/head/" + hash + ".png@!sm";
+}
+
+int avatarRequests(const QString& userId)
+{
+    int count = 0;
+    for (const TestHttpServer::Request& request : FeedTestEnvironment::http().requests())
+        count += request.path().endsWith(avatarRoute(userId)) ? 1 : 0;
+    return count;
+}
+
+TEST(FeedHeader, TimesRelativeToNow)
+{
+    const QDateTime now(QDate(2025, 12, 12), QTime(0, 1, 0));
+    LocalClock::setSource([now] { return now; });
+    const struct
+    {
+        QDateTime time;
+        const char* text;
+    } cases[] = {
+        {QDateTime(), "Invalid time"},
+        {now.addSecs(-59), "Just now"},
+        {now.addSecs(30), "Just now"},
+        {now.addSecs(-60), "1 minutes ago"},
+        {now.addSecs(-1), "Just now"},
+        {QDateTime(QDate(2025, 12, 11), QTime(23, 59)), "1 days ago"},
+        {QDateTime(QDate(2025, 12, 9), QTime(12, 0)), "3 days ago"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SummaryInfoWdt::getTimeStr(c.time), QString::fromLatin1(c.text)) << c.time.toString().toStdString();
+
+    const QDateTime noon(QDate(2025, 12, 12), QTime(12, 0, 0));
+    LocalClock::setSource([noon] { return noon; });
+    EXPECT_EQ(SummaryInfoWdt::getTimeStr(noon.addSecs(-3599)), "59 minutes ago");
+    EXPECT_EQ(SummaryInfoWdt::getTimeStr(noon.addSecs(-3601)), "1 hours ago");
+    EXPECT_EQ(SummaryInfoWdt::getTimeStr(noon.addSecs(-11 * 3600 - 59)), "11 hours ago");
+
+    SummaryInfoWdt header(nullptr);
+    header.setTime(noon.addSecs(-120));
+    EXPECT_EQ(header.findChild<QLabel*>("SummaryInfoWdt_JobTime")->text(), "2 minutes ago");
+    LocalClock::setSource([noon] { return noon.addSecs(600); });
+    header.updateTime();
+    EXPECT_EQ(header.findChild<QLabel*>("SummaryInfoWdt_JobTime")->text(), "12 minutes ago");
+    LocalClock::setSource({});
+}
+
+class FeedEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FeedTestEnvironment::routes().clear();
+        FeedTestEnvironment::http().clearRequests();
+    }
+};
+
+TEST_F(FeedEntryTest, TwentyEntriesOfOneSenderFetchItsAvatarOnceAndAllShowIt)
+{
+    auto reply = TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70, Qt::red));
+    reply.delayMs = 100;
+    FeedTestEnvironment::routes().serve(avatarRoute("10021"), reply);
+    DynamicPage page(nullptr);
+    std::vector<std::unique_ptr<SDynData>> records;
+    QList<SDynData*> list;
+    for (int i = 0; i < 20; ++i) {
+        records.push_back(record(SDynData::Text, "10021", 100 + i));
+        list << records.back().get();
+    }
+    page.addDynInfo(list, true);
+    const QString avatar = avatarFilePath("10021");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const SingleDynamicWdt* entry : page.entries()) {
+            if (entry->header()->headerPath() != avatar)
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(avatarRequests("10021"), 1);
+    EXPECT_TRUE(QFile::exists(avatar));
+
+    // Known now: the next entry shows it at once.
+    auto later = record(SDynData::Text, "10021", 200);
+    page.addDynInfo({later.get()}, false);
+    EXPECT_EQ(page.entries().first()->header()->headerPath(), avatar);
+    EXPECT_EQ(avatarRequests("10021"), 1);
+}
+
+TEST_F(FeedEntryTest, AFailedAvatarIsTriedAgainByTheNextEntry)
+{
+    FeedTestEnvironment::routes().serve(avatarRoute("10022"), TestHttpServer::Reply::withStatus(404));
+    DynamicPage page(nullptr);
+    auto first = record(SDynData::Text, "10022", 1);
+    page.addDynInfo({first.get()}, true);
+    ASSERT_TRUE(FeedTestEnvironment::http().waitForRequests(1));
+    feedtest::settle(100);
+    EXPECT_TRUE(page.entries().first()->header()->headerPath().isEmpty()) << "the default avatar stays";
+
+    FeedTestEnvironment::routes().serve(avatarRoute("10022"), TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70)));
+    auto second = record(SDynData::Text, "10022", 2);
+    page.addDynInfo({second.get()}, true);
+    ASSERT_TRUE(waitUntil([&] { return page.entries().first()->header()->headerPath() == avatarFilePath("10022"); }));
+    EXPECT_EQ(avatarRequests("10022"), 2);
+}
+
+TEST_F(FeedEntryTest, AHeaderGoneMidDownloadLetsTheNextEntryTryAgain)
+{
+    TestHttpServer::FileRoute stalled;
+    stalled.content = contenthost::png(70, 70);
+    stalled.stallAfter = 10;
+    FeedTestEnvironment::http().serveFile("/cdn/" + avatarRoute("10024"), stalled);
+    {
+        SummaryInfoWdt header(nullptr);
+        header.setUserInfo(QString(), "10024", "n", "其他");
+        ASSERT_TRUE(FeedTestEnvironment::http().waitForRequests(1));
+    }
+    SummaryInfoWdt next(nullptr);
+    next.setUserInfo(QString(), "10024", "n", "其他");
+    ASSERT_TRUE(FeedTestEnvironment::http().waitForRequests(2));
+
+    FeedTestEnvironment::http().clearRequests();
+    for (const char* unsafe : {"../10024", "10024x"}) {
+        SummaryInfoWdt header(nullptr);
+        header.setUserInfo(QString(), QString::fromLatin1(unsafe), "n", "其他");
+    }
+    feedtest::settle(100);
+    EXPECT_EQ(FeedTestEnvironment::http().requestCount(), 0) << "ids that are not all digits fetch nothing";
+}
+
+TEST_F(FeedEntryTest, OnlyRealSendersOpenTheirCard)
+{
+    FakeHost host;
+    host.cardName = QStringLiteral("新名字");
+    ScopedHost installed(&host);
+    QWidget holder;
+    auto* entry = new SingleDynamicWdt(&holder);
+    entry->setHostWidget(&holder);
+    QSignalSpy renamed(entry, &SingleDynamicWdt::userInfoChanged);
+    const struct
+    {
+        const char* sender;
+        Qt::CursorShape cursor;
+        const char* call;
+    } cases[] = {{"10000", Qt::ArrowCursor, nullptr}, {"", Qt::ArrowCursor, nullptr}, {"10025", Qt::PointingHandCursor, "card 10025"}};
+    for (const auto& c : cases) {
+        host.calls.clear();
+        auto data = record(SDynData::Text, QString::fromLatin1(c.sender));
+        data->headerPath = QStringLiteral(":/icon/resources/images/secretary.png"); // no avatar download
+        entry->setDynData(*data);
+        auto* name = entry->header()->findChild<VQLabel*>("SummaryInfoWdt_UserName");
+        auto* avatar = entry->header()->findChild<QLabel*>("SummaryInfoWdt_headerLbl");
+        EXPECT_EQ(name->cursor().shape(), c.cursor) << c.sender;
+        EXPECT_EQ(avatar->cursor().shape(), c.cursor) << c.sender;
+        click(name);
+        click(avatar);
+        if (c.call)
+            EXPECT_EQ(host.calls, (QStringList{c.call, c.call})) << c.sender;
+        else
+            EXPECT_TRUE(host.calls.isEmpty()) << c.sender;
+    }
+    ASSERT_EQ(renamed.count(), 2);
+    EXPECT_EQ(renamed.first(), (QList<QVariant>{"10025", "新名字"}));
+    EXPECT_EQ(host.parents.first(), &holder);
+
+    // A second click while the card is open opens nothing more.
+    host.calls.clear();
+    auto* name = entry->header()->findChild<VQLabel*>("SummaryInfoWdt_UserName");
+    host.whileShowingCard = [name] { click(name); };
+    click(name);
+    EXPECT_EQ(host.calls, QStringList{"card 10025"});
+    host.whileShowingCard = nullptr;
+
+    // A card that comes back without a name, or refused, changes nothing.
+    renamed.clear();
+    host.cardName.clear();
+    click(name);
+    host.cardName = QStringLiteral("x");
+    host.cardResult = 0;
+    click(name);
+    EXPECT_EQ(renamed.count(), 0);
+
+    // The page was rebuilt while the card was open: nothing is emitted by the gone entry.
+    host.cardResult = 1;
+    host.whileShowingCard = [entry] { delete entry; };
+    click(name);
+    EXPECT_EQ(holder.findChildren<SingleDynamicWdt*>().size(), 0);
+}
+
+TEST_F(FeedEntryTest, WithoutAHostClicksDoNothing)
+{
+    ASSERT_EQ(ProjectFeedPage::infoInterface(), nullptr);
+    auto data = record(SDynData::ProjectChanged, "10026");
+    data->headerPath = QStringLiteral(":/icon/resources/images/secretary.png");
+    data->data.insert("text", "<p>项目名称 : 滨江</p>");
+    SingleDynamicWdt entry(nullptr);
+    entry.setDynData(*data);
+    click(entry.header()->findChild<VQLabel*>("SummaryInfoWdt_UserName"));
+    entry.content()->findChild<VQButton*>()->click();
+
+    QVariantHash file{{"f_attach_name", "a.txt"}, {"f_attach_id", "f-1"}};
+    AttachWdt attach(file, nullptr);
+    attach.setAttrs({{"upload", true}});
+    attach.initContent();
+    attach.findChild<VQButton*>()->click();
+    SUCCEED() << "nothing to call, nothing called";
+}
+
+TEST_F(FeedEntryTest, TheHeaderLine)
+{
+    SummaryInfoWdt header(nullptr);
+    header.setUserInfo(":/icon/resources/images/new_member.png", "10027", "<b>王工</b>", "施工员");
+    header.setSummary("邀请了<i>张三</i>");
+    header.setTime(QDateTime::currentDateTime());
+    header.layoutUI();
+    EXPECT_EQ(header.maximumHeight(), 70);
+    auto* avatar = header.findChild<QLabel*>("SummaryInfoWdt_headerLbl");
+    EXPECT_EQ(avatar->size(), QSize(70, 70));
+    EXPECT_FALSE(avatar->mask().isEmpty());
+    for (const char* name : {"SummaryInfoWdt_UserName", "SummaryInfoWdt_Summary"})
+        EXPECT_EQ(header.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
+    EXPECT_EQ(header.findChildren<QLabel*>("SummaryInfoWdt_JobTime").size(), 2);
+
+    header.setUserJob(QString());
+    EXPECT_EQ(header.findChildren<QLabel*>("SummaryInfoWdt_JobTime").size(), 1) << "no job, no job label";
+    header.setUserJob("安全员");
+    header.layoutUI();
+    EXPECT_EQ(header.findChildren<QLabel*>("SummaryInfoWdt_JobTime").size(), 2);
+}
+
+TEST(FeedContents, TextShowsRichTextOnlyWhenThereIsSome)
+{
+    PlainTextWdt empty({}, nullptr);
+    empty.initContent();
+    EXPECT_EQ(empty.findChild<QLabel*>(), nullptr);
+
+    PlainTextWdt text({{"text", "<p style = 'margin:10px'>项目名称 : &lt;b&gt;滨江&lt;/b&gt;</p>"}}, nullptr);
+    text.initContent();
+    auto* label = text.findChild<QLabel*>("PlainTextWdt_Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::RichText);
+    EXPECT_TRUE(label->wordWrap());
+
+    SDynData bare(SDynData::ProjectChanged);
+    bare.content = QStringLiteral("修改了项目");
+    EXPECT_EQ(createContentWdt(bare), nullptr) << "no data, no content widget";
+    SDynData unknown(SDynData::TaskReport + 10);
+    unknown.content = QStringLiteral("x");
+    unknown.data.insert("text", "x");
+    EXPECT_EQ(createContentWdt(unknown), nullptr);
+}
+
+TEST(FeedContents, WeatherEntries)
+{
+    const struct
+    {
+        QVariantHash content;
+        const char* look;
+        const char* projectAndDate;
+        bool reminder;
+    } cases[] = {
+        {{{"f_prj_name", "Tower"}, {"f_date", "2015-11-25"}, {"f_weather_type", 1}, {"f_reminder_title", "注意防雷"}},
+         "ThunderShower", "Tower.11-25", true},
+        {{{"f_prj_name", "Tower"}, {"f_date", "25/11/2015"}, {"f_weather_type", 7}}, "Cloudy", "Tower.", false},
+        {{{"f_weather_info", "多云"}}, "Cloudy", ".", false},
+    };
+    for (const auto& c : cases) {
+        WeatherForecastWdt weather(c.content, nullptr);
+        weather.initContent();
+        EXPECT_EQ(weather.objectName(), QString::fromLatin1(c.look));
+        EXPECT_EQ(weather.findChild<QLabel*>("WeatherForecastWdt_ProjTime")->text(), QString::fromLatin1(c.projectAndDate));
+        auto* mark = weather.findChild<QLabel*>("WeatherForecastWdt_Mark");
+        EXPECT_EQ(mark != nullptr, c.reminder) << c.look;
+        if (mark)
+            EXPECT_EQ(mark->width(), mark->sizeHint().width() + 20);
+    }
+}
+
+TEST(FeedContents, CornerButtonsStayTwentyPixelsFromTheEdgesAndCallTheHost)
+{
+    FakeHost host;
+    ScopedHost installed(&host);
+    EditProjectWdt project({{"text", "x"}}, nullptr);
+    project.initContent();
+    project.resize(600, 200);
+    project.show();
+    auto* more = project.findChild<VQButton*>();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), "More");
+    EXPECT_EQ(more->geometry().right(), project.rect().right() - 20 - 1);
+    EXPECT_EQ(more->geometry().bottom(), project.rect().bottom() - 20 - 1);
+    project.resize(700, 260);
+    EXPECT_EQ(more->geometry().right(), project.rect().right() - 21);
+    more->click();
+    EXPECT_EQ(host.calls, QStringList{"project"});
+}
+
+TEST(FeedContents, FileEntries)
+{
+    const struct
+    {
+        int bytes;
+        const char* text;
+    } sizes[] = {{0, "0KB"}, {-5, "0KB"}, {500, "0KB"}, {1048575, "1023KB"}, {1572864, "1.5MB"}, {1073741824, "1.0GB"},
+                 {2147483647, "2.0GB"}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(AttachWdt::sizeText(s.bytes), QString::fromLatin1(s.text)) << s.bytes;
+
+    FakeHost host;
+    ScopedHost installed(&host);
+    const struct
+    {
+        QVariantHash content;
+        QVariantHash attrs;
+        bool name;
+        bool view;
+        const char* call;
+    } cases[] = {
+        {{{"f_attach_name", "施工.docx"}, {"f_attach_size", 1572864}, {"f_attach_id", "f-4001"}}, {{"upload", true}}, true,
+         true, "file f-4001"},
+        {{{"f_attach_name", "旧.dwg"}, {"f_attach_size", 500}}, {}, true, false, nullptr},
+        {{{"f_attach_size", 10}}, {{"upload", true}}, false, true, "file "},
+    };
+    for (const auto& c : cases) {
+        host.calls.clear();
+        AttachWdt file(c.content, nullptr);
+        file.setAttrs(c.attrs);
+        file.initContent();
+        EXPECT_EQ(file.findChild<QLabel*>("AttachWdt_Name") != nullptr, c.name);
+        EXPECT_EQ(file.findChild<QLabel*>("AttachWdt_Info")->text(), AttachWdt::sizeText(c.content.value("f_attach_size").toInt()));
+        auto* view = file.findChild<VQButton*>();
+        ASSERT_EQ(view != nullptr, c.view);
+        if (view) {
+            view->click();
+            EXPECT_EQ(host.calls, QStringList{QString::fromLatin1(c.call)});
+        }
+    }
+}
+
+} // namespace
