@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+class FileTransferController;
+class ICloudDocService;
+class PictureFileWdt;
+class QProgressBar;
+class ViewFileSink;
+class VQLabel;
+
+// A file attached to a task or report: its picture (a thumbnail, or its
+// type's icon), its name, a progress bar and, on hover, a mark that asks to
+// remove it. A tile of a file in the cloud downloads the file when clicked
+// and opens it with the desktop's program.
+class FileDisplayWdt : public QFrame
+{
+    Q_OBJECT
+public:
+    // A tile of a local file being attached.
+    FileDisplayWdt(const QString& displayPath, QWidget* parent);
+    // A tile of the file under key in the cloud, shown as displayPath.
+    FileDisplayWdt(const QString& key, const QString& displayPath, QWidget* parent);
+    ~FileDisplayWdt() override;
+
+    // While uploading the tile opens nothing and offers no removal.
+    void setUploadingState();
+    void setUploadedState();
+    void setProgress(int percent);
+    // The key of the uploaded file; a click then opens it.
+    void setFilePath(const QString& key);
+    void setPicture(const QString& path);
+    void setPictureSize(int width, int height);
+    bool isTransferring() const { return m_transferring; }
+
+    QString fileName() const { return m_fileName; }
+    QString key() const { return m_key; }
+    PictureFileWdt* pictureLabel() const { return m_picture; }
+    // The file's name as the tile shows it: cut to 70 pixels of the label's
+    // font, keeping the suffix.
+    static QString displayName(const QString& name, const QWidget* measure);
+
+signals:
+    void removeWdt(FileDisplayWdt* fileDisplayWdt);
+
+public slots:
+    void openFile();
+    void transferEnd();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void wireClicks(const QString& key);
+
+    QProgressBar* m_progress;
+    VQLabel* m_nameLabel;
+    QString m_fileName;
+    VQLabel* m_closeMark;
+    PictureFileWdt* m_picture;
+    QString m_key;
+    ICloudDocService* m_service = nullptr;
+    FileTransferController* m_controller = nullptr;
+    QPointer<ViewFileSink> m_sink;
+    bool m_busy = false;
+    bool m_transferring = false;
+};

@@ -1,0 +1,221 @@
+#include "FileDisplayWdt.h"
+
+#include "PictureFileWdt.h"
+#include "PictureFunctions.h"
+#include "TileFolders.h"
+#include "ViewFileSink.h"
+#include "details/DesktopOpen.h"
+#include "details/SafeFileName.h"
+
+#include "ICloudDocService.h"
+#include "InformMsgBox.h"
+#include "VQLabel.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNameWidth = 70;
+constexpr int kNameLines = 1;
+
+int textWidth(const QString& text, const QWidget* widget)
+{
+    return QFontMetrics(widget->font()).horizontalAdvance(text);
+}
+
+// The text cut so that it and "..." fill at most lines lines of width.
+QString shortened(const QString& text, const QWidget* widget, int width, int lines)
+{
+    const int full = textWidth(text, widget);
+    if (full < width * lines || full == 0)
+        return text;
+    // Measured once, in the font of the first widget that needs it.
+    static const int dots = textWidth(QStringLiteral("..."), widget);
+    const qint64 keep = qint64(text.size()) * (qint64(width) * lines - qint64(dots) * lines) / full;
+    return text.left(int(qMax<qint64>(0, keep))) + QStringLiteral("...");
+}
+
+} // namespace
+
+QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
+{
+    const int full = textWidth(name, measure);
+    if (full < kNameWidth * kNameLines || full == 0)
+        return name;
+    const QString tail = QStringLiteral("...") + QFileInfo(name).suffix();
+    return shortened(name, measure, kNameWidth - textWidth(tail, measure), kNameLines) + tail;
+}
+
+FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
+    : QFrame(parent)
+    , m_progress(new QProgressBar(this))
+    , m_nameLabel(new VQLabel(QStringLiteral("FileDisplayWdt_fileNameLabel"), this))
+    , m_fileName(QFileInfo(displayPath).fileName())
+    , m_closeMark(new VQLabel(QStringLiteral("FileDisplayWdt_m_close"), this))
+    , m_picture(new PictureFileWdt(this))
+{
+    setObjectName(QStringLiteral("FileDisplayWdt"));
+    setMouseTracking(true);
+    installEventFilter(this);
+    setContentsMargins(0, 5, 10, 0);
+
+    m_picture->setObjectName(QStringLiteral("FileDisplayWdt_picLbl"));
+    m_picture->setProperty("filepath", displayPath);
+    m_picture->setCursor(Qt::ArrowCursor);
+    setFilePixmap(m_picture, displayPath);
+
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setText(displayName(m_fileName, m_nameLabel));
+
+    m_progress->setObjectName(QStringLiteral("FileDisplayWdt_progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setOrientation(Qt::Horizontal);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    layout->addWidget(m_picture);
+    layout->addWidget(m_nameLabel);
+    layout->addWidget(m_progress);
+
+    m_closeMark->hide();
+    m_closeMark->setCursor(Qt::PointingHandCursor);
+    m_closeMark->connectClicked(this, [this] { emit removeWdt(this); }, Qt::QueuedConnection);
+}
+
+FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, QWidget* parent)
+    : FileDisplayWdt(displayPath, parent)
+{
+    m_busy = true;
+    m_service = createCloudFileService(QString(), QString());
+    if (pictureFileType(key) == PictureFileKind)
+        m_picture->setFile(key, TileFolders::root());
+    wireClicks(key);
+    m_key = key;
+    m_nameLabel->hide();
+    m_picture->setCursor(Qt::PointingHandCursor);
+}
+
+FileDisplayWdt::~FileDisplayWdt()
+{
+    if (m_sink)
+        m_sink->detach();
+    if (m_progress->value() != 100 && m_controller)
+        m_controller->cancel();
+    if (m_service)
+        m_service->release();
+}
+
+void FileDisplayWdt::wireClicks(const QString& key)
+{
+    // Unique connections: wiring twice must not open twice.
+    if (pictureFileType(key) == PictureFileKind) {
+        m_picture->setData(key);
+        m_picture->connectClickedData(m_picture, SLOT(onViewPicture(QVariant)), Qt::UniqueConnection);
+    } else {
+        m_picture->connectClicked(this, SLOT(openFile()), Qt::UniqueConnection);
+    }
+}
+
+void FileDisplayWdt::setUploadingState()
+{
+    disconnect(m_picture, SIGNAL(clicked()), this, SLOT(openFile()));
+    m_picture->setCursor(Qt::ArrowCursor);
+    m_nameLabel->hide();
+    m_busy = true;
+}
+
+void FileDisplayWdt::setUploadedState()
+{
+    m_picture->connectClicked(this, SLOT(openFile()), Qt::UniqueConnection);
+    m_picture->setCursor(Qt::PointingHandCursor);
+    m_nameLabel->hide();
+    m_busy = false;
+}
+
+void FileDisplayWdt::setProgress(int percent)
+{
+    m_progress->show();
+    m_progress->setValue(percent);
+    if (percent == 100)
+        m_progress->hide();
+}
+
+void FileDisplayWdt::setFilePath(const QString& key)
+{
+    if (!m_service)
+        m_service = createCloudFileService(QString(), QString());
+    m_key = key;
+    wireClicks(key);
+}
+
+void FileDisplayWdt::setPicture(const QString& path)
+{
+    setFilePixmap(m_picture, path);
+}
+
+void FileDisplayWdt::setPictureSize(int width, int height)
+{
+    m_picture->setFixedSize(width, height);
+    m_picture->resize(width, height);
+    m_picture->adjustSize();
+}
+
+void FileDisplayWdt::transferEnd()
+{
+    m_transferring = false;
+    m_controller = nullptr; // the download has ended and frees itself
+}
+
+void FileDisplayWdt::openFile()
+{
+    const QString local = TileFolders::localPathForKey(TileFolders::openedFileFolder(), safeFileName(m_fileName, m_key));
+    if (local.isEmpty() || !m_service) {
+        InformMsgBox::prompt(QStringLiteral("打开文件失败!"), this);
+        return;
+    }
+    if (QFile::exists(local)) {
+        openWithDesktop(local, this);
+        return;
+    }
+    QPointer<FileDisplayWdt> self(this);
+    auto* sink = new ViewFileSink(
+        local, [self](int percent) {
+            if (self)
+                self->setProgress(percent);
+        },
+        this);
+    m_sink = sink;
+    connect(sink, &ViewFileSink::transferEnd, this, &FileDisplayWdt::transferEnd);
+    m_transferring = true;
+    m_controller = m_service->complexDownloadFile(m_key, local, sink);
+}
+
+bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::Enter) {
+            setToolTip(m_fileName);
+            if (!m_busy)
+                m_closeMark->show();
+        } else if (event->type() == QEvent::Leave) {
+            m_closeMark->hide();
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void FileDisplayWdt::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_closeMark->move(m_picture->width() - 10, 0);
+}

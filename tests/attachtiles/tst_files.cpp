@@ -1,0 +1,307 @@
+// File tiles and their download sink against the test HTTP server as bucket:
+// opening a file (cached, downloaded, refused), where it is kept, what the
+// user is told for each result, and a tile that goes mid-download.
+#include "TilesTestEnvironment.h"
+
+#include "FileDisplayWdt.h"
+#include "FileOpener.h"
+#include "PictureFileWdt.h"
+#include "TileFolders.h"
+#include "ViewFileSink.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using tilestest::TilesTestEnvironment;
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new TilesTestEnvironment);
+
+TestHttpServer& http()
+{
+    return TilesTestEnvironment::http();
+}
+
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    return TestHttpServer::spinUntil(condition, timeoutMs);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString opened(const QString& name)
+{
+    return TileFolders::openedFileFolder() + QLatin1Char('/') + name;
+}
+
+// Records what the desktop is asked to open, and the notices shown meanwhile.
+class DesktopRecorder
+{
+public:
+    explicit DesktopRecorder(bool opens = true)
+    {
+        FileOpener::setOpener([this, opens](const QString& path) {
+            files << path;
+            return opens;
+        });
+    }
+    ~DesktopRecorder() { FileOpener::setOpener({}); }
+
+    QStringList files;
+};
+
+// Runs action and returns the text of the notice shown during it ("" for none).
+QString noticeDuring(const std::function<void()>& action)
+{
+    QString text;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&text] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("InformMsgBox") && window->isVisible())
+                text = window->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"))->text();
+        }
+    });
+    watch.start();
+    action();
+    spinUntil([] { return false; }, 60);
+    return text;
+}
+
+QStringList filesOutside(const QString& root)
+{
+    QStringList outside;
+    QDirIterator it(TilesTestEnvironment::folder().path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!file.startsWith(root + QLatin1Char('/')) && !file.contains(QLatin1String("/config/")))
+            outside << file;
+    }
+    return outside;
+}
+
+class FileTileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TilesTestEnvironment::clearRoutes();
+        http().clearRequests();
+    }
+};
+
+TEST_F(FileTileTest, ACachedFileOpensWithoutADownload)
+{
+    ASSERT_TRUE(writeBytes(opened("计划.txt"), "plan"));
+    DesktopRecorder desktop;
+    FileDisplayWdt tile(QStringLiteral("file/ab01.txt"), QStringLiteral("计划.txt"), nullptr);
+    tile.openFile();
+    EXPECT_EQ(desktop.files, QStringList{opened("计划.txt")});
+    EXPECT_FALSE(tile.isTransferring());
+    EXPECT_TRUE(tile.findChild<QProgressBar*>()->isHidden());
+    QApplication::processEvents();
+    EXPECT_EQ(http().requestCount(), 0);
+}
+
+TEST_F(FileTileTest, AFileIsDownloadedIntoThePrivateFolderAndOpened)
+{
+    TilesTestEnvironment::serve("/bucket/file/ab02.pdf", TestHttpServer::Reply::withStatus(200, QByteArray(300000, 'p')));
+    DesktopRecorder desktop;
+    FileDisplayWdt tile(QStringLiteral("file/ab02.pdf"), QStringLiteral("报告.pdf"), nullptr);
+    tile.openFile();
+    EXPECT_TRUE(tile.isTransferring());
+    ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); }));
+    EXPECT_EQ(desktop.files, QStringList{opened("报告.pdf")});
+    EXPECT_EQ(fileBytes(opened("报告.pdf")).size(), 300000);
+    EXPECT_EQ(QFileInfo(opened("报告.pdf")).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther), 0);
+    EXPECT_TRUE(tile.findChild<QProgressBar*>()->isHidden()) << "hidden again at 100";
+}
+
+TEST_F(FileTileTest, FilesThatRunCodeOrThatNoProgramTakesAreRefused)
+{
+    QFile program(QStringLiteral("/usr/bin/true"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray elf = program.readAll();
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool desktopOpens;
+        bool asked;
+    } cases[] = {
+        {"look-at-me.pdf", elf, true, false},
+        {"install.sh", "#!/bin/sh\necho hi\n", true, false},
+        {"menu.desktop", "[Desktop Entry]\nType=Application\nExec=/bin/true\n", true, false},
+        {"plain.txt", "plain", false, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeBytes(opened(QString::fromLatin1(c.name)), c.bytes));
+        DesktopRecorder desktop(c.desktopOpens);
+        FileDisplayWdt tile(QStringLiteral("file/x.bin"), QString::fromLatin1(c.name), nullptr);
+        EXPECT_EQ(noticeDuring([&] { tile.openFile(); }), "不支持的文件格式!") << c.name;
+        EXPECT_EQ(desktop.files.isEmpty(), !c.asked) << c.name;
+    }
+}
+
+TEST_F(FileTileTest, EachEndOfADownloadTellsTheUser)
+{
+    QWidget tile;
+    const QString local = opened("results.txt");
+    ASSERT_TRUE(writeBytes(local, "done"));
+    const struct
+    {
+        int code;
+        const char* notice;
+        bool opens;
+    } cases[] = {
+        {TransferSucceeded, "", true},
+        {TransferCancelled, "用户取消!", false},
+        {TransferFailed, "打开文件失败!", false},
+        {203, "", false}, // a network error of the content host
+    };
+    for (const auto& c : cases) {
+        DesktopRecorder desktop;
+        QPointer<ViewFileSink> sink = new ViewFileSink(local, [](int) {}, &tile);
+        QSignalSpy ended(sink.data(), &ViewFileSink::transferEnd);
+        EXPECT_EQ(noticeDuring([&] { sink->finished(c.code, QString()); }), QString::fromUtf8(c.notice)) << c.code;
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_EQ(desktop.files.size(), c.opens ? 1 : 0) << c.code;
+        ASSERT_TRUE(spinUntil([&] { return sink.isNull(); })) << "the sink frees itself";
+    }
+
+    QList<int> progress;
+    QPointer<ViewFileSink> sink = new ViewFileSink(local, [&progress](int percent) { progress << percent; }, &tile);
+    sink->response(10, 0);
+    sink->response(3000000000LL, 4000000000LL);
+    EXPECT_EQ(progress, QList<int>{75}) << "nothing for an unknown total; 64-bit arithmetic";
+    sink->detach();
+    sink->response(1, 2);
+    EXPECT_EQ(noticeDuring([&] { sink->finished(TransferFailed, QString()); }), "") << "the tile is gone: nobody is told";
+    EXPECT_EQ(progress.size(), 1);
+}
+
+TEST_F(FileTileTest, ServerNamesStayInsideThePrivateFolder)
+{
+    TilesTestEnvironment::serve("/bucket/file/ab03.txt", TestHttpServer::Reply::withStatus(200, "evil"));
+    const QString root = TileFolders::root();
+    const struct
+    {
+        const char* displayPath;
+        const char* localName;
+    } cases[] = {
+        {"../../evil.txt", "evil.txt"},
+        {"..\\..\\win.txt", "win.txt"},
+        {"..", "ab03.txt"},
+        {"dir/", "ab03.txt"},
+    };
+    for (const auto& c : cases) {
+        DesktopRecorder desktop;
+        FileDisplayWdt tile(QStringLiteral("file/ab03.txt"), QString::fromUtf8(c.displayPath), nullptr);
+        tile.openFile();
+        ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); })) << c.displayPath;
+        EXPECT_EQ(desktop.files, QStringList{opened(QString::fromLatin1(c.localName))}) << c.displayPath;
+        QFile::remove(opened(QString::fromLatin1(c.localName)));
+    }
+    EXPECT_EQ(filesOutside(root), QStringList());
+}
+
+// The tile goes while its download hangs: the download is cancelled and
+// nobody is told (checked under the sanitizers).
+TEST_F(FileTileTest, ATileDestroyedMidDownload)
+{
+    TestHttpServer::FileRoute stalled;
+    stalled.content = QByteArray(200000, 's');
+    stalled.stallAfter = 1000;
+    http().serveFile("/bucket/file/ab04.zip", stalled);
+    DesktopRecorder desktop;
+    auto tile = std::make_unique<FileDisplayWdt>(QStringLiteral("file/ab04.zip"), QStringLiteral("stalled.zip"), nullptr);
+    tile->openFile();
+    ASSERT_TRUE(http().waitForRequests(1));
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(noticeDuring([&] { tile.reset(); }), "");
+    EXPECT_TRUE(desktop.files.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(opened("stalled.zip")));
+}
+
+TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
+{
+    TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(40, 30)));
+    FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
+    EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
+    EXPECT_EQ(tile.pictureLabel()->pixmap()->size(), QSize(40, 30));
+    EXPECT_TRUE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
+}
+
+TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)
+{
+    FileDisplayWdt local(QStringLiteral("/home/u/plan.docx"), nullptr);
+    auto* mark = local.findChild<QLabel*>("FileDisplayWdt_m_close");
+    QSignalSpy removed(&local, &FileDisplayWdt::removeWdt);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&local, &enter);
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_EQ(local.toolTip(), "plan.docx");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mark, &press);
+    spinUntil([&] { return removed.count() > 0; }, 1000);
+    ASSERT_EQ(removed.count(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&local, &leave);
+    EXPECT_TRUE(mark->isHidden());
+
+    local.setUploadingState();
+    QApplication::sendEvent(&local, &enter);
+    EXPECT_TRUE(mark->isHidden());
+    local.setUploadedState();
+    QApplication::sendEvent(&local, &enter);
+    EXPECT_FALSE(mark->isHidden());
+
+    FileDisplayWdt cloud(QStringLiteral("file/ab06.txt"), QStringLiteral("a.txt"), nullptr);
+    QApplication::sendEvent(&cloud, &enter);
+    EXPECT_TRUE(cloud.findChild<QLabel*>("FileDisplayWdt_m_close")->isHidden()) << "read-only tiles offer no removal";
+}
+
+TEST(FileTileNames, LongNamesAreCutKeepingTheirSuffix)
+{
+    QLabel measure;
+    const QFontMetrics metrics(measure.font());
+    const QString shortName = QStringLiteral("a.pdf");
+    ASSERT_LT(metrics.horizontalAdvance(shortName), 70);
+    EXPECT_EQ(FileDisplayWdt::displayName(shortName, &measure), shortName);
+    EXPECT_EQ(FileDisplayWdt::displayName(QString(), &measure), QString());
+
+    const QString longName = QStringLiteral("二号楼施工组织设计最终版本.docx");
+    ASSERT_GE(metrics.horizontalAdvance(longName), 70);
+    const QString shown = FileDisplayWdt::displayName(longName, &measure);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("......docx"))) << shown.toStdString();
+    const QString tail = QStringLiteral("...docx");
+    const int room = 70 - metrics.horizontalAdvance(tail);
+    const int keep = int(qint64(longName.size()) * (room - metrics.horizontalAdvance(QStringLiteral("...")))
+                         / metrics.horizontalAdvance(longName));
+    EXPECT_EQ(shown, longName.left(keep) + QStringLiteral("...") + tail);
+}
+
+} // namespace
