@@ -3,6 +3,7 @@
 #include "details/PlainTextWdt.h"
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
+#include "details/TaskReportWdt.h"
 #include "details/WeatherForecastWdt.h"
 
 AbsContentWdt* createContentWdt(const SDynData& record)
@@ -13,6 +14,9 @@ AbsContentWdt* createContentWdt(const SDynData& record)
     switch (record.type) {
     case SDynData::Text:
         widget = new PlainTextWdt(record.data, nullptr);
+        break;
+    case SDynData::TaskReport:
+        widget = new TaskReportWdt(record.data, nullptr);
         break;
     case SDynData::ProjectChanged:
         widget = new EditProjectWdt(record.data, nullptr);

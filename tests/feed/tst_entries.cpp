@@ -5,13 +5,21 @@
 #include "FeedTestEnvironment.h"
 
 #include "details/AttachWdt.h"
+#include "details/DynDataController.h"
 #include "details/DynamicPage.h"
 #include "details/EditProjectWdt.h"
 #include "details/PlainTextWdt.h"
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
 #include "details/SummaryInfoWdt.h"
+#include "details/TaskReportWdt.h"
 #include "details/WeatherForecastWdt.h"
+
+#include "DldPictureLabel.h"
+#include "FileDisplayWdt.h"
+#include "PictureFileWdt.h"
+#include "TileFolders.h"
+#include "PictureViewDlg.h"
 
 #include "LocalClock.h"
 #include "PictureFunctions.h"
@@ -24,6 +32,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -404,6 +413,94 @@ TEST(FeedContents, FileEntries)
             EXPECT_EQ(host.calls, QStringList{QString::fromLatin1(c.call)});
         }
     }
+}
+
+// The seconds the voice players of a widget show, e.g. "12\"", sorted.
+QStringList voiceSeconds(const QWidget* widget)
+{
+    QStringList seconds;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        if (label->text().endsWith(QLatin1Char('"')))
+            seconds << label->text();
+    }
+    seconds.sort();
+    return seconds;
+}
+
+TEST(FeedReports, TheReportItsAttachmentsAndTheTaskItCameFrom)
+{
+    DynDataController::s_dynTmpDir = TileFolders::feedFolder();
+    QWidget host;
+    TaskReportWdt report({{"content", "钢筋已绑扎完毕"},
+                          {"attach_list", QStringList{"file/pic01.jpg", "验收记录.pdf"}},
+                          {"task_desc", "梁板验收"},
+                          {"taskid", "t-1"}},
+                         nullptr);
+    report.setHostWidget(&host);
+    report.initContent();
+    EXPECT_EQ(report.findChild<QLabel*>("TaskReportWdt_Text")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(report.findChild<QLabel*>("TaskReportWdt_TaskDescLbl")->text(), "Come from task 梁板验收");
+    auto* thumbnail = report.findChild<DldPictureLabel*>();
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->size(), QSize(100, 100));
+    EXPECT_EQ(thumbnail->localPath(), DynDataController::s_dynTmpDir + "/file/pic01.jpg");
+    auto* file = report.findChild<FileDisplayWdt*>();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->key(), "验收记录.pdf");
+    EXPECT_EQ(file->pictureLabel()->size(), QSize(100, 100));
+    EXPECT_EQ(file->pictureLabel()->cursor().shape(), Qt::ArrowCursor) << "the feed's tiles open nothing";
+
+    report.resize(600, 300);
+    report.show();
+    auto* view = report.findChild<VQButton*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry().right(), report.rect().right() - 21);
+    EXPECT_EQ(view->geometry().bottom(), report.rect().bottom() - 16);
+
+    FakeHost fake;
+    ScopedHost installed(&fake);
+    view->click();
+    EXPECT_EQ(fake.calls, QStringList{"task t-1 flow"});
+    EXPECT_EQ(fake.parents.first(), &host);
+}
+
+TEST(FeedReports, VoicesAndWhatIsLeftOut)
+{
+    TaskReportWdt voices({{"content", "file/c.amr"}, {"report_play_time", 8}, {"task_desc", "file/d.amr"}}, nullptr);
+    voices.initContent();
+    EXPECT_EQ(voiceSeconds(&voices), (QStringList{"1\"", "8\""})) << "a voice without its length shows 1 second";
+    EXPECT_EQ(voices.findChild<QLabel*>("TaskInfoWdt_Desc")->text(), "Come from task ");
+    EXPECT_EQ(voices.findChild<VQButton*>(), nullptr) << "no task id, no View";
+    EXPECT_EQ(voices.findChild<QLabel*>("TaskReportWdt_Text"), nullptr);
+
+    TaskReportWdt onlyFiles({{"attach_list", QStringList{"a.txt"}}}, nullptr);
+    onlyFiles.initContent();
+    EXPECT_EQ(onlyFiles.findChild<QLabel*>("TaskReportWdt_Text"), nullptr);
+    EXPECT_EQ(onlyFiles.findChildren<FileDisplayWdt*>().size(), 1);
+    EXPECT_EQ(onlyFiles.findChild<QLabel*>("TaskReportWdt_Spacer"), nullptr);
+}
+
+TEST(FeedReports, AThumbnailOpensTheLargePictureOverTheHost)
+{
+    QWidget host;
+    host.show();
+    TaskReportWdt report({{"attach_list", QStringList{"file/pic02.jpg"}}}, &host);
+    report.setHostWidget(&host);
+    report.initContent();
+    QSize viewerSize;
+    QWidget* viewerParent = nullptr;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<PictureViewDlg*>(window); viewer && viewer->isVisible()) {
+                viewerParent = viewer->parentWidget();
+                viewerSize = viewer->size();
+                viewer->accept();
+            }
+        }
+    });
+    report.onViewPicture(QStringLiteral("file/pic02.jpg"));
+    EXPECT_EQ(viewerParent, &host);
+    EXPECT_EQ(viewerSize, QSize(500, 500)) << "waiting for the picture";
 }
 
 } // namespace
