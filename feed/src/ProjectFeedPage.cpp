@@ -19,7 +19,7 @@ ProjectFeedPage::ProjectFeedPage(bool, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_scrollArea);
+    layout->addWidget(m_scrollArea, 1);
     layout->addWidget(m_navigation);
 }
 
