@@ -3,6 +3,7 @@
 #include "details/PlainTextWdt.h"
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
+#include "details/TaskInfoWdt.h"
 #include "details/TaskReportWdt.h"
 #include "details/WeatherForecastWdt.h"
 
@@ -14,6 +15,9 @@ AbsContentWdt* createContentWdt(const SDynData& record)
     switch (record.type) {
     case SDynData::Text:
         widget = new PlainTextWdt(record.data, nullptr);
+        break;
+    case SDynData::Task:
+        widget = new TaskInfoWdt(record.data, nullptr);
         break;
     case SDynData::TaskReport:
         widget = new TaskReportWdt(record.data, nullptr);

@@ -9,6 +9,8 @@
 #include "FeedSamples.h"
 #include "QtPrinters.h"
 #include "ScopedTempLocation.h"
+#include "OslTestFolder.h"
+#include "ProjectManager.h"
 #include "TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +41,23 @@ class FeedTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_folder = std::make_unique<TempProgramFolder>();
+        s_current = this;
+        m_folder = std::make_unique<OslTestFolder>();
+        ASSERT_TRUE(m_folder->isReady()) << "the build has no SQLite driver or database template";
         m_backend = std::make_unique<fake::FakeBackend>();
         m_http = std::make_unique<TestHttpServer>();
         ASSERT_TRUE(m_backend->start() && m_http->isListening());
-        ASSERT_TRUE(m_backend->writeClientConfig(m_folder->path()));
-        ASSERT_TRUE(contenthost::useServer(*m_folder, *m_http));
+        ASSERT_TRUE(m_backend->writeClientConfig(folder().path()));
+        ASSERT_TRUE(contenthost::useServer(folder(), *m_http));
         m_http->setHandler([](const TestHttpServer::Request& request) { return s_current->m_routes.answer(request); });
-        ASSERT_TRUE(QDir().mkpath(m_folder->filePath(QStringLiteral("tmp"))));
-        m_temp = std::make_unique<ScopedTempLocation>(m_folder->filePath(QStringLiteral("tmp")));
-        s_current = this;
+        ASSERT_TRUE(QDir().mkpath(folder().filePath(QStringLiteral("tmp"))));
+        m_temp = std::make_unique<ScopedTempLocation>(folder().filePath(QStringLiteral("tmp")));
         serveGroups();
     }
 
     void TearDown() override
     {
+        ProjectManager::unInitialize();
         m_temp.reset();
         m_http.reset();
         m_backend.reset();
@@ -61,7 +65,8 @@ public:
     }
 
     static fake::FakeBackend& backend() { return *s_current->m_backend; }
-    static TempProgramFolder& folder() { return *s_current->m_folder; }
+    // The program folder, with the database driver and the user database template.
+    static const TempProgramFolder& folder() { return s_current->m_folder->folder(); }
     // The content host and bucket of the cloud file service.
     static TestHttpServer& http() { return *s_current->m_http; }
     static contenthost::Routes& routes() { return s_current->m_routes; }
@@ -113,7 +118,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<OslTestFolder> m_folder;
     std::unique_ptr<fake::FakeBackend> m_backend;
     std::unique_ptr<TestHttpServer> m_http;
     contenthost::Routes m_routes;

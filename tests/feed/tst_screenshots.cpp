@@ -48,7 +48,7 @@ fake::Reply sample(const char* file)
 
 TEST(FeedScreenshots, OneEntryOfEachKind)
 {
-    TempProgramFolder& folder = FeedTestEnvironment::folder();
+    const TempProgramFolder& folder = FeedTestEnvironment::folder();
     ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
     ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/ProjectFeed.qm")));
     loadLanguage(QStringLiteral("chinese"));
@@ -107,7 +107,7 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
         if (entry->content())
             kinds.insert(QString::fromLatin1(entry->content()->metaObject()->className()));
     }
-    EXPECT_EQ(kinds, (QSet<QString>{"PlainTextWdt", "EditProjectWdt", "WeatherForecastWdt", "AttachWdt",
+    EXPECT_EQ(kinds, (QSet<QString>{"PlainTextWdt", "EditProjectWdt", "WeatherForecastWdt", "AttachWdt", "TaskInfoWdt",
                                      "TaskReportWdt"}));
 
     ASSERT_TRUE(page.grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_page.png")));
