@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -204,7 +205,7 @@ bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this) {
         if (event->type() == QEvent::Enter) {
-            setToolTip(m_fileName);
+            setToolTip(Qt::convertFromPlainText(m_fileName, Qt::WhiteSpaceNoWrap)); // a name is no markup
             if (!m_busy)
                 m_closeMark->show();
         } else if (event->type() == QEvent::Leave) {

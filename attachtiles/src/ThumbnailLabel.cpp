@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTextDocument>
 
 namespace {
 
@@ -63,7 +64,7 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
         ::setFilePixmap(this, m_localPath);
     } else if (pictureFileType(m_localPath) != PictureFileKind) {
         ::setFilePixmap(this, m_localPath);
-        setToolTip(key);
+        setToolTip(Qt::convertFromPlainText(key, Qt::WhiteSpaceNoWrap)); // a key is no markup
     } else {
         const QString target = m_localPath;
         m_download.start(this, [&key, &target](ICloudDocService& service, FileTransferSink* sink) {

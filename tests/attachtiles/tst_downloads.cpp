@@ -127,7 +127,7 @@ TEST_F(TileDownloadsTest, AFailedThumbnailKeepsThePlaceholderAndAFileShowsItsTyp
     DldPictureLabel document(nullptr);
     document.setPicture("file/plan01.pdf", TileFolders::feedFolder());
     EXPECT_FALSE(document.isDownloading());
-    EXPECT_EQ(document.toolTip(), "file/plan01.pdf");
+    EXPECT_TRUE(document.toolTip().contains("file/plan01.pdf"));
     EXPECT_EQ(shownSize(document), QImage(":/icon/Resources/images/pdf_Shape.png").size());
     EXPECT_EQ(http().requestCount(), 0);
 }

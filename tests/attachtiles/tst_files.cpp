@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -257,13 +258,15 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
 
 TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)
 {
-    FileDisplayWdt local(QStringLiteral("/home/u/plan.docx"), nullptr);
+    FileDisplayWdt local(QStringLiteral("/home/u/<i>plan.docx"), nullptr);
     auto* mark = local.findChild<QLabel*>("FileDisplayWdt_m_close");
     QSignalSpy removed(&local, &FileDisplayWdt::removeWdt);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&local, &enter);
     EXPECT_FALSE(mark->isHidden());
-    EXPECT_EQ(local.toolTip(), "plan.docx");
+    QTextDocument shown;
+    shown.setHtml(local.toolTip());
+    EXPECT_EQ(shown.toPlainText(), "<i>plan.docx") << "the name is shown as it is, not as markup";
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mark, &press);
     spinUntil([&] { return removed.count() > 0; }, 1000);
