@@ -9,8 +9,8 @@
 class PictureViewLbl;
 class QHBoxLayout;
 class QMovie;
-class QToolButton;
 class QVBoxLayout;
+class VQToolButton;
 
 // The large picture of a key in the cloud, in a frameless dialog: a waiting
 // animation until the picture is there (from the cache folder, or downloaded
@@ -48,7 +48,7 @@ private:
     QMovie* m_waiting;
     QVBoxLayout* m_column;
     QHBoxLayout* m_row;
-    QToolButton* m_closeButton;
+    VQToolButton* m_closeButton;
     TileDownload m_download;
     QString m_key;
     QString m_cacheFolder;

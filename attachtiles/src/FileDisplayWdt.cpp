@@ -7,6 +7,7 @@
 #include "details/DesktopOpen.h"
 #include "details/SafeFileName.h"
 
+#include "ElideText.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
 #include "VQLabel.h"
@@ -30,18 +31,6 @@ int textWidth(const QString& text, const QWidget* widget)
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
-// The text cut so that it and "..." fill at most lines lines of width.
-QString shortened(const QString& text, const QWidget* widget, int width, int lines)
-{
-    const int full = textWidth(text, widget);
-    if (full < width * lines || full == 0)
-        return text;
-    // Measured once, in the font of the first widget that needs it.
-    static const int dots = textWidth(QStringLiteral("..."), widget);
-    const qint64 keep = qint64(text.size()) * (qint64(width) * lines - qint64(dots) * lines) / full;
-    return text.left(int(qMax<qint64>(0, keep))) + QStringLiteral("...");
-}
-
 } // namespace
 
 QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
@@ -50,7 +39,7 @@ QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
     if (full < kNameWidth * kNameLines || full == 0)
         return name;
     const QString tail = QStringLiteral("...") + QFileInfo(name).suffix();
-    return shortened(name, measure, kNameWidth - textWidth(tail, measure), kNameLines) + tail;
+    return elideText(name, measure, kNameWidth - textWidth(tail, measure), kNameLines) + tail;
 }
 
 FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "PictureFunctions.h"
 #include "PictureLabel.h"
 #include "TileFolders.h"
+#include "VQToolButton.h"
 #include "details/TilesLog.h"
 
 #include "ICloudDocService.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMovie>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +36,7 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
     , m_waiting(new QMovie(QStringLiteral(":/icon/resources/images/waiting.gif")))
     , m_column(new QVBoxLayout(this))
     , m_row(new QHBoxLayout)
-    , m_closeButton(new QToolButton(this))
+    , m_closeButton(new VQToolButton(QStringLiteral("PictureViewDlg_closeBtn"), this))
     , m_key(key)
     , m_cacheFolder(cacheFolder)
 {
@@ -56,9 +56,6 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
     m_column->addLayout(m_row);
     m_column->addStretch();
 
-    m_closeButton->setObjectName(QStringLiteral("PictureViewDlg_closeBtn"));
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setAutoFillBackground(true);
     m_closeButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_closeButton->setIcon(QIcon(QStringLiteral(":/icon/resources/images/titlebar/close.png")));
     m_closeButton->setFixedSize(20, 20);
