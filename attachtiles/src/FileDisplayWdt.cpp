@@ -5,11 +5,11 @@
 #include "TileFolders.h"
 #include "ViewFileSink.h"
 #include "details/DesktopOpen.h"
-#include "details/SafeFileName.h"
 
 #include "ElideText.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
+#include "SafeLocalName.h"
 #include "VQLabel.h"
 
 #include <QEvent>
@@ -168,7 +168,7 @@ void FileDisplayWdt::transferEnd()
 
 void FileDisplayWdt::openFile()
 {
-    const QString local = TileFolders::localPathForKey(TileFolders::openedFileFolder(), safeFileName(m_fileName, m_key));
+    const QString local = TileFolders::localPathForKey(TileFolders::openedFileFolder(), safeLocalName(m_fileName, m_key));
     if (local.isEmpty() || !m_service) {
         InformMsgBox::prompt(QStringLiteral("打开文件失败!"), this);
         return;

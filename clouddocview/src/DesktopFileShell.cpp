@@ -2,6 +2,8 @@
 
 #include "details/CloudDocViewLog.h"
 
+#include "FileOpener.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -28,7 +30,7 @@ QString DesktopFileShell::chooseFolder(QWidget* parent, const QString& caption)
 
 bool DesktopFileShell::open(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return FileOpener::open(path);
 }
 
 void DesktopFileShell::showInFolder(const QString& path)

@@ -1,9 +1,9 @@
 #include "details/FileTransferSinkImpl.h"
 
 #include "details/CloudDocViewLog.h"
-#include "details/CodeFileTypes.h"
 #include "details/FileShell.h"
 
+#include "FileOpener.h"
 #include "ICloudDocService.h"
 #include "VQMessageBox.h"
 
@@ -103,7 +103,7 @@ void FileTransferSinkImpl::openDownloadedFile()
     const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
     if (file.permissions() & executable)
         file.setPermissions(file.permissions() & ~executable);
-    if (runsCode(m_info.savePath)) {
+    if (FileOpener::runsCode(m_info.savePath)) {
         qCDebug(lcCloudDocView) << "not opening a file that runs code:" << m_info.savePath;
     } else if (FileShell::instance().open(m_info.savePath)) {
         return;

@@ -1,6 +1,6 @@
-#include "details/SafeFileName.h"
+#include "SafeLocalName.h"
 
-#include "TileFolders.h"
+#include "FolderNames.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ QString baseName(const QString& name)
 
 } // namespace
 
-QString safeFileName(const QString& serverName, const QString& fallback)
+QString safeLocalName(const QString& serverName, const QString& fallback)
 {
     for (const QString& candidate : {baseName(serverName), baseName(fallback)}) {
-        if (TileFolders::isSafeKeyPart(candidate))
+        if (ProgramFolder::isSingleFileName(candidate))
             return candidate;
     }
     return QStringLiteral("download");
