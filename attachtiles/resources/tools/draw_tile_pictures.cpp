@@ -1,6 +1,6 @@
 // Draws the pictures of the attachment tiles into the folder given as the
-// only argument: the file-type icons (plain and outline forms), the thumbnail
-// placeholder, the default avatar and the avatar mask.
+// only argument: the thumbnail placeholder, the default avatar and the avatar
+// mask. (The file-type icons are the cloud file browser's.)
 //
 //   QT_QPA_PLATFORM=offscreen draw_tile_pictures attachtiles/resources/images
 #include <QDir>
@@ -12,62 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-struct FileType
-{
-    const char* name;
-    const char* label;
-    QColor colour;
-};
-
-// A sheet with a folded corner, a coloured band and the type's label.
-QPixmap fileIcon(const FileType& type, int side)
-{
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal margin = side * 0.12;
-    const QRectF sheet(margin, side * 0.04, side - 2 * margin, side * 0.92);
-    const qreal fold = sheet.width() * 0.28;
-    QPainterPath outline;
-    outline.moveTo(sheet.topLeft());
-    outline.lineTo(sheet.right() - fold, sheet.top());
-    outline.lineTo(sheet.right(), sheet.top() + fold);
-    outline.lineTo(sheet.bottomRight());
-    outline.lineTo(sheet.bottomLeft());
-    outline.closeSubpath();
-    painter.setPen(QPen(QColor(0xc8, 0xcd, 0xd3), qMax(1.0, side / 50.0)));
-    painter.setBrush(Qt::white);
-    painter.drawPath(outline);
-    QPainterPath corner;
-    corner.moveTo(sheet.right() - fold, sheet.top());
-    corner.lineTo(sheet.right() - fold, sheet.top() + fold);
-    corner.lineTo(sheet.right(), sheet.top() + fold);
-    corner.closeSubpath();
-    painter.setBrush(QColor(0xe6, 0xe9, 0xed));
-    painter.drawPath(corner);
-
-    const QRectF band(sheet.left() - margin * 0.5, sheet.top() + sheet.height() * 0.52, sheet.width() * 0.86,
-                      sheet.height() * 0.26);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(type.colour);
-    painter.drawRoundedRect(band, side / 25.0, side / 25.0);
-    QFont font(QStringLiteral("Sans"));
-    font.setBold(true);
-    font.setPixelSize(qMax(6, int(band.height() * 0.62)));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(band, Qt::AlignCenter, QString::fromLatin1(type.label));
-
-    painter.setPen(QPen(QColor(0xd5, 0xd9, 0xde), qMax(1.0, side / 40.0)));
-    for (int line = 0; line < 3; ++line) {
-        const qreal y = sheet.top() + sheet.height() * (0.2 + 0.09 * line);
-        painter.drawLine(QPointF(sheet.left() + sheet.width() * 0.14, y),
-                         QPointF(sheet.right() - sheet.width() * (line == 0 ? 0.42 : 0.14), y));
-    }
-    return pixmap;
-}
 
 // A landscape in a frame: the picture shown until a thumbnail has arrived.
 QPixmap thumbnailPlaceholder(int side)
@@ -138,26 +82,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: draw_tile_pictures <folder>\n");
         return 2;
     }
-    QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("filetypes")))
-        return 1;
-    QDir types(folder.filePath(QStringLiteral("filetypes")));
-
-    const FileType fileTypes[] = {
-        {"bmp", "BMP", QColor(0x8e, 0x5e, 0xc9)}, {"doc", "DOC", QColor(0x2f, 0x6f, 0xd6)},
-        {"xls", "XLS", QColor(0x21, 0x9a, 0x52)}, {"dwg", "DWG", QColor(0xd8, 0x4a, 0x3a)},
-        {"gif", "GIF", QColor(0xe0, 0x8a, 0x1e)}, {"jpg", "JPG", QColor(0x1f, 0xa3, 0xa8)},
-        {"pdf", "PDF", QColor(0xd9, 0x30, 0x25)}, {"png", "PNG", QColor(0x2b, 0x8c, 0xc4)},
-        {"rar", "RAR", QColor(0x7a, 0x55, 0x3c)}, {"txt", "TXT", QColor(0x6b, 0x77, 0x85)},
-        {"zip", "ZIP", QColor(0xb5, 0x8b, 0x1b)}, {"file", "FILE", QColor(0x90, 0x9a, 0xa6)},
-    };
-    bool ok = true;
-    for (const FileType& type : fileTypes) {
-        const QString name = QString::fromLatin1(type.name);
-        ok = save(fileIcon(type, 32), types, name + QStringLiteral(".png")) && ok;
-        ok = save(fileIcon(type, 100), types, name + QStringLiteral("_Shape.png")) && ok;
-    }
-    ok = save(thumbnailPlaceholder(100), folder, QStringLiteral("thumb.png")) && ok;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    bool ok = save(thumbnailPlaceholder(100), folder, QStringLiteral("thumb.png"));
     ok = save(defaultAvatar(70), folder, QStringLiteral("default_header.png")) && ok;
     ok = save(avatarMask(70), folder, QStringLiteral("picture_mask.png")) && ok;
     return ok ? 0 : 1;
