@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <arpa/inet.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <cstddef>
 
 #include <atomic>
 #include <condition_variable>
@@ -88,6 +96,44 @@ private:
     std::vector<__HXRNetArg> m_args;
     std::function<void(const __HXRNetArg&)> m_then;
 };
+
+// The transport's connection to the backend: this process's TCP socket whose
+// peer is the backend's port; -1 when there is none.
+int socketToBackend()
+{
+    const QString own = QStringLiteral("/proc/self/fd");
+    for (const QString& entry : QDir(own).entryList(QDir::Files | QDir::System)) {
+        bool ok = false;
+        const int handle = entry.toInt(&ok);
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (!ok || ::getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &size) != 0
+            || peer.sin_family != AF_INET || ntohs(peer.sin_port) != backend().port())
+            continue;
+        sockaddr_in local{};
+        size = sizeof local;
+        if (::getsockname(handle, reinterpret_cast<sockaddr*>(&local), &size) == 0
+            && ntohs(local.sin_port) != backend().port())
+            return handle;
+    }
+    return -1;
+}
+
+// Bytes the transport has read off its connection so far: what arrived less
+// what still waits unread. Asked in that order, the figure never runs ahead of
+// what was really read. -1 without a connection.
+qint64 bytesTakenFromBackend()
+{
+    const int handle = socketToBackend();
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    int unread = 0;
+    if (handle < 0 || ::getsockopt(handle, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
+        || size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received
+        || ::ioctl(handle, FIONREAD, &unread) != 0)
+        return -1;
+    return qint64(info.tcpi_bytes_received) - unread;
+}
 
 struct ClientDeleter
 {
@@ -314,6 +360,9 @@ TEST_F(TransportTest, ReconnectsAfterBrokenReplies)
 
 TEST_F(TransportTest, PendingRequestSurvivesADroppedConnection)
 {
+    // Only this request counts as arrived: the connection must not be dropped
+    // before the backend took it (and its scripted silence) off the wire.
+    backend().clear();
     backend().queueReply(kScripted, fake::Reply::of(fake::Reply::Kind::Silence));
     Collector pending;
     ASSERT_TRUE(post(kScripted, 1, &pending));
@@ -416,6 +465,8 @@ TEST_F(TransportTest, ASlowFrameCannotHoldTheConnection)
     backend().clear();
     backend().queueReply(kScripted, trickle);
     const int connections = backend().connectionCount();
+    const qint64 takenBefore = bytesTakenFromBackend();
+    ASSERT_GE(takenBefore, 0);
 
     QElapsedTimer clock;
     clock.start();
@@ -425,8 +476,11 @@ TEST_F(TransportTest, ASlowFrameCannotHoldTheConnection)
         slowCode = arg.code;
         slowEnded = true;
     });
-    ASSERT_TRUE(backend().waitForRequests(1, 2000, kScripted));
-    QThread::msleep(200);  // the worker is reading the slow frame by now
+    // Once the worker has taken a byte of the slow frame it stays in that frame
+    // until the deadline (unless it has already given up and connected again).
+    ASSERT_TRUE(waitUntil([&] {
+        return bytesTakenFromBackend() > takenBefore || backend().connectionCount() > connections;
+    }, 3000));
     // Queued while the worker reads the slow frame: answered once it gave up.
     Collector other;
     ASSERT_TRUE(post(kEcho, 6, &other));

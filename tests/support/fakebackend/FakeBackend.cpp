@@ -106,8 +106,11 @@ public:
             return;
         wake();
         worker.join();
-        closeClient();
+        // Listening ends before the client sees its connection close: a
+        // client that reconnects at once must find the port shut, not have its
+        // connection taken into the backlog and reset a moment later.
         ::close(listenHandle);
+        closeClient();
         ::close(wakeHandle);
         listenHandle = wakeHandle = -1;
     }
