@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,7 +119,8 @@ protected:
         route.content = content;
         route.chunkSize = 64;
         route.chunkDelayMs = chunkDelayMs;
-        server.serveFile("/bucket/" + key.toUtf8(), route);
+        // The store sees the key percent-encoded, its folders kept.
+        server.serveFile("/bucket/" + QUrl::toPercentEncoding(key, "/"), route);
         auto voice = std::make_unique<KXVoice>(nullptr);
         voice->setUrl(key, 3);
         voice->show();
@@ -168,6 +170,29 @@ TEST_F(VoicePlayerTest, ClickPlaysTheWavConvertedFromTheDownload)
     EXPECT_EQ(sounds[0]->wav.left(4), QByteArray("RIFF"));
     EXPECT_TRUE(animating(*voice));
     EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/hello.amr")), toneFile(5));
+}
+
+TEST_F(VoicePlayerTest, AnyFileNameOfTheAddressPlays)
+{
+    // File names are the content host's: they may hold what a user folder's
+    // name may not.
+    const QString names[] = {
+        QStringLiteral("a;b=c.amr"),
+        QStringLiteral("name=value.amr"),
+        QStringLiteral("语音 1.amr"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        sounds.clear();
+        auto voice = voiceFor(QStringLiteral("voice/") + name, toneFile(2));
+        click(*voice);
+        ASSERT_TRUE(waitForSounds(1));
+        QString wav = name;
+        wav.replace(QLatin1String(".amr"), QLatin1String(".wav"));
+        EXPECT_EQ(sounds[0]->wavPath, privateFolder() + QLatin1Char('/') + wav);
+        EXPECT_EQ(readFile(privateFolder() + QLatin1Char('/') + name), toneFile(2));
+        kx_stop_voice();
+    }
 }
 
 TEST_F(VoicePlayerTest, ClickOnThePlayingVoiceStopsItAndTheNextPlaysFromTheStart)

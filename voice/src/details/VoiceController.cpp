@@ -24,7 +24,7 @@ VoiceController* controller = nullptr;
 QString localPath(const QString& url)
 {
     const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!ProgramFolder::isSingleFolderName(name)) {
+    if (!ProgramFolder::isSingleFileName(name)) {
         qCDebug(lcVoice) << "voice address without a file name:" << url;
         return QString();
     }
