@@ -5,6 +5,7 @@
 #include "RecommendItem.h"
 #include "RecommendListFrm.h"
 #include "RecommendScroll.h"
+#include "ShownText.h"
 #include "VQLabel.h"
 
 #include <QApplication>
@@ -141,6 +142,15 @@ TEST(RecommendListFrm, RowsCarryTheirToolTipOnlyWhenGiven)
     EXPECT_EQ(panel.list.maximumHeight(), 215);
 }
 
+TEST(RecommendItem, TheNameShowsAsText)
+{
+    const QString name = QStringLiteral("<b>滨江</b><img src=\"x.png\">");
+    RecommendItem item(name, 4, QStringLiteral("a"));
+    const QList<VQLabel*> labels = item.findChildren<VQLabel*>(QStringLiteral("RecommendItem_Lbl"));
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(ShownText::ofLabel(labels.at(0)), name);
+}
+
 TEST(RecommendScroll, ForwardsItemsAndTheirClicks)
 {
     RecommendScroll scroll;
@@ -179,6 +189,16 @@ TEST(KXListWidget, OnlyHtmlRowsReportTheirValueQueued)
     QTest::qWait(10);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
+}
+
+// Escaped server text without a highlight holds no tag, but is still markup.
+TEST(KXListWidget, HtmlRowsAreMarkupEvenWithoutATag)
+{
+    KXListWidget list;
+    list.addHtmlText(QStringLiteral("滨江 &amp; 城西 &quot;东&quot;"), 1);
+    auto* row = qobject_cast<VQLabel*>(list.itemWidget(list.item(0)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(ShownText::ofLabel(row), QStringLiteral("滨江 & 城西 \"东\""));
 }
 
 TEST(OListWidget, SwitchesBetweenIconsAndAList)

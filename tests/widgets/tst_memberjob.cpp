@@ -1,5 +1,6 @@
 #include "MemberJobEditFrm.h"
 #include "MemberJobFrm.h"
+#include "ShownText.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -55,6 +56,8 @@ TEST(MemberJobEditFrm, LongNamesAreShortenedWithTheFullNameAsToolTip)
         {QStringLiteral("一二三四五六七八九"), QStringLiteral("一二三四五..."), QStringLiteral("一二三四五六七八九")},
         {QStringLiteral("一二三四五六七八"), QStringLiteral("一二三四五六七八"), QString()},
         {QStringLiteral("Li"), QStringLiteral("Li"), QString()},
+        // Names are never markup.
+        {QStringLiteral("<b>张三丰</b>"), QStringLiteral("<b>张三..."), QStringLiteral("<b>张三丰</b>")},
     };
     Page page;
     MemberJobEditFrm* picker = page.picker(false, QStringLiteral("施工员"));
@@ -65,7 +68,7 @@ TEST(MemberJobEditFrm, LongNamesAreShortenedWithTheFullNameAsToolTip)
         QAbstractButton* button = buttonOf(page.widget, uid);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), c.shown);
-        EXPECT_EQ(button->toolTip(), c.toolTip);
+        EXPECT_EQ(ShownText::ofToolTip(button->toolTip()), c.toolTip);
     }
 }
 
@@ -170,6 +173,21 @@ TEST(MemberJobEditFrm, JobLabelAndDestruction)
     delete picker;
     EXPECT_TRUE(page.widget.findChildren<QAbstractButton*>().isEmpty());
     EXPECT_EQ(page.widget.findChild<VQLabel*>(QStringLiteral("MemberJobEditFrm_Lbl")), nullptr);
+}
+
+TEST(MemberJobFrm, JobsAndNamesShowAsText)
+{
+    const QString job = QStringLiteral("<i>施工员</i>");
+    MemberJobFrm frame(job);
+    frame.addUser(QStringLiteral("1"), QStringLiteral("<b>张三</b>"));
+    frame.addUser(QStringLiteral("2"), QStringLiteral("<img src=\"x.png\">"));
+    EXPECT_EQ(ShownText::ofLabel(frame.findChild<VQLabel*>(QStringLiteral("MemberJobFrm_Lbl"))), job);
+    EXPECT_EQ(ShownText::ofLabel(frame.findChild<VQLabel*>(QStringLiteral("MemberJobFrm_MemLbl"))),
+              QStringLiteral("<b>张三</b>、<img src=\"x.png\">"));
+
+    Page page;
+    page.picker(true, job);
+    EXPECT_EQ(ShownText::ofLabel(page.widget.findChild<VQLabel*>(QStringLiteral("MemberJobEditFrm_Lbl"))), job);
 }
 
 TEST(MemberJobFrm, MemberLineAndEmptyStates)

@@ -3,6 +3,7 @@
 #include "MilestoneTableFrm.h"
 #include "MilestoneTableWdt.h"
 #include "MilestoneWdt.h"
+#include "ShownText.h"
 #include "TableHeadItem.h"
 #include "VQButton.h"
 #include "VQDateEdit.h"
@@ -143,7 +144,10 @@ TEST(MilestoneWdt, HeightsOfZeroOrLessChangeNothingAndTheToolTipNamesDateAndEven
     marker.setWidgetHeight(0);
     marker.setWidgetHeight(-5);
     EXPECT_EQ(marker.size(), QSize(40, 50));
-    EXPECT_EQ(marker.toolTip(), QStringLiteral("2016-03-01 Handover"));
+    EXPECT_EQ(ShownText::ofToolTip(marker.toolTip()), QStringLiteral("2016-03-01 Handover"));
+
+    MilestoneWdt markup(QStringLiteral("<b>Handover</b>"), QDate(2016, 3, 1));
+    EXPECT_EQ(ShownText::ofToolTip(markup.toolTip()), QStringLiteral("2016-03-01 <b>Handover</b>"));
 }
 
 TEST(MilestoneTableWdt, RowsAreSortedByDateAndReadBackInRowOrder)

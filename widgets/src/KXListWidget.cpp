@@ -32,6 +32,8 @@ void KXListWidget::addHtmlText(const QString& html, const QVariant& data)
     VQLabel* label = createWidget();
     label->connectClickedData(this, SIGNAL(clickedItem_s(QVariant)), Qt::QueuedConnection);
     label->setData(data);
+    // Markup by contract, also when it holds no tag (escaped server text).
+    label->setTextFormat(Qt::RichText);
     label->setText(html);
     setItemWidget(item, label);
 }

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +39,8 @@ MemberJobEditFrm::MemberJobEditFrm(bool single, const QString& jobType, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     m_titleRow->setSpacing(0);
     m_titleRow->setContentsMargins(0, 0, 0, 0);
+    // Job types and names come from the project: shown as text, never as markup.
+    m_jobLabel->setTextFormat(Qt::PlainText);
     m_jobLabel->setText(jobType);
     m_titleRow->addWidget(m_jobLabel);
     m_titleRow->addStretch();
@@ -103,7 +106,7 @@ void MemberJobEditFrm::addUser(const QString& uid, const QString& name, bool che
         button = box;
     }
     if (shown != name)
-        button->setToolTip(name);
+        button->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));
     button->setObjectName(QStringLiteral("MemberJobEditFrm_Member"));
     button->setProperty("uid", uid);
     m_names.insert(uid, name);

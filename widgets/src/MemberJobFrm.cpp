@@ -35,6 +35,9 @@ void MemberJobFrm::initUI(const QString& jobType)
     m_titleRow->setContentsMargins(0, 0, 0, 0);
     m_titleRow->setSpacing(0);
     m_jobLabel = new VQLabel(QStringLiteral("MemberJobFrm_Lbl"), m_jobTypeFrame);
+    // Job types and member names come from the project: shown as text, never
+    // as markup.
+    m_jobLabel->setTextFormat(Qt::PlainText);
     m_jobLabel->setText(jobType);
     m_addButton = new VQButton(QStringLiteral("MemberJobFrm_Btn"), m_jobTypeFrame);
     m_addButton->setText(tr("Add"));
@@ -48,6 +51,7 @@ void MemberJobFrm::initUI(const QString& jobType)
     m_memberLabel = new VQLabel(QStringLiteral("MemberJobFrm_MemLbl"), this);
     m_memberLabel->setMinimumHeight(30);
     m_memberLabel->setWordWrap(true);
+    m_memberLabel->setTextFormat(Qt::PlainText);
 #ifndef OQTUTILS_BUILD
     m_memberLabel->setStyleSheet(emptyQss);
 #endif

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextDocument>
 
 MilestoneWdt::MilestoneWdt(const QString& text, const QDate& date, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint)
@@ -13,7 +14,9 @@ MilestoneWdt::MilestoneWdt(const QString& text, const QDate& date, QWidget* pare
     m_font.setPixelSize(15);
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255)"));
     setAutoFillBackground(true);
-    setToolTip(tr("%1 %2").arg(date.toString(QStringLiteral("yyyy-MM-dd")), text));
+    // The event is the user's text: shown as text, never as markup.
+    setToolTip(Qt::convertFromPlainText(tr("%1 %2").arg(date.toString(QStringLiteral("yyyy-MM-dd")), text),
+                                        Qt::WhiteSpaceNoWrap));
 }
 
 void MilestoneWdt::setWidgetHeight(const int& height)

@@ -20,6 +20,8 @@ RecommendItem::RecommendItem(const QString& text, const int& number, const QVari
     m_mainLayout->setSpacing(3);
     m_rowLayout->setContentsMargins(5, 5, 5, 5);
 
+    // A project's name, shown as text, never as markup.
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(text);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_numberLabel->setText(QString::number(number));

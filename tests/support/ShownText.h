@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QTextDocument>
+
+// What the user reads of a label's text or of a tool tip. A tool tip, and a
+// label left to decide for itself, takes a text that looks like markup as
+// markup and shows only what the markup renders.
+namespace ShownText {
+
+inline QString ofMarkup(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+inline QString ofToolTip(const QString& toolTip)
+{
+    return Qt::mightBeRichText(toolTip) ? ofMarkup(toolTip) : toolTip;
+}
+
+inline QString ofLabel(const QLabel* label)
+{
+    switch (label->textFormat()) {
+    case Qt::PlainText:
+        return label->text();
+    case Qt::RichText:
+        return ofMarkup(label->text());
+    default:
+        return ofToolTip(label->text());
+    }
+}
+
+} // namespace ShownText
