@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +47,13 @@ QString nameWithoutExtension(const QString& name)
 bool matchesKey(const QString& name, const QString& key)
 {
     return key.isEmpty() || nameWithoutExtension(name).contains(key, Qt::CaseInsensitive);
+}
+
+// File names come from the server: a tool tip shows them as text, never as
+// markup.
+QString nameToolTip(const QString& name)
+{
+    return Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap);
 }
 
 } // namespace
@@ -446,14 +454,14 @@ void CloudDocView::updateFilelist(QString text)
 void CloudDocView::tableItemEntered(QTableWidgetItem* item)
 {
     if (item && item->column() == NameColumn)
-        item->setToolTip(item->data(Qt::UserRole).toString());
+        item->setToolTip(nameToolTip(item->data(Qt::UserRole).toString()));
 }
 
 void CloudDocView::itemEntered(QListWidgetItem* item)
 {
     const int row = listWidget->row(item);
     if (item && row >= 0 && row < int(m_files.size()))
-        item->setToolTip(m_files[row].name);
+        item->setToolTip(nameToolTip(m_files[row].name));
 }
 
 void CloudDocView::scrollToRow(const QString& fileId)

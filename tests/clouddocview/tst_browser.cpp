@@ -4,6 +4,7 @@
 #include "BrowserHost.h"
 
 #include "ScopedTempLocation.h"
+#include "ShownText.h"
 
 #include "PrivateFolder.h"
 
@@ -122,6 +123,21 @@ TEST_F(BrowserTest, SearchLooksAtTheNameBeforeItsExtensionWhateverTheCase)
     browser.searchField()->setText("pdf");
     ASSERT_TRUE(browser.refresh());
     EXPECT_EQ(browser.tableNames().size(), 4);
+}
+
+TEST_F(BrowserTest, NamesInToolTipsShowAsText)
+{
+    BrowserHost browser;
+    const QString names[] = {"<b>plan</b>.dwg", "<img src=\"x.png\">.jpg", "notes.txt"};
+    ASSERT_TRUE(browser.open("project-1", {file(names[0], "f1"), file(names[1], "f2"), file(names[2], "f3")}));
+    for (int row = 0; row < 3; ++row) {
+        QTableWidgetItem* cell = browser.table()->item(row, 0);
+        emit browser.table()->itemEntered(cell);
+        EXPECT_EQ(ShownText::ofToolTip(cell->toolTip()), names[row]);
+        QListWidgetItem* icon = browser.list()->item(row);
+        emit browser.list()->itemEntered(icon);
+        EXPECT_EQ(ShownText::ofToolTip(icon->toolTip()), names[row]);
+    }
 }
 
 TEST_F(BrowserTest, AFailedListingKeepsWhatIsShown)
