@@ -41,7 +41,9 @@ public:
     virtual void stop() = 0;
     // Queues the sync of the user's friends, projects and own card.
     virtual void syncUserInfo(ISyncResultObserver* observer) = 0;
-    // Queues the sync of the tasks of one project (its first 100 tasks).
+    // Queues the sync of the tasks of one project. One page of 100 tasks is
+    // fetched; when the project has that many or more, its local tasks not on
+    // the page are kept rather than removed.
     virtual void syncTasks(const QString& projectId, ISyncResultObserver* observer) = 0;
 };
 

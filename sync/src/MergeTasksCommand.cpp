@@ -27,9 +27,10 @@ struct TaskObjects : QList<IDVNPrjTask*>
 
 } // namespace
 
-MergeTasksCommand::MergeTasksCommand(Items* tasks, const QString& projectId)
+MergeTasksCommand::MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList)
     : MergeCommand(tasks, kStoragers)
     , m_projectId(projectId)
+    , m_wholeList(wholeList)
 {
 }
 
@@ -45,6 +46,11 @@ bool MergeTasksCommand::loadLocal(ostrel::ORMSession&, Items& local)
 
 void MergeTasksCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& vanished)
 {
+    if (!m_wholeList) {
+        qCDebug(lcSync).nospace().noquote() << "task list of project " << m_projectId << " fills its page, "
+                                            << vanished.size() << " local tasks not on it are kept";
+        return;
+    }
     std::list<std::string> ids;
     for (const pb_prj_t_task* item : vanished)
         ids.push_back(item->f_task_id());

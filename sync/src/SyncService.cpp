@@ -17,7 +17,7 @@ std::shared_ptr<const CmdHandlerRegistry> makeHandlers()
 {
     auto handlers = std::make_shared<CmdHandlerRegistry>();
     handlers->add(UserInfoRequest::kCommand, std::make_unique<UserInfoHandler>());
-    handlers->add(TaskListRequest::kCommand, std::make_unique<TaskHandler>());
+    handlers->add(TaskListRequest::kCommand, std::make_unique<TaskHandler>(SyncService::kTaskPageSize));
     return handlers;
 }
 

@@ -136,7 +136,7 @@ protected:
             task->set_f_task_status(1);
         }
         const QString projectId = server.isEmpty() ? QString() : server[0].section(QLatin1Char('|'), 0, 0);
-        makeDBCommand<MergeTasksCommand>(reply.mutable_f_tasks(), projectId)->execute(m_database);
+        makeDBCommand<MergeTasksCommand>(reply.mutable_f_tasks(), projectId, true)->execute(m_database);
     }
 
     QString m_user;

@@ -206,6 +206,37 @@ TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
     }
 }
 
+TEST_F(SyncServiceTest, ATaskListThatFillsItsPageRemovesNoLocalTask)
+{
+    signIn(QStringLiteral("53901"));
+    ASSERT_EQ(rows(QStringLiteral("insert into tb_project_tasks (f_prj_id, f_task_id) values ('P-9', 'T-old')")),
+              QStringList());
+    QStringList page;
+    for (int i = 0; i < SyncService::kTaskPageSize; ++i)
+        page << QStringLiteral("T-%1").arg(i, 3, 10, QLatin1Char('0'));
+    auto syncTasks = [this](const QStringList& ids) {
+        backend().setReply(851, fake::Reply::message(taskList("P-9", ids)));
+        RecordingObserver observer;
+        m_service->syncTasks(QStringLiteral("P-9"), &observer);
+        ASSERT_TRUE(observer.waitForFinished());
+    };
+    auto stored = [&](const QStringList& ids) {
+        QStringList expected;
+        for (const QString& id : ids)
+            expected << QStringLiteral("P-9|") + id;
+        return expected;
+    };
+
+    // A full page may leave tasks out: the local one not on it stays.
+    syncTasks(page);
+    EXPECT_EQ(tasks(), stored(page + QStringList{"T-old"}));
+
+    // A shorter list is the whole list: what is not on it goes.
+    page.removeLast();
+    syncTasks(page);
+    EXPECT_EQ(tasks(), stored(page));
+}
+
 TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
 {
     signIn(QStringLiteral("54001"));

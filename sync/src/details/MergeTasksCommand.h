@@ -9,11 +9,12 @@
 // The tasks of one project into tb_project_tasks, keyed by task id, through
 // the project-task storager of the project data layer. Only the local tasks
 // of that project take part: a list from one project never deletes the tasks
-// of another.
+// of another. A list that may be one page of several (wholeList false) only
+// writes its tasks: a local task missing from it may be on another page.
 class MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
 {
 public:
-    MergeTasksCommand(Items* tasks, const QString& projectId);
+    MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList);
 
 protected:
     void removeVanished(ostrel::ORMSession& database, const ItemRefs& vanished) override;
@@ -22,4 +23,5 @@ protected:
 
 private:
     QString m_projectId;
+    bool m_wholeList;
 };
