@@ -39,6 +39,12 @@ protected:
     void viewLargePicture(const QString& url);
 
 private:
+    // Gives up a running download; labels waiting for its file try again.
+    void stopDownload();
+    void wakeWaiting();
+
     TileDownload m_download;
     QString m_localPath;
+    QString m_key;
+    QString m_folder;
 };

@@ -3,6 +3,7 @@
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
 #include "TileFolders.h"
+#include "details/SharedThumbnails.h"
 #include "details/TilesLog.h"
 
 #include "ICloudDocService.h"
@@ -33,7 +34,28 @@ ThumbnailLabel::ThumbnailLabel(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-ThumbnailLabel::~ThumbnailLabel() = default;
+ThumbnailLabel::~ThumbnailLabel()
+{
+    stopDownload();
+    SharedThumbnails::forget(this);
+}
+
+void ThumbnailLabel::stopDownload()
+{
+    if (!m_download.isRunning())
+        return;
+    m_download.cancel();
+    wakeWaiting();
+}
+
+void ThumbnailLabel::wakeWaiting()
+{
+    const QString path = m_localPath;
+    for (const QPointer<ThumbnailLabel>& label : SharedThumbnails::release(path, this)) {
+        if (label && label->m_localPath == path && !label->isDownloading())
+            label->showThumbnail(label->m_key, label->m_folder);
+    }
+}
 
 void ThumbnailLabel::response(qint64, qint64)
 {
@@ -44,17 +66,18 @@ void ThumbnailLabel::finished(int code, const QString&)
     m_download.ended();
     if (code != TransferSucceeded) {
         qCDebug(lcTiles) << "failed to download picture" << m_localPath;
-        return;
-    }
-    if (QFile::exists(m_localPath)) {
+    } else if (QFile::exists(m_localPath)) {
         ::setFilePixmap(this, m_localPath);
         update();
     }
+    wakeWaiting();
 }
 
 void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
 {
-    m_download.cancel();
+    stopDownload();
+    m_key = key;
+    m_folder = folder;
     m_localPath = TileFolders::localPathForKey(folder, key);
     if (m_localPath.isEmpty()) {
         qCDebug(lcTiles) << "no local file for the picture key" << key;
@@ -65,7 +88,7 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
     } else if (pictureFileType(m_localPath) != PictureFileKind) {
         ::setFilePixmap(this, m_localPath);
         setToolTip(Qt::convertFromPlainText(key, Qt::WhiteSpaceNoWrap)); // a key is no markup
-    } else {
+    } else if (SharedThumbnails::claim(m_localPath, this)) {
         const QString target = m_localPath;
         m_download.start(this, [&key, &target](ICloudDocService& service, FileTransferSink* sink) {
             return service.downloadThumbnail(key, target, kSmallThumbnail, sink);
@@ -75,7 +98,7 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
 
 void ThumbnailLabel::downloadAvatarInto(const QString& userId)
 {
-    m_download.cancel();
+    stopDownload();
     m_localPath = avatarFilePath(userId);
     if (m_localPath.isEmpty()) {
         qCDebug(lcTiles) << "no avatar file for the user id" << userId;

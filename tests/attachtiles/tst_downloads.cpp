@@ -179,6 +179,39 @@ TEST_F(TileDownloadsTest, ALabelDestroyedMidDownload)
     EXPECT_FALSE(QFileInfo::exists(TileFolders::feedFolder() + "/file/stall01.png"));
 }
 
+// Two labels of one picture in one folder (the same report in both feeds, or
+// an entry rebuilt while its old thumbnail still loads) share one local file:
+// both end up showing the picture, also when the first label goes meanwhile.
+TEST_F(TileDownloadsTest, LabelsOfOnePictureShareItsDownload)
+{
+    TestHttpServer::FileRoute slow;
+    slow.content = contenthost::png(40, 30);
+    slow.chunkSize = 64;
+    slow.chunkDelayMs = 5;
+    http().serveFile("/cdn//file/shared01.png@!sm", slow);
+    http().serveFile("/cdn//file/shared02.png@!sm", slow);
+    const QString folder = TileFolders::feedFolder();
+
+    DldPictureLabel first(nullptr);
+    DldPictureLabel second(nullptr);
+    first.setPicture("file/shared01.png", folder);
+    second.setPicture("file/shared01.png", folder);
+    ASSERT_TRUE(spinUntil([&] { return !first.isDownloading() && !second.isDownloading(); }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(shownSize(first), QSize(40, 30));
+    EXPECT_EQ(shownSize(second), QSize(40, 30));
+    EXPECT_EQ(http().requestCount(), 1);
+
+    auto leaving = std::make_unique<DldPictureLabel>(nullptr);
+    DldPictureLabel staying(nullptr);
+    leaving->setPicture("file/shared02.png", folder);
+    ASSERT_TRUE(http().waitForRequests(2));
+    staying.setPicture("file/shared02.png", folder);
+    leaving.reset();
+    ASSERT_TRUE(spinUntil([&] { return shownSize(staying) == QSize(40, 30); }));
+    EXPECT_EQ(QImage(folder + "/file/shared02.png").size(), QSize(40, 30));
+}
+
 TEST_F(TileDownloadsTest, TheViewerFitsTheLargePictureIntoItsBox)
 {
     const struct
