@@ -81,10 +81,11 @@ void SummaryInfoWdt::setUserId(const QString& userId)
     }
     if (m_dldingUserIdList.contains(userId))
         return; // another entry fetches it and passes it on
-    if (m_download.isRunning()) {
-        m_download.cancel();
-        forgetDownload();
-    }
+    // A header given to another sender lets the download of its former one
+    // finish, since other entries of that sender wait for it; this sender's
+    // avatar follows when it has ended.
+    if (m_download.isRunning())
+        return;
     m_dldingUserIdList.append(userId);
     m_downloadingUserId = userId;
     m_download.start(this, [&userId](ICloudDocService& service, FileTransferSink* sink) {
@@ -102,17 +103,19 @@ void SummaryInfoWdt::finished(int code, const QString&)
     m_download.ended();
     const QString userId = m_downloadingUserId;
     const QString path = avatarFilePath(userId);
+    forgetDownload();
     if (code == TransferSucceeded && QFile::exists(path)) {
         if (userId == m_userId)
             setUserHeader(path);
         if (!m_dldedUserIdList.contains(userId))
             m_dldedUserIdList.append(userId);
-        forgetDownload();
         emit userHeaderDownloaded(userId, path);
-        return;
+    } else {
+        qCDebug(lcFeed).noquote() << "failed to download user header picture" << userId;
     }
-    qCDebug(lcFeed).noquote() << "failed to download user header picture" << userId;
-    forgetDownload();
+    // The header now shows another sender, whose avatar waited for this one.
+    if (!m_userId.isEmpty() && m_userId != userId)
+        setUserId(m_userId);
 }
 
 void SummaryInfoWdt::forgetDownload()

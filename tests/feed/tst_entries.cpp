@@ -182,6 +182,37 @@ TEST_F(FeedEntryTest, AFailedAvatarIsTriedAgainByTheNextEntry)
     EXPECT_EQ(avatarRequests("10022"), 2);
 }
 
+// The page is rebuilt while an avatar loads, and the header that fetches it is
+// given to another sender after an entry of the first one has taken its turn:
+// that entry still gets the avatar, and the other sender's follows.
+TEST_F(FeedEntryTest, AHeaderTakenForAnotherSenderFinishesTheAvatarOthersWaitFor)
+{
+    auto slow = TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70, Qt::green));
+    slow.delayMs = 300;
+    FeedTestEnvironment::routes().serve(avatarRoute("10031"), slow);
+    FeedTestEnvironment::routes().serve(avatarRoute("10032"),
+                                        TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70, Qt::blue)));
+    DynamicPage page(nullptr);
+    auto fixed = record(SDynData::Text, "10033", 1);
+    fixed->headerPath = QStringLiteral(":/icon/resources/images/secretary.png"); // no avatar download
+    auto first = record(SDynData::Text, "10031", 2);
+    auto second = record(SDynData::Text, "10031", 3);
+    page.addDynInfo({fixed.get(), first.get(), second.get()}, true);
+    ASSERT_TRUE(FeedTestEnvironment::http().waitForRequests(1));
+
+    page.onResetDynData();
+    auto again = record(SDynData::Text, "10031", 4);
+    auto other = record(SDynData::Text, "10032", 5);
+    page.addDynInfo({again.get(), other.get()}, true);
+    ASSERT_EQ(page.entries().size(), 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return page.entries().at(0)->header()->headerPath() == avatarFilePath("10031")
+            && page.entries().at(1)->header()->headerPath() == avatarFilePath("10032");
+    }));
+    EXPECT_EQ(avatarRequests("10031"), 1);
+    EXPECT_EQ(avatarRequests("10032"), 1);
+}
+
 TEST_F(FeedEntryTest, AHeaderGoneMidDownloadLetsTheNextEntryTryAgain)
 {
     TestHttpServer::FileRoute stalled;
