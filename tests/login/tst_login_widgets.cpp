@@ -95,6 +95,10 @@ protected:
 TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
 {
     first->setProperty("error", 1);
+    // Timed from before the tip shows: the checks below may take a while on a
+    // loaded machine, and that time counts towards the two seconds too.
+    QElapsedTimer shown;
+    shown.start();
     tip.showTip(QStringLiteral("手机号输入有误"), first);
     first->setProperty("error", 1); // the caller marks the field after showing
     ASSERT_TRUE(tipShown());
@@ -104,8 +108,6 @@ TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
     settle(20);
     EXPECT_EQ(tip.label()->geometry().right(), first->width() - 30 - 1);
 
-    QElapsedTimer shown;
-    shown.start();
     ASSERT_TRUE(spinUntil([&] { return !tipShown(); }, 4000));
     // Two seconds, give or take the timer's coarseness.
     EXPECT_GE(shown.elapsed(), 1850);
