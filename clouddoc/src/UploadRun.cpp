@@ -59,6 +59,8 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return failed("the file is empty");
     if (size >= PartPlan::kSizeLimit)
         return failed("the file is 2 GiB or larger");
+    if (PartPlan(size).count() > PartPlan::kMaxParts)
+        return failed("the file needs more parts than the store takes");
     m_settings = ObjectStoreSettings::load();
     if (!m_settings.canUpload())
         return failed("the object store is not configured");

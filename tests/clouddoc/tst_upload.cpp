@@ -249,8 +249,12 @@ TEST_F(UploadTest, FilesThatCannotBeUploadedSendNothing)
     const QString empty = makeFile("empty.txt", 0);
     const QString huge = UploadTestEnvironment::folder().filePath("files/huge.iso");
     ASSERT_TRUE(makeSparseFile(huge, Q_INT64_C(2147483648)));
+    // 10001 parts: one more than the store numbers.
+    const QString tooManyParts = UploadTestEnvironment::folder().filePath("files/too many parts.iso");
+    ASSERT_TRUE(makeSparseFile(tooManyParts, Q_INT64_C(2048000001)));
     const QString missing = UploadTestEnvironment::folder().filePath("files/missing.txt");
-    for (const QString& path : {empty, huge, missing}) {
+    store().failPart(1); // a file sent by mistake stops at its first part
+    for (const QString& path : {empty, huge, tooManyParts, missing}) {
         UploadSink sink;
         Controller controller = upload(path, sink);
         ASSERT_TRUE(sink.waitFinished());
@@ -259,6 +263,7 @@ TEST_F(UploadTest, FilesThatCannotBeUploadedSendNothing)
     }
     EXPECT_TRUE(store().operations().isEmpty());
     QFile::remove(huge);
+    QFile::remove(tooManyParts);
 }
 
 TEST_F(UploadTest, RefusalsOfTheStoreFailTheUpload)

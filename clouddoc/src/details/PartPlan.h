@@ -12,6 +12,9 @@ public:
     static constexpr qint64 kUnit = 204800;
     // The peer records a file's size in a signed 32-bit field.
     static constexpr qint64 kSizeLimit = Q_INT64_C(2147483648);
+    // The store numbers the parts of one upload from 1 to 10000; a file that
+    // needs more (over 2,048,000,000 bytes) could never be completed.
+    static constexpr int kMaxParts = 10000;
 
     explicit PartPlan(qint64 fileSize);
 
