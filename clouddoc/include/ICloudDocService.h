@@ -71,8 +71,9 @@ public:
 // also keeps the id under group for a later uploadFile() with that group);
 // cancel() ends it after the part in flight with 1001, aborts it at the object
 // store and waits for the upload thread; release() waits for the upload thread
-// and frees the upload. release() may be called from the sink's finished(),
-// never from its response().
+// and frees the upload. From inside the sink's response() or finished(), which
+// run on the upload thread, neither can wait: there cancel() only asks, and
+// release() lets the upload run to its end by itself.
 
 extern "C" {
 

@@ -3,41 +3,53 @@
 #include "details/UploadManager.h"
 #include "details/UploadRun.h"
 
-UploadActivity::UploadActivity() = default;
+UploadActivity::UploadActivity()
+    : m_control(std::make_shared<UploadControl>())
+{
+}
 
+// From the sink's calls the thread cannot be waited for: it is the caller. It
+// holds its own share of the control and touches nothing else of this object,
+// so it is let go.
 UploadActivity::~UploadActivity()
 {
-    waitForThread();
+    if (!m_thread.joinable())
+        return;
+    if (onUploadThread())
+        m_thread.detach();
+    else
+        m_thread.join();
 }
 
 void UploadActivity::start(const UploadRequest& request, FileTransferSink* sink)
 {
     UploadManager::instance().threadStarted();
-    m_thread = std::thread([this, request, sink] { run(request, sink); });
+    m_thread = std::thread([control = m_control, request, sink] { run(request, *control, sink); });
 }
 
 void UploadActivity::pause()
 {
-    m_control.pauseRequested = true;
+    m_control->pauseRequested = true;
 }
 
+// Called from the sink's response(), the cancel takes effect after that part
+// like any other; the thread stays joinable for release().
 void UploadActivity::cancel()
 {
-    m_control.cancelRequested = true;
-    waitForThread();
+    m_control->cancelRequested = true;
+    if (m_thread.joinable() && !onUploadThread())
+        m_thread.join();
 }
 
 void UploadActivity::pauseAndStore(const QString& group)
 {
-    m_control.pauseRequested = true;
-    m_control.keepUploadId(group);
+    m_control->pauseRequested = true;
+    m_control->keepUploadId(group);
 }
 
-// The sink's finished() is the last thing the thread does with this object:
-// the caller may release the upload from there.
-void UploadActivity::run(const UploadRequest& request, FileTransferSink* sink)
+void UploadActivity::run(const UploadRequest& request, UploadControl& control, FileTransferSink* sink)
 {
-    UploadRun upload(request, m_control);
+    UploadRun upload(request, control);
     const UploadEnd end = upload.run(sink);
     if (sink)
         sink->finished(end.code, end.uploadId);
@@ -49,16 +61,4 @@ void UploadActivity::run(const UploadRequest& request, FileTransferSink* sink)
 bool UploadActivity::onUploadThread() const
 {
     return m_thread.get_id() == std::this_thread::get_id();
-}
-
-// From the sink's finished() the thread cannot be waited for: it is the caller.
-// It touches nothing of this object any more, so it is let go.
-void UploadActivity::waitForThread()
-{
-    if (!m_thread.joinable())
-        return;
-    if (onUploadThread())
-        m_thread.detach();
-    else
-        m_thread.join();
 }

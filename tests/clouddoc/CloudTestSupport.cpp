@@ -10,8 +10,12 @@
 
 void UploadSink::response(qint64 done, qint64 total)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_progress.append({done, total});
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_progress.append({done, total});
+    }
+    if (onResponse)
+        onResponse();
 }
 
 // The waiter can only return once the lock is given up, after which nothing

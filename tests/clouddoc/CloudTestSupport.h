@@ -25,7 +25,9 @@ public:
     QList<QPair<qint64, qint64>> progress() const;
     int finishedCount() const;
 
-    // Runs on the upload thread inside finished(), before it is recorded.
+    // Run on the upload thread inside response() (after it is recorded) and
+    // inside finished() (before it is recorded).
+    std::function<void()> onResponse;
     std::function<void()> onFinished;
 
 private:

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -375,6 +376,52 @@ TEST_F(UploadTest, ReleaseFromTheFinishedCallIsSafe)
     ASSERT_TRUE(sink.waitFinished());
     EXPECT_TRUE(released);
     EXPECT_EQ(sink.code(), TransferSucceeded);
+}
+
+// The sink's response() runs on the upload thread, which cannot wait for
+// itself: the controller is used from there and the upload still ends cleanly.
+TEST_F(UploadTest, TheControllerCanBeUsedFromTheProgressCall)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FileTransferController*)> fromFirstResponse;
+        bool releasedThere;
+        int code;
+        QList<int> parts;
+    };
+    const Case cases[] = {
+        {"cancel", [](FileTransferController* c) { c->cancel(); }, false, TransferCancelled, {1}},
+        {"cancel and release",
+         [](FileTransferController* c) {
+             c->cancel();
+             c->release();
+         },
+         true, TransferCancelled, {1}},
+        {"release", [](FileTransferController* c) { c->release(); }, true, TransferSucceeded, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().clearOperations();
+        store().delayPart(1, 100); // the controller is stored before the first response
+        UploadSink sink;
+        std::atomic<FileTransferController*> controller{nullptr};
+        std::atomic<bool> used{false};
+        sink.onResponse = [&] {
+            if (!used.exchange(true))
+                c.fromFirstResponse(controller.load());
+        };
+        controller = m_service->uploadFile(nullptr, makeFile(QStringLiteral("from progress %1.bin").arg(c.name), 600000),
+                                           "", &sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), c.code);
+        EXPECT_EQ(store().uploadedPartNumbers(), c.parts);
+        if (c.code == TransferCancelled)
+            EXPECT_TRUE(store().waitFor([] { return store().operations(Operation::Abort).size() == 1; }));
+        if (!c.releasedThere)
+            controller.load()->release(); // waits for the abort that follows the cancel
+        EXPECT_EQ(sink.finishedCount(), 1);
+    }
 }
 
 TEST_F(UploadTest, UploadedFilesCanBeDownloadedBack)

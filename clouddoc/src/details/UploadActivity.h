@@ -7,11 +7,13 @@
 
 #include <QObject>
 
+#include <memory>
 #include <thread>
 
 // One upload on a thread of its own, steered through its controller. Created
 // inside a BaseImpl whose release() deletes it; the destructor waits for the
-// thread.
+// thread. The thread shares only the control with it, so a controller released
+// from the sink's own calls lets the thread end by itself.
 class UploadActivity : public QObject, public FileTransferController
 {
 public:
@@ -28,10 +30,9 @@ public:
     void pauseAndStore(const QString& group) override;
 
 private:
-    void run(const UploadRequest& request, FileTransferSink* sink);
+    static void run(const UploadRequest& request, UploadControl& control, FileTransferSink* sink);
     bool onUploadThread() const;
-    void waitForThread();
 
-    UploadControl m_control;
+    const std::shared_ptr<UploadControl> m_control;
     std::thread m_thread;
 };
