@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures. Standard library only; run it again after
+changing a colour or a shape:
+
+    python3 app/resources/draw_pictures.py app/resources/images
+
+- logo.png (128 x 128): a blue tile with rounded corners, and on it a white
+  building under a roof line;
+- update_tip.png (120 x 32): the tip that tells of a newer version, a blue
+  pill with a white arrow pointing up and a short bar under it.
+"""
+import os
+import struct
+import sys
+import zlib
+
+SAMPLES = 4  # per pixel and axis, for smooth edges
+BLUE = (0x2F, 0x80, 0xED)
+ORANGE = (0xFF, 0x8A, 0x3D)
+
+
+def rounded_rect(x, y, width, height, radius):
+    cx = min(max(x, radius), width - radius)
+    cy = min(max(y, radius), height - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+# --- logo ---------------------------------------------------------------
+
+LOGO = 128
+
+
+def logo_roof(x, y):
+    # A chevron from (22, 62) up to (64, 26) and down to (106, 62), 11 pixels thick.
+    if not 22 <= x <= 106:
+        return False
+    top = 26 + abs(x - 64) * (36.0 / 42.0)
+    return top <= y <= top + 11
+
+
+def logo_building(x, y):
+    if not (38 <= x <= 90 and 60 <= y <= 104):
+        return False
+    # A door and two windows left open.
+    if 57 <= x <= 71 and 82 <= y <= 104:
+        return False
+    for left in (44, 74):
+        if left <= x <= left + 10 and 66 <= y <= 76:
+            return False
+    return True
+
+
+def logo_shape(x, y):
+    if not rounded_rect(x, y, LOGO, LOGO, 26.0):
+        return None
+    return (255, 255, 255) if logo_roof(x, y) or logo_building(x, y) else BLUE
+
+
+# --- update tip ---------------------------------------------------------
+
+TIP_W, TIP_H = 120, 32
+
+
+def tip_arrow(x, y):
+    # Centred on the pill: a head from (52, 14) to (68, 14) meeting at (60, 6),
+    # a shaft 4 pixels wide down to y 21, and a bar from y 23 to 26.
+    if 58 <= x <= 62 and 12 <= y <= 21:
+        return True
+    if 6 <= y <= 14 and abs(x - 60) <= (y - 6):
+        return True
+    return 50 <= x <= 70 and 23 <= y <= 26
+
+
+def tip_shape(x, y):
+    if not rounded_rect(x, y, TIP_W, TIP_H, 16.0):
+        return None
+    # A small orange dot at the right end says something is new.
+    if (x - 100) ** 2 + (y - 16) ** 2 <= 16:
+        return ORANGE
+    return (255, 255, 255) if tip_arrow(x, y) else BLUE
+
+
+# --- drawing and PNG ----------------------------------------------------
+
+
+def draw(width, height, shape):
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            colours = []
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    c = shape(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+                    if c is not None:
+                        colours.append(c)
+            if not colours:
+                row.append((0, 0, 0, 0))
+                continue
+            rgb = tuple(round(sum(c[i] for c in colours) / len(colours)) for i in range(3))
+            row.append(rgb + (round(255 * len(colours) / SAMPLES ** 2),))
+        rows.append(row)
+    return rows
+
+
+def png(width, height, rows):
+    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    for name, width, height, shape in (("logo.png", LOGO, LOGO, logo_shape),
+                                       ("update_tip.png", TIP_W, TIP_H, tip_shape)):
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(png(width, height, draw(width, height, shape)))
+
+
+if __name__ == "__main__":
+    main()

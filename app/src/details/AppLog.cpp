@@ -1,0 +1,3 @@
+#include "details/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcApp, "kx.app")
