@@ -1,0 +1,235 @@
+// Layout scripts: what they see of their host, where they may come from, and
+// how long they may run.
+#include "helper/JSAble.h"
+#include "helper/ScriptBlockMarks.h"
+#include "helper/QtScriptHelper.h"
+#include "helper/ScriptFiles.h"
+
+#include "MessageCapture.h"
+#include "TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Host : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int spacing READ spacing)
+public:
+    Host()
+    {
+        setObjectName(QStringLiteral("host"));
+        auto* child = new QObject(this);
+        child->setObjectName(QStringLiteral("secret"));
+    }
+    int spacing() const { return 7; }
+
+public slots:
+    int twice(int value) { return 2 * value; }
+};
+
+class ScriptTest : public ::testing::Test
+{
+protected:
+    // Writes a script below script/, owner-writable only.
+    void writeScript(const QString& name, const QByteArray& text)
+    {
+        ASSERT_TRUE(folder.writeFile("script/" + name, text));
+        QFile::setPermissions(folder.filePath("script/" + name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void SetUp() override
+    {
+        // Whatever the umask, the folders start closed to others.
+        ::umask(022);
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    }
+
+    TempProgramFolder folder;
+    Host host;
+};
+
+TEST_F(ScriptTest, FunctionsReachTheHostThroughThisButTopLevelCodeCannot)
+{
+    writeScript("home/reach.js", R"(
+        var spacingAtLoad = typeof mainWindow;
+        ({ spacing: function () { return this.mainWindow.spacing; },
+           twice: function (n) { return this.mainWindow.twice(n); },
+           pick: function (n) { switch (n) { case 1: return "one"; default: return "other"; } } })
+    )");
+    writeScript("home/toplevel.js", "mainWindow.spacing;\n({})");
+
+    {
+        JSAble able(QStringLiteral("home/reach.js"), &host);
+        QtScriptHelper& script = able.scriptRunner();
+        EXPECT_EQ(script.globalProperty("spacingAtLoad").toString(), QStringLiteral("undefined"));
+        EXPECT_EQ(script.call("spacing").toInt32(), 7);
+        EXPECT_EQ(script.call("twice", 21).toInt32(), 42);
+        EXPECT_EQ(script.call("pick", 1).toString(), QStringLiteral("one"));
+    }
+    MessageCapture messages;
+    JSAble failing(QStringLiteral("home/toplevel.js"), &host);
+    EXPECT_TRUE(messages.contains(QStringLiteral("evaluate js file faield , fileName = ReferenceError")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("backtrace:")));
+}
+
+TEST_F(ScriptTest, TheHostsChildrenAndDeleteLaterAreOutOfReach)
+{
+    writeScript("reach.js", R"(({
+        child: function () { return typeof this.mainWindow.secret; },
+        remove: function () { return typeof this.mainWindow.deleteLater; },
+        own: function () { return typeof this.mainWindow.twice; } }))");
+    JSAble able(QStringLiteral("reach.js"), &host);
+    EXPECT_EQ(able.scriptRunner().call("child").toString(), QStringLiteral("undefined"));
+    EXPECT_EQ(able.scriptRunner().call("remove").toString(), QStringLiteral("undefined"));
+    EXPECT_EQ(able.scriptRunner().call("own").toString(), QStringLiteral("function"));
+}
+
+TEST_F(ScriptTest, UnknownNamesGiveInvalidValuesQuietly)
+{
+    writeScript("Home/HomeFrame.js", "var searchBoxSpacing = 12;\nvar scollAreaStyle = \"边框: 无\";\n({})");
+    JSAble able(QStringLiteral("Home/HomeFrame.js"), &host);
+    MessageCapture messages;
+    EXPECT_EQ(able.scriptRunner().globalProperty("searchBoxSpacing").toInt32(), 12);
+    EXPECT_EQ(able.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("边框: 无"));
+    EXPECT_FALSE(able.scriptRunner().globalProperty("missing").isValid());
+    EXPECT_FALSE(able.scriptRunner().call("missing").isValid());
+    EXPECT_TRUE(messages.lines().isEmpty());
+
+    // Without a file everything is invalid.
+    JSAble none(QStringLiteral("nothing.js"), &host);
+    EXPECT_FALSE(none.scriptRunner().globalProperty("searchBoxSpacing").isValid());
+    EXPECT_FALSE(none.scriptRunner().call("reset", 3).isValid());
+    EXPECT_EQ(none.scriptRunner().globalProperty("scollAreaStyle").toString(), QString());
+}
+
+TEST_F(ScriptTest, TheFolderIsFoundWhateverTheCaseOfItsName)
+{
+    writeScript("home/ProjectListView.js", "var found = 1;\n({})");
+    for (const char* name : {"home/ProjectListView.js", "Home/ProjectListView.js", "HOME/projectlistview.js"}) {
+        SCOPED_TRACE(name);
+        JSAble able(QString::fromLatin1(name), &host);
+        EXPECT_EQ(able.scriptRunner().globalProperty("found").toInt32(), 1);
+    }
+}
+
+TEST_F(ScriptTest, OnlyFilesOfTheScriptFolderThatOthersCannotChangeRun)
+{
+    writeScript("ok.js", "var ran = 1;\n({})");
+    writeScript("open.js", "var ran = 1;\n({})");
+    ::chmod(QFile::encodeName(folder.filePath("script/open.js")).constData(), 0620);
+    writeScript("shared/in.js", "var ran = 1;\n({})");
+    ::chmod(QFile::encodeName(folder.filePath("script/shared")).constData(), 0757);
+    ASSERT_TRUE(folder.writeFile("outside.js", "var ran = 1;\n({})"));
+    ::chmod(QFile::encodeName(folder.filePath("outside.js")).constData(), 0600);
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.filePath("outside.js")).constData(),
+                        QFile::encodeName(folder.filePath("script/link.js")).constData()), 0);
+    ASSERT_EQ(::symlink("ok.js", QFile::encodeName(folder.filePath("script/inner.js")).constData()), 0);
+
+    struct Case
+    {
+        const char* name;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"ok.js", true},
+        {"inner.js", true}, // a link that stays inside
+        {"open.js", false},
+        {"shared/in.js", false},
+        {"../outside.js", false},
+        {"sub/../../outside.js", false},
+        {"link.js", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JSAble able(QString::fromLatin1(c.name), &host);
+        EXPECT_EQ(able.scriptRunner().globalProperty("ran").isValid(), c.runs);
+    }
+    // An absolute path is refused too, even when it points into the folder.
+    EXPECT_TRUE(ScriptFiles::resolve(folder.filePath("script/ok.js")).isEmpty());
+    QtScriptHelper direct;
+    EXPECT_FALSE(direct.load(folder.filePath("outside.js")));
+    EXPECT_TRUE(direct.load(folder.filePath("script/ok.js")));
+}
+
+TEST(ScriptBlockMarks, EveryBlockGetsAStatementAndNothingElseChanges)
+{
+    struct Case
+    {
+        const char* source;
+        const char* marked;
+    };
+    const Case cases[] = {
+        {"while (true) {}", "while (true) {void 0;}"},
+        {"for (;;) {}", "for (;;) {void 0;}"},
+        {"do {} while (x)", "do {void 0;} while (x)"},
+        {"if (a) { b(); } else { c(); }", "if (a) {void 0; b(); } else {void 0; c(); }"},
+        {"try {} catch (e) {} finally {}", "try {void 0;} catch (e) {void 0;} finally {void 0;}"},
+        {"{ {} }", "{void 0; {void 0;} }"},
+        {"function f(a) { return {x: {y: 1}}; }", "function f(a) {void 0; return {x: {y: 1}}; }"},
+        {"({ f: function () {}, g: [{}] })", "({ f: function () {void 0;}, g: [{}] })"},
+        {R"(var s = "{" + '}{' + "\"{";)", R"(var s = "{" + '}{' + "\"{";)"},
+        {"// a { comment\n/* { */ x = 1;", "// a { comment\n/* { */ x = 1;"},
+        {"var r = /a{2}[{]/g; y = 4 / 2 / {}.z;", "var r = /a{2}[{]/g; y = 4 / 2 / {}.z;"},
+        {"return {a: 1}", "return {a: 1}"},
+        {"switch (f(k)) { case 1: while (x) {} }", "switch (f(k)) { case 1: while (x) {void 0;} }"},
+        {"if (switchy(k)) {}", "if (switchy(k)) {void 0;}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(markScriptBlocks(QString::fromUtf8(c.source)).toStdString(), c.marked);
+    }
+}
+
+TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
+{
+    writeScript("loop.js", "var before = 1;\nwhile (true) {}\n");
+    writeScript("calls.js", "({ spin: function () { for (;;) {} }, fine: function () { return 5; } })");
+    MessageCapture messages;
+
+    QElapsedTimer clock;
+    clock.start();
+    QtScriptHelper loading;
+    EXPECT_FALSE(loading.load(folder.filePath("script/loop.js")));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
+
+    JSAble able(QStringLiteral("calls.js"), &host);
+    clock.restart();
+    EXPECT_FALSE(able.scriptRunner().call("spin").isValid());
+    EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
+    EXPECT_LT(clock.elapsed(), 5000);
+    // The engine works on afterwards.
+    EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
+
+    // Reading a value can run script code too.
+    writeScript("getters.js", "({ get spin() { while (true) {} } })");
+    JSAble getters(QStringLiteral("getters.js"), &host);
+    clock.restart();
+    EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    // Loops of every form, with and without a body of their own.
+    for (const char* loop : {"while (true);", "while (true) {;}", "do {} while (true);", "for (var i = 0;; i++) {}",
+                             "while (true) { {} }", "var n = 0; while (n >= 0) { n++; }"}) {
+        SCOPED_TRACE(loop);
+        writeScript("each.js", QByteArray(loop) + "\n({})");
+        clock.restart();
+        QtScriptHelper script;
+        EXPECT_FALSE(script.load(folder.filePath("script/each.js")));
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+}
+
+} // namespace
+
+#include "tst_scripts.moc"
