@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CheckUpdate/UpdatePolicy.h"
+
+#include <memory>
+
+class DVNHttp;
+class PackageDownload;
+
+// Downloads the announced package silently into the configuration folder;
+// the next start of the program hands it to the updater. Only a package
+// announced with its digest and a safe file name is downloaded.
+class AutoUpdatePolicy : public UpdatePolicy
+{
+public:
+    AutoUpdatePolicy();
+    // A download that runs goes on to its end.
+    ~AutoUpdatePolicy() override;
+
+    void execute() override;
+    int kind() const override { return Automatic; }
+    bool isDownloading() const;
+
+private:
+    std::unique_ptr<DVNHttp> m_http;             // made on the first execute()
+    std::shared_ptr<PackageDownload> m_download; // the latest download's sink
+};

@@ -1,0 +1,44 @@
+#include "CheckUpdate/TipUpdateWidget.h"
+
+#include "CheckUpdate/CheckUpdateActivity.h"
+#include "details/ShellResources.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<TipUpdateWidget>& theTip()
+{
+    static QPointer<TipUpdateWidget> tip;
+    return tip;
+}
+
+} // namespace
+
+TipUpdateWidget::TipUpdateWidget(QWidget* parent)
+    : VQLabel(QStringLiteral("TipUpdateWidget"), parent)
+{
+    initShellResources();
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("发现新版本，点击更新"));
+    hide();
+}
+
+void TipUpdateWidget::clicked()
+{
+    hide();
+    CheckUpdateActivity::startUpdater(1);
+}
+
+void createTipUpdateWidget(QWidget* parent)
+{
+    auto* tip = new TipUpdateWidget(parent);
+    theTip() = tip;
+    // Queued: the updater starts after the press has been handled.
+    tip->connectClicked(tip, SLOT(clicked()), Qt::QueuedConnection);
+}
+
+TipUpdateWidget* tipUpdateWidget()
+{
+    return theTip();
+}

@@ -1,0 +1,246 @@
+// The update policies: the silent package download (resumed, never over the
+// configuration's own files, surviving a change of policy) and the tip.
+#include "CheckUpdate/AutoUpdatePolicy.h"
+#include "CheckUpdate/CheckUpdateTimer.h"
+#include "CheckUpdate/TipUpdatePolicy.h"
+#include "CheckUpdate/TipUpdateWidget.h"
+#include "CheckUpdate/UpdaterFiles.h"
+
+#include "BraskSettings.h"
+#include "DVNHttp.h"
+#include "StubRecord.h"
+#include "TempProgramFolder.h"
+#include "TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QByteArray packageBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256 * 1024; ++i)
+        bytes.append(char(i * 7 % 251));
+    return bytes;
+}
+
+class UpdateTimerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isListening());
+        ASSERT_TRUE(folder.writeFile("config/config", R"({"version": "12"})"));
+        announce(server.url("/dl/KexonSetup.run"), QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+    }
+
+    void announce(const QString& url, const QString& digest)
+    {
+        QJsonObject kexon{{"version", "13"}, {"dl_url", url}};
+        if (!digest.isNull())
+            kexon.insert("dl_sha256", digest);
+        ASSERT_TRUE(folder.writeFile("config/kexon", QJsonDocument(kexon).toJson()));
+    }
+
+    QString packagePath() const { return folder.filePath("config/KexonSetup.run"); }
+    QByteArray downloaded() const
+    {
+        QFile file(packagePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int packageRequests() const
+    {
+        int count = 0;
+        for (const TestHttpServer::Request& request : server.requests())
+            count += request.path() == "/dl/KexonSetup.run";
+        return count;
+    }
+
+    const QByteArray package = packageBytes();
+    TempProgramFolder folder;
+    TestHttpServer server;
+};
+
+TEST_F(UpdateTimerTest, TheAutomaticPolicyDownloadsThePackageOnce)
+{
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    server.serveFile("/dl/KexonSetup.run", route);
+
+    AutoUpdatePolicy policy;
+    EXPECT_EQ(policy.kind(), UpdatePolicy::Automatic);
+    policy.execute();
+    EXPECT_TRUE(policy.isDownloading());
+    policy.execute(); // one download at a time
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(downloaded(), package);
+    EXPECT_EQ(packageRequests(), 1);
+
+    // The package is here: nothing more to fetch.
+    policy.execute();
+    EXPECT_FALSE(policy.isDownloading());
+    EXPECT_EQ(packageRequests(), 1);
+}
+
+TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestOrUnderTheFoldersOwnNames)
+{
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    for (const char* path : {"/dl/KexonSetup.run", "/dl/settings.ini", "/dl/kexon"})
+        server.serveFile(path, route);
+    const QByteArray settings = [&] {
+        QFile file(folder.filePath("config/settings.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    struct Case
+    {
+        const char* path;
+        QString digest;
+    };
+    const QString digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+    const Case cases[] = {
+        {"/dl/KexonSetup.run", QString()},       // no digest announced
+        {"/dl/KexonSetup.run", "not-a-digest"},
+        {"/dl/settings.ini", digest},
+        {"/dl/kexon", digest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        announce(server.url(QString::fromLatin1(c.path)), c.digest);
+        AutoUpdatePolicy policy;
+        policy.execute();
+        EXPECT_FALSE(policy.isDownloading());
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(packagePath()));
+    QFile file(folder.filePath("config/settings.ini"));
+    EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), settings);
+}
+
+class StopAfterHalf : public FileTransferSink
+{
+public:
+    void response(qint64 done, qint64) override
+    {
+        if (done >= 64 * 1024 && controller && !paused) {
+            paused = true;
+            controller->pause();
+        }
+    }
+    void finished(int code, const QString&) override { result = code; }
+
+    FileTransferController* controller = nullptr;
+    bool paused = false;
+    int result = 0;
+};
+
+TEST_F(UpdateTimerTest, ABrokenOffDownloadIsResumed)
+{
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    route.chunkSize = 8 * 1024;
+    route.chunkDelayMs = 5;
+    server.serveFile("/dl/KexonSetup.run", route);
+
+    // An earlier run got part of the package.
+    {
+        DVNHttp http;
+        StopAfterHalf sink;
+        sink.controller = http.downloadFile(server.url("/dl/KexonSetup.run"), packagePath(), &sink);
+        ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sink.result != 0; }, 10000));
+        ASSERT_EQ(sink.result, 1005);
+    }
+    ASSERT_FALSE(QFileInfo::exists(packagePath()));
+    const qint64 partial = QFileInfo(packagePath() + ".kx").size();
+    ASSERT_GT(partial, 0);
+
+    AutoUpdatePolicy policy;
+    policy.execute();
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(downloaded(), package);
+    const QList<TestHttpServer::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.last().header("Range"), "bytes=" + QByteArray::number(partial) + "-");
+}
+
+TEST_F(UpdateTimerTest, ChangingThePolicyLetsARunningDownloadFinish)
+{
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    route.chunkSize = 4 * 1024;
+    route.chunkDelayMs = 5;
+    server.serveFile("/dl/KexonSetup.run", route);
+
+    BraskSettings().setOptionValue("autoUpdate", 2);
+    CheckUpdateTimer timer;
+    ASSERT_EQ(timer.policy()->kind(), UpdatePolicy::Automatic);
+    UpdatePolicy* automatic = timer.policy();
+    timer.refreshPolicy(); // no change: the same policy stays
+    EXPECT_EQ(timer.policy(), automatic);
+
+    timer.policy()->execute();
+    ASSERT_TRUE(server.waitForRequests(1));
+    BraskSettings().setOptionValue("autoUpdate", 0);
+    timer.refreshPolicy(); // the downloading policy goes
+    EXPECT_EQ(timer.policy()->kind(), UpdatePolicy::Tip);
+
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return downloaded() == package; }, 15000));
+    BraskSettings().setOptionValue("autoUpdate", 2);
+    timer.refreshPolicy();
+    EXPECT_EQ(timer.policy()->kind(), UpdatePolicy::Automatic);
+}
+
+TEST_F(UpdateTimerTest, TheTimerShowsTheTipOnceAndStops)
+{
+    ASSERT_TRUE(StubRecord::installAt(folder.filePath(UpdaterFiles::program())));
+    StubRecord record(folder.path());
+    ASSERT_TRUE(folder.writeFile("config/settings.ini",
+                                 "[Server]\nconfigUrl=" + server.url("/util/info.php").toUtf8() + "\n"));
+    QWidget window;
+    EXPECT_EQ(tipUpdateWidget(), nullptr);
+    createTipUpdateWidget(&window);
+    TipUpdateWidget* tip = tipUpdateWidget();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->objectName(), QStringLiteral("TipUpdateWidget"));
+    window.show();
+    EXPECT_FALSE(tip->isVisible());
+
+    // No configuration to be had: the timer goes on asking.
+    server.setReply("/util/info.php", TestHttpServer::Reply::withStatus(500, "busy"));
+    CheckUpdateTimer timer(30);
+    ASSERT_EQ(timer.policy()->kind(), UpdatePolicy::Tip);
+    timer.start();
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_FALSE(tip->isVisible());
+
+    // A newer version: the tip shows and the timer stops for good.
+    server.setReply("/util/info.php", TestHttpServer::Reply::json(R"({"version": "13"})"));
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return tip->isVisible(); }));
+    EXPECT_FALSE(timer.isActive());
+    const int asked = server.requestCount();
+    QTest::qWait(150);
+    EXPECT_EQ(server.requestCount(), asked);
+
+    // A click hides it and opens the updater at its update page.
+    QTest::mouseClick(tip, Qt::LeftButton);
+    ASSERT_TRUE(record.waitForStarts(1));
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(record.starts().first().mid(1), QStringList{"1"});
+
+    // Never again in this process, whichever tip policy asks.
+    TipUpdatePolicy().execute();
+    EXPECT_FALSE(tip->isVisible());
+}
+
+} // namespace
