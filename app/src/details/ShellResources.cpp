@@ -6,6 +6,7 @@
 static void registerShellResources()
 {
     Q_INIT_RESOURCE(Vequa);
+    Q_INIT_RESOURCE(Home);
 }
 
 void initShellResources()

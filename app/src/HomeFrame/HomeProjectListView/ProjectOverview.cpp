@@ -1,0 +1,94 @@
+#include "HomeFrame/HomeProjectListView/ProjectOverview.h"
+
+#include "DataDefine.h"
+#include "IProjectInfo.h"
+#include "VQLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A row of the tile: its icon, then its text.
+QHBoxLayout* iconRow(VQLabel* icon, VQLabel* text)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(20);
+    row->addWidget(icon);
+    row->addWidget(text);
+    return row;
+}
+
+// Server texts are shown as they are, never as markup.
+VQLabel* plainLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new VQLabel(objectName, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setStyledProperty(QWidget* widget, const char* name, const QString& value)
+{
+    widget->setProperty(name, value);
+    widget->setStyle(widget->style());
+}
+
+} // namespace
+
+ProjectOverview::ProjectOverview(IProjectInfo* project, QWidget* parent)
+    : QLabel(parent)
+{
+    auto* main = new QVBoxLayout(this);
+    main->setSpacing(0);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignTop);
+    main->addWidget(new QLabel(this));
+    setObjectName(QStringLiteral("ProjectOverview"));
+
+    m_typeIcon = new VQLabel(QStringLiteral("ProjectOverview_labelProjectTypeIcon"), this);
+    m_typeText = plainLabel(QStringLiteral("ProjectOverview_labelProjectType"), this);
+    main->addLayout(iconRow(m_typeIcon, m_typeText));
+    m_addressIcon = new VQLabel(QStringLiteral("ProjectOverview_labelProjectAddressIcon"), this);
+    m_addressText = plainLabel(QStringLiteral("ProjectOverview_labelProjectAddress"), this);
+    main->addLayout(iconRow(m_addressIcon, m_addressText));
+    m_memberIcon = new VQLabel(QStringLiteral("ProjectOverview_labelProjectNumIcon"), this);
+    m_memberText = plainLabel(QStringLiteral("ProjectOverview_labelProjectNum"), this);
+    main->addLayout(iconRow(m_memberIcon, m_memberText));
+
+    update(project);
+}
+
+ProjectOverview::~ProjectOverview() = default;
+
+void ProjectOverview::update(IProjectInfo* project)
+{
+    m_projectId = project->projectId();
+    setText(project->name());
+    m_typeText->setText(DataDefine::projectTypes().value(project->prjType()));
+    // One fill, so a "%1" inside the province is never filled again.
+    m_addressText->setText(QStringLiteral("%1 %2").arg(project->province(), project->city()));
+    m_memberText->setText(QStringLiteral("%1人").arg(project->memberCount()));
+}
+
+void ProjectOverview::setJoinState(int state)
+{
+    const QString value = state == 1 ? QStringLiteral("join") : QStringLiteral("not_join");
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_typeIcon),
+                            static_cast<QWidget*>(m_addressIcon), static_cast<QWidget*>(m_memberIcon)})
+        setStyledProperty(widget, "state", value);
+}
+
+bool ProjectOverview::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A receiver may run a dialog whose event loop removes this tile; it
+        // then must not be touched again.
+        QPointer<ProjectOverview> alive(this);
+        emit mouseClick(m_projectId);
+        if (!alive)
+            return true;
+    }
+    return QLabel::event(event);
+}
