@@ -5,17 +5,28 @@
 #include "CheckUpdate/TipUpdatePolicy.h"
 #include "CheckUpdate/TipUpdateWidget.h"
 #include "Crash/CrashReport.h"
+#include "HomeFrame/HomeFrame.h"
+#include "HomeFrame/HomeProjectListView/ProjectListView.h"
+#include "IPrjDataStorager.h"
+#include "IProjectInfo.h"
+#include "ProjectManager.h"
+#include "ProjectStoragers.h"
 #include "TempProgramFolder.h"
 #include "VQStaticDialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include "pb_hxr.pb.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +95,54 @@ TEST_F(AppScreenshots, UpdateTip)
     settle();
     EXPECT_EQ(tipUpdateWidget()->size(), QSize(120, 32));
     EXPECT_TRUE(save(&window, QStringLiteral("app_update_tip")));
+}
+
+TEST_F(AppScreenshots, HomePage)
+{
+    ::umask(022);
+    const QDir built(TempProgramFolder::buildProgramFolder());
+    for (const QString& name : QDir(built.filePath(QStringLiteral("DBDrivers"))).entryList(QDir::Files))
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("DBDrivers/") + name));
+    for (const char* name : {"UserData/data_template.db", "script/home/HomeFrame.js", "script/home/ProjectListView.js"})
+        ASSERT_TRUE(folder.copyFromBuild(QString::fromLatin1(name))) << name;
+    ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("70001"), ProgramOffline));
+    const struct {
+        const char* id;
+        const char* name;
+        int type;
+        const char* province;
+        const char* city;
+        int members;
+    } projects[] = {
+        {"P-1", "滨江花园二期", 1, "江苏", "南京", 36},       {"P-2", "地铁三号线东站", 4, "浙江", "杭州", 120},
+        {"P-3", "城西变电站改造", 3, "江苏", "苏州", 12},     {"P-4", "沿江高速连接线", 5, "安徽", "芜湖", 58},
+        {"P-5", "科技园研发楼", 1, "上海", "上海", 7},
+    };
+    int addTime = 1456761600;
+    for (const auto& p : projects) {
+        pb_prj_t_info info;
+        info.set_f_prj_id(p.id);
+        info.set_f_prj_name(p.name);
+        info.set_f_prj_type(p.type);
+        info.set_f_province(p.province);
+        info.set_f_city(p.city);
+        info.set_f_member_count(p.members);
+        info.set_f_add_time(addTime += 86400);
+        IProjectInfo* project = createProjectFromPb(info);
+        ASSERT_TRUE(prjLocalStorager().create(project));
+        project->release();
+    }
+    {
+        HomeFrame page(nullptr);
+        page.setStyleSheet(QStringLiteral("HomeFrame { background: #f7f8fa; }"));
+        page.resize(1100, 560);
+        page.show();
+        page.showProjects();
+        settle();
+        EXPECT_EQ(page.projectListView()->projectCount(), 5);
+        EXPECT_TRUE(save(&page, QStringLiteral("app_home_page")));
+    }
+    ProjectManager::unInitialize();
 }
 
 } // namespace
