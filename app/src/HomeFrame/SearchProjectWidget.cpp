@@ -53,11 +53,15 @@ void SearchProjectWidget::onSearchKey(const QString& key)
     // While the search waits the box must not offer rows of released results.
     m_searchBox->clearItems();
     releaseResults();
-    if (!prjDataStorager().searchProjects(key, m_results)) {
-        m_searchBox->clearItems();
-        return;
-    }
-    showResults();
+    QList<IProjectInfo*> found;
+    const bool searched = prjDataStorager().searchProjects(key, found);
+    // A later change may have searched while this search waited: the last
+    // one to finish is shown.
+    m_searchBox->clearItems();
+    releaseResults();
+    m_results = found;
+    if (searched)
+        showResults();
 }
 
 void SearchProjectWidget::showResults()
