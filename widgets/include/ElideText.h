@@ -10,6 +10,10 @@ class QWidget;
 // widget's font to its beginning and "...". A text that fits comes back as it
 // is.
 KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int width, int lines);
+// The same, for callers that keep the width of "..." apart (one per kind of
+// label): dotsWidth below 0 is measured in the widget's font on the first text
+// that needs cutting and kept there.
+KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int width, int lines, int& dotsWidth);
 
 // The same for a file name, keeping its suffix: "beginning...suffix".
 KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);

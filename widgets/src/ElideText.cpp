@@ -17,11 +17,18 @@ int textWidth(const QString& text, const QWidget* widget)
 
 QString elideText(const QString& text, const QWidget* widget, int width, int lines)
 {
+    // Measured once, in the font of the first widget that needs it.
+    static int dotsWidth = -1;
+    return elideText(text, widget, width, lines, dotsWidth);
+}
+
+QString elideText(const QString& text, const QWidget* widget, int width, int lines, int& dotsWidth)
+{
     const int fullWidth = textWidth(text, widget);
     if (fullWidth == 0 || fullWidth < width * lines)
         return text;
-    // Measured once, in the font of the first widget that needs it.
-    static const int dotsWidth = textWidth(kDots, widget);
+    if (dotsWidth < 0)
+        dotsWidth = textWidth(kDots, widget);
     const qint64 room = qint64(width) * lines - qint64(lines) * dotsWidth;
     const qint64 keep = qMax<qint64>(0, qint64(text.length()) * room / fullWidth);
     return text.left(int(keep)) + kDots;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+class KXVoice;
+
+// The note's body: the task's description, or its voice message.
+class OTNContentLabel : public QLabel
+{
+public:
+    explicit OTNContentLabel(QWidget* parent);
+
+    void setStatus(int status);
+    // Type 3 turns the current text (the voice's address) into a voice
+    // widget of that many seconds; any other type shows the text.
+    void setDescType(int type, int seconds);
+    KXVoice* voice() const { return m_voice; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    KXVoice* m_voice = nullptr;
+};

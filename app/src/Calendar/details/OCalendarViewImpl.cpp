@@ -1,0 +1,194 @@
+#include "Calendar/details/OCalendarViewImpl.h"
+
+#include "Calendar/ODayWidget.h"
+#include "Calendar/OTaskNote.h"
+#include "Calendar/details/NotePlacer.h"
+#include "Calendar/details/ORollController.h"
+#include "Calendar/details/QTaskScrollBar.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCalendar, "kx.app.calendar")
+
+namespace {
+// A pass changes the columns' width only by showing or hiding the scroll
+// bar; a third pass is the most that can be needed.
+const int kMaxLayoutPasses = 3;
+} // namespace
+
+OCalendarViewImpl::OCalendarViewImpl(QWidget* ownerWidget)
+    : owner(ownerWidget)
+    , pool(ownerWidget)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int column = 0; column < 7; ++column) {
+        days.append(new ODayWidget(owner));
+        row->addWidget(days.last());
+    }
+    bar = new QTaskScrollBar(owner);
+    row->addWidget(bar);
+    roll = new ORollController(bar);
+    connect(roll, &ORollController::barMoved, this, &OCalendarViewImpl::onBarMoved);
+    owner->setLayout(row);
+    setDate(QDate::currentDate());
+}
+
+OCalendarViewImpl::~OCalendarViewImpl()
+{
+    for (auto& entry : byBegin)
+        delete entry.second;
+    delete roll;
+}
+
+QDate OCalendarViewImpl::monday() const
+{
+    return date.addDays(1 - date.dayOfWeek());
+}
+
+void OCalendarViewImpl::setDate(const QDate& day)
+{
+    date = day;
+    for (int i = 1; i <= 7; ++i) {
+        days[i - 1]->setDate(date.addDays(i - date.dayOfWeek()));
+        days[i - 1]->update();
+    }
+    relayout();
+}
+
+void OCalendarViewImpl::relayout()
+{
+    const QDate weekStart = monday();
+    const QDateTime weekEnd(weekStart.addDays(6), QTime(23, 59, 59));
+    const auto last = byBegin.upper_bound(weekEnd);
+    roll->hideBar();
+    roll->begin(owner->height(), ODayWidget::contentRect(days.first()->geometry()).top());
+    for (int pass = 1; !layoutNotes(last, weekStart) && pass < kMaxLayoutPasses; ++pass)
+        roll->clear();
+}
+
+bool OCalendarViewImpl::layoutNotes(ByBegin::iterator last, const QDate& weekStart)
+{
+    pool.reset();
+    currentNote = nullptr;
+    if (owner->layout())
+        owner->layout()->activate();
+    if (last == byBegin.begin())
+        return true;
+
+    NotePlacer placer(weekStart, days);
+    // Later begins are placed first, so earlier ones end up in lower rows.
+    for (auto it = last; it != byBegin.begin();) {
+        --it;
+        const STaskNote& note = *it->second;
+        if (note.end < weekStart || !accepted(note))
+            continue;
+        OTaskNote* widget = pool.take();
+        bindNote(widget, note);
+        widget->setGeometry(placer.place(widget, note));
+        widget->show();
+        roll->add(widget);
+    }
+    return !roll->finish();
+}
+
+bool OCalendarViewImpl::accepted(const STaskNote& note) const
+{
+    for (const auto& filter : filters) {
+        if (!filter->accept(note))
+            return false;
+    }
+    return true;
+}
+
+void OCalendarViewImpl::bindNote(OTaskNote* widget, const STaskNote& note)
+{
+    widget->setNote(note);
+    connect(widget, &OTaskNote::clicked, this, &OCalendarViewImpl::onEdit, Qt::UniqueConnection);
+}
+
+void OCalendarViewImpl::addNote(const STaskNote& note, bool relayoutNow)
+{
+    removeRecord(note.taskId);
+    auto* copy = new STaskNote(note);
+    byBegin.emplace(copy->begin, copy);
+    byId.insert(copy->taskId, copy);
+    if (relayoutNow)
+        setDate(date);
+}
+
+void OCalendarViewImpl::removeRecord(const QString& taskId)
+{
+    const auto found = byId.find(taskId);
+    if (found == byId.end())
+        return;
+    STaskNote* record = found.value();
+    for (auto it = byBegin.lower_bound(record->begin); it != byBegin.end() && it->first == record->begin; ++it) {
+        if (it->second == record) {
+            byBegin.erase(it);
+            break;
+        }
+    }
+    byId.erase(found);
+    delete record;
+}
+
+void OCalendarViewImpl::deleteNote(const QString& taskId)
+{
+    if (!byId.contains(taskId)) {
+        qCDebug(lcCalendar) << "delete an un exist note!";
+        return;
+    }
+    removeRecord(taskId);
+    setDate(date);
+}
+
+void OCalendarViewImpl::updateNote(STaskNote* note)
+{
+    if (!currentNote || !note)
+        return;
+    const int y = currentNote->y();
+    bindNote(currentNote, *note);
+    NotePlacer placer(monday(), days);
+    const QRect rect = placer.place(currentNote, *note);
+    currentNote->setGeometry(rect);
+    currentNote->move(rect.left(), y);
+}
+
+void OCalendarViewImpl::markCurrentFinished()
+{
+    if (currentNote)
+        currentNote->setStatus(1);
+}
+
+void OCalendarViewImpl::addFilter(const std::shared_ptr<TaskFilter>& filter)
+{
+    filters.push_back(filter);
+    setDate(date);
+}
+
+void OCalendarViewImpl::removeFilter(const QString& name)
+{
+    filters.erase(std::remove_if(filters.begin(), filters.end(),
+                                 [&](const std::shared_ptr<TaskFilter>& filter) { return filter->name() == name; }),
+                  filters.end());
+    setDate(date);
+}
+
+void OCalendarViewImpl::onBarMoved()
+{
+    for (ODayWidget* day : qAsConst(days))
+        day->update();
+}
+
+void OCalendarViewImpl::onEdit(const QString& taskId, OTaskNote* note)
+{
+    if (!sink)
+        return;
+    currentNote = note;
+    sink->onNoteOpened(taskId, byId.value(taskId));
+}

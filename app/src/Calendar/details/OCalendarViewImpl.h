@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Calendar/STaskNote.h"
+#include "Calendar/details/NotePool.h"
+
+#include <QDate>
+#include <QMap>
+#include <QObject>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class IOCalendarViewSink;
+class ODayWidget;
+class ORollController;
+class OTaskNote;
+class QTaskScrollBar;
+
+// The records, filters and layout of one OCalendarView.
+class OCalendarViewImpl : public QObject
+{
+    Q_OBJECT
+public:
+    using ByBegin = std::multimap<QDateTime, STaskNote*>;
+
+    explicit OCalendarViewImpl(QWidget* owner);
+    ~OCalendarViewImpl() override;
+
+    void setDate(const QDate& day);
+    void addNote(const STaskNote& note, bool relayout);
+    void deleteNote(const QString& taskId);
+    void updateNote(STaskNote* note);
+    void markCurrentFinished();
+    void addFilter(const std::shared_ptr<TaskFilter>& filter);
+    void removeFilter(const QString& name);
+
+    QVector<ODayWidget*> days;
+    QDate date;
+    QWidget* owner;
+    OTaskNote* currentNote = nullptr;
+    NotePool pool;
+    ByBegin byBegin;
+    QMap<QString, STaskNote*> byId;
+    IOCalendarViewSink* sink = nullptr;
+    QTaskScrollBar* bar = nullptr;
+    ORollController* roll = nullptr;
+    std::vector<std::shared_ptr<TaskFilter>> filters;
+
+public slots:
+    void onBarMoved();
+    void onEdit(const QString& taskId, OTaskNote* note);
+
+private:
+    void relayout();
+    bool layoutNotes(ByBegin::iterator last, const QDate& weekStart);
+    void bindNote(OTaskNote* widget, const STaskNote& note);
+    bool accepted(const STaskNote& note) const;
+    QDate monday() const;
+    void removeRecord(const QString& taskId);
+};

@@ -1,0 +1,364 @@
+// The week calendar: where notes go, scrolling, filters, clicks and the note
+// and day widgets.
+#include "Calendar/OCalendarView.h"
+#include "Calendar/ODayWidget.h"
+#include "Calendar/OTNContentLabel.h"
+#include "Calendar/OTNTaskStateAndStyle.h"
+#include "Calendar/OTNTitle.h"
+#include "Calendar/OTaskNote.h"
+#include "Calendar/details/WeekRowMask.h"
+
+#include "KXVoice.h"
+#include "VQLabel.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kWidth = 7 * 110 + 20;
+const int kHeight = 420;
+
+QDate thisMonday()
+{
+    const QDate today = QDate::currentDate();
+    return today.addDays(1 - today.dayOfWeek());
+}
+
+STaskNote makeNote(const QString& id, const QDateTime& begin, const QDate& end, int status = 0)
+{
+    STaskNote note;
+    note.taskId = id;
+    note.begin = begin;
+    note.end = end;
+    note.status = status;
+    note.receivers = QStringLiteral("张三");
+    note.title = QStringLiteral("description of ") + id;
+    note.typeText = QStringLiteral("验收项");
+    return note;
+}
+
+QDateTime onDay(int dayOffset, int hour = 9)
+{
+    return QDateTime(thisMonday().addDays(dayOffset), QTime(hour, 0));
+}
+
+class NameFilter : public TaskFilter
+{
+public:
+    NameFilter(QString name, QString hiddenId)
+        : m_name(std::move(name))
+        , m_hidden(std::move(hiddenId))
+    {
+    }
+    void release() override { delete this; }
+    bool accept(const STaskNote& note) override { return note.taskId != m_hidden; }
+    QString name() override { return m_name; }
+
+private:
+    QString m_name;
+    QString m_hidden;
+};
+
+std::shared_ptr<TaskFilter> hiding(const QString& name, const QString& id)
+{
+    return std::shared_ptr<TaskFilter>(new NameFilter(name, id), [](TaskFilter* f) { f->release(); });
+}
+
+class RecordingSink : public IOCalendarViewSink
+{
+public:
+    void onNoteOpened(const QString& taskId, STaskNote* note) override
+    {
+        openedId = taskId;
+        opened = note;
+    }
+    QString openedId;
+    STaskNote* opened = nullptr;
+};
+
+class WeekCalendar : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.resize(kWidth, kHeight);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    OTaskNote* widgetOf(const QString& id) const
+    {
+        for (OTaskNote* widget : view.placedNotes()) {
+            if (widget->taskId() == id)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // {first column, last column, row} of a placed note.
+    std::tuple<int, int, int> cellsOf(const QString& id) const
+    {
+        OTaskNote* widget = widgetOf(id);
+        if (!widget)
+            return {-1, -1, -1};
+        int first = -1;
+        int last = -1;
+        for (int column = 0; column < 7; ++column) {
+            const QRect day = view.day(column)->geometry();
+            if (day.left() == widget->x())
+                first = column;
+            if (day.right() == widget->x() + widget->width() - 2)
+                last = column;
+        }
+        const int top = view.day(0)->geometry().top() + ODayWidget::kHeaderHeight;
+        return {first, last, (widget->y() - top) / 128};
+    }
+
+    OCalendarView view{nullptr};
+};
+
+TEST(WeekRowMaskTest, CoversDaysOnlyWhenNoneIsTaken)
+{
+    struct Case
+    {
+        int first, last;
+        bool taken;
+        unsigned bitsAfter;
+    };
+    // One mask through all cases, in order.
+    const Case cases[] = {
+        {0, 1, true, 0x03},  // Monday-Tuesday
+        {3, 3, true, 0x0B},  // Thursday beside it
+        {1, 2, false, 0x0B}, // shares Tuesday
+        {2, 2, true, 0x0F},  // Wednesday is still free
+        {4, 6, true, 0x7F},  // to Sunday
+        {6, 6, false, 0x7F},
+    };
+    WeekRowMask mask;
+    for (const Case& c : cases) {
+        EXPECT_EQ(mask.tryOccupy(c.first, c.last), c.taken) << c.first << "-" << c.last;
+        EXPECT_EQ(mask.bits(), c.bitsAfter) << c.first << "-" << c.last;
+    }
+    mask.clear();
+    EXPECT_TRUE(mask.tryOccupy(0, 6));
+}
+
+TEST_F(WeekCalendar, PlacesNotesOnTheirDaysAndRows)
+{
+    const QDate monday = thisMonday();
+    struct Case
+    {
+        const char* id;
+        QDateTime begin;
+        QDate end;
+        std::tuple<int, int, int> cells; // first, last, row; -1 when hidden
+    };
+    const Case cases[] = {
+        {"earlier", QDateTime(monday.addDays(-3), QTime(8, 0)), monday.addDays(2), {0, 2, 2}},
+        {"later", onDay(5), monday.addDays(12), {5, 6, 1}},
+        {"montue10", onDay(0, 10), monday.addDays(1), {0, 1, 0}},
+        {"montue8", onDay(0, 8), monday.addDays(1), {0, 1, 1}},
+        {"thursday", onDay(3), monday.addDays(3), {3, 3, 0}},
+        {"endedBefore", QDateTime(monday.addDays(-9), QTime(8, 0)), monday.addDays(-1), {-1, -1, -1}},
+        {"nextWeek", QDateTime(monday.addDays(7), QTime(0, 0)), monday.addDays(8), {-1, -1, -1}},
+        {"sundayLast", QDateTime(monday.addDays(6), QTime(23, 59, 59)), monday.addDays(6), {6, 6, 0}},
+        {"endBeforeBegin", onDay(4), monday.addDays(2), {4, 4, 0}},
+    };
+    for (const Case& c : cases)
+        view.addNote(makeNote(QString::fromLatin1(c.id), c.begin, c.end), false);
+    view.currentWeek();
+
+    for (const Case& c : cases)
+        EXPECT_EQ(cellsOf(QString::fromLatin1(c.id)), c.cells) << c.id;
+
+    // A whole week fills a row alone.
+    view.addNote(makeNote(QStringLiteral("whole"), QDateTime(monday, QTime(7, 0)), monday.addDays(6)), true);
+    const auto whole = cellsOf(QStringLiteral("whole"));
+    EXPECT_EQ(std::get<0>(whole), 0);
+    EXPECT_EQ(std::get<1>(whole), 6);
+    for (const Case& c : cases) {
+        if (std::get<0>(c.cells) >= 0)
+            EXPECT_NE(std::get<2>(cellsOf(QString::fromLatin1(c.id))), std::get<2>(whole)) << c.id;
+    }
+
+    // Other weeks show other notes.
+    view.nextWeek();
+    EXPECT_EQ(cellsOf(QStringLiteral("nextWeek")), std::make_tuple(0, 1, 0));
+    EXPECT_EQ(std::get<0>(cellsOf(QStringLiteral("later"))), 0);
+    EXPECT_EQ(widgetOf(QStringLiteral("thursday")), nullptr);
+}
+
+TEST_F(WeekCalendar, OverflowShowsTheBarAndScrollsByThirdsOfARow)
+{
+    const int narrowBefore = view.day(0)->width();
+    for (int i = 0; i < 5; ++i)
+        view.addNote(makeNote(QStringLiteral("m%1").arg(i), onDay(0, 8 + i), thisMonday()), false);
+    view.currentWeek();
+
+    QScrollBar* bar = view.scrollBar();
+    ASSERT_FALSE(bar->isHidden());
+    const int contentTop = view.day(0)->geometry().top() + ODayWidget::kHeaderHeight;
+    const int lowestBottom = contentTop + 4 * 128 + 118 - 1;
+    const int overflow = lowestBottom - view.height() + 10;
+    EXPECT_EQ(bar->maximum(), (overflow / 128 + 1) * 3);
+    EXPECT_EQ(bar->value(), 0);
+    // The second pass laid the notes out for the narrower columns.
+    EXPECT_LT(view.day(0)->width(), narrowBefore);
+    EXPECT_EQ(widgetOf(QStringLiteral("m0"))->width(), view.day(0)->width() + 1);
+
+    QMap<QString, int> tops;
+    for (OTaskNote* widget : view.placedNotes())
+        tops[widget->taskId()] = widget->y();
+    bar->setValue(3);
+    for (OTaskNote* widget : view.placedNotes()) {
+        const int y = tops[widget->taskId()] - 128;
+        EXPECT_EQ(widget->y(), y) << widget->taskId().toStdString();
+        EXPECT_EQ(widget->isHidden(), y < contentTop) << widget->taskId().toStdString();
+    }
+    EXPECT_TRUE(widgetOf(QStringLiteral("m4"))->isHidden()) << "the latest begin is in row 0";
+
+    // Back to notes that fit: no bar, full columns.
+    for (int i = 1; i < 5; ++i)
+        view.deleteNote(QStringLiteral("m%1").arg(i));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(view.day(0)->width(), narrowBefore);
+}
+
+TEST_F(WeekCalendar, FiltersClicksUpdatesAndDeletes)
+{
+    RecordingSink sink;
+    view.setSink(&sink);
+    view.addNote(makeNote(QStringLiteral("a"), onDay(1), thisMonday().addDays(2)), false);
+    view.addNote(makeNote(QStringLiteral("b"), onDay(4), thisMonday().addDays(4)), true);
+    ASSERT_EQ(view.placedNotes().size(), 2);
+
+    view.addFilter(hiding(QStringLiteral("hide_a"), QStringLiteral("a")));
+    EXPECT_EQ(widgetOf(QStringLiteral("a")), nullptr);
+    view.removeFilter(QStringLiteral("absent"));
+    EXPECT_EQ(view.placedNotes().size(), 1) << "an unknown name still lays out, filters stay";
+    view.removeFilter(QStringLiteral("hide_a"));
+    ASSERT_NE(widgetOf(QStringLiteral("a")), nullptr);
+
+    OTaskNote* widget = widgetOf(QStringLiteral("a"));
+    QTest::mouseClick(widget, Qt::RightButton);
+    EXPECT_TRUE(sink.openedId.isEmpty());
+    QTest::mouseClick(widget, Qt::LeftButton);
+    EXPECT_EQ(sink.openedId, QStringLiteral("a"));
+    ASSERT_EQ(sink.opened, view.note(QStringLiteral("a")));
+
+    // The owner changes the record and hands it back: the note shows it in place.
+    const QPoint place = widget->pos();
+    sink.opened->receivers = QStringLiteral("李四");
+    sink.opened->end = thisMonday().addDays(3);
+    view.updateNote(sink.opened);
+    EXPECT_EQ(widget->title()->fullText(), QStringLiteral("李四"));
+    EXPECT_EQ(widget->pos(), place);
+    EXPECT_EQ(widget->width(), view.day(3)->geometry().right() - view.day(1)->geometry().left() + 2);
+
+    view.markCurrentFinished();
+    EXPECT_EQ(widget->state()->stateLabel()->text(), QStringLiteral("已完成"));
+    EXPECT_EQ(view.note(QStringLiteral("a"))->status, 0) << "only the look changes";
+
+    // After another layout pass there is no current note.
+    view.nextWeek();
+    view.previousWeek();
+    widget = widgetOf(QStringLiteral("a"));
+    view.markCurrentFinished();
+    EXPECT_EQ(widget->state()->stateLabel()->text(), QStringLiteral("进行中"));
+
+    view.deleteNote(QStringLiteral("missing"));
+    view.deleteNote(QStringLiteral("a"));
+    EXPECT_EQ(view.note(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(widgetOf(QStringLiteral("a")), nullptr);
+    EXPECT_NE(widgetOf(QStringLiteral("b")), nullptr);
+}
+
+TEST_F(WeekCalendar, APooledVoiceNoteShowsTextAgain)
+{
+    STaskNote voice = makeNote(QStringLiteral("v"), onDay(2), thisMonday().addDays(2));
+    voice.descType = 3;
+    voice.playtime = 12;
+    voice.title = QStringLiteral("voice/abc.amr");
+    view.addNote(voice, true);
+    OTaskNote* widget = widgetOf(QStringLiteral("v"));
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->content()->voice(), nullptr);
+    EXPECT_FALSE(widget->content()->voice()->isHidden());
+    EXPECT_TRUE(widget->content()->text().isEmpty());
+
+    view.deleteNote(QStringLiteral("v"));
+    view.addNote(makeNote(QStringLiteral("t"), onDay(2), thisMonday().addDays(2)), true);
+    ASSERT_EQ(widgetOf(QStringLiteral("t")), widget) << "the pool gives the same widget";
+    EXPECT_TRUE(widget->content()->voice()->isHidden());
+    EXPECT_EQ(widget->content()->text(), QStringLiteral("description of t"));
+}
+
+TEST_F(WeekCalendar, TodaysColumnAloneHasTheCornerMark)
+{
+    const int todayColumn = QDate::currentDate().dayOfWeek() - 1;
+    for (int column = 0; column < 7; ++column) {
+        ODayWidget* day = view.day(column);
+        EXPECT_EQ(day->isToday(), column == todayColumn);
+        const QImage picture = day->grab().toImage();
+        // Inside the triangle, left of the character.
+        const QColor corner = picture.pixelColor(day->width() - 1 - 25, 53);
+        EXPECT_EQ(corner == QColor(0x00, 0x84, 0xe3), column == todayColumn) << column;
+        EXPECT_EQ(day->date(), thisMonday().addDays(column));
+    }
+    view.nextWeek();
+    for (int column = 0; column < 7; ++column)
+        EXPECT_FALSE(view.day(column)->isToday());
+}
+
+TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
+{
+    OTaskNote note(nullptr);
+    note.resize(120, 118);
+    STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
+    record.receivers = QStringLiteral("张三,李四,王五,赵六,孙七,周八,吴九,郑十");
+    note.setNote(record);
+    note.show();
+    QApplication::processEvents();
+
+    OTNTitle* title = note.title();
+    const QFontMetrics metrics(title->font());
+    const int full = metrics.horizontalAdvance(record.receivers);
+    ASSERT_GE(full, title->width());
+    const int keep = record.receivers.length() * (title->width() - metrics.horizontalAdvance(QStringLiteral("..."))) / full;
+    ASSERT_GT(keep, 0);
+    EXPECT_EQ(title->text(), record.receivers.left(keep) + QStringLiteral("..."));
+    EXPECT_EQ(title->toolTip(), record.receivers);
+
+    record.receivers = QStringLiteral("张三");
+    note.setNote(record);
+    EXPECT_EQ(title->text(), QStringLiteral("张三"));
+    EXPECT_TRUE(title->toolTip().isEmpty());
+
+    struct Case
+    {
+        QString type;
+        int status;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("验收项"), 0, QStringLiteral("进行中")},
+        {QStringLiteral("问题项"), 2, QStringLiteral("已延期")},
+        {QStringLiteral("通知项"), 1, QString()},
+        {QStringLiteral("其他"), 0, QString()},
+        {QStringLiteral("验收项"), 7, QString()},
+    };
+    for (const Case& c : cases) {
+        record.typeText = c.type;
+        record.status = c.status;
+        note.setNote(record);
+        EXPECT_EQ(note.state()->stateLabel()->text(), c.shown) << c.type.toStdString() << c.status;
+        EXPECT_EQ(note.title()->property("task_state").toInt(), c.status);
+    }
+}
+
+} // namespace
