@@ -7,7 +7,14 @@ changing a colour or a shape:
 - logo.png (128 x 128): a blue tile with rounded corners, and on it a white
   building under a roof line;
 - update_tip.png (120 x 32): the tip that tells of a newer version, a blue
-  pill with a white arrow pointing up and a short bar under it.
+  pill with a white arrow pointing up and a short bar under it;
+- tray_icon.png (32 x 32): the logo, small, for the tray and the title bar;
+- title_mask.png (30 x 30): the round mask of the title bar's avatar, black
+  inside the circle and white outside;
+- default_header.png (60 x 60): the avatar shown until the user's own has
+  arrived, a white bust on a light blue disk;
+- maximize.png, restore.png, setup.png (24 x 24): the title bar's maximise
+  and restore buttons and its set-up entry, grey outlines.
 """
 import os
 import struct
@@ -80,6 +87,66 @@ def tip_shape(x, y):
     return (255, 255, 255) if tip_arrow(x, y) else BLUE
 
 
+# --- tray icon, avatar mask and default avatar ---------------------------
+
+TRAY = 32
+
+
+def tray_shape(x, y):
+    scale = LOGO / TRAY
+    return logo_shape(x * scale, y * scale)
+
+
+MASK = 30
+
+
+def mask_shape(x, y):
+    inside = (x - MASK / 2) ** 2 + (y - MASK / 2) ** 2 <= (MASK / 2) ** 2
+    return (0, 0, 0) if inside else (255, 255, 255)
+
+
+HEADER = 60
+LIGHT_BLUE = (0xB8, 0xD4, 0xF5)
+
+
+def header_shape(x, y):
+    c = HEADER / 2
+    if (x - c) ** 2 + (y - c) ** 2 > c * c:
+        return None
+    head = (x - c) ** 2 + (y - 23) ** 2 <= 10 * 10
+    shoulders = y >= 38 and ((x - c) / 19.0) ** 2 + ((y - 56) / 18.0) ** 2 <= 1
+    return (255, 255, 255) if head or shoulders else LIGHT_BLUE
+
+
+# --- title bar buttons ----------------------------------------------------
+
+BUTTON = 24
+GREY = (0x5D, 0x6B, 0x79)
+
+
+def outline(x, y, left, top, right, bottom, width=1.5):
+    inside = left <= x <= right and top <= y <= bottom
+    core = left + width < x < right - width and top + width < y < bottom - width
+    return inside and not core
+
+
+def maximize_shape(x, y):
+    return GREY if outline(x, y, 7, 7, 17, 17) else None
+
+
+def restore_shape(x, y):
+    front = outline(x, y, 6, 9, 15, 18)
+    back = outline(x, y, 9, 6, 18, 15) and not (6 <= x <= 15 and 9 <= y <= 18)
+    return GREY if front or back else None
+
+
+def setup_shape(x, y):
+    # Three bars, a menu.
+    if not 6 <= x <= 18:
+        return None
+    return GREY if any(top <= y <= top + 2 for top in (7, 11, 15)) else None
+
+
 # --- drawing and PNG ----------------------------------------------------
 
 
@@ -116,7 +183,13 @@ def png(width, height, rows):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     for name, width, height, shape in (("logo.png", LOGO, LOGO, logo_shape),
-                                       ("update_tip.png", TIP_W, TIP_H, tip_shape)):
+                                       ("update_tip.png", TIP_W, TIP_H, tip_shape),
+                                       ("tray_icon.png", TRAY, TRAY, tray_shape),
+                                       ("title_mask.png", MASK, MASK, mask_shape),
+                                       ("default_header.png", HEADER, HEADER, header_shape),
+                                       ("maximize.png", BUTTON, BUTTON, maximize_shape),
+                                       ("restore.png", BUTTON, BUTTON, restore_shape),
+                                       ("setup.png", BUTTON, BUTTON, setup_shape)):
         with open(os.path.join(folder, name), "wb") as out:
             out.write(png(width, height, draw(width, height, shape)))
 

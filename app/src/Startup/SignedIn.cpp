@@ -1,11 +1,27 @@
 #include "Startup/VequaStartup.h"
 
+#include "DVNCommunication.h"
 #include "LoginUserInfo.h"
+#include "MainWindow/Vequa.h"
 #include "OnlyOneApplication.h"
-#include "details/AppLog.h"
 
-int runSignedIn(OnlyOneApplication&, LoginUserInfo& user)
+int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
-    qCCritical(lcApp) << "signed in as" << user.userId << "; the main window is not built yet";
-    return 0;
+    Vequa window;
+    window.setWindowTitle(QStringLiteral("Kexon"));
+    const int started = window.init(user);
+    if (started != 0) {
+        // The waiting dialog goes with the window: the transport's own wait
+        // object is put back first.
+        hxr_clear_sync_object();
+        return started;
+    }
+    // The updater asks the program to close before it installs; the close
+    // goes through the window's close handling like any other.
+    application.setCloseCommandHandler([&window] { window.close(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, &Vequa::unInitialize,
+                     Qt::DirectConnection);
+    const int result = application.exec();
+    application.setCloseCommandHandler({});
+    return result;
 }

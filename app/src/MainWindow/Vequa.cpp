@@ -1,0 +1,263 @@
+#include "MainWindow/Vequa.h"
+
+#include "BraskSettings.h"
+#include "Close/KXTray.h"
+#include "CloseActivity.h"
+#include "CheckUpdate/TipUpdateWidget.h"
+#include "ContactRecords.h"
+#include "DVNCommunication.h"
+#include "DVNLogin.h"
+#include "HomeFrame/HomeFrame.h"
+#include "KXVoice.h"
+#include "KXWaitingDialog.h"
+#include "LoginUserInfo.h"
+#include "MoveResizeActivity.h"
+#include "OnlyOneApplication.h"
+#include "PrjMainFrame.h"
+#include "Session/UserSession.h"
+#include "ShellPages.h"
+#include "TitleBar/VQTitlebar.h"
+#include "UserInfoCache.h"
+#include "UserLoginConfigInfo.h"
+#include "details/AppLog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The tip sits this far left of the title bar's right end, just below it.
+constexpr int kUpdateTipRightOffset = 383;
+
+void setActivationWindow(QWidget* window)
+{
+    if (OnlyOneApplication* application = OnlyOneApplication::instance())
+        application->m_activationWindow = window;
+}
+
+} // namespace
+
+Vequa::Vequa(QWidget* parent)
+    : QFrame(parent)
+{
+    m_moveResize = new MoveResizeActivity(this, false);
+    setObjectName(QStringLiteral("Vequa"));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::ClickFocus);
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_titleBar = new VQTitlebar(this);
+    connect(m_titleBar, &VQTitlebar::loginOut, this, &Vequa::onLoginOut);
+    connect(m_titleBar, &VQTitlebar::settingsChange, this, [this] { m_updateTimer.refreshPolicy(); });
+    layout->addWidget(m_titleBar);
+
+    m_home = new HomeFrame(this);
+    connect(m_home, SIGNAL(enter(QString)), this, SLOT(enter(QString)));
+    connect(m_home, SIGNAL(newProject()), this, SLOT(onNewProject()));
+    connect(m_home, SIGNAL(toPrjOverview(QString)), this, SLOT(onToPrjOverview(QString)));
+    layout->addWidget(m_home);
+
+    setMouseTracking(true);
+    setLayout(layout);
+}
+
+Vequa::~Vequa()
+{
+    // A later start of another copy must not reach a window that is gone.
+    if (OnlyOneApplication* application = OnlyOneApplication::instance()) {
+        if (application->m_activationWindow == this)
+            application->m_activationWindow = nullptr;
+    }
+    delete m_moveResize;
+}
+
+int Vequa::init(LoginUserInfo& user)
+{
+    auto* waiting = new KXWaitingDialog(this);
+    hxr_install_sync_object(waiting);
+
+    if (!UserSession::instance().initialize(user.userId))
+        return 1;
+
+    showMaximized();
+    m_home->showProjects();
+    if (m_project)
+        emit m_project->backToHome();
+    m_home->clearSearchText();
+    setActivationWindow(this);
+
+    std::shared_ptr<SimpleUserInfo> card(createSimpleUserInfo(), [](SimpleUserInfo* info) { info->release(); });
+    card->setUin(user.userId);
+    card->setName(UserInfoCache::instance().userName());
+    card->setPhone(user.loginName);
+
+    if (!m_trayMade) {
+        m_trayMade = true;
+        m_tray = new KXTray(this);
+    }
+    if (m_tray)
+        m_tray->show();
+
+    m_titleBar->setUserInfo(card, defaultAvatarPicture());
+
+    if (!m_updateTipPlaced) {
+        m_updateTipPlaced = true;
+        createTipUpdateWidget(this);
+        placeUpdateTip();
+        m_updateTimer.start();
+    }
+    return 0;
+}
+
+void Vequa::placeUpdateTip()
+{
+    if (TipUpdateWidget* tip = tipUpdateWidget())
+        tip->move(m_titleBar->width() - kUpdateTipRightOffset, m_titleBar->height());
+}
+
+void Vequa::enter(const QString& prjId)
+{
+    if (!m_project) {
+        m_project = ShellPages::createProjectPage(this);
+        if (!m_project)
+            return;
+        connect(m_project, SIGNAL(backToHome()), this, SLOT(backToHome()));
+        connect(m_project, SIGNAL(exitedProject(QString)), this, SLOT(onExitedProject(QString)),
+                Qt::QueuedConnection);
+        connect(m_project, &PrjMainFrame::prjInfoChanged, m_home, &HomeFrame::prjInfoChanged);
+        m_project->hide();
+        layout()->addWidget(m_project);
+    }
+    if (m_project->enterProject(prjId)) {
+        m_home->hide();
+        m_project->show();
+    }
+}
+
+void Vequa::backToHome()
+{
+    kx_stop_voice();
+    if (m_project)
+        m_project->hide();
+    m_home->show();
+}
+
+void Vequa::onExitedProject(const QString& prjId)
+{
+    backToHome();
+    m_home->removeProject(prjId);
+}
+
+void Vequa::onToPrjOverview(const QString& prjId)
+{
+    enter(prjId);
+    if (m_project)
+        m_project->showPrjOverview();
+}
+
+void Vequa::onNewProject()
+{
+    ShellPages::runNewProjectDialog(this, [this](IProjectInfo* project) { m_home->addProject(project); });
+}
+
+void Vequa::onLoginOut()
+{
+    UserInfoCache::instance().clear();
+    setActivationWindow(nullptr);
+    loginOutUi();
+
+    BraskSettings settings;
+    UserLoginConfigInfo saved;
+    // Without a saved login there is nothing to mark (storing the empty record
+    // would add a blank saved login).
+    if (settings.loadLoginInfo(UserSession::instance().userId(), saved)) {
+        saved.isCancellation = true;
+        settings.saveLoginInfo(saved);
+    }
+
+    if (m_project)
+        m_project->saveConfig();
+
+    if (reLogin() != 0)
+        close();
+}
+
+void Vequa::loginOutUi()
+{
+    const QString userId = UserSession::instance().userId();
+    DVN_LoginOut(userId, nullptr);
+    qCCritical(lcApp).noquote() << "login out :" << userId;
+    UserSession::instance().unInitialize();
+    hide();
+    if (m_tray)
+        m_tray->hide();
+}
+
+int Vequa::reLogin()
+{
+    LoginUserInfo user;
+    hxr_clear_sync_object();
+    if (DVN_LoginIn(&user) != 0)
+        return 2;
+    return init(user);
+}
+
+void Vequa::unInitialize()
+{
+    hxr_clear_sync_object();
+    delete m_tray;
+    m_tray = nullptr;
+    loginOutUi();
+}
+
+void Vequa::mousePressEvent(QMouseEvent* event)
+{
+    if (m_moveResize->mousePressEvent(event))
+        QFrame::mousePressEvent(event);
+}
+
+void Vequa::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_moveResize->mouseReleaseEvent(event);
+    QFrame::mouseReleaseEvent(event);
+}
+
+void Vequa::mouseMoveEvent(QMouseEvent* event)
+{
+    m_moveResize->mouseMoveEvent(event);
+    QFrame::mouseMoveEvent(event);
+}
+
+void Vequa::closeEvent(QCloseEvent* event)
+{
+    if (!CloseActivity::instance().handleClose(event, this))
+        return;
+    QFrame::closeEvent(event);
+    // The window may be hidden already (to the tray, or signed out), and then
+    // its close would not count as the last window closing: the program ends
+    // here, so it never runs on without a window and a tray icon.
+    QCoreApplication::quit();
+}
+
+void Vequa::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates state = windowState();
+        if (state & (Qt::WindowMinimized | Qt::WindowMaximized) || state == Qt::WindowNoState)
+            m_titleBar->updateMaxButton();
+    }
+    QFrame::changeEvent(event);
+}
+
+void Vequa::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_updateTipPlaced)
+        placeUpdateTip();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class IBusinessCard;
+class IProjectInfo;
+class PrjMainFrame;
+class QWidget;
+class SelectAvatar;
+class SimpleUserInfo;
+
+// The project page and the dialogs around projects and the user, which other
+// parts of the program supply. Each registers a factory here at start-up; the
+// shell, the home page and the title bar reach them only through the calls
+// below. A slot nobody filled tells the user that the page is not available
+// yet and gives the caller's failure result.
+namespace ShellPages {
+
+using ProjectPageFactory = std::function<PrjMainFrame*(QWidget* parent)>;
+// Runs the new-project dialog modally; on acceptance hands the created project
+// (the dialog's, valid during the call) to `created`. Returns the dialog's result.
+using NewProjectDialog =
+    std::function<int(QWidget* parent, const std::function<void(IProjectInfo*)>& created)>;
+// Runs the join dialog for the project; 1 once the join request was sent.
+using JoinProjectDialog = std::function<int(const QString& prjId, QWidget* parent)>;
+// Runs the project view dialog (the project stays the caller's); its result.
+using ProjectViewDialog = std::function<int(IProjectInfo* project, bool member, QWidget* parent)>;
+// Runs the personal information dialog for the user; the card when accepted.
+using BusinessCardDialog =
+    std::function<std::shared_ptr<IBusinessCard>(SimpleUserInfo* user, QWidget* parent)>;
+using SelectAvatarFactory = std::function<SelectAvatar*(QWidget* parent)>;
+
+void setProjectPage(ProjectPageFactory factory);
+void setNewProjectDialog(NewProjectDialog dialog);
+void setJoinProjectDialog(JoinProjectDialog dialog);
+void setProjectViewDialog(ProjectViewDialog dialog);
+void setBusinessCardDialog(BusinessCardDialog dialog);
+void setSelectAvatar(SelectAvatarFactory factory);
+
+// The text shown for a page or dialog that is not there yet.
+QString notAvailableText();
+
+// Each of these shows the notice and returns the failure result (null, 0 or
+// an empty card) when its slot is empty.
+PrjMainFrame* createProjectPage(QWidget* parent);
+int runNewProjectDialog(QWidget* parent, const std::function<void(IProjectInfo*)>& created);
+int runJoinProjectDialog(const QString& prjId, QWidget* parent);
+int runProjectViewDialog(IProjectInfo* project, bool member, QWidget* parent);
+SelectAvatar* createSelectAvatar(QWidget* parent);
+
+} // namespace ShellPages
+
+// Fetches the user's business card and runs the personal information dialog
+// for it; an empty pointer when there is no card or the dialog was not accepted.
+std::shared_ptr<IBusinessCard> fetchBusinessCard(SimpleUserInfo* user, QWidget* parent);

@@ -1,0 +1,258 @@
+// The main window's title bar: its menu, the update mark, dragging and the
+// window buttons, over a plain frame standing in as its window.
+#include "TitleBar/VQTitlebar.h"
+
+#include "BraskSettings.h"
+#include "ContactRecords.h"
+#include "PictureFileWdt.h"
+#include "Session/UIStyle.h"
+#include "Settings/SettingsDialog.h"
+#include "ShellPages.h"
+#include "TempProgramFolder.h"
+#include "VQAction.h"
+#include "VQButton.h"
+#include "VQLabel.h"
+#include "VQMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+int redPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    return count;
+}
+
+class TitleBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setVersions("12", "13");
+        window.setGeometry(40, 40, 600, 400);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar = new VQTitlebar(&window);
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        // The style sheet gives the set-up label its size; here it is fixed.
+        setUp()->setFixedSize(40, 20);
+        window.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { ShellPages::setBusinessCardDialog({}); }
+
+    void setVersions(const QString& installed, const QString& announced)
+    {
+        ASSERT_TRUE(folder.writeFile("config/config",
+                                     QJsonDocument(QJsonObject{{"channel", 1000}, {"version", installed}}).toJson()));
+        ASSERT_TRUE(folder.writeFile("config/kexon", QJsonDocument(QJsonObject{{"version", announced}}).toJson()));
+    }
+
+    VQLabel* setUp() const { return bar->findChild<VQLabel*>(QStringLiteral("VQTitlebar_m_setUp")); }
+    VQLabel* userName() const { return bar->findChild<VQLabel*>(QStringLiteral("VQTitlebar_m_userName")); }
+
+    void send(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton,
+              QPoint global = QPoint(-1, -1))
+    {
+        if (global == QPoint(-1, -1))
+            global = bar->mapToGlobal(pos);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, pos, global, type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    }
+
+    // Presses at pos; returns how many times the menu opened and how red its
+    // version-update entry was drawn while open.
+    std::pair<int, int> pressAndLookAtMenu(const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
+    {
+        int opened = 0;
+        int red = 0;
+        VQMenu* menu = bar->menu();
+        auto connection = QObject::connect(menu, &QMenu::aboutToShow, [&] {
+            ++opened;
+            QTimer::singleShot(0, menu, [&, menu] {
+                const QImage image = menu->grab().toImage();
+                red = redPixels(image, menu->actionGeometry(bar->versionUpdateAction()));
+                menu->close();
+            });
+        });
+        send(QEvent::MouseButtonPress, pos, button);
+        send(QEvent::MouseButtonRelease, pos, button);
+        QObject::disconnect(connection);
+        return {opened, red};
+    }
+
+    TempProgramFolder folder;
+    QWidget window;
+    VQTitlebar* bar = nullptr;
+};
+
+TEST_F(TitleBarTest, TheMenuOpensOnlyFromTheSetUpLabelAndMarksANewVersion)
+{
+    const QPoint onSetUp = setUp()->geometry().center();
+    auto [opened, red] = pressAndLookAtMenu(onSetUp, Qt::RightButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_GT(red, 6) << "a newer version is announced";
+
+    const QPoint elsewhere = bar->findChild<VQLabel*>(QStringLiteral("VQTitlebar_title"))->geometry().center();
+    EXPECT_EQ(pressAndLookAtMenu(elsewhere).first, 0);
+
+    setVersions("13", "13");
+    std::tie(opened, red) = pressAndLookAtMenu(onSetUp);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(red, 0) << "the mark goes once no newer version is announced";
+
+    QStringList texts;
+    for (QAction* action : bar->menu()->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, QStringList({"个人信息", "设置", "版本更新", "注销账号"}));
+}
+
+TEST_F(TitleBarTest, ATestBuildOffersTheStyleSheetReload)
+{
+    ASSERT_TRUE(folder.writeFile("config/config", R"({"channel": 1000, "version": "12", "test": 1})"));
+    loadUIStyle();
+    VQTitlebar testBar(&window);
+    const QList<QAction*> actions = testBar.menu()->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions.last()->objectName(), QStringLiteral("VQTitlebar_actionReloadQss"));
+    ASSERT_TRUE(folder.writeFile("config/config", R"({"channel": 1000, "version": "12"})"));
+    loadUIStyle();
+}
+
+TEST_F(TitleBarTest, DraggingAMaximisedWindowRestoresItUnderTheCursorAtTheSameFraction)
+{
+    window.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    const int maximisedWidth = window.width();
+    ASSERT_EQ(maximisedWidth % 4, 0);
+    const QPoint press(maximisedWidth / 4, 10);
+    send(QEvent::MouseButtonPress, press);
+
+    // The first move restores the window and moves nothing.
+    send(QEvent::MouseMove, press + QPoint(0, 5)); // the ratio is taken here
+    EXPECT_FALSE(window.isMaximized());
+    QApplication::processEvents();
+    const int restoredWidth = window.width();
+    EXPECT_EQ(restoredWidth, 600);
+
+    // The next one places it so the cursor is a quarter of the way across.
+    const QPoint cursor(300, 200);
+    send(QEvent::MouseMove, QPoint(), Qt::LeftButton, cursor);
+    EXPECT_EQ(window.pos(), cursor - QPoint(restoredWidth / 4, 10));
+
+    // Then it follows the cursor; after the release it does not.
+    send(QEvent::MouseMove, QPoint(), Qt::LeftButton, cursor + QPoint(30, 7));
+    EXPECT_EQ(window.pos(), cursor + QPoint(30, 7) - QPoint(restoredWidth / 4, 10));
+    send(QEvent::MouseButtonRelease, QPoint(1, 1));
+    const QPoint resting = window.pos();
+    send(QEvent::MouseMove, QPoint(), Qt::LeftButton, cursor + QPoint(90, 90));
+    EXPECT_EQ(window.pos(), resting);
+}
+
+TEST_F(TitleBarTest, DoubleClicksAndTheMaximiseButtonSwitchTheWindowsLook)
+{
+    window.showMaximized();
+    send(QEvent::MouseButtonDblClick, QPoint(200, 10));
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.property("type").toString(), QStringLiteral("small"));
+    send(QEvent::MouseButtonDblClick, QPoint(200, 10));
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.property("type").toString(), QString());
+
+    auto* maximise = bar->findChild<VQButton*>(QStringLiteral("VQTitlebar_m_maximize"));
+    bar->updateMaxButton();
+    EXPECT_FALSE(maximise->property("max").toBool());
+    maximise->click();
+    bar->updateMaxButton();
+    EXPECT_TRUE(maximise->property("max").toBool());
+}
+
+TEST_F(TitleBarTest, TheCloseButtonHidesTheWindowUnlessThePolicySaysQuit)
+{
+    auto* close = bar->findChild<VQButton*>(QStringLiteral("close"));
+    close->click();
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(window.isVisibleTo(nullptr) == false);
+
+    window.show();
+    BraskSettings().setOptionValue(QStringLiteral("closePolicy"), false);
+    bool closed = false;
+    struct CloseWatch : QObject
+    {
+        bool* closed;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close)
+                *closed = true;
+            return false;
+        }
+    } watch;
+    watch.closed = &closed;
+    window.installEventFilter(&watch);
+    close->click();
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(TitleBarTest, AcceptedOptionsAnnounceAChangeOnce)
+{
+    int changes = 0;
+    QObject::connect(bar, &VQTitlebar::settingsChange, [&] { ++changes; });
+    auto answer = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            accept ? dialog->onOk() : dialog->reject();
+        });
+    };
+    answer(false);
+    bar->onOptions();
+    EXPECT_EQ(changes, 0);
+    answer(true);
+    bar->onOptions();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TitleBarTest, TheUserAndTheirCardNameTheBar)
+{
+    std::shared_ptr<SimpleUserInfo> user(createSimpleUserInfo(), [](SimpleUserInfo* u) { u->release(); });
+    user->setUin(QStringLiteral("not-a-number")); // no avatar download
+    user->setName(QStringLiteral("王工"));
+    bar->setUserInfo(user, defaultAvatarPicture());
+    EXPECT_EQ(userName()->text(), QStringLiteral("王工"));
+    EXPECT_FALSE(bar->findChild<PictureFileWdt*>()->pixmap()->isNull());
+
+    // Without the personal information dialog the bar keeps what it shows.
+    bar->onPersonalInfo();
+    EXPECT_EQ(userName()->text(), QStringLiteral("王工"));
+
+    SimpleUserInfo* asked = nullptr;
+    ShellPages::setBusinessCardDialog([&](SimpleUserInfo* who, QWidget*) {
+        asked = who;
+        std::shared_ptr<IBusinessCard> card(createBusinessCard(), [](IBusinessCard* c) { c->release(); });
+        card->setName(QStringLiteral("王建国"));
+        return card;
+    });
+    bar->onPersonalInfo();
+    EXPECT_EQ(asked, user.get());
+    EXPECT_EQ(userName()->text(), QStringLiteral("王建国"));
+}
+
+} // namespace
