@@ -1,11 +1,11 @@
 // Serves canned replies from a folder on 127.0.0.1, so that the client (or a demo)
 // can run against a backend without one:
 //
-//   fakebackend_server --replies <folder> [--port N] [--program-folder <dir>] [--version V]
+//   fakebackend_server --replies <folder> [--replies <folder>...] [--port N] [--program-folder <dir>] [--version V]
 //
-// Each "<command>.txt" in the folder holds the reply to that command as a
+// Each "<command>.txt" in a folder holds the reply to that command as a
 // pb_clt_t_user in protobuf text format; a first line "# result: N" sets the
-// result code. Commands without a file get an empty reply with result 0. With
+// result code; a later folder's file replaces an earlier one's. Commands without a file get an empty reply with result 0. With
 // --program-folder the client configuration pointing at this server is written
 // there. Prints "fakebackend listening on 127.0.0.1:<port>" and runs until
 // SIGINT or SIGTERM.
@@ -29,7 +29,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: fakebackend_server --replies <folder> [--port N] [--program-folder <dir>] [--version V]\n");
+                 "usage: fakebackend_server --replies <folder> [--replies <folder>...] [--port N] [--program-folder <dir>] [--version V]\n");
     return 2;
 }
 
@@ -71,7 +71,8 @@ bool loadReplies(const QString& folder, fake::FakeBackend& backend)
 
 int main(int argc, char** argv)
 {
-    QString replies, programFolder;
+    QStringList replies;
+    QString programFolder;
     int port = 0, version = 7;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
             return usage();
         const char* value = argv[++i];
         if (arg == "--replies")
-            replies = QString::fromLocal8Bit(value);
+            replies << QString::fromLocal8Bit(value);
         else if (arg == "--port")
             port = std::atoi(value);
         else if (arg == "--program-folder")
@@ -102,8 +103,10 @@ int main(int argc, char** argv)
     fake::Settings settings;
     settings.version = version;
     fake::FakeBackend backend(settings);
-    if (!loadReplies(replies, backend))
-        return 1;
+    for (const QString& folder : replies) {
+        if (!loadReplies(folder, backend))
+            return 1;
+    }
     if (!backend.start(std::uint16_t(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

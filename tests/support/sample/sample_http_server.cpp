@@ -1,0 +1,176 @@
+// The sample user's HTTP services on 127.0.0.1, for the demo run and the
+// end-to-end tests:
+//
+//   samplehttp_server --program-folder <dir> [--port N]
+//
+// Start it after fakebackend_server has written the client configuration
+// ("config/kexon", naming the backend) into the program folder. It adds its own
+// address as the account, SMS and content host to that file, serves the file as
+// the remote configuration, and points the folder's settings at itself
+// ("Server/configUrl", the object store). Routes:
+//   /util/info.php       the remote configuration;
+//   /account/login.do    every sign-in succeeds as user 10001;
+//   /account/logout      signing out succeeds;
+//   /search/project      two projects, one name with highlight markup, one with <b>;
+//   *.png                any avatar or picture: a small square picture.
+// Prints "samplehttp listening on 127.0.0.1:<port>" and runs until SIGINT or
+// SIGTERM.
+#include "TestHttpServer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+
+int usage()
+{
+    std::fprintf(stderr, "usage: samplehttp_server --program-folder <dir> [--port N]\n");
+    return 2;
+}
+
+QByteArray picture()
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0x2f, 0x80, 0xed));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray searchResult()
+{
+    const QJsonArray projects{
+        QJsonObject{{"fPrjId", "3001"},
+                    {"fPrjName", "<font color=\"#ff5722\">滨江</font>中学新校区"},
+                    {"fPrjTypeId", 1},
+                    {"fProvince", "浙江"},
+                    {"fCity", "杭州"},
+                    {"fMemberCount", 8}},
+        QJsonObject{{"fPrjId", "1001"},
+                    {"fPrjName", "<font color=\"#ff5722\">滨江</font>花园<b>二期</b>"},
+                    {"fPrjTypeId", 1},
+                    {"fProvince", "浙江"},
+                    {"fCity", "杭州"},
+                    {"fMemberCount", 4}},
+    };
+    return QJsonDocument(QJsonObject{{"success", true},
+                                     {"data", QJsonObject{{"count", projects.size()}, {"projectList", projects}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+}
+
+// Ends the event loop on SIGINT or SIGTERM.
+int signalPipe[2] = {-1, -1};
+void onStopSignal(int)
+{
+    const char byte = 1;
+    (void)::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        const char* value = argv[++i];
+        if (arg == "--program-folder")
+            folder = QString::fromLocal8Bit(value);
+        else if (arg == "--port")
+            continue; // the server always takes a free port
+        else
+            return usage();
+    }
+    if (folder.isEmpty())
+        return usage();
+
+    TestHttpServer server;
+    if (!server.isListening()) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+
+    const QString kexonPath = QDir(folder).filePath(QStringLiteral("config/kexon"));
+    QFile kexonFile(kexonPath);
+    if (!kexonFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no %s: start fakebackend_server with --program-folder first\n", qPrintable(kexonPath));
+        return 1;
+    }
+    QJsonObject configuration = QJsonDocument::fromJson(kexonFile.readAll()).object();
+    kexonFile.close();
+    configuration.insert(QStringLiteral("api"), server.url(QStringLiteral("/")));
+    configuration.insert(QStringLiteral("api2"), server.url(QStringLiteral("/sms/")));
+    configuration.insert(QStringLiteral("cdn"), server.url(QStringLiteral("/cdn/")));
+    const QByteArray kexon = QJsonDocument(configuration).toJson();
+    if (!writeFile(kexonPath, kexon)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(kexonPath));
+        return 1;
+    }
+    {
+        QSettings settings(QDir(folder).filePath(QStringLiteral("config/settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Server/configUrl"), server.url(QStringLiteral("/util/info.php")));
+        settings.setValue(QStringLiteral("ObjectStore/BucketAddress"), server.url(QStringLiteral("/bucket")));
+        settings.setValue(QStringLiteral("ObjectStore/AvatarSalt"), QStringLiteral("sample-avatar-salt"));
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            std::fprintf(stderr, "cannot write the settings below %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+
+    server.setReply("/util/info.php", Reply::json(kexon));
+    server.setReply("/account/login.do", Reply::json(R"({"success":true,"uid":10001})"));
+    server.setReply("/account/logout", Reply::json(R"({"success":true})"));
+    server.setReply("/search/project", Reply::json(searchResult()));
+    const QByteArray png = picture();
+    server.setHandler([png](const TestHttpServer::Request& request) {
+        if (request.path().endsWith(".png")) {
+            Reply reply = Reply::withStatus(200, png);
+            reply.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));
+            return reply;
+        }
+        return Reply::withStatus(404);
+    });
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return 1;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+
+    std::printf("samplehttp listening on 127.0.0.1:%u\n", unsigned(server.port()));
+    std::fflush(stdout);
+    application.exec();
+    std::printf("samplehttp served %d requests\n", server.requestCount());
+    return 0;
+}
