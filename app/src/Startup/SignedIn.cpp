@@ -4,6 +4,7 @@
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "OnlyOneApplication.h"
+#include "details/AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
@@ -16,6 +17,7 @@ int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
         hxr_clear_sync_object();
         return started;
     }
+    qCCritical(lcApp).noquote() << "main window running for" << user.userId;
     // The updater asks the program to close before it installs; the close
     // goes through the window's close handling like any other.
     application.setCloseCommandHandler([&window] { window.close(); });

@@ -1,0 +1,150 @@
+// The built program, started the way scripts/run starts it: the sample
+// user's stand-in servers and a program folder of its own, here with a saved
+// automatic sign-in. A second start ends at once; the updater's "close" (with
+// its marker) ends the running program, which signs the user out.
+#include "BraskSettings.h"
+#include "OslTestFolder.h"
+#include "RunningInstance.h"
+#include "UserLoginConfigInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString kSample = QStringLiteral(KX_SAMPLE_DIR);
+
+// A stand-in server started with the program folder; ready once it prints
+// that it listens.
+class StandIn
+{
+public:
+    StandIn(const QString& program, const QStringList& arguments)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start();
+    }
+    ~StandIn()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    bool listening()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_output.contains("listening on")) {
+            if (waited.elapsed() > 10000 || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(200);
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QByteArray logs(const QString& folder)
+{
+    QByteArray all;
+    QDirIterator files(folder + QStringLiteral("/log"), QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
+{
+    OslTestFolder layout;
+    ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
+    const QString folder = layout.folder().path();
+    ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
+    ASSERT_TRUE(layout.folder().copyFromBuild(QStringLiteral("resources/combox/closePolicy")));
+
+    StandIn backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
+                    {"--replies", kSample + "/backend", "--replies", kSample + "/feed", "--program-folder", folder});
+    ASSERT_TRUE(backend.listening());
+    StandIn http(QStringLiteral(KX_SAMPLEHTTP_SERVER), {"--program-folder", folder});
+    ASSERT_TRUE(http.listening());
+
+    UserLoginConfigInfo saved;
+    saved.user = QStringLiteral("10001");
+    saved.phone = QStringLiteral("13800010001");
+    saved.password = QStringLiteral("sample");
+    saved.rememberPassword = true;
+    saved.autoLoginOn = true;
+    ASSERT_TRUE(BraskSettings().saveLoginInfo(saved));
+
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("GLOG_logbufsecs"), QStringLiteral("0"));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    const bool running = waitFor([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
+    if (!running) {
+        program.kill();
+        program.waitForFinished();
+        FAIL() << "the program did not sign in:\n" << logs(folder).toStdString();
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    QElapsedTimer took;
+    took.start();
+    second.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_LT(took.elapsed(), 3000) << "took " << took.elapsed() << " ms";
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    // The updater leaves its marker and asks the program to close.
+    ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("update"), QByteArray()));
+    EXPECT_GT(RunningInstance(QStringLiteral("kexon_ostrel")).requestClose(), 0);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/update")));
+    EXPECT_TRUE(logs(folder).contains("login out : 10001"));
+}
+
+} // namespace
