@@ -10,7 +10,7 @@
 // ("Server/configUrl", the object store). Routes:
 //   /util/info.php       the remote configuration;
 //   /account/login.do    every sign-in succeeds as user 10001;
-//   /account/logout      signing out succeeds;
+//   /account/logout/...  signing out succeeds;
 //   /search/project      two projects, one name with highlight markup, one with <b>;
 //   *.png                any avatar or picture: a small square picture.
 // Prints "samplehttp listening on 127.0.0.1:<port>" and runs until SIGINT or
@@ -149,10 +149,12 @@ int main(int argc, char** argv)
 
     server.setReply("/util/info.php", Reply::json(kexon));
     server.setReply("/account/login.do", Reply::json(R"({"success":true,"uid":10001})"));
-    server.setReply("/account/logout", Reply::json(R"({"success":true})"));
     server.setReply("/search/project", Reply::json(searchResult()));
     const QByteArray png = picture();
     server.setHandler([png](const TestHttpServer::Request& request) {
+        // The user and the client kind follow as path elements.
+        if (request.path().startsWith("/account/logout"))
+            return Reply::json(R"({"success":true})");
         if (request.path().endsWith(".png")) {
             Reply reply = Reply::withStatus(200, png);
             reply.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));
