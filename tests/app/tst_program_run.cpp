@@ -5,6 +5,7 @@
 #include "BraskSettings.h"
 #include "OslTestFolder.h"
 #include "RunningInstance.h"
+#include "SampleStandIns.h"
 #include "UserLoginConfigInfo.h"
 
 #include <gtest/gtest.h>
@@ -20,44 +21,6 @@
 #include <memory>
 
 namespace {
-
-const QString kSample = QStringLiteral(KX_SAMPLE_DIR);
-
-// A stand-in server started with the program folder; ready once it prints
-// that it listens.
-class StandIn
-{
-public:
-    StandIn(const QString& program, const QStringList& arguments)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start();
-    }
-    ~StandIn()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    bool listening()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_output.contains("listening on")) {
-            if (waited.elapsed() > 10000 || m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(200);
-            m_output += m_process.readAll();
-        }
-        return true;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 QByteArray logs(const QString& folder)
 {
@@ -91,11 +54,8 @@ TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
     ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
     ASSERT_TRUE(layout.folder().copyFromBuild(QStringLiteral("resources/combox/closePolicy")));
 
-    StandIn backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
-                    {"--replies", kSample + "/backend", "--replies", kSample + "/feed", "--program-folder", folder});
-    ASSERT_TRUE(backend.listening());
-    StandIn http(QStringLiteral(KX_SAMPLEHTTP_SERVER), {"--program-folder", folder});
-    ASSERT_TRUE(http.listening());
+    SampleServers servers(folder);
+    ASSERT_TRUE(servers.ready());
 
     UserLoginConfigInfo saved;
     saved.user = QStringLiteral("10001");

@@ -41,6 +41,8 @@ VQTitlebar::VQTitlebar(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("VQTitlebar"));
+    // As high as its contents and margins, whatever the page below wants.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* icon = new VQLabel(QStringLiteral("VQTitlebar_icon"), this);
     auto* title = new VQLabel(QStringLiteral("VQTitlebar_title"), this);
