@@ -1,7 +1,6 @@
 #include "HomeFrame/HomeFrame.h"
 
 #include "HomeFrame/ExampleProjectDisplayState.h"
-#include "HomeFrame/HomeDialogs.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "HomeFrame/SearchProjectWidget.h"
 #include "HomeFrame/ShowNormalProjectState.h"
@@ -11,6 +10,7 @@
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"
 #include "SearchWdt.h"
+#include "ShellPages.h"
 #include "VNsNmLayout.h"
 #include "VQLabel.h"
 
@@ -106,7 +106,7 @@ void HomeFrame::removeProject(const QString& prjId)
 
 void HomeFrame::joinProject(const QString& prjId)
 {
-    if (HomeDialogs::runJoinProject(prjId, this) == 1) {
+    if (ShellPages::runJoinProjectDialog(prjId, this) == 1) {
         const auto state = m_state;
         state->projectJoined(prjId);
     }

@@ -1,6 +1,5 @@
 #include "HomeFrame/SearchProjectWidget.h"
 
-#include "HomeFrame/HomeDialogs.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 
 #include "DataDefine.h"
@@ -9,6 +8,7 @@
 #include "InformMsgBox.h"
 #include "ProjectStoragers.h"
 #include "SearchWdt.h"
+#include "ShellPages.h"
 
 namespace {
 
@@ -104,6 +104,6 @@ void SearchProjectWidget::showProject(const QString& prjId)
         InformMsgBox::prompt(QStringLiteral("查询项目失败！"), page);
         return;
     }
-    HomeDialogs::runProjectView(fetched, false, page);
+    ShellPages::runProjectViewDialog(fetched, false, page);
     fetched->release();
 }

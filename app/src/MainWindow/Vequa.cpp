@@ -19,11 +19,11 @@
 #include "TitleBar/VQTitlebar.h"
 #include "UserInfoCache.h"
 #include "UserLoginConfigInfo.h"
+#include "VNsNmLayout.h"
 #include "details/AppLog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -48,9 +48,7 @@ Vequa::Vequa(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFocusPolicy(Qt::ClickFocus);
 
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = new VNsNmLayout;
 
     m_titleBar = new VQTitlebar(this);
     connect(m_titleBar, &VQTitlebar::loginOut, this, &Vequa::onLoginOut);

@@ -1,7 +1,7 @@
 // The home page against the real project data layer, the fake backend and the
 // HTTP test server: which projects it shows, how pushes change them, joining a
 // recommended project, and the project search.
-#include "HomeFrame/HomeDialogs.h"
+#include "ShellPages.h"
 #include "HomeFrame/HomeFrame.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
@@ -116,11 +116,11 @@ protected:
     void SetUp() override
     {
         backend().setReply(kCommandRecommended, fake::Reply::message(recommendations({"R-1", "R-2"})));
-        HomeDialogs::setJoinProjectDialog([this](const QString& id, QWidget*) {
+        ShellPages::setJoinProjectDialog([this](const QString& id, QWidget*) {
             joinDialogs << id;
             return joinResult;
         });
-        HomeDialogs::setProjectViewDialog([this](IProjectInfo* p, bool member, QWidget*) {
+        ShellPages::setProjectViewDialog([this](IProjectInfo* p, bool member, QWidget*) {
             viewDialogs << QStringLiteral("%1 %2 %3").arg(p->projectId(), p->name()).arg(member);
             return 0;
         });
@@ -129,8 +129,8 @@ protected:
     void TearDown() override
     {
         page.reset();
-        HomeDialogs::setJoinProjectDialog(nullptr);
-        HomeDialogs::setProjectViewDialog(nullptr);
+        ShellPages::setJoinProjectDialog(nullptr);
+        ShellPages::setProjectViewDialog(nullptr);
         backend().setReply(kCommandRecommended, fake::Reply());
         backend().setReply(kCommandProjectDetails, fake::Reply());
         http().setHandler(nullptr);
