@@ -4,7 +4,7 @@
 
 #include "details/CloudDocViewLog.h"
 #include "details/FileInfo.h"
-#include "details/FileShell.h"
+#include "FileShell.h"
 #include "details/FileSizeText.h"
 #include "details/FileTransferSinkImpl.h"
 #include "details/LocalFileNames.h"

@@ -12,6 +12,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+QString DesktopFileShell::chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 QStringList DesktopFileShell::chooseFilesToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                                 const QString& filter)
 {

@@ -1,4 +1,4 @@
-#include "details/FileShell.h"
+#include "FileShell.h"
 
 #include "details/DesktopFileShell.h"
 

@@ -1,7 +1,7 @@
 #include "details/FileTransferSinkImpl.h"
 
 #include "details/CloudDocViewLog.h"
-#include "details/FileShell.h"
+#include "FileShell.h"
 
 #include "FileOpener.h"
 #include "ICloudDocService.h"

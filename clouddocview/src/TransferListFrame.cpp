@@ -1,6 +1,6 @@
 #include "details/TransferListFrame.h"
 
-#include "details/FileShell.h"
+#include "FileShell.h"
 #include "details/FileSizeText.h"
 #include "details/TableWidgetLineDelegate.h"
 #include "details/TransferListFile.h"

@@ -6,7 +6,7 @@
 // that only record; and a watcher that answers the modal boxes and reads the
 // notices.
 #include "details/FileInfo.h"
-#include "details/FileShell.h"
+#include "FileShell.h"
 
 #include "FakeBackend.h"
 #include "FakeObjectStore.h"
@@ -101,6 +101,8 @@ public:
     RecordingShell();
     ~RecordingShell() override;
 
+    // The browser never asks for a single file.
+    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposal) override;

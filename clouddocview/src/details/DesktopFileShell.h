@@ -1,6 +1,6 @@
 #pragma once
 
-#include "details/FileShell.h"
+#include "FileShell.h"
 
 // The desktop's own dialogs, its file type associations (through Qt) and its
 // file manager (through the freedesktop file-manager interface on the
@@ -8,6 +8,8 @@
 class DesktopFileShell : public FileShell
 {
 public:
+    QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder,
+                             const QString& filter) override;
     QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposal) override;

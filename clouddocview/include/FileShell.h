@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// What the browser asks of the desktop: choosing local files and folders,
+// What the program asks of the desktop: choosing local files and folders,
 // opening a file with the program the desktop gives its type, and showing a
 // file in the file manager. The desktop's own form is installed by default;
 // tests install their own.
@@ -16,6 +16,9 @@ class FileShell
 public:
     virtual ~FileShell() = default;
 
+    // The one file chosen (a picture for the avatar, say); empty when cancelled.
+    virtual QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter) = 0;
     // The files chosen for upload; empty when cancelled.
     virtual QStringList chooseFilesToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                           const QString& filter) = 0;
