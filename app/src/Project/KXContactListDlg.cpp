@@ -1,0 +1,120 @@
+#include "Project/KXContactListDlg.h"
+
+#include "ContactBook.h"
+#include "KXFrame.h"
+#include "KXScrollArea.h"
+#include "VQButton.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kLongestWholeName = 8;
+constexpr int kShortenedLength = 5;
+
+QString shownName(const QString& name)
+{
+    return name.size() > kLongestWholeName ? name.left(kShortenedLength) + QStringLiteral("...") : name;
+}
+
+} // namespace
+
+KXContactListDlg::KXContactListDlg(const QString& userId, QWidget* parent)
+    : VQDialog(parent)
+    , m_grid(new QGridLayout)
+{
+    Q_UNUSED(userId)
+    auto* scrollArea = new KXScrollArea(this);
+    auto* content = new KXFrame(QStringLiteral("no_border"), this);
+    scrollArea->setWidget(content);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_grid->setSpacing(10);
+    m_grid->setVerticalSpacing(10);
+    contentLayout->addLayout(m_grid);
+    contentLayout->addStretch();
+
+    createOkBtn(true);
+    createCancelBtn();
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(20);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(scrollArea);
+    layout->addWidget(m_okBtn);
+    layout->addWidget(m_cancelBtn);
+    addSubLayout(layout);
+
+    setTitleTxt(tr("Add Project Member"));
+    setMinimumSize(450, 420);
+    adjustSize();
+}
+
+bool KXContactListDlg::load(const QString& userId, const QStringList& memberIds)
+{
+    if (userId.isEmpty())
+        return false;
+    m_memberIds = memberIds;
+
+    Iterator<UserGroup>* groups = ContactBook::enumSimpleUsers();
+    if (!groups)
+        return false;
+    if (groups->isEnd()) {
+        groups->release();
+        return false;
+    }
+    for (UserGroup* group = groups->current(); group; group = groups->next()) {
+        for (const SimpleUserInfo* contact : group->users) {
+            MemberItem item;
+            item.fromSimpleUserInfo(contact);
+            if (!m_contacts.contains(item.userId))
+                m_order.append(item.userId);
+            // A contact in several groups is listed once, as its last record.
+            m_contacts.insert(item.userId, item);
+        }
+    }
+    // The entries hold copies; the records go with the iterator.
+    groups->release();
+    if (m_contacts.isEmpty())
+        return false;
+    buildCheckBoxes();
+    return true;
+}
+
+void KXContactListDlg::buildCheckBoxes()
+{
+    int index = 0;
+    int row = 0;
+    for (const QString& uin : qAsConst(m_order)) {
+        const MemberItem& contact = m_contacts[uin];
+        const QString text = shownName(contact.name);
+        auto* box = new QCheckBox(text, this);
+        if (text != contact.name)
+            box->setToolTip(contact.name);
+        box->setObjectName(QStringLiteral("KXContactListDlg_checkBox"));
+        box->setProperty("uid", uin);
+        if (m_memberIds.contains(uin))
+            box->setEnabled(false);
+        m_grid->addWidget(box, row, index % kColumns, Qt::AlignLeft | Qt::AlignVCenter);
+        m_checkBoxes.append(box);
+        ++index;
+        if (index % kColumns == 0)
+            ++row;
+    }
+}
+
+QList<MemberItem> KXContactListDlg::selectedMembers() const
+{
+    QList<MemberItem> picked;
+    for (const QCheckBox* box : m_checkBoxes) {
+        if (!box->isEnabled() || !box->isChecked())
+            continue;
+        const auto contact = m_contacts.constFind(box->property("uid").toString());
+        if (contact != m_contacts.constEnd())
+            picked.append(*contact);
+    }
+    return picked;
+}

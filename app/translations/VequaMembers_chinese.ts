@@ -1,0 +1,147 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>LocationDlg</name>
+    <message>
+        <source>Province</source>
+        <translation>省份</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>城市</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>详细地址</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>所在地</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDurationDlg</name>
+    <message>
+        <source>Begin time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Project Duration</source>
+        <translation>项目工期</translation>
+    </message>
+    <message>
+        <source>End date must be lager than begin date.</source>
+        <translation>结束日期必须晚于开始日期。</translation>
+    </message>
+</context>
+<context>
+    <name>JobListDlg</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ManagerPrjMemberDlg</name>
+    <message>
+        <source>Change Job</source>
+        <translation>更换岗位</translation>
+    </message>
+    <message>
+        <source>Remove Member</source>
+        <translation>移除成员</translation>
+    </message>
+    <message>
+        <source>Manager Member</source>
+        <translation>管理成员</translation>
+    </message>
+    <message>
+        <source>Select New Job</source>
+        <translation>选择新岗位</translation>
+    </message>
+    <message>
+        <source>Please select user first.</source>
+        <translation>请先选择成员。</translation>
+    </message>
+    <message>
+        <source>Failed to change member job!</source>
+        <translation>更换岗位失败！</translation>
+    </message>
+    <message>
+        <source>Remove member</source>
+        <translation>移除成员</translation>
+    </message>
+    <message>
+        <source>Are you sure to remove
+ %1</source>
+        <translation>确定要移除
+ %1</translation>
+    </message>
+    <message>
+        <source>Project creator cann't be removed.</source>
+        <translation>不能移除项目创建者。</translation>
+    </message>
+    <message>
+        <source>Failed to remove member!</source>
+        <translation>移除成员失败！</translation>
+    </message>
+</context>
+<context>
+    <name>KXContactListDlg</name>
+    <message>
+        <source>Add Project Member</source>
+        <translation>添加项目成员</translation>
+    </message>
+</context>
+<context>
+    <name>PersonInfo</name>
+    <message>
+        <source>PersonInfo</source>
+        <translation>个人信息</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SelectAvatar</name>
+    <message>
+        <source>SelectAvatar</source>
+        <translation>选择头像</translation>
+    </message>
+    <message>
+        <source>选择图片</source>
+        <translation>选择图片</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>png(*.png);;jpg(*.jpg)</source>
+        <translation>png(*.png);;jpg(*.jpg)</translation>
+    </message>
+</context>
+</TS>
