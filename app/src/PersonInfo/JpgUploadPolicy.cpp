@@ -1,0 +1,57 @@
+#include "PersonInfo/JpgUploadPolicy.h"
+
+#include "PersonInfo/PersonInfoLog.h"
+#include "PrivateFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The file name up to its last ".", or the whole name when it has none.
+QString baseName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+} // namespace
+
+JpgUploadPolicy::JpgUploadPolicy() = default;
+JpgUploadPolicy::~JpgUploadPolicy() = default;
+
+QString JpgUploadPolicy::uploadPath()
+{
+    m_tempPath.clear();
+    const QString base = baseName(path);
+    if (!m_folder) {
+        const QString userTemp = PrivateFolder::userTemp();
+        if (userTemp.isEmpty()) {
+            qCDebug(lcPersonInfo) << "no private temporary folder for the avatar copy";
+            return QString();
+        }
+        // QTemporaryDir makes the folder for its owner only.
+        auto folder = std::make_unique<QTemporaryDir>(userTemp + QStringLiteral("/avatar-XXXXXX"));
+        if (!folder->isValid()) {
+            qCDebug(lcPersonInfo) << "cannot make a folder for the avatar copy:" << folder->errorString();
+            return QString();
+        }
+        m_folder = std::move(folder);
+    }
+    const QString target = m_folder->filePath(base + QStringLiteral(".png"));
+    if (QFile::exists(target))
+        QFile::remove(target);
+    if (!QFile::copy(path, target)) {
+        qCDebug(lcPersonInfo) << "cannot copy the picture for the avatar upload";
+        return QString();
+    }
+    m_tempPath = target;
+    return m_tempPath;
+}
+
+void JpgUploadPolicy::cleanUp()
+{
+    m_folder.reset();
+    m_tempPath.clear();
+}

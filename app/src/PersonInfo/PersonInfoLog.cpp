@@ -1,0 +1,3 @@
+#include "PersonInfo/PersonInfoLog.h"
+
+Q_LOGGING_CATEGORY(lcPersonInfo, "kx.app.personinfo")

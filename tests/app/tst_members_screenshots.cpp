@@ -1,0 +1,211 @@
+// Pictures of the member, card and avatar windows as a person sees them, for a
+// look by eye: written to <build>/screenshots/. Runs under Xvfb when the build
+// machine has it, with the program's style sheet and Chinese texts.
+#include "AppDataEnvironment.h"
+#include "DialogDriver.h"
+
+#include "AppLoaders.h"
+#include "ContactRecords.h"
+#include "IProjectInfo.h"
+#include "MemberScrollArea.h"
+#include "PersonInfo/PersonInfo.h"
+#include "SelectAvatar.h"
+#include "Project/JobListDlg.h"
+#include "Project/KXContactListDlg.h"
+#include "Project/LocationDlg.h"
+#include "Project/ManagerPrjMemberDlg.h"
+#include "Project/ProjectDurationDlg.h"
+#include "Session/UserSession.h"
+#include "VQStaticDialog.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
+
+QString screenshotFolder()
+{
+    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
+    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
+                           + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void settle(int ms = 150)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window over a light backdrop, so the rounded panel and its shadow show.
+void save(QWidget* window, const QString& name)
+{
+    settle();
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    desktop.fill(QColor(233, 237, 242));
+    QPainter painter(&desktop);
+    painter.drawImage(30, 30, own);
+    painter.end();
+    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
+    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+class MembersScreenshots : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
+            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
+        loadLanguage(QStringLiteral("chinese"));
+        loadStyleSheet(QString());
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
+            << "no font that writes Chinese is installed";
+        ASSERT_TRUE(UserSession::instance().initialize(QStringLiteral("91001")));
+    }
+
+    void TearDown() override { UserSession::instance().unInitialize(); }
+
+    static std::unique_ptr<IBusinessCard, IBaseReleaser> card(bool placed)
+    {
+        pb_user_t_info info;
+        info.set_f_uin(91001);
+        info.set_f_name("张建国");
+        info.set_f_phone("13812345678");
+        info.set_f_company("中建三局");
+        info.set_f_company_type("job_construction");
+        info.set_f_job_type("项目经理");
+        if (placed) {
+            info.set_f_province("湖北");
+            info.set_f_city("武汉");
+        }
+        std::unique_ptr<IBusinessCard, IBaseReleaser> result(createBusinessCard());
+        result->fromPb(info);
+        return result;
+    }
+
+    DialogDriver driver;
+};
+
+TEST_F(MembersScreenshots, OwnCardAndAnothersCard)
+{
+    auto own = card(true);
+    VQStaticDialog editable(nullptr);
+    editable.setTitleTxt(QStringLiteral("个人信息"));
+    auto* form = new PersonInfo(own.get(), &editable);
+    editable.setBottomHalf(form);
+    form->loadAvatar();
+    editable.show();
+    save(&editable, QStringLiteral("person_info_own"));
+
+    auto other = card(false);
+    VQStaticDialog readOnly(nullptr);
+    readOnly.setTitleTxt(QStringLiteral("个人信息"));
+    auto* otherForm = new PersonInfo(other.get(), &readOnly);
+    readOnly.setBottomHalf(otherForm);
+    otherForm->setReadOnly();
+    otherForm->loadAvatar();
+    readOnly.show();
+    save(&readOnly, QStringLiteral("person_info_other"));
+}
+
+TEST_F(MembersScreenshots, ContactList)
+{
+    pb_clt_t_user reply;
+    const char* names[] = {"李明", "王芳", "赵磊", "孙丽娟", "周伟", "吴晓东", "郑海涛", "欧阳建华同志办公室"};
+    int uin = 91002;
+    for (const char* name : names) {
+        pb_user_t_friend* person = reply.mutable_f_friend_list()->add_f_friends();
+        person->set_f_uin(uin++);
+        person->set_f_name(name);
+    }
+    backend().setReply(257, fake::Reply::message(reply));
+    KXContactListDlg dialog(QStringLiteral("91001"), nullptr);
+    ASSERT_TRUE(dialog.load(QStringLiteral("91001"), {QStringLiteral("91003")}));
+    dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->setChecked(true);
+    dialog.show();
+    save(&dialog, QStringLiteral("contact_list"));
+    backend().setReply(257, fake::Reply());
+}
+
+TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
+{
+    pb_clt_t_user reply;
+    const struct
+    {
+        int uin;
+        const char* name;
+        const char* job;
+    } members[] = {{91001, "张建国", "项目经理"}, {91002, "李明", "技术员"},   {91003, "王芳", "技术员"},
+                   {91004, "赵磊", "安全员"},     {91005, "孙丽娟", "质量员"}, {91006, "周伟", ""}};
+    for (const auto& m : members) {
+        pb_prj_t_user* user = reply.add_f_prj_user();
+        user->set_f_uid(m.uin);
+        user->set_f_name(m.name);
+        user->set_f_job_type(m.job);
+    }
+    backend().setReply(786, fake::Reply::message(reply));
+    std::unique_ptr<IProjectInfo, IBaseReleaser> project(createNewProject(QStringLiteral("91001")));
+    project->ormObject()->setValue(QStringLiteral("project_id"), QStringLiteral("P-91"));
+    ManagerPrjMemberDlg dialog(project.get(), nullptr);
+    ASSERT_TRUE(dialog.loadMembers());
+    for (QAbstractButton* box : dialog.findChildren<QAbstractButton*>(QStringLiteral("MemberJobEditFrm_Member")))
+        if (box->property("uid").toString() == QStringLiteral("91003"))
+            box->setChecked(true);
+    dialog.show();
+    save(&dialog, QStringLiteral("member_management"));
+
+    dialog.onChangeJob();
+    save(&dialog, QStringLiteral("member_management_jobs"));
+    backend().setReply(786, fake::Reply());
+}
+
+TEST_F(MembersScreenshots, AvatarPanel)
+{
+    VQStaticDialog dialog(nullptr);
+    dialog.setTitleTxt(QStringLiteral("选择头像"));
+    auto* panel = new SelectAvatar(&dialog);
+    dialog.setBottomHalf(panel);
+    panel->setAvatarPath(QStringLiteral(":/icon/resources/images/default_header.png"));
+    dialog.show();
+    save(&dialog, QStringLiteral("select_avatar"));
+}
+
+TEST_F(MembersScreenshots, BothPickers)
+{
+    LocationDlg location(nullptr);
+    location.setLocation(QStringLiteral("湖北"), QStringLiteral("武汉"), QStringLiteral("江汉区建设大道 568 号"));
+    location.show();
+    save(&location, QStringLiteral("location"));
+
+    ProjectDurationDlg duration(nullptr);
+    duration.setDuration(QDate(2025, 3, 1), QDate(2026, 6, 30));
+    duration.show();
+    save(&duration, QStringLiteral("project_duration"));
+}
+
+} // namespace
