@@ -1,0 +1,283 @@
+// The new-project dialog, creating and editing, over the real project data
+// layer against the fake backend and the HTTP test server (search, events).
+#include "AppDataEnvironment.h"
+#include "DialogDriver.h"
+
+#include "IPrjDataStorager.h"
+#include "IProjectInfo.h"
+#include "LineEditFrm.h"
+#include "Project/NewProjectDlg.h"
+#include "Session/UserSession.h"
+#include "VQLabel.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
+TestHttpServer& http() { return AppDataEnvironment::http(); }
+
+constexpr int kCreateProject = 769;
+constexpr int kUpdateProject = 793;
+
+struct ReleaseProject
+{
+    void operator()(IProjectInfo* project) const { project->release(); }
+};
+using ProjectPtr = std::unique_ptr<IProjectInfo, ReleaseProject>;
+
+// The search finds these names (nothing by default).
+void searchFinds(const QStringList& names)
+{
+    QJsonArray list;
+    for (const QString& name : names)
+        list.append(QJsonObject{{"fPrjId", "S-" + name}, {"fPrjName", name}, {"fMemberCount", 3}});
+    const QByteArray body = QJsonDocument(QJsonObject{{"success", true},
+                                                      {"data", QJsonObject{{"projectList", list}}}})
+                                .toJson();
+    http().setHandler([body](const TestHttpServer::Request&) { return TestHttpServer::Reply::json(body); });
+}
+
+LineEditFrm* row(QWidget* dialog, const QString& label)
+{
+    for (LineEditFrm* frame : dialog->findChildren<LineEditFrm*>())
+        for (VQLabel* text : frame->findChildren<VQLabel*>())
+            if (text->text() == label)
+                return frame;
+    return nullptr;
+}
+
+void clickButton(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+class NewProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int next = 75001;
+        m_user = QString::number(next++);
+        ASSERT_TRUE(UserSession::instance().initialize(m_user));
+        backend().clear();
+        http().clearRequests();
+        searchFinds({});
+    }
+
+    void TearDown() override
+    {
+        UserSession::instance().unInitialize();
+        for (int command : {kCreateProject, kUpdateProject})
+            backend().setReply(command, fake::Reply());
+        http().setHandler({});
+    }
+
+    // Picks the location through its dialog (the first province and city).
+    void pickLocation(NewProjectDlg& dialog)
+    {
+        driver.answerNext(Answers::accept);
+        QTest::mouseClick(row(&dialog, "Location")->lineEditor(), Qt::LeftButton);
+    }
+
+    // Presses Complete; the banner shown, if any.
+    QString complete(NewProjectDlg& dialog)
+    {
+        driver.banners.clear();
+        clickButton(&dialog, "Complete");
+        DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }, 300);
+        return driver.banners.value(0);
+    }
+
+    ProjectPtr storedProject()
+    {
+        ProjectPtr project(createNewProject(m_user));
+        project->setName(QStringLiteral("南京南站改造"));
+        project->setPrjType(1);
+        project->setProvince(QStringLiteral("江苏"));
+        project->setCity(QStringLiteral("南京"));
+        project->setAddress(QStringLiteral("中山路"));
+        project->setFloorArea(3.5f);
+        project->setJianliDanwei(QStringLiteral("甲监理"));
+        project->setPrjBegin(PackedDate::fromDate(QDate(2026, 1, 1)));
+        project->setPrjEnd(PackedDate::fromDate(QDate(2026, 12, 31)));
+        return project;
+    }
+
+    QString m_user;
+    DialogDriver driver;
+};
+
+TEST_F(NewProjectTest, NamesAreCheckedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* what;
+        QString typed;
+        QString banner; // empty: created
+        QString stored;
+    } cases[] = {
+        {"empty", "", "project name cann't be empty", ""},
+        {"one character", "南", "项目名称长度不能小于2位", ""},
+        {"two characters", "南站", "", "南站"},
+        {"three spaces", "   ", "project name all char is space", ""},
+        {"two tabs", "\t\t", "", "\t\t"},
+        {"sixteen", "一二三四五六七八九十一二三四五六", "", "一二三四五六七八九十一二三四五六"},
+        {"seventeen cut to sixteen", "一二三四五六七八九十一二三四五六七", "", "一二三四五六七八九十一二三四五六"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().clear();
+        NewProjectDlg dialog(true, nullptr);
+        row(&dialog, "Project Name")->lineEditor()->setText(c.typed);
+        pickLocation(dialog);
+        EXPECT_EQ(complete(dialog), c.banner);
+        const auto sent = backend().requests(kCreateProject);
+        if (c.banner.isEmpty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(QString::fromStdString(sent.first().message.f_project().f_prj_name()), c.stored);
+            EXPECT_NE(dialog.newProject(), nullptr);
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(dialog.newProject(), nullptr);
+            EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+        }
+    }
+}
+
+TEST_F(NewProjectTest, TheAreaTakesFiveDigitsAndTwoDecimals)
+{
+    const struct {
+        QString typed;
+        QString shown;
+    } cases[] = {{"12345.67", "12345.67"}, {"123456", "12345"}, {"1.234", "1.23"}, {"a1", "1"}};
+    NewProjectDlg dialog(true, nullptr);
+    QLineEdit* area = row(&dialog, "Construction Area")->lineEditor();
+    for (const auto& c : cases) {
+        area->clear();
+        QTest::keyClicks(area, c.typed);
+        EXPECT_EQ(area->text(), c.shown) << c.typed.toStdString();
+    }
+}
+
+TEST_F(NewProjectTest, CreatingSendsTheProjectAndReportsTheEvent)
+{
+    NewProjectDlg dialog(true, nullptr);
+    row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
+    pickLocation(dialog);
+    row(&dialog, "Supervision Unit")->setText(QStringLiteral("甲监理"));
+    EXPECT_EQ(complete(dialog), QString());
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(backend().requests(kCreateProject).size(), 1);
+    const pb_req_t_req sent = backend().requests(kCreateProject).first().message;
+    EXPECT_EQ(sent.f_project().f_jianli_danwei(), "甲监理");
+    EXPECT_FALSE(sent.f_project().f_province().empty());
+    EXPECT_EQ(sent.f_project().f_prj_type(), 0) << "no type chosen";
+
+    ASSERT_TRUE(DialogDriver::spinUntil([] {
+        for (const auto& request : http().requests())
+            if (request.path().endsWith("collect/push_static"))
+                return true;
+        return false;
+    }));
+    for (const auto& request : http().requests())
+        if (request.path().endsWith("collect/push_static")) {
+            const QString query = QString::fromUtf8(request.query());
+            EXPECT_TRUE(query.contains("CreateProjectClick_PC")) << query.toStdString();
+            EXPECT_TRUE(query.contains("HomePage")) << query.toStdString();
+        }
+}
+
+TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
+{
+    searchFinds({QStringLiteral("<font color=\"#ff0000\">南京南站</font>改造"), QStringLiteral("别的项目")});
+    NewProjectDlg dialog(true, nullptr);
+    row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
+    pickLocation(dialog);
+    driver.answerNext(Answers::reject);
+    EXPECT_EQ(complete(dialog), QString());
+    EXPECT_EQ(driver.modals.last(), QStringLiteral("OMessageBox"));
+    EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
+    EXPECT_EQ(dialog.newProject(), nullptr);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // Confirming creates it.
+    driver.answerNext(Answers::accept);
+    EXPECT_EQ(complete(dialog), QString());
+    EXPECT_EQ(backend().requests(kCreateProject).size(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)
+{
+    ProjectPtr project = storedProject();
+    {
+        NewProjectDlg dialog(false, nullptr);
+        dialog.setProject(project.get());
+        EXPECT_EQ(row(&dialog, "Location")->text(), QStringLiteral("江苏 南京 中山路"));
+        EXPECT_EQ(row(&dialog, "Construction Area")->text(), QStringLiteral("3.50"));
+        EXPECT_EQ(row(&dialog, "Project Duration")->text(), QStringLiteral("2026-01-01 to 2026-12-31"));
+        EXPECT_EQ(complete(dialog), QString());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.basicInfoChanged());
+        EXPECT_TRUE(backend().requests(kUpdateProject).isEmpty()) << "nothing changed, nothing sent";
+    }
+    {
+        NewProjectDlg dialog(false, nullptr);
+        dialog.setProject(project.get());
+        row(&dialog, "Supervision Unit")->setText(QStringLiteral("乙监理"));
+        EXPECT_EQ(complete(dialog), QString());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.basicInfoChanged());
+        EXPECT_EQ(backend().requests(kUpdateProject).size(), 1);
+        EXPECT_EQ(project->jianliDanwei(), QStringLiteral("乙监理"));
+        EXPECT_TRUE(http().requests().isEmpty()) << "the unchanged name is not searched";
+    }
+    backend().setReply(kUpdateProject, fake::Reply::code(5));
+    {
+        NewProjectDlg dialog(false, nullptr);
+        dialog.setProject(project.get());
+        row(&dialog, "Project Name")->setText(QStringLiteral("南京南站二期"));
+        EXPECT_EQ(complete(dialog), QStringLiteral("failed to update project."));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog.basicInfoChanged());
+        EXPECT_EQ(project->name(), QStringLiteral("南京南站改造")) << "restored";
+        EXPECT_EQ(project->jianliDanwei(), QStringLiteral("乙监理"));
+    }
+}
+
+TEST_F(NewProjectTest, ClosingAsksOnlyWhenSomethingWasTyped)
+{
+    {
+        NewProjectDlg dialog(true, nullptr);
+        QMetaObject::invokeMethod(&dialog, "onCloseDlg", Qt::QueuedConnection);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_EQ(driver.modals.count(QStringLiteral("OMessageBox")), 0) << "no question";
+    }
+    driver.modals.clear();
+    {
+        NewProjectDlg dialog(true, nullptr);
+        row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京"));
+        driver.answerNext(Answers::accept);
+        QMetaObject::invokeMethod(&dialog, "onCloseDlg", Qt::QueuedConnection);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_EQ(driver.modals.count(QStringLiteral("OMessageBox")), 1);
+    }
+}
+
+} // namespace
