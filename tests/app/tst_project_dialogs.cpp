@@ -9,11 +9,13 @@
 #include "KXPlainTextEdit.h"
 #include "LineEditFrm.h"
 #include "Project/JoinProjectDlg.h"
+#include "Project/ProjectDialogs.h"
 #include "Project/ProjectViewDlg.h"
 #include "Project/RecommendLineEdit.h"
 #include "RecommendItem.h"
 #include "RecommendListFrm.h"
 #include "Session/UserSession.h"
+#include "ShellPages.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -182,6 +184,22 @@ TEST_F(ProjectDialogsTest, AMemberSeesOkWhichOnlyClosesOthersSeeJoin)
     EXPECT_EQ(driver.modals, (QStringList{"ProjectViewDlg", "ProjectViewDlg", "JoinProjectDlg", "JoinProjectDlg"}));
     ASSERT_EQ(backend().requests(kApplyJoin).size(), 1);
     EXPECT_EQ(backend().requests(kApplyJoin).first().args(), (QStringList{project->projectId(), "我是监理"}));
+}
+
+TEST_F(ProjectDialogsTest, TheRegistryOpensTheseDialogs)
+{
+    registerProjectDialogs();
+    ProjectPtr project = projectNamed(QStringLiteral("南京站改造"));
+    driver.answerNext(Answers::reject);
+    EXPECT_EQ(ShellPages::runProjectViewDialog(project.get(), true, nullptr), 0);
+    driver.answerNext(Answers::reject);
+    EXPECT_EQ(ShellPages::runJoinProjectDialog(QStringLiteral("P-1"), nullptr), 0);
+    driver.answerNext(Answers::reject);
+    bool created = false;
+    EXPECT_EQ(ShellPages::runNewProjectDialog(nullptr, [&created](IProjectInfo*) { created = true; }), 0);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(driver.modals, (QStringList{"ProjectViewDlg", "JoinProjectDlg", "NewProjectDlg"}));
+    EXPECT_TRUE(driver.notices.isEmpty()) << "no \"not available\" notice";
 }
 
 // The join request.

@@ -4,10 +4,12 @@
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "OnlyOneApplication.h"
+#include "Project/ProjectDialogs.h"
 #include "details/AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
+    registerProjectDialogs();
     Vequa window;
     window.setWindowTitle(QStringLiteral("Kexon"));
     const int started = window.init(user);
