@@ -44,7 +44,7 @@ public:
         ASSERT_TRUE(m_store->writeClientSettings(m_folder->folder().path()));
         ASSERT_TRUE(m_folder->folder().copyFromBuild(QStringLiteral("resources/combox/f_company_type")));
         for (const char* list : {"f_job_type", "job_owner", "job_construction", "job_supervision", "job_design",
-                                 "job_subcontract"})
+                                 "job_subcontract", "f_task_type"})
             ASSERT_TRUE(m_folder->folder().copyFromBuild(QStringLiteral("resources/combox/") + QLatin1String(list)));
         s_current = this;
     }

@@ -130,6 +130,7 @@ void TaskAddFileDisplayWdt::onRemoveWdt(FileDisplayWdt* tile)
         if (record->tile != tile)
             continue;
         m_records.removeAt(i);
+        m_stored.remove(record);
         delete record->sink;
         delete record;
         break;
@@ -154,6 +155,7 @@ void TaskAddFileDisplayWdt::loadAttachments(const std::vector<pb_req_t_base_file
         auto* tile = new FileDisplayWdt(key, tempFolderPath() + safeLocalName(name, key), this);
         tile->setUploadingState();
         addRecord(tile, name, UploadDone);
+        m_stored.insert(m_records.last(), std::make_shared<pb_req_t_base_file>(file));
     }
 }
 
@@ -200,6 +202,11 @@ void TaskAddFileDisplayWdt::setRemoteKeys(const std::vector<pb_req_t_base_file>&
             continue;
         record->tile->setFilePath(QString::fromStdString(files[next++].f_baseinfo().f_attach_url()));
     }
+}
+
+const pb_req_t_base_file* TaskAddFileDisplayWdt::storedEntry(const UploadRecord* record) const
+{
+    return m_stored.value(record).get();
 }
 
 bool TaskAddFileDisplayWdt::noUploadRunning() const

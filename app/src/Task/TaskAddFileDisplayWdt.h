@@ -3,7 +3,10 @@
 #include "Task/UploadRecord.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
+
+#include <memory>
 
 #include <functional>
 #include <vector>
@@ -45,6 +48,9 @@ public:
     // fetched to when opened.
     static QString tempFolderPath();
 
+    // The stored entry a record was loaded from; null for a file added here.
+    const pb_req_t_base_file* storedEntry(const UploadRecord* record) const;
+
     QFrame* addTile() const { return m_addTile; }
     VQLabel* caption() const { return m_caption; }
 
@@ -62,4 +68,5 @@ private:
     ICloudDocService* m_service = nullptr;
     std::function<void()> m_uploadFinished;
     VQLabel* m_caption;
+    QHash<const UploadRecord*, std::shared_ptr<pb_req_t_base_file>> m_stored;
 };
