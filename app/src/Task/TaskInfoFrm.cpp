@@ -152,6 +152,25 @@ bool TaskInfoFrm::noUploadRunning() const
     return m_attachments->noUploadRunning();
 }
 
+bool TaskInfoFrm::uploadInProgress() const
+{
+    for (const UploadRecord* record : m_attachments->items()) {
+        if (record->controller)
+            return true;
+    }
+    return false;
+}
+
+void TaskInfoFrm::reload()
+{
+    m_items.initializeItemValues();
+    const QString names = receiverNames();
+    if (names.isEmpty())
+        m_receiverLabel->setText(receiverPlaceholder());
+    else
+        setReceiverText(names);
+}
+
 bool TaskInfoFrm::isTransferring() const
 {
     return m_attachments->isTransferring();

@@ -31,6 +31,10 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     bool noUploadRunning() const;
+    // Some upload is on its way (not only waiting for the done button).
+    bool uploadInProgress() const;
+    // Shows the task's values again (after they were put back).
+    void reload();
     bool isTransferring() const;
     void pauseUploads();
 

@@ -1,0 +1,295 @@
+// The create and view task dialogs over the real project data layer against
+// the fake backend.
+#include "AppDataEnvironment.h"
+#include "DialogDriver.h"
+
+#include "Task/CreateTaskDialog.h"
+#include "Task/TaskAddFileDisplayWdt.h"
+#include "Task/TaskInfoFrm.h"
+#include "Task/TaskStorager.h"
+#include "Task/ViewTaskDlg.h"
+
+#include "ComboxItemValueWidget.h"
+#include "FileShell.h"
+#include "IDVNPrjTaskStorager.h"
+#include "IDVNTask.h"
+#include "Session/UserSession.h"
+#include "TextEditItemValueWidget.h"
+#include "VQButton.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
+
+constexpr int kUpdateTask = 850;
+const QString kUser = QStringLiteral("53001");
+
+struct TaskReleaser
+{
+    void operator()(IDVNPrjTask* task) const { task->release(); }
+};
+using TaskPtr = std::unique_ptr<IDVNPrjTask, TaskReleaser>;
+
+ProjectMember person(const QString& uin, const QString& name)
+{
+    ProjectMember member;
+    member.uin = uin;
+    member.name = name;
+    return member;
+}
+
+enum class Role { Sponsor, Receiver, Other };
+
+TaskPtr makeTask(Role role, int type, int status)
+{
+    pb_prj_t_task message;
+    message.set_f_prj_id("7001");
+    message.set_f_task_id("t-1");
+    message.set_f_task_desc_type(1);
+    message.set_f_task_desc("原来的说明");
+    message.set_f_task_type(type);
+    message.set_f_task_status(status);
+    message.set_f_task_end(QDateTime::currentDateTime().addDays(5).toSecsSinceEpoch());
+    TaskPtr task(createPrjTaskFromPb(message));
+    task->setSponsor(person(role == Role::Sponsor ? kUser : QStringLiteral("53009"), QStringLiteral("发起人")));
+    task->addMember(person(role == Role::Receiver ? kUser : QStringLiteral("53008"), QStringLiteral("接收人")));
+    return task;
+}
+
+class NoChoiceShell : public FileShell
+{
+public:
+    QList<QStringList> answers;
+    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&) override { return {}; }
+    bool open(const QString&) override { return false; }
+    void showInFolder(const QString&) override {}
+};
+
+class TaskDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(UserSession::instance().initialize(kUser));
+        ASSERT_EQ(sqliteRows(AppDataEnvironment::database(kUser),
+                             QStringLiteral("insert or replace into tb_users (f_uin, f_name, f_phone) "
+                                            "values ('%1', '我', '13700000000')")
+                                 .arg(kUser)),
+                  QStringList());
+        backend().clear();
+        auto owned = std::make_unique<NoChoiceShell>();
+        shell = owned.get();
+        previousShell = FileShell::install(std::move(owned));
+    }
+    void TearDown() override
+    {
+        FileShell::install(std::move(previousShell));
+        UserSession::instance().unInitialize();
+        backend().setReply(kUpdateTask, fake::Reply());
+        AppDataEnvironment::store().clearFailures();
+    }
+
+    DialogDriver driver;
+    NoChoiceShell* shell = nullptr;
+    std::unique_ptr<FileShell> previousShell;
+};
+
+TEST_F(TaskDialogsTest, ButtonsFollowRoleTypeAndStatus)
+{
+    struct Case
+    {
+        Role role;
+        int type;
+        int status;
+        bool finish, report, edit, remove, reportPrimary;
+    };
+    const Case cases[] = {
+        {Role::Sponsor, 1, 0, true, true, true, true, false},
+        {Role::Sponsor, 3, 0, false, true, true, true, true},
+        {Role::Sponsor, 4, 0, false, true, true, true, true},
+        {Role::Sponsor, 1, 1, false, false, false, true, false},
+        {Role::Receiver, 2, 0, true, true, false, false, false},
+        {Role::Receiver, 1, 1, false, false, false, false, false},
+        {Role::Other, 1, 0, false, true, false, false, true},
+        {Role::Other, 3, 2, false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TaskPtr task = makeTask(c.role, c.type, c.status);
+        ViewTaskDlg dialog(task.get(), nullptr);
+        const std::string label = std::to_string(int(c.role)) + "/" + std::to_string(c.type) + "/" + std::to_string(c.status);
+        EXPECT_EQ(dialog.finishButton()->isVisibleTo(&dialog), c.finish) << label;
+        EXPECT_EQ(dialog.reportButton()->isVisibleTo(&dialog), c.report) << label;
+        EXPECT_EQ(dialog.editButton()->isVisibleTo(&dialog), c.edit) << label;
+        EXPECT_EQ(dialog.deleteButton()->isVisibleTo(&dialog), c.remove) << label;
+        if (c.report)
+            EXPECT_EQ(dialog.reportButton()->property("type").toString() == QStringLiteral("dialog_blue"),
+                      c.reportPrimary)
+                << label;
+        EXPECT_TRUE(dialog.details()->isVisibleTo(&dialog)) << label;
+        EXPECT_FALSE(dialog.flow()->isVisibleTo(&dialog)) << label;
+    }
+}
+
+TEST_F(TaskDialogsTest, AnEditEndsInOneSaveAndTheViewItLeft)
+{
+    TaskPtr task = makeTask(Role::Sponsor, 1, 0);
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.onSwitchInfoOrFlow(); // on the work flow
+    QSignalSpy saves(&dialog, &ViewTaskDlg::updateTask);
+
+    dialog.onEditTask();
+    EXPECT_FALSE(dialog.form()->isReadOnly());
+    EXPECT_FALSE(dialog.editButton()->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.details()->isVisibleTo(&dialog));
+    dialog.form()->descEdit()->setPlainText(QStringLiteral("新的说明"));
+    dialog.form()->onDone();
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return saves.count() == 1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_TRUE(dialog.form()->isReadOnly());
+    EXPECT_TRUE(dialog.flow()->isVisibleTo(&dialog)) << "back on the work flow";
+    EXPECT_EQ(task->taskDesc(), QStringLiteral("新的说明"));
+}
+
+TEST_F(TaskDialogsTest, FailuresAndAGivenUpEditPutTheTaskBack)
+{
+    // A failed mark-finished.
+    {
+        TaskPtr task = makeTask(Role::Receiver, 1, 0);
+        ViewTaskDlg dialog(task.get(), nullptr);
+        QSignalSpy finished(&dialog, &ViewTaskDlg::markFinished);
+        backend().setReply(kUpdateTask, fake::Reply::code(1));
+        driver.answerNext(Answers::accept);
+        dialog.onMarkFinished();
+        EXPECT_EQ(driver.banners, QStringList{QStringLiteral("确认失败")});
+        EXPECT_EQ(task->taskStatus(), 0);
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(backend().requests(kUpdateTask).size(), 1);
+
+        backend().setReply(kUpdateTask, fake::Reply());
+        driver.answerNext(Answers::accept);
+        dialog.onMarkFinished();
+        EXPECT_EQ(backend().requests(kUpdateTask).last().message.f_task().f_task_status(), 1);
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    // A failed save after an edit, as the page handles it.
+    {
+        TaskPtr task = makeTask(Role::Sponsor, 1, 0);
+        ViewTaskDlg dialog(task.get(), nullptr);
+        QObject::connect(&dialog, &ViewTaskDlg::updateTask, [&] {
+            if (!taskStorager().update(task.get()))
+                dialog.restoreEdit();
+        });
+        backend().setReply(kUpdateTask, fake::Reply::code(1));
+        dialog.onEditTask();
+        dialog.form()->descEdit()->setPlainText(QStringLiteral("不会保存"));
+        dialog.form()->onDone();
+        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(kUpdateTask).isEmpty(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(task->taskDesc(), QStringLiteral("原来的说明"));
+        EXPECT_EQ(dialog.form()->descEdit()->toPlainText(), QStringLiteral("原来的说明"));
+        ASSERT_EQ(task->members().size(), 1);
+    }
+    // An edit left through the title bar.
+    {
+        TaskPtr task = makeTask(Role::Sponsor, 2, 0);
+        ViewTaskDlg dialog(task.get(), nullptr);
+        dialog.onEditTask();
+        // A done press whose check stopped halfway has written the first rows.
+        task->setPosition(QStringLiteral("三层"));
+        task->clearMembers();
+        dialog.closeDialog();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(task->position().isEmpty());
+        ASSERT_EQ(task->members().size(), 1);
+        EXPECT_EQ(task->members().first().uin, QStringLiteral("53008"));
+    }
+}
+
+TEST_F(TaskDialogsTest, CloseQuestions)
+{
+    // The main window's close asks a create dialog every time.
+    TaskPtr fresh = makeTask(Role::Sponsor, 1, 0);
+    CreateTaskDialog create(fresh.get(), true, nullptr);
+    bool mayClose = true;
+    driver.answerNext(Answers::reject);
+    create.notify(mayClose);
+    EXPECT_FALSE(mayClose);
+    driver.answerNext(Answers::accept);
+    create.notify(mayClose);
+    EXPECT_TRUE(mayClose);
+
+    // A view dialog asks only while the task is edited.
+    TaskPtr task = makeTask(Role::Sponsor, 1, 0);
+    ViewTaskDlg view(task.get(), nullptr);
+    const int asked = driver.modals.size();
+    view.notify(mayClose);
+    EXPECT_TRUE(mayClose);
+    EXPECT_EQ(driver.modals.size(), asked);
+    view.onEditTask();
+    driver.answerNext(Answers::reject);
+    view.notify(mayClose);
+    EXPECT_FALSE(mayClose);
+
+    // The title bar of a create dialog with a file not yet on its way closes at once.
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("plan.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plan");
+    file.close();
+    shell->answers.append({path});
+    create.form()->attachments()->onAddFile();
+    ASSERT_EQ(create.form()->attachments()->items().size(), 1);
+    const int before = driver.modals.size();
+    create.closeDialog();
+    EXPECT_EQ(create.result(), QDialog::Rejected);
+    EXPECT_EQ(driver.modals.size(), before) << "nothing to ask";
+}
+
+TEST_F(TaskDialogsTest, ClosingDuringAnUploadAsksAndClosesOnceItStopped)
+{
+    AppDataEnvironment::store().delayPart(1, 400);
+    TaskPtr task = makeTask(Role::Sponsor, 4, 0);
+    CreateTaskDialog create(task.get(), true, nullptr);
+    TaskInfoFrm* form = create.form();
+    form->typeBox()->setCurrentIndex(form->typeBox()->findData(4));
+    form->descEdit()->setPlainText(QStringLiteral("上传中关闭"));
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("slow.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("slow upload");
+    file.close();
+    shell->answers.append({path});
+    form->attachments()->onAddFile();
+    QSignalSpy finished(&create, &QDialog::finished);
+    form->onDone();
+    ASSERT_TRUE(AppDataEnvironment::store().waitForPart(1));
+    driver.answerNext(Answers::accept);
+    create.closeDialog();
+    EXPECT_EQ(finished.count(), 0) << "not before the upload has stopped";
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    EXPECT_EQ(create.result(), QDialog::Rejected);
+    EXPECT_TRUE(backend().requests(849).isEmpty());
+}
+
+} // namespace
