@@ -255,4 +255,30 @@ TEST_F(TitleBarTest, TheUserAndTheirCardNameTheBar)
     EXPECT_EQ(userName()->text(), QStringLiteral("王建国"));
 }
 
+TEST_F(TitleBarTest, NamesFromTheServerShowAsTheyAreNotAsMarkup)
+{
+    // Drawn as markup, the tags would vanish and the label would be narrower
+    // than the literal text.
+    const QString marked = QStringLiteral("<b>王工</b><img src=\"/etc/x.png\">");
+    auto showsLiterally = [this](const QString& text) {
+        return userName()->text() == text
+            && userName()->sizeHint().width() >= userName()->fontMetrics().horizontalAdvance(text);
+    };
+
+    std::shared_ptr<SimpleUserInfo> user(createSimpleUserInfo(), [](SimpleUserInfo* u) { u->release(); });
+    user->setUin(QStringLiteral("not-a-number")); // no avatar download
+    user->setName(marked);
+    bar->setUserInfo(user, defaultAvatarPicture());
+    EXPECT_TRUE(showsLiterally(marked));
+
+    const QString cardName = QStringLiteral("<i>王建国</i>");
+    ShellPages::setBusinessCardDialog([&](SimpleUserInfo*, QWidget*) {
+        std::shared_ptr<IBusinessCard> card(createBusinessCard(), [](IBusinessCard* c) { c->release(); });
+        card->setName(cardName);
+        return card;
+    });
+    bar->onPersonalInfo();
+    EXPECT_TRUE(showsLiterally(cardName));
+}
+
 } // namespace

@@ -55,6 +55,8 @@ VQTitlebar::VQTitlebar(QWidget* parent)
     layout->addStretch(0);
 
     m_userName = new VQLabel(QStringLiteral("VQTitlebar_m_userName"), this);
+    // The name comes from the server: shown as it is, never read as markup.
+    m_userName->setTextFormat(Qt::PlainText);
 
     m_avatar = new PictureFileWdt(nullptr);
     m_avatar->setObjectName(QStringLiteral("VQTitlebar_m_headSculptureLabel"));
