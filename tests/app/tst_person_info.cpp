@@ -5,14 +5,17 @@
 
 #include "ComboBoxFrm.h"
 #include "ComboxItemValueWidget.h"
+#include "ContactBook.h"
 #include "ContactRecords.h"
 #include "DynamicComboxItemValueWidget.h"
 #include "LineEditItemValueWidget.h"
 #include "PersonInfo/BusinessCard.h"
+#include "PersonInfo/PersonDialogs.h"
 #include "PersonInfo/PersonInfo.h"
 #include "PictureFunctions.h"
 #include "Project/LocationDlg.h"
 #include "Session/UserSession.h"
+#include "ShellPages.h"
 #include "DataDefine.h"
 #include "VQButton.h"
 #include "VQLabel.h"
@@ -301,6 +304,21 @@ TEST_F(PersonInfoTest, CancellingTheOwnCardGivesNothingBack)
     Card direct = cardOf(profile(74002, "吴九"));
     EXPECT_EQ(editBusinessCard(nullptr, direct.release()), nullptr) << "released, not leaked";
     EXPECT_TRUE(backend().requests(kSaveCard).isEmpty());
+}
+
+TEST_F(PersonInfoTest, TheProgramsDialogSlotRunsTheCard)
+{
+    // The title bar reaches the card only through the page registry.
+    signIn(QStringLiteral("74101"));
+    ownCardIs(profile(74101, "孙七", "建工集团"));
+    registerPersonDialogs();
+    driver.answerNext(Answers::reject);
+    auto* me = const_cast<SimpleUserInfo*>(ContactBook::currentUserInfo());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(fetchBusinessCard(me, nullptr), nullptr) << "cancelled";
+    EXPECT_EQ(driver.modals.size(), 1) << "the card dialog ran";
+    EXPECT_TRUE(driver.notices.isEmpty()) << driver.notices.join(' ').toStdString();
+    ShellPages::setBusinessCardDialog({});
 }
 
 TEST_F(PersonInfoTest, AnotherUsersCardIsReadOnly)

@@ -6,7 +6,9 @@
 #include "BraskSettings.h"
 #include "DlgTitleBar.h"
 #include "FileShell.h"
+#include "PersonInfo/PersonDialogs.h"
 #include "SelectAvatar.h"
+#include "ShellPages.h"
 #include "PrivateFolder.h"
 #include "ScopedTempLocation.h"
 #include "Session/UserSession.h"
@@ -148,6 +150,17 @@ protected:
     SelectAvatar* m_panel = nullptr;
     DialogDriver driver;
 };
+
+TEST_F(SelectAvatarTest, TheProgramsAvatarSlotMakesThisPanel)
+{
+    registerPersonDialogs();
+    QWidget host;
+    SelectAvatar* panel = ShellPages::createSelectAvatar(&host);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parent(), &host);
+    EXPECT_TRUE(driver.notices.isEmpty()) << driver.notices.join(' ').toStdString();
+    ShellPages::setSelectAvatar({});
+}
 
 TEST_F(SelectAvatarTest, NoPictureChosenLeavesTheAvatarAlone)
 {

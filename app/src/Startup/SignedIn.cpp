@@ -4,12 +4,14 @@
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "OnlyOneApplication.h"
+#include "PersonInfo/PersonDialogs.h"
 #include "Project/ProjectDialogs.h"
 #include "details/AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
     registerProjectDialogs();
+    registerPersonDialogs();
     Vequa window;
     window.setWindowTitle(QStringLiteral("Kexon"));
     const int started = window.init(user);
