@@ -218,6 +218,16 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
     EXPECT_LT(clock.elapsed(), 5000);
 
+    // So can reading a global variable.
+    writeScript("globals.js",
+                "Object.defineProperty(this, 'searchBoxSpacing', { get: function () { while (true) {} } });\n"
+                "var scollAreaStyle = 'plain';\n({})");
+    JSAble globals(QStringLiteral("globals.js"), &host);
+    clock.restart();
+    EXPECT_FALSE(globals.scriptRunner().globalProperty("searchBoxSpacing").isValid());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(globals.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("plain"));
+
     // Loops of every form, with and without a body of their own.
     for (const char* loop : {"while (true);", "while (true) {;}", "do {} while (true);", "for (var i = 0;; i++) {}",
                              "while (true) { {} }", "var n = 0; while (n >= 0) { n++; }"}) {

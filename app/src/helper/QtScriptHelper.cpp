@@ -101,7 +101,17 @@ QScriptValue QtScriptHelper::call(const QString& name, bool value)
 
 QScriptValue QtScriptHelper::globalProperty(const QString& name) const
 {
-    return m_engine.globalObject().property(name);
+    QScriptValue value;
+    {
+        // The variable may be a getter of the script: timed like a call.
+        TimedRun run(*m_timeLimit);
+        value = m_engine.globalObject().property(name);
+    }
+    if (m_timeLimit->wasAborted()) {
+        reportTimeout(name);
+        return QScriptValue();
+    }
+    return value;
 }
 
 void QtScriptHelper::reportError()
