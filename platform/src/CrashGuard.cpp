@@ -369,7 +369,9 @@ QString dumpName(int hour, int minute, int second, std::int32_t ticks, int chann
 
 bool isDumpName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{6}-(-?\\d{1,10})_(-?\\d{1,10})_(-?\\d{1,10})\\.dmp$"));
+    // "\z", not "$": "$" also matches before a final line feed.
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A\\d{6}-(-?\\d{1,10})_(-?\\d{1,10})_(-?\\d{1,10})\\.dmp\\z"));
     return pattern.match(name).hasMatch();
 }
 

@@ -52,7 +52,8 @@ TEST(CrashDumpName, ABufferTooSmallGivesNothing)
 TEST(CrashDumpName, OnlyReportNamesAreRecognised)
 {
     for (const char* name : {"", "090503-1_1000_0.dmp.txt", "../090503-1_1000_0.dmp", "090503-1_1000_0",
-                             "0905-1_1000_0.dmp", "090503-1_1000.dmp", "a90503-1_1000_0.dmp", "/tmp/090503-1_1000_0.dmp"}) {
+                             "0905-1_1000_0.dmp", "090503-1_1000.dmp", "a90503-1_1000_0.dmp", "/tmp/090503-1_1000_0.dmp",
+                             "090503-1_1000_0.dmp\n"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(CrashGuard::isDumpName(QString::fromLatin1(name)));
     }
