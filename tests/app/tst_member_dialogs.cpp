@@ -12,6 +12,7 @@
 #include "Project/ManagerPrjMemberDlg.h"
 #include "RadioBtnFrm.h"
 #include "Session/UserSession.h"
+#include "ShownText.h"
 #include "VQButton.h"
 
 #include "pb_hxr.pb.h"
@@ -110,13 +111,15 @@ TEST_F(MemberDialogsTest, MembersAreListedButCannotBeTicked)
 TEST_F(MemberDialogsTest, LongNamesAreShortenedWithTheWholeNameAsToolTip)
 {
     signIn(QStringLiteral("52001"));
-    friendsAre({{52002, "一二三四五六七八"}, {52003, "一二三四五六七八九"}});
+    friendsAre({{52002, "一二三四五六七八"}, {52003, "一二三四五六七八九"}, {52004, "<b>张三</b> & <i>李四</i>"}});
     KXContactListDlg dialog(QStringLiteral("52001"), nullptr);
     ASSERT_TRUE(dialog.load(QStringLiteral("52001"), {}));
     EXPECT_EQ(boxOf(&dialog, "52002")->text(), QStringLiteral("一二三四五六七八"));
     EXPECT_EQ(boxOf(&dialog, "52002")->toolTip(), QString());
     EXPECT_EQ(boxOf(&dialog, "52003")->text(), QStringLiteral("一二三四五..."));
-    EXPECT_EQ(boxOf(&dialog, "52003")->toolTip(), QStringLiteral("一二三四五六七八九"));
+    EXPECT_EQ(ShownText::ofToolTip(boxOf(&dialog, "52003")->toolTip()), QStringLiteral("一二三四五六七八九"));
+    // A name that looks like markup is read as it stands.
+    EXPECT_EQ(ShownText::ofToolTip(boxOf(&dialog, "52004")->toolTip()), QStringLiteral("<b>张三</b> & <i>李四</i>"));
 
     boxOf(&dialog, "52003")->setChecked(true);
     ASSERT_EQ(dialog.selectedMembers().size(), 1);

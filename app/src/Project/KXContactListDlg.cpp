@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,8 +93,9 @@ void KXContactListDlg::buildCheckBoxes()
         const MemberItem& contact = m_contacts[uin];
         const QString text = shownName(contact.name);
         auto* box = new QCheckBox(text, this);
+        // A tool tip takes markup as markup: a name is shown as it is.
         if (text != contact.name)
-            box->setToolTip(contact.name);
+            box->setToolTip(Qt::convertFromPlainText(contact.name, Qt::WhiteSpaceNoWrap));
         box->setObjectName(QStringLiteral("KXContactListDlg_checkBox"));
         box->setProperty("uid", uin);
         if (m_memberIds.contains(uin))
