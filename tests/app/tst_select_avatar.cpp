@@ -202,16 +202,40 @@ TEST_F(SelectAvatarTest, AJpegGoesUpAsAPngCopyThatIsGoneAfterwards)
     EXPECT_EQ(finished.count(), 1);
 }
 
-TEST_F(SelectAvatarTest, APngGoesUpFromItsOwnPlace)
+TEST_F(SelectAvatarTest, EveryPictureGoesUpUnderTheKeyAvatarsAreReadFrom)
 {
-    const QByteArray png = pictureBytes("PNG");
-    const QString icon = writeFile(QStringLiteral("icon.PNG"), png);
-    QSignalSpy finished(m_panel, &SelectAvatar::finish);
-    choose(icon);
-    complete();
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(store().object(avatarKey("PNG")), png);
-    EXPECT_TRUE(copyFolders().isEmpty()) << "no copy made";
+    // Avatars are read from "head/<hash>.png"; the key takes everything after
+    // the upload file's first dot.
+    struct Case {
+        const char* name;
+        const char* format;
+    } const cases[] = {
+        {"me.png", "PNG"},
+        {"icon.PNG", "PNG"},
+        {"my.photo.jpg", "JPG"},
+        {"a.b.png", "PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().clearOperations();
+        openPanel();
+        const QByteArray bytes = pictureBytes(c.format);
+        const QString file = writeFile(QString::fromUtf8(c.name), bytes);
+        QSignalSpy finished(m_panel, &SelectAvatar::finish);
+        choose(file);
+        complete();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(store().object(avatarKey("png")), bytes);
+        int sent = 0;
+        for (const auto& op : store().operations())
+            if (!op.key.isEmpty()) {
+                EXPECT_EQ(op.key, avatarKey("png"));
+                ++sent;
+            }
+        EXPECT_GT(sent, 0);
+        EXPECT_TRUE(copyFolders().isEmpty()) << "no copy left";
+        EXPECT_TRUE(QFile::exists(file)) << "the picture itself stays";
+    }
 }
 
 TEST_F(SelectAvatarTest, AFailedUploadCanBeDoneAgain)

@@ -39,7 +39,10 @@ QString JpgUploadPolicy::uploadPath()
         }
         m_folder = std::move(folder);
     }
-    const QString target = m_folder->filePath(base + QStringLiteral(".png"));
+    // No dot before ".png": the key takes the copy's whole suffix.
+    QString plainBase = base;
+    plainBase.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString target = m_folder->filePath(plainBase + QStringLiteral(".png"));
     if (QFile::exists(target))
         QFile::remove(target);
     if (!QFile::copy(path, target)) {

@@ -114,7 +114,9 @@ void SelectAvatar::onSelectPic()
     if (file.isEmpty())
         return;
     std::shared_ptr<UploadPicturePolicy> policy;
-    if (QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+    // The avatar's key ends in everything after the file name's first dot and
+    // readers look for ".png": only such a file goes up from its own place.
+    if (QFileInfo(file).completeSuffix() == QLatin1String("png"))
         policy = std::make_shared<PngUploadPolicy>();
     else
         policy = std::make_shared<JpgUploadPolicy>();
