@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -260,6 +261,48 @@ TEST(MainWindow, TheProgramRunsUntilTheTrayQuits)
         QCoreApplication::quit();
     });
     EXPECT_EQ(runSignedIn(*OnlyOneApplication::instance(), user), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("login out : 3000000001")));
+}
+
+TEST(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
+{
+    LogCapture log;
+    LoginUserInfo user = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
+    QTimer::singleShot(100, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* vequa = qobject_cast<Vequa*>(window)) {
+                // The login dialog that follows the sign-out is closed unanswered.
+                auto* poll = new QTimer(qApp);
+                QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        auto* page = top->isVisible() ? top->findChild<QWidget*>(QStringLiteral("OLoginWidget")) : nullptr;
+                        if (!page || !page->isVisible())
+                            continue;
+                        poll->stop();
+                        poll->deleteLater();
+                        if (auto* dialog = qobject_cast<QDialog*>(top))
+                            return dialog->reject();
+                        top->close();
+                        return;
+                    }
+                });
+                poll->start(20);
+                emit vequa->titleBar()->loginOut();
+                return;
+            }
+        ADD_FAILURE() << "no main window";
+        QCoreApplication::quit();
+    });
+    // A program left running would never return from its event loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the program runs on after the sign-in was abandoned";
+        QCoreApplication::quit();
+    });
+    guard.start(8000);
+    EXPECT_EQ(runSignedIn(*OnlyOneApplication::instance(), user), 0);
+    EXPECT_TRUE(guard.isActive());
     EXPECT_TRUE(log.contains(QStringLiteral("login out : 3000000001")));
 }
 

@@ -182,8 +182,13 @@ void Vequa::onLoginOut()
     if (m_project)
         m_project->saveConfig();
 
-    if (reLogin() != 0)
-        close();
+    if (reLogin() != 0) {
+        // Nobody signed in again and the tray icon is gone: a close that the
+        // "minimise to tray" policy turned into hiding would leave the program
+        // running out of reach, and every later start would end at once.
+        hide();
+        QCoreApplication::quit();
+    }
 }
 
 void Vequa::loginOutUi()
