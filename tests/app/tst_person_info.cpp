@@ -315,7 +315,7 @@ TEST_F(PersonInfoTest, TheProgramsDialogSlotRunsTheCard)
     driver.answerNext(Answers::reject);
     auto* me = const_cast<SimpleUserInfo*>(ContactBook::currentUserInfo());
     ASSERT_NE(me, nullptr);
-    EXPECT_EQ(fetchBusinessCard(me, nullptr), nullptr) << "cancelled";
+    EXPECT_EQ(ShellPages::runBusinessCardDialog(me, nullptr), nullptr) << "cancelled";
     EXPECT_EQ(driver.modals.size(), 1) << "the card dialog ran";
     EXPECT_TRUE(driver.notices.isEmpty()) << driver.notices.join(' ').toStdString();
     ShellPages::setBusinessCardDialog({});

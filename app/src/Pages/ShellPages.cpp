@@ -89,14 +89,14 @@ SelectAvatar* createSelectAvatar(QWidget* parent)
     return registry().selectAvatar(parent);
 }
 
-} // namespace ShellPages
-
-std::shared_ptr<IBusinessCard> fetchBusinessCard(SimpleUserInfo* user, QWidget* parent)
+std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidget* parent)
 {
-    auto& dialog = ShellPages::registry().businessCard;
+    auto& dialog = registry().businessCard;
     if (!dialog) {
-        ShellPages::notAvailable("the personal information dialog", parent);
+        notAvailable("the personal information dialog", parent);
         return {};
     }
     return dialog(user, parent);
 }
+
+} // namespace ShellPages

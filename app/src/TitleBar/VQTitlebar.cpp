@@ -185,7 +185,7 @@ void VQTitlebar::onOptions()
 
 void VQTitlebar::onPersonalInfo()
 {
-    const std::shared_ptr<IBusinessCard> card = fetchBusinessCard(m_user.get(), this);
+    const std::shared_ptr<IBusinessCard> card = ShellPages::runBusinessCardDialog(m_user.get(), this);
     if (!card)
         return;
     m_userName->setText(card->name());

@@ -49,10 +49,9 @@ PrjMainFrame* createProjectPage(QWidget* parent);
 int runNewProjectDialog(QWidget* parent, const std::function<void(IProjectInfo*)>& created);
 int runJoinProjectDialog(const QString& prjId, QWidget* parent);
 int runProjectViewDialog(IProjectInfo* project, bool member, QWidget* parent);
+// The user's card through the personal information dialog; an empty pointer
+// when there is no card or the dialog was not accepted.
+std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidget* parent);
 SelectAvatar* createSelectAvatar(QWidget* parent);
 
 } // namespace ShellPages
-
-// Fetches the user's business card and runs the personal information dialog
-// for it; an empty pointer when there is no card or the dialog was not accepted.
-std::shared_ptr<IBusinessCard> fetchBusinessCard(SimpleUserInfo* user, QWidget* parent);
