@@ -15,6 +15,7 @@ struct Slots
     ProjectViewDialog projectView;
     BusinessCardDialog businessCard;
     SelectAvatarFactory selectAvatar;
+    TaskPageFactory taskPage;
 };
 
 Slots& registry()
@@ -38,6 +39,7 @@ void setJoinProjectDialog(JoinProjectDialog dialog) { registry().joinProject = s
 void setProjectViewDialog(ProjectViewDialog dialog) { registry().projectView = std::move(dialog); }
 void setBusinessCardDialog(BusinessCardDialog dialog) { registry().businessCard = std::move(dialog); }
 void setSelectAvatar(SelectAvatarFactory factory) { registry().selectAvatar = std::move(factory); }
+void setTaskPage(TaskPageFactory factory) { registry().taskPage = std::move(factory); }
 
 QString notAvailableText()
 {
@@ -87,6 +89,15 @@ SelectAvatar* createSelectAvatar(QWidget* parent)
         return nullptr;
     }
     return registry().selectAvatar(parent);
+}
+
+ProjectTaskPage* createTaskPage(QWidget* parent)
+{
+    if (!registry().taskPage) {
+        qCDebug(lcApp) << "the task page is not available in this build";
+        return nullptr;
+    }
+    return registry().taskPage(parent);
 }
 
 std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidget* parent)

@@ -8,6 +8,7 @@
 class IBusinessCard;
 class IProjectInfo;
 class PrjMainFrame;
+class ProjectTaskPage;
 class QWidget;
 class SelectAvatar;
 class SimpleUserInfo;
@@ -32,6 +33,8 @@ using ProjectViewDialog = std::function<int(IProjectInfo* project, bool member, 
 using BusinessCardDialog =
     std::function<std::shared_ptr<IBusinessCard>(SimpleUserInfo* user, QWidget* parent)>;
 using SelectAvatarFactory = std::function<SelectAvatar*(QWidget* parent)>;
+// The tasks tab of the project page.
+using TaskPageFactory = std::function<ProjectTaskPage*(QWidget* parent)>;
 
 void setProjectPage(ProjectPageFactory factory);
 void setNewProjectDialog(NewProjectDialog dialog);
@@ -39,6 +42,7 @@ void setJoinProjectDialog(JoinProjectDialog dialog);
 void setProjectViewDialog(ProjectViewDialog dialog);
 void setBusinessCardDialog(BusinessCardDialog dialog);
 void setSelectAvatar(SelectAvatarFactory factory);
+void setTaskPage(TaskPageFactory factory);
 
 // The text shown for a page or dialog that is not there yet.
 QString notAvailableText();
@@ -53,5 +57,8 @@ int runProjectViewDialog(IProjectInfo* project, bool member, QWidget* parent);
 // when there is no card or the dialog was not accepted.
 std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidget* parent);
 SelectAvatar* createSelectAvatar(QWidget* parent);
+// The tasks tab, or null without a notice when there is none: the project
+// page shows the not-available text in its place.
+ProjectTaskPage* createTaskPage(QWidget* parent);
 
 } // namespace ShellPages
