@@ -296,9 +296,12 @@ void PrjTask::fromPb(const pb_prj_t_task& task)
     if (task.has_f_position())
         setValue(taskcolumn::position, QString::fromStdString(task.f_position()));
     // The backend sends no creation time: the begin time stands for it.
-    setBeginTime(fromSeconds(task.f_task_begin()));
+    // Converted once: each conversion to local time costs a zone look-up,
+    // which a first sync pays for every task it reads.
+    const QDateTime begin = fromSeconds(task.f_task_begin());
+    setBeginTime(begin);
     setEndTime(fromSeconds(task.f_task_end()));
-    setValue(taskcolumn::createTime, fromSeconds(task.f_task_begin()));
+    setValue(taskcolumn::createTime, begin);
     m_attachments.clear();
     m_attachments.reserve(size_t(task.f_attach_list_size()));
     for (const pb_prj_t_base_file& file : task.f_attach_list())
