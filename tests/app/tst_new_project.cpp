@@ -7,11 +7,13 @@
 #include "IProjectInfo.h"
 #include "LineEditFrm.h"
 #include "Project/NewProjectDlg.h"
+#include "RecommendListFrm.h"
 #include "Session/UserSession.h"
 #include "VQLabel.h"
 
 #include "pb_hxr.pb.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -221,6 +223,34 @@ TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
     EXPECT_EQ(complete(dialog), QString());
     EXPECT_EQ(backend().requests(kCreateProject).size(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(NewProjectTest, ReturnOnASuggestionOpensItsInformationAndNothingElse)
+{
+    searchFinds({QStringLiteral("南京南站改造工程")});
+    NewProjectDlg dialog(true, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* name = row(&dialog, "Project Name")->lineEditor();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("nanjin"));
+    auto* list = dialog.findChild<RecommendListFrm*>();
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::keyClick(name, Qt::Key_Down);
+    const bool optionalShown = row(&dialog, "Construction Area")->isVisible();
+
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return driver.modals == QStringList{"NewProjectDlg"}; }));
+    driver.answerNext(Answers::reject); // the project's information
+    driver.answerNext(Answers::reject); // anything else the key might open
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(driver.modals, (QStringList{"NewProjectDlg", "ProjectViewDlg"}));
+    EXPECT_EQ(driver.pendingAnswers(), 1);
+    EXPECT_TRUE(driver.banners.isEmpty()) << driver.banners.join('|').toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(row(&dialog, "Construction Area")->isVisible(), optionalShown);
+    EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
 }
 
 TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)

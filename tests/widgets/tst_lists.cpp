@@ -9,7 +9,9 @@
 #include "VQLabel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +82,28 @@ TEST(RecommendListFrm, ArrowKeysWrapAndReturnReportsTheCurrentRow)
         EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.reported)) << c.name;
         EXPECT_TRUE(panel.list.isHidden()) << c.name;
     }
+}
+
+TEST(RecommendListFrm, AKeyItHandledGoesNoFurther)
+{
+    // The panel sits in a dialog whose default button Return would press.
+    QDialog dialog;
+    QPushButton complete(QStringLiteral("Complete"), &dialog);
+    complete.setDefault(true);
+    RecommendListFrm list(&dialog);
+    list.addItem(QStringLiteral("滨江花园"), QString(), 12, QStringLiteral("a"));
+    list.addItem(QStringLiteral("城西银泰"), QString(), 3, QStringLiteral("b"));
+    dialog.show();
+    list.show();
+    QSignalSpy pressed(&complete, &QPushButton::clicked);
+    QSignalSpy reported(&list, &RecommendListFrm::itemClicked);
+    for (int code : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(&list, &press);
+        EXPECT_TRUE(press.isAccepted()) << code;
+    }
+    EXPECT_EQ(reported.count(), 1);
+    EXPECT_EQ(pressed.count(), 0);
 }
 
 TEST(RecommendListFrm, TheSelectionIsTheFocusedRow)

@@ -98,6 +98,9 @@ void RecommendListFrm::keyPressEvent(QKeyEvent* event)
         return;
     switch (event->key()) {
     case Qt::Key_Return:
+        // Taken here: passed on, it would also press the window's default
+        // button once the row's handler returns.
+        event->accept();
         if (m_current >= 0 && m_current < m_items.size())
             m_items.at(m_current)->onLabelClicked(); // the row reports its value
         return;
@@ -110,6 +113,7 @@ void RecommendListFrm::keyPressEvent(QKeyEvent* event)
     default:
         return;
     }
+    event->accept();
     selectItem(m_current);
 }
 
