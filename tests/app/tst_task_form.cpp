@@ -19,6 +19,7 @@
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
+#include "WarningMsgBox.h"
 
 #include "pb_hxr.pb.h"
 
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -331,6 +334,72 @@ TEST_F(TaskFormTest, AFailedUploadIsLeftOutAndAFailedCreationKeepsTheUploads)
     for (const auto& op : AppDataEnvironment::store().operations())
         initiated += op.kind == fake::FakeObjectStore::Operation::Initiate;
     EXPECT_LE(initiated, 1) << "plan.pdf is not uploaded again";
+}
+
+// Runs a step once, on the first warning banner shown, while the banner is
+// still up (its wait runs the event loop: the user can go on pressing).
+class OnBanner : public QObject
+{
+public:
+    explicit OnBanner(std::function<void(WarningMsgBox*)> step)
+        : m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* banner = qobject_cast<WarningMsgBox*>(watched);
+        if (banner && event->type() == QEvent::Show && m_step) {
+            QPointer<WarningMsgBox> shown(banner);
+            QTimer::singleShot(0, this, [this, shown, step = std::move(m_step)] {
+                step(shown);
+                ran = true;
+            });
+            m_step = nullptr;
+        }
+        return false;
+    }
+    bool ran = false;
+
+private:
+    std::function<void(WarningMsgBox*)> m_step;
+};
+
+TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
+{
+    TaskPtr task = makeTask(1);
+    addReceiver(task.get(), QStringLiteral("52002"), QStringLiteral("张三"));
+    TaskInfoFrm* form = formFor(task.get(), true);
+    selectType(form, 3);
+    form->descEdit()->setPlainText(QStringLiteral("再按一次"));
+    const QString gone = makeFile(QStringLiteral("gone.png"), "x");
+    shell->answers.append({gone});
+    form->attachments()->onAddFile();
+    QFile::remove(gone); // its upload fails and ends last
+    backend().setReply(kCreateTask, fake::Reply::code(1));
+
+    // The user presses done again at once, while the failure is still shown;
+    // this time the file is there and its upload takes a while.
+    bool bannerWasUp = false;
+    OnBanner pressAgain([&](WarningMsgBox* banner) {
+        bannerWasUp = banner && banner->isVisible();
+        makeFile(QStringLiteral("gone.png"), "back again");
+        backend().setReply(kCreateTask, fake::Reply());
+        AppDataEnvironment::store().delayPart(1, 400);
+        ASSERT_TRUE(form->doneButton()->isEnabled());
+        form->doneButton()->click();
+    });
+    QSignalSpy finished(form, &TaskInfoFrm::finished);
+    form->onDone();
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return pressAgain.ran; }, 15000));
+    EXPECT_TRUE(bannerWasUp);
+    EXPECT_TRUE(form->uploadInProgress()) << "the new upload keeps its controller";
+
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    EXPECT_EQ(driver.banners, QStringList{QStringLiteral("创建任务失败，有可能是网络问题")});
+    ASSERT_EQ(backend().requests(kCreateTask).size(), 2);
+    EXPECT_EQ(backend().requests(kCreateTask).last().message.f_task().f_attach_list_size(), 1);
+    EXPECT_FALSE(form->uploadInProgress());
 }
 
 TEST_F(TaskFormTest, APausedUploadEndsInUserAbort)

@@ -33,10 +33,14 @@ void WorkReportSink::finished_l(int error, QString)
     m_record->code = error;
     if (error == UploadDone && m_progress)
         m_progress(100);
-    if (m_finish)
-        m_finish();
     if (m_record->controller) {
         m_record->controller->release();
         m_record->controller = nullptr;
     }
+    // Last, from a copy: the callback may start this record's upload again
+    // (a warning it shows lets the user press once more), which replaces the
+    // record's controller and deletes this sink.
+    const std::function<void()> finish = m_finish;
+    if (finish)
+        finish();
 }
