@@ -18,6 +18,7 @@ public:
 
     // The badge count of a tab; 0 shows none. The caller repaints.
     void setCount(int index, int count);
+    int count(int index) const { return m_counts.value(index); }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;

@@ -17,6 +17,8 @@ public:
 
     // The count drawn on that tab (0 draws none); repaints.
     void setNeedUpdated(int index, int count);
+    // The count drawn on that tab.
+    int needUpdated(int index) const;
 
 private:
     CustomTabStyle* m_tabStyle;

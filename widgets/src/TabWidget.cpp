@@ -25,3 +25,8 @@ void TabWidget::setNeedUpdated(int index, int count)
     m_tabStyle->setCount(index, count);
     update();
 }
+
+int TabWidget::needUpdated(int index) const
+{
+    return m_tabStyle->count(index);
+}

@@ -6,10 +6,12 @@
 #include "OnlyOneApplication.h"
 #include "PersonInfo/PersonDialogs.h"
 #include "Project/ProjectDialogs.h"
+#include "ProjectFrame/ProjectPage.h"
 #include "details/AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
+    registerProjectPage();
     registerProjectDialogs();
     registerPersonDialogs();
     Vequa window;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Hands the project page to the shell's page registry, through which the main
+// window makes it the first time the user enters a project.
+void registerProjectPage();
