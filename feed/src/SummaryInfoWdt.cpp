@@ -180,18 +180,7 @@ void SummaryInfoWdt::updateTime()
 
 QString SummaryInfoWdt::getTimeStr(const QDateTime& time)
 {
-    if (!time.isValid())
-        return tr("Invalid time");
-    const QDateTime now = LocalClock::now();
-    const qint64 days = time.daysTo(now);
-    if (days > 0)
-        return tr("%1 days ago").arg(days);
-    const qint64 seconds = time.secsTo(now);
-    if (seconds < 60)
-        return tr("Just now");
-    if (seconds < 3600)
-        return tr("%1 minutes ago").arg(seconds / 60);
-    return tr("%1 hours ago").arg(seconds / 3600);
+    return LocalClock::relativeText(time, "SummaryInfoWdt");
 }
 
 void SummaryInfoWdt::setCurrentUserId(const QString& userId)
