@@ -28,6 +28,9 @@ public:
     // While uploading the tile opens nothing and offers no removal.
     void setUploadingState();
     void setUploadedState();
+    // A local file whose upload did not end: the close mark removes it, a
+    // click opens nothing.
+    void setRemovableState();
     void setProgress(int percent);
     // The key of the uploaded file; a click then opens it.
     void setFilePath(const QString& key);

@@ -55,5 +55,10 @@ private:
     QString m_localPath;
 };
 
+// The dialog a picture shown in widget belongs to, which the viewer runs
+// over: the first ancestor of the dialog family, at most eleven levels up
+// (the widget reached then when none is).
+QWidget* pictureViewerHost(QWidget* widget);
+
 // The key with "_larger" before its last "." (unchanged without one).
 QString largePictureKey(const QString& key);

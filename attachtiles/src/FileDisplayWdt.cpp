@@ -132,6 +132,14 @@ void FileDisplayWdt::setUploadedState()
     m_busy = false;
 }
 
+void FileDisplayWdt::setRemovableState()
+{
+    disconnect(m_picture, SIGNAL(clicked()), this, SLOT(openFile()));
+    m_picture->setCursor(Qt::ArrowCursor);
+    m_progress->hide();
+    m_busy = false;
+}
+
 void FileDisplayWdt::setProgress(int percent)
 {
     m_progress->show();

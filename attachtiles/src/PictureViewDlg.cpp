@@ -144,3 +144,12 @@ void PictureViewDlg::resizeEvent(QResizeEvent* event)
     m_closeButton->move(area.right() - m_closeButton->width() - 10, area.top() + 10);
     m_closeButton->update();
 }
+
+QWidget* pictureViewerHost(QWidget* widget)
+{
+    constexpr int kSearchSteps = 11;
+    QWidget* host = widget->parentWidget();
+    for (int step = 0; host && !host->inherits("VQDialogBase") && step < kSearchSteps; ++step)
+        host = host->parentWidget();
+    return host;
+}

@@ -15,16 +15,6 @@
 namespace {
 
 constexpr int kSmallThumbnail = 0;
-// How far up the picture looks for the dialog it belongs to.
-constexpr int kHostSearchSteps = 11;
-
-QWidget* hostDialogOf(QWidget* widget)
-{
-    QWidget* host = widget->parentWidget();
-    for (int step = 0; host && !host->inherits("VQDialogBase") && step < kHostSearchSteps; ++step)
-        host = host->parentWidget();
-    return host;
-}
 
 } // namespace
 
@@ -113,7 +103,7 @@ void ThumbnailLabel::viewLargePicture(const QString& url)
 {
     // Either may be deleted while the viewer runs (the host takes the viewer
     // along), and this label too: nothing of it is touched afterwards.
-    QPointer<QWidget> host = hostDialogOf(this);
+    QPointer<QWidget> host = pictureViewerHost(this);
     QPointer<PictureViewDlg> viewer = new PictureViewDlg(url, TileFolders::feedFolder(), host);
     if (host)
         host->setWindowOpacity(0.0);

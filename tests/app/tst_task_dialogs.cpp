@@ -7,6 +7,7 @@
 #include "Task/TaskAddFileDisplayWdt.h"
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskStorager.h"
+#include "Task/TaskWorkFlowWdt.h"
 #include "Task/ViewTaskDlg.h"
 
 #include "ComboxItemValueWidget.h"

@@ -1,29 +1,27 @@
 #include "Task/TaskInfoFrm.h"
 
+#include "Task/AttachmentEntry.h"
 #include "Task/SelectMember.h"
 #include "Task/TaskAddFileDisplayWdt.h"
 #include "Task/TaskStorager.h"
+#include "Task/TextLimit.h"
 
 #include "ComboxItemValueWidget.h"
 #include "ContactBook.h"
 #include "ContactRecords.h"
 #include "DatetimeItemValueWidget.h"
 #include "ElideText.h"
-#include "ICloudDocService.h"
 #include "IDVNPrjTaskStorager.h"
 #include "IPrjDataStorager.h"
 #include "ItemValueRules.h"
 #include "KXVoice.h"
 #include "LineEditItemValueWidget.h"
-#include "PictureFunctions.h"
 #include "ProjectManager.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
 
-#include <QFileInfo>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -192,18 +190,7 @@ void TaskInfoFrm::showPosition(int index)
 
 void TaskInfoFrm::slotTextChanged()
 {
-    const QString text = m_descEdit->toPlainText();
-    const int excess = text.length() - kMaxDescription;
-    if (excess <= 0)
-        return;
-    const int cursorAt = m_descEdit->textCursor().position();
-    const int cutFrom = qMax(0, cursorAt - excess);
-    QString kept = text;
-    kept.remove(cutFrom, excess);
-    m_descEdit->setPlainText(kept);
-    QTextCursor cursor = m_descEdit->textCursor();
-    cursor.setPosition(qMin(cutFrom, kept.length()));
-    m_descEdit->setTextCursor(cursor);
+    dropTextBeyond(m_descEdit, kMaxDescription);
 }
 
 void TaskInfoFrm::onReceiver()
@@ -315,16 +302,7 @@ void TaskInfoFrm::commit()
             uploaded.push_back(*stored);
             continue;
         }
-        pb_req_t_base_file file;
-        file.set_f_cre_uin(me ? me->uin().toInt() : 0);
-        file.set_f_cre_name(me ? me->name().toStdString() : std::string());
-        const QFileInfo info(record->path);
-        pb_req_t_attach* attach = file.mutable_f_baseinfo();
-        attach->set_f_attach_name(info.fileName().toStdString());
-        attach->set_f_attach_type(pictureFileType(record->path));
-        attach->set_f_attach_url(fileObjectKey(record->path).toStdString());
-        attach->set_f_attach_size(qint32(info.size()));
-        attach->set_f_attach_uploadtime(0);
+        const pb_req_t_base_file file = uploadedAttachment(record->path, me);
         files.push_back(file);
         uploaded.push_back(file);
     }

@@ -3,6 +3,8 @@
 #include "Task/TaskBackup.h"
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskStorager.h"
+#include "Task/TaskWorkFlowWdt.h"
+#include "Task/WorkReport.h"
 
 #include "ContactBook.h"
 #include "ContactRecords.h"
@@ -16,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,8 +67,8 @@ ViewTaskDlg::ViewTaskDlg(IDVNPrjTask* task, QWidget* parent)
     switchRow->addWidget(m_switchButton);
     switchRow->addStretch();
 
-    // The task's work flow takes this place.
-    m_flow = new KXFrame(QStringLiteral("no_border"), this);
+    m_flow = new TaskWorkFlowWdt(this);
+    m_flow->setTaskId(task->taskId());
 
     m_actionFrame = new KXFrame(QStringLiteral("no_border"), this);
     auto* actions = new QVBoxLayout(m_actionFrame);
@@ -174,8 +177,11 @@ void ViewTaskDlg::onSwitchInfoOrFlow()
         m_flow->show();
     }
     m_switchButton->setProperty(kWorkflow, !toFlow);
-    if (m_switchButton->property(kLoadWorkflow).toBool() && !toFlow)
+    if (m_switchButton->property(kLoadWorkflow).toBool() && !toFlow) {
+        m_flow->updateReadBy();
+        m_flow->loadReports(true);
         m_switchButton->setProperty(kLoadWorkflow, false);
+    }
     updateForStatus();
     adjustSize();
 }
@@ -238,8 +244,18 @@ void ViewTaskDlg::onMarkFinished()
 
 void ViewTaskDlg::onNewReport()
 {
-    // Work reports are written in their own dialog, which is not part of
-    // this program yet.
+    // Closing the main window may take this dialog, and the report with it,
+    // while the report runs.
+    QPointer<ViewTaskDlg> self(this);
+    QPointer<WorkReport> report = new WorkReport(m_task, this);
+    m_reportObserver = report.data();
+    const int result = report->exec();
+    if (!self)
+        return;
+    m_reportObserver = nullptr;
+    delete report.data();
+    if (result == QDialog::Accepted)
+        m_flow->reload();
 }
 
 void ViewTaskDlg::onDeleteTask()

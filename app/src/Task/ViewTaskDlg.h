@@ -10,6 +10,7 @@ class KXFrame;
 class KXScrollArea;
 class TaskBackup;
 class TaskInfoFrm;
+class TaskWorkFlowWdt;
 class VQButton;
 
 // Shows an existing task: its details or its work flow, and, by the user's
@@ -31,7 +32,7 @@ public:
     VQButton* reportButton() const { return m_reportButton; }
     VQButton* editButton() const { return m_editButton; }
     VQButton* deleteButton() const { return m_deleteButton; }
-    QWidget* flow() const { return m_flow; }
+    TaskWorkFlowWdt* flow() const { return m_flow; }
     QWidget* details() const;
 
 signals:
@@ -57,7 +58,7 @@ private:
     TaskInfoFrm* m_form;
     KXScrollArea* m_scroll;
     VQButton* m_switchButton;
-    QWidget* m_flow;
+    TaskWorkFlowWdt* m_flow;
     KXFrame* m_actionFrame;
     VQButton* m_finishButton;
     VQButton* m_reportButton;

@@ -1,0 +1,3 @@
+#include "Task/TaskLog.h"
+
+Q_LOGGING_CATEGORY(lcTask, "kx.app.task")
