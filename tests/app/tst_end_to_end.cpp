@@ -23,6 +23,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkInterface>
+#include <QSettings>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +212,59 @@ void hookProgram()
 }
 Q_COREAPP_STARTUP_FUNCTION(hookProgram)
 
+// Every address the demo configuration names that is not 127.0.0.1: the
+// server configuration ("config/kexon": hosts and addresses) and the
+// program's settings (the remote configuration, the object store).
+QStringList nonLoopbackAddresses(const QString& folder)
+{
+    QStringList found;
+    const auto check = [&found](const QString& where, const QString& value) {
+        const QUrl url(value);
+        const QString host = url.isValid() && !url.scheme().isEmpty() ? url.host() : value;
+        if (host != QLatin1String("127.0.0.1"))
+            found << QStringLiteral("%1: %2").arg(where, value);
+    };
+    std::function<void(const QString&, const QJsonValue&)> walk = [&](const QString& where, const QJsonValue& value) {
+        if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                walk(where + QLatin1Char('/') + it.key(), it.value());
+        } else if (value.isArray()) {
+            for (const QJsonValue& item : value.toArray())
+                walk(where, item);
+        } else if (value.isString()) {
+            const QString text = value.toString();
+            if (where.endsWith(QLatin1String("/ip")) || text.contains(QLatin1String("://")))
+                check(where, text);
+        }
+    };
+    QFile kexon(folder + QStringLiteral("/config/kexon"));
+    if (!kexon.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no config/kexon")};
+    walk(QStringLiteral("kexon"), QJsonDocument::fromJson(kexon.readAll()).object());
+    QSettings settings(folder + QStringLiteral("/config/settings.ini"), QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        const QString text = settings.value(key).toString();
+        if (key.endsWith(QLatin1String("Endpoint")) || text.contains(QLatin1String("://")))
+            check(key, text);
+    }
+    return found;
+}
+
+// Run by ctest in a network namespace of its own: nothing but loopback there.
+void reportNetwork()
+{
+    if (qgetenv("KX_LOOPBACK_ONLY") != "1") {
+        std::printf("loopback only: not isolated; the stand-ins listen on 127.0.0.1 only\n");
+        return;
+    }
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+        if (face.flags().testFlag(QNetworkInterface::IsUp))
+            EXPECT_TRUE(face.flags().testFlag(QNetworkInterface::IsLoopBack)) << face.name().toStdString();
+    }
+    std::printf("loopback only: isolated in a network namespace with loopback alone\n");
+}
+
 QByteArray logs(const QString& folder)
 {
     QByteArray all;
@@ -229,8 +288,10 @@ TEST(EndToEnd, SignInSearchOptionsAndQuitThroughTheTray)
         folder.copyFromBuild(QString::fromLatin1(file));
     QFile::setPermissions(folder.path() + QStringLiteral("/script"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    reportNetwork();
     SampleServers servers(folder.path());
     ASSERT_TRUE(servers.ready());
+    EXPECT_EQ(nonLoopbackAddresses(folder.path()), QStringList());
 
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -193,6 +193,10 @@ public:
             break;
         }
         schedule(frame, reply.delayMs, false);
+        Request pushTo;
+        pushTo.channel = request.channel;
+        for (const QByteArray& body : reply.pushes)
+            schedule(replyFrame(0xEEEE, pushTo, 0, 0, body, Reply::Body::Enciphered), reply.delayMs, false);
     }
 
     Reply choose(const Request& request)

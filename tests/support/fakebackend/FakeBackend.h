@@ -57,6 +57,9 @@ struct Reply
     int delayMs = 0;
     int byteIntervalMs = 0;  // Kind::Trickle: the pause between two bytes
     int command = -1;  // the reply frame's command; -1 answers with the request's
+    // Bodies pushed (command 0xEEEE) right after the answer, in order, as a
+    // backend announces what the request changed.
+    QList<QByteArray> pushes;
 
     static Reply message(const google::protobuf::MessageLite& reply, int result = 0);
     static Reply code(int result);

@@ -1,15 +1,19 @@
 // Serves canned replies from a folder on 127.0.0.1, so that the client (or a demo)
 // can run against a backend without one:
 //
-//   fakebackend_server --replies <folder> [--replies <folder>...] [--port N] [--program-folder <dir>] [--version V]
+//   fakebackend_server --replies <folder> [--replies <folder>...] [--tasks <folder>] [--port N]
+//                      [--program-folder <dir>] [--version V]
 //
 // Each "<command>.txt" in a folder holds the reply to that command as a
 // pb_clt_t_user in protobuf text format; a first line "# result: N" sets the
 // result code; a later folder's file replaces an earlier one's. Commands without a file get an empty reply with result 0. With
 // --program-folder the client configuration pointing at this server is written
-// there. Prints "fakebackend listening on 127.0.0.1:<port>" and runs until
+// there. With --tasks the backend keeps tasks, work reports and the projects'
+// message groups (see TaskBoard): the folder's task records, dated from the
+// day the server starts, and the groups of the canned replies. Prints "fakebackend listening on 127.0.0.1:<port>" and runs until
 // SIGINT or SIGTERM.
 #include "FakeBackend.h"
+#include "TaskBoardSeed.h"
 
 #include <google/protobuf/text_format.h>
 
@@ -29,12 +33,13 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: fakebackend_server --replies <folder> [--replies <folder>...] [--port N] [--program-folder <dir>] [--version V]\n");
+                 "usage: fakebackend_server --replies <folder> [--replies <folder>...] [--tasks <folder>] [--port N] "
+                 "[--program-folder <dir>] [--version V]\n");
     return 2;
 }
 
 // Loads every "<command>.txt" of folder; false (with a message) on a bad file.
-bool loadReplies(const QString& folder, fake::FakeBackend& backend)
+bool loadReplies(const QString& folder, fake::CannedReplies& replies)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
@@ -62,7 +67,7 @@ bool loadReplies(const QString& folder, fake::FakeBackend& backend)
         const auto match = resultLine.match(QString::fromUtf8(text));
         if (match.hasMatch())
             result = qBound(0, match.captured(1).toInt(), 255);
-        backend.setReply(command, fake::Reply::message(reply, result));
+        replies[command] = {reply, result};
     }
     return true;
 }
@@ -72,7 +77,7 @@ bool loadReplies(const QString& folder, fake::FakeBackend& backend)
 int main(int argc, char** argv)
 {
     QStringList replies;
-    QString programFolder;
+    QString programFolder, tasks;
     int port = 0, version = 7;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -81,6 +86,8 @@ int main(int argc, char** argv)
         const char* value = argv[++i];
         if (arg == "--replies")
             replies << QString::fromLocal8Bit(value);
+        else if (arg == "--tasks")
+            tasks = QString::fromLocal8Bit(value);
         else if (arg == "--port")
             port = std::atoi(value);
         else if (arg == "--program-folder")
@@ -103,10 +110,23 @@ int main(int argc, char** argv)
     fake::Settings settings;
     settings.version = version;
     fake::FakeBackend backend(settings);
+    fake::CannedReplies canned;
     for (const QString& folder : replies) {
-        if (!loadReplies(folder, backend))
+        if (!loadReplies(folder, canned))
             return 1;
     }
+    fake::TaskBoard board;
+    if (!tasks.isEmpty()) {
+        QString error;
+        if (!fake::seed::loadTasks(tasks, QDate::currentDate(), board, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        fake::seed::moveGroups(canned, board);
+        board.install(backend);
+    }
+    for (const auto& [command, reply] : canned)
+        backend.setReply(command, fake::Reply::message(reply.message, reply.result));
     if (!backend.start(std::uint16_t(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

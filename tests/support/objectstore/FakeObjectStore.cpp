@@ -113,6 +113,7 @@ public:
     mutable QMutex lock;
     StoreAuth auth;
     QMap<QByteArray, QByteArray> objects;
+    QByteArray standInPicture;
     QMap<QByteArray, OpenUpload> uploads;
     QList<Operation> log;
     QMap<int, int> failingParts;
@@ -289,8 +290,13 @@ Reply FakeObjectStore::Store::getObject(const Request& request, QByteArray key)
         if (style > 0)
             key.truncate(style);
     }
-    if (!objects.contains(key))
+    if (!objects.contains(key)) {
+        const QByteArray lower = key.toLower();
+        if (!standInPicture.isEmpty()
+            && (lower.endsWith(".png") || lower.endsWith(".jpg") || lower.endsWith(".jpeg")))
+            return StoreReplies::objectContent(standInPicture, request.header("Range"));
         return StoreReplies::error(404, "NoSuchKey", "The specified key does not exist.");
+    }
     return StoreReplies::objectContent(objects.value(key), request.header("Range"));
 }
 
@@ -396,6 +402,12 @@ void FakeObjectStore::clearFailures()
     m_store->refusingInitiate = false;
     m_store->auth.setClockSkew(0);
     m_store->listPageLimit = kMaxListPage;
+}
+
+void FakeObjectStore::setStandInPicture(const QByteArray& picture)
+{
+    QMutexLocker guard(&m_store->lock);
+    m_store->standInPicture = picture;
 }
 
 void FakeObjectStore::putObject(const QByteArray& key, const QByteArray& content)

@@ -82,6 +82,11 @@ public:
     void setListPageLimit(int parts);
     void clearFailures();
 
+    // A read of a missing object whose key names a picture (".png", ".jpg",
+    // ".jpeg") answers with this picture instead of 404, as a content host
+    // for a demo whose sample pictures are not all stored. Empty: off.
+    void setStandInPicture(const QByteArray& picture);
+
     // Stored objects and open uploads.
     void putObject(const QByteArray& key, const QByteArray& content);
     bool hasObject(const QByteArray& key) const;

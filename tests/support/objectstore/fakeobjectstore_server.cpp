@@ -1,29 +1,120 @@
-// Serves a fake object store on 127.0.0.1 until it is stopped, for trying the
-// upload and download paths by hand. It writes the store's account into the
-// program folder's settings so that a program started from that folder talks
-// to it. Usage: fakeobjectstore_server --program-folder <dir>
+// Serves a fake object store on 127.0.0.1 until it is stopped, for the demo
+// run and for trying the upload and download paths by hand. It writes the
+// store's account into the program folder's settings so that a program started
+// from that folder talks to it.
+//
+//   fakeobjectstore_server --program-folder <dir> [--objects <folder>] [--content-address]
+//
+// --objects stores every file below the folder under its path there (the
+// object key). --content-address makes the store the folder's content host as
+// well: "cdn" of "config/kexon" (which must exist) names the bucket, and a
+// picture that is not stored is answered with a stand-in picture, so avatars
+// and sample pictures show. Prints "fakeobjectstore listening on
+// 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
 #include "FakeObjectStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
 
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: fakeobjectstore_server --program-folder <dir> [--objects <folder>] [--content-address]\n");
+    return 2;
+}
+
+bool storeFolder(const QString& folder, fake::FakeObjectStore& store)
+{
+    const QDir root(folder);
+    if (!root.exists())
+        return false;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        store.putObject(root.relativeFilePath(file.fileName()).toUtf8(), file.readAll());
+    }
+    return true;
+}
+
+bool nameContentAddress(const QString& programFolder, const QString& address)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("config/kexon"));
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject configuration = QJsonDocument::fromJson(input.readAll()).object();
+    input.close();
+    configuration.insert(QStringLiteral("cdn"), address);
+    QSaveFile output(path);
+    const QByteArray text = QJsonDocument(configuration).toJson();
+    return output.open(QIODevice::WriteOnly) && output.write(text) == text.size() && output.commit();
+}
+
+QByteArray standInPicture()
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0x2f, 0x80, 0xed));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--program-folder"));
-    if (at < 0 || at + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: fakeobjectstore_server --program-folder <dir>\n");
-        return 2;
+    QStringList args = app.arguments().mid(1);
+    QString programFolder, objects;
+    bool contentAddress = false;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == QLatin1String("--content-address"))
+            contentAddress = true;
+        else if (arg == QLatin1String("--program-folder") && !args.isEmpty())
+            programFolder = args.takeFirst();
+        else if (arg == QLatin1String("--objects") && !args.isEmpty())
+            objects = args.takeFirst();
+        else
+            return usage();
     }
+    if (programFolder.isEmpty())
+        return usage();
+
     fake::FakeObjectStore store;
-    if (!store.isListening() || !store.writeClientSettings(args.at(at + 1))) {
+    if (!store.isListening() || !store.writeClientSettings(programFolder)) {
         std::fprintf(stderr, "fakeobjectstore_server: cannot listen or write the settings\n");
         return 1;
     }
-    std::printf("fake object store on 127.0.0.1:%u, bucket %s\n", unsigned(store.port()),
+    if (!objects.isEmpty() && !storeFolder(objects, store)) {
+        std::fprintf(stderr, "fakeobjectstore_server: cannot read the objects below %s\n", qPrintable(objects));
+        return 1;
+    }
+    if (contentAddress) {
+        if (!nameContentAddress(programFolder, store.bucketAddress() + QLatin1Char('/'))) {
+            std::fprintf(stderr, "fakeobjectstore_server: no config/kexon below %s to name the content host in\n",
+                         qPrintable(programFolder));
+            return 1;
+        }
+        store.setStandInPicture(standInPicture());
+    }
+    std::printf("fakeobjectstore listening on 127.0.0.1:%u, bucket %s\n", unsigned(store.port()),
                 qPrintable(store.account().bucket));
     std::fflush(stdout);
     return app.exec();

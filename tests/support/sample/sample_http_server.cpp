@@ -7,11 +7,14 @@
 // ("config/kexon", naming the backend) into the program folder. It adds its own
 // address as the account, SMS and content host to that file, serves the file as
 // the remote configuration, and points the folder's settings at itself
-// ("Server/configUrl", the object store). Routes:
+// ("Server/configUrl", the object store). An object store stand-in started
+// before it (fakeobjectstore_server --content-address) stays the content host
+// and the object store. Routes:
 //   /util/info.php       the remote configuration;
 //   /account/login.do    every sign-in succeeds as user 10001;
 //   /account/logout/...  signing out succeeds;
 //   /search/project      two projects, one name with highlight markup, one with <b>;
+//   /2.0/collect/push_static  usage events, each printed as "usage event <event> on <page>";
 //   *.png                any avatar or picture: a small square picture.
 // Prints "samplehttp listening on 127.0.0.1:<port>" and runs until SIGINT or
 // SIGTERM.
@@ -129,7 +132,9 @@ int main(int argc, char** argv)
     kexonFile.close();
     configuration.insert(QStringLiteral("api"), server.url(QStringLiteral("/")));
     configuration.insert(QStringLiteral("api2"), server.url(QStringLiteral("/sms/")));
-    configuration.insert(QStringLiteral("cdn"), server.url(QStringLiteral("/cdn/")));
+    // An object store started before names itself as the content host.
+    if (!configuration.contains(QStringLiteral("cdn")))
+        configuration.insert(QStringLiteral("cdn"), server.url(QStringLiteral("/cdn/")));
     const QByteArray kexon = QJsonDocument(configuration).toJson();
     if (!writeFile(kexonPath, kexon)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(kexonPath));
@@ -138,8 +143,10 @@ int main(int argc, char** argv)
     {
         QSettings settings(QDir(folder).filePath(QStringLiteral("config/settings.ini")), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Server/configUrl"), server.url(QStringLiteral("/util/info.php")));
-        settings.setValue(QStringLiteral("ObjectStore/BucketAddress"), server.url(QStringLiteral("/bucket")));
-        settings.setValue(QStringLiteral("ObjectStore/AvatarSalt"), QStringLiteral("sample-avatar-salt"));
+        if (!settings.contains(QStringLiteral("ObjectStore/BucketAddress"))) {
+            settings.setValue(QStringLiteral("ObjectStore/BucketAddress"), server.url(QStringLiteral("/bucket")));
+            settings.setValue(QStringLiteral("ObjectStore/AvatarSalt"), QStringLiteral("sample-avatar-salt"));
+        }
         settings.sync();
         if (settings.status() != QSettings::NoError) {
             std::fprintf(stderr, "cannot write the settings below %s\n", qPrintable(folder));
@@ -155,6 +162,14 @@ int main(int argc, char** argv)
         // The user and the client kind follow as path elements.
         if (request.path().startsWith("/account/logout"))
             return Reply::json(R"({"success":true})");
+        if (request.path() == "/2.0/collect/push_static") {
+            // The usage events, one line each, for whoever reads the output.
+            std::printf("usage event %s on %s\n",
+                        qPrintable(TestHttpServer::Request::formValue(request.query(), QStringLiteral("event"))),
+                        qPrintable(TestHttpServer::Request::formValue(request.query(), QStringLiteral("page"))));
+            std::fflush(stdout);
+            return Reply::json(R"({"success":true})");
+        }
         if (request.path().endsWith(".png")) {
             Reply reply = Reply::withStatus(200, png);
             reply.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));

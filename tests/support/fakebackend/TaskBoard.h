@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FakeBackend.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The backend's side of tasks and work reports, kept in memory, together with
+// the projects' message groups the feed reads:
+//   849 stores a new task (ids and begin time given here) and answers with it;
+//   850 changes the fields a request carries, 858 removes the task;
+//   851 lists a project's tasks, 852 answers one task (2: no such task),
+//   854 a task's reports newest first, 856 its readers (positions from 1);
+//   853 stores a report;
+//   805 answers the groups of project ids, 514 a range of a group's messages.
+// After 849 and 853 a task or report record joins the project's group and is
+// pushed. Every other command is not the board's (answer() gives nothing).
+// Thread-safe: the backend asks on its own thread, tests read from theirs.
+namespace fake {
+
+class TaskBoard
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit TaskBoard(Clock now = &QDateTime::currentDateTime);
+    ~TaskBoard();
+
+    TaskBoard(const TaskBoard&) = delete;
+    TaskBoard& operator=(const TaskBoard&) = delete;
+
+    // The board's answer to a request, or nothing when the command is not its own.
+    std::optional<Reply> answer(const Request& request);
+    // Answers the backend's requests: the board's commands from the board,
+    // every other one with an empty answer.
+    void install(FakeBackend& backend);
+
+    // Seeding. A task keeps the reports and readers of its details.
+    void addTask(const pb_prj_t_task_details& details);
+    // A project's message group: its information (id, latest and initial
+    // sequence) and the messages it holds.
+    void addGroup(const QString& projectId, const pb_clt_t_group_item& group,
+                  const std::vector<pb_im_t_msg_item>& messages = {});
+
+    // What the board holds now.
+    std::optional<pb_prj_t_task> task(const QString& taskId) const;
+    std::vector<pb_prj_t_task> tasks(const QString& projectId) const;
+    std::vector<pb_prj_t_task_report> reports(const QString& taskId) const;  // newest first
+    std::vector<pb_im_t_msg_item> messages(const QString& groupId) const;
+
+private:
+    class State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace fake

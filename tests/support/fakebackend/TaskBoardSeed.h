@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TaskBoard.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+
+// Fills a task board from text files (protobuf text format), so that a demo
+// backend starts with tasks whose dates follow the day it starts on.
+namespace fake {
+
+// The replies a folder of "<command>.txt" files holds, with their result codes.
+struct CannedReply
+{
+    pb_clt_t_user message;
+    int result = 0;
+};
+using CannedReplies = std::map<int, CannedReply>;
+
+namespace seed {
+
+// Every "*.txt" of folder, in name order, is one pb_prj_t_task_details whose
+// times (the task's begin and end, each report's time, each reader's time) are
+// seconds from the start of startDay in local time. False, with a message in
+// error, on a file that is not such a record.
+bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, QString* error);
+
+// The projects' message groups of canned replies: each group that the groups
+// reply (805) names joins the project whose entry in the sign-in
+// synchronisation (257) carries its id, with the messages of the page reply
+// (514) that belong to it. The replies the board answers from now on are
+// taken out of replies.
+void moveGroups(CannedReplies& replies, TaskBoard& board);
+
+} // namespace seed
+} // namespace fake
