@@ -115,6 +115,77 @@
     </message>
 </context>
 <context>
+    <name>ProjectOverviewWdt</name>
+    <message>
+        <source>ProjectOverviewWdt</source>
+        <translation>项目概览</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>地点</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面积</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Member</source>
+        <translation>成员</translation>
+    </message>
+    <message>
+        <source>Manager Member</source>
+        <translation>管理成员</translation>
+    </message>
+    <message>
+        <source>Exit Project</source>
+        <translation>退出项目</translation>
+    </message>
+    <message>
+        <source>Ten thousand square meter</source>
+        <translation>万平方米</translation>
+    </message>
+    <message>
+        <source>Project members (%1)</source>
+        <translation>项目成员（%1）</translation>
+    </message>
+    <message>
+        <source>Failed to save milestone.</source>
+        <translation>保存里程碑失败。</translation>
+    </message>
+    <message>
+        <source>Failed to add Project member.</source>
+        <translation>添加项目成员失败。</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit project?</source>
+        <translation>确定要退出项目吗？</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Failed to exit Project</source>
+        <translation>退出项目失败</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>PersonInfo</name>
     <message>
         <source>PersonInfo</source>
