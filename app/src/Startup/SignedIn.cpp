@@ -7,11 +7,13 @@
 #include "PersonInfo/PersonDialogs.h"
 #include "Project/ProjectDialogs.h"
 #include "ProjectFrame/ProjectPage.h"
+#include "Task/TaskPage.h"
 #include "details/AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {
     registerProjectPage();
+    registerTaskPage();
     registerProjectDialogs();
     registerPersonDialogs();
     Vequa window;

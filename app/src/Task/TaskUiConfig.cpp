@@ -1,0 +1,61 @@
+#include "Task/TaskUiConfig.h"
+
+#include "details/AppLog.h"
+
+#include "FolderNames.h"
+#include "ProgramFolder.h"
+#include "QSettingsWrapper.h"
+
+namespace {
+
+const QString kOnlyLookMine = QStringLiteral("onlyLookMine");
+const QString kStatus = QStringLiteral("status");
+
+} // namespace
+
+TaskUiConfig::TaskUiConfig(const QString& userId)
+{
+    if (!ProgramFolder::isSingleFolderName(userId)) {
+        qCDebug(lcApp) << "task page settings: not a user folder name:" << userId;
+        return;
+    }
+    m_settings = std::make_unique<QSettingsWrapper>(
+        QStringLiteral("%1/UserData/%2/taskUiConfig").arg(ProgramFolder::path(), userId));
+}
+
+TaskUiConfig::~TaskUiConfig() = default;
+
+TaskUiConfig::Filters TaskUiConfig::get(const QString& projectId) const
+{
+    Filters filters;
+    if (!m_settings || projectId.isEmpty())
+        return filters;
+    m_settings->beginGroup(projectId);
+    filters.onlyLookMine = m_settings->value(kOnlyLookMine, false).toBool();
+    filters.status = m_settings->value(kStatus, 0).toInt();
+    m_settings->endGroup();
+    return filters;
+}
+
+void TaskUiConfig::set(const QString& projectId, bool onlyLookMine, int status)
+{
+    if (projectId.isEmpty())
+        return;
+    m_projects[projectId] = Filters{onlyLookMine, status};
+    save();
+}
+
+void TaskUiConfig::save()
+{
+    if (!m_settings || m_projects.empty())
+        return;
+    for (const auto& [projectId, filters] : m_projects) {
+        m_settings->beginGroup(projectId);
+        m_settings->write(kOnlyLookMine, filters.onlyLookMine);
+        m_settings->write(kStatus, filters.status);
+        m_settings->endGroup();
+    }
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        qCDebug(lcApp) << "task page settings not written:" << m_settings->fileName();
+}
