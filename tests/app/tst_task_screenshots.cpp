@@ -1,0 +1,265 @@
+// Pictures of the task page and its dialogs as a person sees them, for a look
+// by eye: written to <build>/screenshots/. Runs under Xvfb when the build
+// machine has it, with the program's style sheet and Chinese texts.
+#include "AppDataEnvironment.h"
+#include "DialogDriver.h"
+
+#include "Calendar/OCalendarView.h"
+#include "Task/CreateTaskDialog.h"
+#include "Task/SelectMember.h"
+#include "Task/TaskAddFileDisplayWdt.h"
+#include "Task/TaskInfoFrm.h"
+#include "Task/TaskUI.h"
+#include "Task/TaskUIImpl.h"
+#include "Task/ViewTaskDlg.h"
+
+#include "AppLoaders.h"
+#include "ComboxItemValueWidget.h"
+#include "FileShell.h"
+#include "IDVNTask.h"
+#include "IProjectInfo.h"
+#include "Session/UserSession.h"
+#include "TextEditItemValueWidget.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
+
+const QString kUser = QStringLiteral("92001");
+
+QString screenshotFolder()
+{
+    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
+    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
+                           + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void settle(int ms = 150)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window over a light backdrop, so the rounded panel and its shadow show.
+void save(QWidget* window, const QString& name)
+{
+    settle();
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    desktop.fill(QColor(233, 237, 242));
+    QPainter painter(&desktop);
+    painter.drawImage(30, 30, own);
+    painter.end();
+    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
+    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+int onDay(int dayOffset, int hour)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    return int(QDateTime(monday.addDays(dayOffset), QTime(hour, 0)).toSecsSinceEpoch());
+}
+
+pb_prj_t_task serverTask(const QString& id, int type, int status, int begin, int end, const char* desc,
+                         const QString& sponsor, const QList<QPair<int, const char*>>& receivers)
+{
+    pb_prj_t_task task;
+    task.set_f_task_id(id.toStdString());
+    task.set_f_prj_id("9201");
+    task.set_f_task_type(type);
+    task.set_f_task_status(status);
+    task.set_f_task_desc_type(1);
+    task.set_f_task_desc(desc);
+    task.set_f_position("3号楼5层");
+    task.set_f_task_begin(onDay(begin, 9));
+    task.set_f_task_end(onDay(end, 18));
+    task.mutable_f_sponsor()->set_f_uid(sponsor.toInt());
+    task.mutable_f_sponsor()->set_f_name("张建国");
+    for (const auto& receiver : receivers) {
+        pb_prj_t_user* user = task.add_f_members();
+        user->set_f_uid(receiver.first);
+        user->set_f_name(receiver.second);
+    }
+    return task;
+}
+
+class AnsweringShell : public FileShell
+{
+public:
+    QStringList files;
+    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return files;
+    }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&) override { return {}; }
+    bool open(const QString&) override { return false; }
+    void showInFolder(const QString&) override {}
+};
+
+struct Releaser
+{
+    template <class T>
+    void operator()(T* object) const { object->release(); }
+};
+
+class TaskScreenshots : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
+            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
+        loadLanguage(QStringLiteral("chinese"));
+        loadStyleSheet(QString());
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
+            << "no font that writes Chinese is installed";
+        ASSERT_TRUE(UserSession::instance().initialize(kUser));
+        ASSERT_EQ(sqliteRows(AppDataEnvironment::database(kUser),
+                             QStringLiteral("insert or replace into tb_users (f_uin, f_name, f_phone) "
+                                            "values ('%1', '张建国', '13700000000')")
+                                 .arg(kUser)),
+                  QStringList());
+        pb_prj_t_info info;
+        info.set_f_prj_id("9201");
+        info.set_f_prj_name("武汉光谷中心");
+        project.reset(createProjectFromPb(info));
+        auto owned = std::make_unique<AnsweringShell>();
+        shell = owned.get();
+        previousShell = FileShell::install(std::move(owned));
+    }
+
+    void TearDown() override
+    {
+        FileShell::install(std::move(previousShell));
+        project.reset();
+        UserSession::instance().unInitialize();
+        backend().setReply(851, fake::Reply());
+    }
+
+    std::unique_ptr<IProjectInfo, Releaser> project;
+    AnsweringShell* shell = nullptr;
+    std::unique_ptr<FileShell> previousShell;
+    DialogDriver driver;
+};
+
+TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
+{
+    const QList<QPair<int, const char*>> crew{{92002, "李明"}, {92003, "王芳"}};
+    pb_clt_t_user reply;
+    auto* list = reply.mutable_f_task_list();
+    *list->add_f_tasks() = serverTask("a", 1, 0, 0, 2, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, crew);
+    *list->add_f_tasks() = serverTask("b", 2, 2, 1, 4, "楼梯间墙面空鼓，需返工处理", "92009", {{92001, "张建国"}});
+    *list->add_f_tasks() = serverTask("c", 3, 0, 3, 3, "周五下午全体安全交底会", kUser, crew);
+    *list->add_f_tasks() = serverTask("d", 1, 1, 4, 6, "验收地下室防水卷材", "92009", {{92002, "李明"}});
+    *list->add_f_tasks() = serverTask("e", 4, 0, 0, 0, "材料进场登记", kUser, {{92003, "王芳"}});
+    *list->add_f_tasks() = serverTask("f", 1, 0, 2, 5, "外架连墙件复查", kUser, crew);
+    *list->add_f_tasks() = serverTask("g", 2, 0, 1, 3, "卫生间闭水试验渗漏", "92009", crew);
+    backend().setReply(851, fake::Reply::message(reply));
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("no_border"));
+    window.setStyleSheet(QStringLiteral("QWidget#no_border { background: white; }"));
+    window.resize(960, 460);
+    auto* page = new TaskUI(&window);
+    page->resize(window.size());
+    window.show();
+    page->setProject(project.get());
+    page->reload();
+    settle();
+    EXPECT_TRUE(page->page()->calendar()->scrollBar()->isVisible()) << "more rows than room";
+    save(&window, QStringLiteral("task_page_week"));
+}
+
+TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
+{
+    QTemporaryDir files;
+    for (const char* name : {"施工图-3号楼.pdf", "现场照片.png", "材料清单.xlsx"}) {
+        QFile file(files.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        shell->files << file.fileName();
+    }
+    std::unique_ptr<IDVNPrjTask, Releaser> task(project->newTask());
+    for (const auto& member : QList<QPair<const char*, const char*>>{{"92002", "李明"}, {"92003", "王芳"}}) {
+        ProjectMember receiver;
+        receiver.uin = QString::fromLatin1(member.first);
+        receiver.name = QString::fromUtf8(member.second);
+        task->addMember(receiver);
+    }
+    CreateTaskDialog dialog(task.get(), true, nullptr);
+    dialog.setTitleTxt(QStringLiteral("创建任务"));
+    TaskInfoFrm* form = dialog.form();
+    form->typeBox()->setCurrentIndex(form->typeBox()->findData(1));
+    form->descEdit()->setPlainText(QStringLiteral("检查3号楼5层钢筋绑扎和保护层厚度，发现问题当天整改"));
+    dialog.show();
+    form->attachments()->onAddFile();
+    save(&dialog, QStringLiteral("task_create_dialog"));
+}
+
+TEST_F(TaskScreenshots, ASponsorsViewDialog)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("v", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}, {92003, "王芳"}})));
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    save(&dialog, QStringLiteral("task_view_dialog_sponsor"));
+}
+
+TEST_F(TaskScreenshots, TheReceiverPicker)
+{
+    SelectMember picker(nullptr);
+    const struct
+    {
+        const char* uin;
+        const char* name;
+        const char* job;
+        bool picked;
+    } members[] = {{"92001", "张建国", "项目经理", false}, {"92002", "李明", "技术员", true},
+                   {"92003", "王芳", "技术员", true},      {"92004", "赵磊", "安全员", false},
+                   {"92005", "孙丽娟", "质量员", false}};
+    QList<SelectableMember> list;
+    for (const auto& m : members) {
+        ProjectMember member;
+        member.uin = QString::fromLatin1(m.uin);
+        member.name = QString::fromUtf8(m.name);
+        member.jobType = QString::fromUtf8(m.job);
+        list.append({member, m.picked});
+    }
+    picker.setMembersAndSelection(list);
+    picker.show();
+    save(&picker, QStringLiteral("task_receiver_picker"));
+}
+
+} // namespace
