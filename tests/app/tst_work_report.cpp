@@ -330,6 +330,43 @@ TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)
     EXPECT_TRUE(store().openUploads().isEmpty()) << "the upload was aborted at the store";
 }
 
+TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
+{
+    // The user is asked whether to close while the last upload ends: the
+    // report goes only when the answer is no, and then once.
+    for (const bool close : {true, false}) {
+        backend().clear();
+        store().delayPart(1, 300);
+        WorkReport report(task.get(), nullptr);
+        report.show();
+        choose(report, {makeFile(QStringLiteral("late.txt"), "ends while asked")});
+        report.textEdit()->setPlainText(QStringLiteral("问的时候传完了"));
+        report.onUploadFile();
+        ASSERT_TRUE(store().waitForPart(1));
+        driver.answerNext([&](QDialog* question) {
+            DialogDriver::spinUntil([&] { return report.records().first()->code != UploadPending; }, 15000);
+            QElapsedTimer settle;
+            settle.start();
+            DialogDriver::spinUntil([&] { return settle.elapsed() > 100; }, 1000);
+            EXPECT_TRUE(backend().requests(kAddReport).isEmpty()) << "nothing is sent while the user is asked";
+            if (close)
+                Answers::accept(question);
+            else
+                Answers::reject(question);
+        });
+        report.closeDialog();
+        if (close) {
+            QApplication::processEvents();
+            EXPECT_FALSE(report.isVisible());
+            EXPECT_EQ(report.result(), QDialog::Rejected);
+            EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+        } else {
+            EXPECT_TRUE(DialogDriver::spinUntil([&] { return report.result() == QDialog::Accepted; }, 5000));
+            EXPECT_EQ(backend().requests(kAddReport).size(), 1);
+        }
+    }
+}
+
 TEST_F(WorkReportTest, DestroyedDuringAnUploadStopsItFirst)
 {
     store().delayPart(1, 400);

@@ -216,8 +216,9 @@ void WorkReport::queueSend()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_sendQueued)
-                return; // closed meanwhile
+            // Closed meanwhile, or held until the close question is answered.
+            if (!m_sendQueued || m_askingToClose)
+                return;
             m_sendQueued = false;
             sendReport();
         },
@@ -272,8 +273,18 @@ void WorkReport::closeDialog()
         reject();
         return;
     }
-    if (!yes(QStringLiteral("提示"), QStringLiteral("正在汇报工作，确定关闭吗？"), this))
+    // The last upload may end while the user reads the question: the report
+    // then waits for the answer instead of going out behind it.
+    m_askingToClose = true;
+    const bool close = yes(QStringLiteral("提示"), QStringLiteral("正在汇报工作，确定关闭吗？"), this);
+    m_askingToClose = false;
+    if (!close) {
+        if (m_sendQueued) {
+            m_sendQueued = false;
+            queueSend();
+        }
         return;
+    }
     m_sendQueued = false;
     for (UploadRecord* record : qAsConst(m_records)) {
         stopUpload(record);

@@ -60,4 +60,5 @@ private:
     QList<UploadRecord*> m_records;
     ICloudDocService* m_service = nullptr;
     bool m_sendQueued = false;
+    bool m_askingToClose = false;
 };
