@@ -6,12 +6,15 @@
 //
 // Each "<command>.txt" in a folder holds the reply to that command as a
 // pb_clt_t_user in protobuf text format; a first line "# result: N" sets the
-// result code; a later folder's file replaces an earlier one's. Commands without a file get an empty reply with result 0. With
+// result code; a later folder's file replaces an earlier one's. A
+// "<command>-<key>.txt" answers only the requests whose first string argument
+// is <key> (a project's details, say), before "<command>.txt" does. Commands
+// without a file get an empty reply with result 0. With
 // --program-folder the client configuration pointing at this server is written
 // there. With --tasks the backend keeps tasks, work reports and the projects'
 // message groups (see TaskBoard): the folder's task records, dated from the
-// day the server starts, and the groups of the canned replies. Prints "fakebackend listening on 127.0.0.1:<port>" and runs until
-// SIGINT or SIGTERM.
+// day the server starts, and the groups of the canned replies. Prints
+// "fakebackend listening on 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
 #include "FakeBackend.h"
 #include "TaskBoardSeed.h"
 
@@ -25,6 +28,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <pthread.h>
 #include <string>
 
@@ -38,8 +43,12 @@ int usage()
     return 2;
 }
 
-// Loads every "<command>.txt" of folder; false (with a message) on a bad file.
-bool loadReplies(const QString& folder, fake::CannedReplies& replies)
+// Replies to one command for requests whose first argument is the key.
+using KeyedReplies = std::map<std::pair<int, QString>, fake::CannedReply>;
+
+// Loads every "<command>.txt" and "<command>-<key>.txt" of folder; false (with
+// a message) on a bad file.
+bool loadReplies(const QString& folder, fake::CannedReplies& replies, KeyedReplies& keyed)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
@@ -48,8 +57,10 @@ bool loadReplies(const QString& folder, fake::CannedReplies& replies)
     }
     const QRegularExpression resultLine(QStringLiteral("^#\\s*result:\\s*(\\d+)"));
     for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        const QString name = file.completeBaseName();
+        const int dash = name.indexOf(QLatin1Char('-'));
         bool isNumber = false;
-        const int command = file.completeBaseName().toInt(&isNumber, 10);
+        const int command = name.left(dash).toInt(&isNumber, 10);
         if (!isNumber || command < 0 || command > 0xFFFF)
             continue;
         QFile input(file.filePath());
@@ -67,7 +78,10 @@ bool loadReplies(const QString& folder, fake::CannedReplies& replies)
         const auto match = resultLine.match(QString::fromUtf8(text));
         if (match.hasMatch())
             result = qBound(0, match.captured(1).toInt(), 255);
-        replies[command] = {reply, result};
+        if (dash < 0)
+            replies[command] = {reply, result};
+        else
+            keyed[{command, name.mid(dash + 1)}] = {reply, result};
     }
     return true;
 }
@@ -107,26 +121,40 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    fake::Settings settings;
-    settings.version = version;
-    fake::FakeBackend backend(settings);
     fake::CannedReplies canned;
+    KeyedReplies keyed;
     for (const QString& folder : replies) {
-        if (!loadReplies(folder, canned))
+        if (!loadReplies(folder, canned, keyed))
             return 1;
     }
     fake::TaskBoard board;
-    if (!tasks.isEmpty()) {
+    const bool withTasks = !tasks.isEmpty();
+    if (withTasks) {
         QString error;
         if (!fake::seed::loadTasks(tasks, QDate::currentDate(), board, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
         fake::seed::moveGroups(canned, board);
-        board.install(backend);
     }
-    for (const auto& [command, reply] : canned)
-        backend.setReply(command, fake::Reply::message(reply.message, reply.result));
+    // Declared after what its handler reads, so that it stops first.
+    fake::Settings settings;
+    settings.version = version;
+    fake::FakeBackend backend(settings);
+    // A keyed reply first, then the board, then the command's canned reply.
+    backend.setHandler([&](const fake::Request& request) {
+        const auto forKey = keyed.find({int(request.command), request.args().value(0)});
+        if (forKey != keyed.end())
+            return fake::Reply::message(forKey->second.message, forKey->second.result);
+        if (withTasks) {
+            if (std::optional<fake::Reply> answer = board.answer(request))
+                return *answer;
+        }
+        const auto forCommand = canned.find(int(request.command));
+        if (forCommand != canned.end())
+            return fake::Reply::message(forCommand->second.message, forCommand->second.result);
+        return fake::Reply();
+    });
     if (!backend.start(std::uint16_t(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;
