@@ -44,7 +44,9 @@ public:
     // Everything the stand-in printed so far.
     QByteArray output()
     {
-        m_output += m_process.readAll();
+        do
+            m_output += m_process.readAll();
+        while (m_process.waitForReadyRead(100));
         return m_output;
     }
 

@@ -1,19 +1,53 @@
 // The whole program in this process, as a user meets it, against the sample
 // stand-ins: the login dialog, the account typed in and "登录" pressed, the
 // maximised main window "Kexon" with the sample user's projects, a search, the
-// options, and the quit through the tray. Screenshots of each step go to
-// <build>/screenshots/ (under Xvfb when the machine has it).
+// options; then the sample project: its feed, cloud files, overview and the
+// tasks of this week and the next; a task created with one receiver and a
+// picture, its note opened, a work report with a document, the feed's badge
+// and the report on top of the feed; and the quit through the tray. The files
+// must arrive in the object store as they were, under the keys the backend
+// keeps. Screenshots of each step go to <build>/screenshots/ (under Xvfb when
+// the machine has it).
 #include "Startup/VequaStartup.h"
 
+#include "Calendar/OCalendarView.h"
 #include "Close/KXTray.h"
 #include "MainWindow/Vequa.h"
+#include "ProjectFrame/PrjContent/PrjContent.h"
+#include "ProjectFrame/PrjMainFrameImpl.h"
+#include "HomeFrame/HomeProjectListView/ProjectOverview.h"
+#include "Task/CreateTaskDialog.h"
+#include "Task/SelectMember.h"
+#include "Task/TaskAddFileDisplayWdt.h"
+#include "Task/TaskInfoFrm.h"
+#include "Task/TaskReportFrm.h"
+#include "Task/TaskRptContentFrm.h"
+#include "Task/TaskUI.h"
+#include "Task/TaskUIImpl.h"
+#include "Task/TaskWorkFlowWdt.h"
+#include "Task/ViewTaskDlg.h"
+#include "Task/WorkFlowPage.h"
+#include "Task/WorkFlowScrollWdt.h"
+#include "Task/WorkReport.h"
 #include "OslTestFolder.h"
 #include "SampleStandIns.h"
 #include "Settings/SettingsDialog.h"
 #include "TitleBar/VQTitlebar.h"
 
 #include "ComboxItemValueWidget.h"
+#include "FileDisplayWdt.h"
+#include "FileShell.h"
+#include "IDVNPrjTaskStorager.h"
+#include "IDVNTask.h"
+#include "ProjectFeedPage.h"
+#include "ProjectManager.h"
 #include "SearchWdt.h"
+#include "TabWidget.h"
+#include "TextEditItemValueWidget.h"
+#include "VQButton.h"
+#include "VQLabel.h"
+
+#include "pb_hxr.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +57,17 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QSettings>
 #include <QUrl>
 #include <QLabel>
@@ -134,6 +175,119 @@ Vequa* mainWindow()
     return visibleChild<Vequa>();
 }
 
+enum Tab { FeedTab = 0, CloudTab, TaskTab, OverviewTab, AboutMeTab };
+
+const QString kProject = QStringLiteral("1001");
+const QString kTaskText = QStringLiteral("二号楼砌体验收，请到场检查");
+const QString kReportText = QStringLiteral("砌体验收完成，验收记录见附件");
+
+// The files the user picks, and what the walk learns on the way.
+struct Walk
+{
+    QString programFolder;
+    QString picture;
+    QString document;
+    QString taskId;
+    QString taskKey;
+    QString reportKey;
+    // The highest count the feed tab's badge showed while the tasks tab was current.
+    int feedBadgeOnTasksTab = 0;
+    QElapsedTimer settle;
+};
+Walk* g_walk = nullptr;
+
+// The desktop's file dialogs: each call takes the next answer.
+class ChoosingShell : public FileShell
+{
+public:
+    QList<QStringList> answers;
+    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&) override { return {}; }
+    bool open(const QString&) override { return false; }
+    void showInFolder(const QString&) override {}
+};
+ChoosingShell* g_shell = nullptr;
+
+PrjContent* content()
+{
+    Vequa* window = mainWindow();
+    auto* page = window ? dynamic_cast<PrjMainFrameImpl*>(window->projectPage()) : nullptr;
+    return page && page->isVisible() ? page->content() : nullptr;
+}
+
+TaskUIImpl* taskPage()
+{
+    PrjContent* shown = content();
+    auto* frame = shown ? qobject_cast<TaskUI*>(shown->taskPage()) : nullptr;
+    return frame && frame->isVisible() ? frame->page() : nullptr;
+}
+
+bool weekHolds(const QDate& shown, const QDate& day)
+{
+    return shown.addDays(1 - shown.dayOfWeek()) == day.addDays(1 - day.dayOfWeek());
+}
+
+// The content widget at the top of the feed page: its class and its texts.
+QWidget* topFeedEntry(QWidget* feed)
+{
+    QWidget* top = nullptr;
+    int topY = 0;
+    for (QWidget* entry : feed->findChildren<QWidget*>()) {
+        if (!entry->inherits("AbsContentWdt") || !entry->isVisible())
+            continue;
+        const int y = entry->mapTo(feed, QPoint(0, 0)).y();
+        if (!top || y < topY) {
+            top = entry;
+            topY = y;
+        }
+    }
+    return top;
+}
+
+// An object as the store serves it back at its address.
+QByteArray storedObject(const QString& key)
+{
+    QSettings settings(g_walk->programFolder + QStringLiteral("/config/settings.ini"), QSettings::IniFormat);
+    const QString address = settings.value(QStringLiteral("ObjectStore/BucketAddress")).toString();
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(address + QLatin1Char('/') + key)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    delete reply;
+    return body;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keys the backend keeps for the new task's picture and its report's
+// document, asked through the program's own task storager.
+void readStoredKeys()
+{
+    auto* tasks = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+    IDVNPrjTask* task = nullptr;
+    ASSERT_EQ(tasks->getTask(g_walk->taskId, task), 0);
+    ASSERT_EQ(task->attachments().size(), 1u);
+    g_walk->taskKey = QString::fromStdString(task->attachments().front().f_baseinfo().f_attach_url());
+    task->release();
+    std::vector<pb_prj_t_task_report> reports;
+    ASSERT_TRUE(tasks->getTaskReports(g_walk->taskId, 1, 1, reports));
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports.front().f_attach_list_size(), 1);
+    g_walk->reportKey = QString::fromStdString(reports.front().f_attach_list(0).f_baseinfo().f_attach_url());
+}
+
 void startScript()
 {
     QElapsedTimer* settle = new QElapsedTimer;
@@ -200,7 +354,175 @@ void startScript()
              });
          }},
         {"back to the main window", [] { return visibleChild<SettingsDialog>() == nullptr && mainWindow(); },
-         [] { mainWindow()->tray()->quitAction()->trigger(); }},
+         [] {
+             for (ProjectOverview* tile : mainWindow()->findChildren<ProjectOverview*>())
+                 if (tile->isVisible() && tile->projectId() == kProject)
+                     return QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+             ADD_FAILURE() << "no tile of the sample project on the home page";
+         }},
+        {"the project page", [] { return content() != nullptr; },
+         [] { g_walk->settle.start(); }},
+        {"the project's feed",
+         [] {
+             auto* feed = content()->findChild<ProjectFeedPage*>();
+             return g_walk->settle.elapsed() > 1500 && feed && !feed->isEmpty();
+         },
+         [] {
+             EXPECT_EQ(content()->tabWidget()->currentIndex(), int(FeedTab));
+             save(mainWindow(), "project_feed");
+             content()->tabWidget()->setCurrentIndex(CloudTab);
+             g_walk->settle.start();
+         }},
+        {"the cloud files", [] { return g_walk->settle.elapsed() > 800; },
+         [] {
+             save(mainWindow(), "cloud_files");
+             content()->tabWidget()->setCurrentIndex(OverviewTab);
+             g_walk->settle.start();
+         }},
+        {"the overview", [] { return g_walk->settle.elapsed() > 800; },
+         [] {
+             save(mainWindow(), "overview");
+             content()->tabWidget()->setCurrentIndex(TaskTab);
+         }},
+        {"this week's tasks", [] { return taskPage() && !taskPage()->calendar()->placedNotes().isEmpty(); },
+         [] {
+             EXPECT_TRUE(weekHolds(taskPage()->calendar()->shownDate(), QDate::currentDate()));
+             // The paged feed shows a new record on its first page at once and
+             // clears its count then, so the badge is caught as it is set.
+             PrjContent* shown = content();
+             QObject::connect(shown->findChild<ProjectFeedPage*>(), &ProjectFeedPage::newMsgNum, shown, [shown] {
+                 if (shown->tabWidget()->currentIndex() == TaskTab)
+                     g_walk->feedBadgeOnTasksTab =
+                         qMax(g_walk->feedBadgeOnTasksTab, shown->tabWidget()->needUpdated(FeedTab));
+             });
+             save(mainWindow(), "tasks_this_week");
+             taskPage()->nextWeekButton()->click();
+         }},
+        {"next week's tasks",
+         [] {
+             return weekHolds(taskPage()->calendar()->shownDate(), QDate::currentDate().addDays(7))
+                    && !taskPage()->calendar()->placedNotes().isEmpty();
+         },
+         [] {
+             save(mainWindow(), "tasks_next_week");
+             taskPage()->currentWeekButton()->click();
+             QTimer::singleShot(0, taskPage(), [] { taskPage()->addTaskButton()->click(); });
+         }},
+        {"the new task's dialog", [] { return visibleChild<CreateTaskDialog>() != nullptr; },
+         [] {
+             TaskInfoFrm* form = visibleChild<CreateTaskDialog>()->form();
+             form->typeBox()->setCurrentIndex(form->typeBox()->findData(1));
+             form->descEdit()->setPlainText(kTaskText);
+             QTimer::singleShot(0, form, [form] { form->onReceiver(); });
+         }},
+        {"the receiver picker", [] { return visibleChild<SelectMember>() != nullptr; },
+         [] {
+             SelectMember* picker = visibleChild<SelectMember>();
+             ProjectMember receiver;
+             receiver.uin = QStringLiteral("10002");
+             receiver.name = QStringLiteral("李监理");
+             receiver.jobType = QStringLiteral("质量员");
+             picker->setMembersAndSelection({{receiver, true}});
+             save(picker, "receiver_picker");
+             picker->onDone();
+         }},
+        {"the receiver chosen",
+         [] {
+             CreateTaskDialog* dialog = visibleChild<CreateTaskDialog>();
+             return visibleChild<SelectMember>() == nullptr && dialog
+                    && dialog->form()->receiverLabel()->text() == QStringLiteral("李监理");
+         },
+         [] {
+             TaskInfoFrm* form = visibleChild<CreateTaskDialog>()->form();
+             g_shell->answers.append({g_walk->picture});
+             form->attachments()->onAddFile();
+             EXPECT_EQ(form->attachments()->items().size(), 1);
+             save(form->window(), "create_task");
+             form->doneButton()->click();
+         }},
+        {"the new note",
+         [] {
+             // The demo backend numbers the project's new tasks from 1.
+             return visibleChild<CreateTaskDialog>() == nullptr && taskPage()
+                    && taskPage()->task(QStringLiteral("1001_t1")) != nullptr;
+         },
+         [] {
+             TaskUIImpl* page = taskPage();
+             OCalendarView* calendar = page->calendar();
+             g_walk->taskId = QStringLiteral("1001_t1");
+             EXPECT_EQ(page->task(g_walk->taskId)->taskDesc(), kTaskText);
+             EXPECT_TRUE(weekHolds(calendar->shownDate(), QDate::currentDate()));
+             STaskNote* note = calendar->note(g_walk->taskId);
+             ASSERT_NE(note, nullptr) << "the new task has no note this week";
+             save(mainWindow(), "task_created");
+             const QString id = g_walk->taskId;
+             QTimer::singleShot(0, page, [page, id, note] { page->onNoteOpened(id, note); });
+         }},
+        {"the task's view", [] { return visibleChild<ViewTaskDlg>() != nullptr; },
+         [] {
+             ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
+             save(dialog, "view_task");
+             dialog->onSwitchInfoOrFlow();
+             g_walk->settle.start();
+         }},
+        {"the work flow", [] { return g_walk->settle.elapsed() > 500; },
+         [] {
+             ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
+             save(dialog, "work_flow_before");
+             QTimer::singleShot(0, dialog, [dialog] { dialog->reportButton()->click(); });
+         }},
+        {"the work report", [] { return visibleChild<WorkReport>() != nullptr; },
+         [] {
+             WorkReport* report = visibleChild<WorkReport>();
+             report->textEdit()->setPlainText(kReportText);
+             g_shell->answers.append({g_walk->document});
+             report->onAddFile();
+             EXPECT_EQ(report->records().size(), 1);
+             save(report, "work_report");
+             report->reportButton()->click();
+         }},
+        {"the report first in the flow",
+         [] {
+             ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
+             if (visibleChild<WorkReport>() || !dialog)
+                 return false;
+             const QList<TaskReportFrm*>& entries = dialog->flow()->scrollArea()->page()->entries();
+             return !entries.isEmpty() && entries.first()->body()->textLabel()
+                    && entries.first()->body()->textLabel()->text() == kReportText;
+         },
+         [] {
+             ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
+             save(dialog, "work_flow");
+             readStoredKeys();
+             // Both files lie in the store as they were, under the keys the backend keeps.
+             EXPECT_EQ(storedObject(g_walk->taskKey), fileContent(g_walk->picture)) << g_walk->taskKey.toStdString();
+             EXPECT_EQ(storedObject(g_walk->reportKey), fileContent(g_walk->document))
+                 << g_walk->reportKey.toStdString();
+             QTimer::singleShot(0, dialog, [dialog] { dialog->closeDialog(); });
+         }},
+        {"the feed's badge", [] { return visibleChild<ViewTaskDlg>() == nullptr && g_walk->feedBadgeOnTasksTab > 0; },
+         [] {
+             EXPECT_EQ(content()->tabWidget()->currentIndex(), int(TaskTab));
+             save(mainWindow(), "back_on_tasks");
+             content()->tabWidget()->setCurrentIndex(FeedTab);
+         }},
+        {"the report on top of the feed",
+         [] {
+             QWidget* top = topFeedEntry(content()->findChild<ProjectFeedPage*>());
+             if (!top || qstrcmp(top->metaObject()->className(), "TaskReportWdt") != 0)
+                 return false;
+             auto* text = top->findChild<QLabel*>(QStringLiteral("TaskReportWdt_Text"));
+             return text && text->text() == kReportText;
+         },
+         [] {
+             QWidget* top = topFeedEntry(content()->findChild<ProjectFeedPage*>());
+             auto* from = top->findChild<QLabel*>(QStringLiteral("TaskReportWdt_TaskDescLbl"));
+             ASSERT_NE(from, nullptr);
+             EXPECT_EQ(from->text(), QStringLiteral("Come from task ") + kTaskText);
+             EXPECT_NE(top->findChild<FileDisplayWdt*>(), nullptr) << "the document's tile";
+             save(mainWindow(), "feed_report");
+             mainWindow()->tray()->quitAction()->trigger();
+         }},
     });
 }
 
@@ -277,15 +599,36 @@ QByteArray logs(const QString& folder)
     return all;
 }
 
-TEST(EndToEnd, SignInSearchOptionsAndQuitThroughTheTray)
+TEST(EndToEnd, FromTheSignInThroughTheSampleProjectATaskAndItsReportToTheFeed)
 {
     OslTestFolder layout;
     ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
     const TempProgramFolder& folder = layout.folder();
     ASSERT_TRUE(folder.writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
-    for (const char* file : {"qss/default.qss", "resources/combox/closePolicy", "script/home/HomeFrame.js",
+    for (const char* file : {"qss/default.qss", "resources/combox/closePolicy", "resources/combox/f_company_type",
+                             "resources/combox/f_job_type", "resources/combox/f_task_type", "script/home/HomeFrame.js",
                              "script/home/ProjectListView.js"})
-        folder.copyFromBuild(QString::fromLatin1(file));
+        EXPECT_TRUE(folder.copyFromBuild(QString::fromLatin1(file))) << file;
+
+    // What the user picks in the file dialogs: a picture and a document.
+    QTemporaryDir picked;
+    Walk walk;
+    g_walk = &walk;
+    walk.programFolder = folder.path();
+    walk.picture = picked.filePath(QStringLiteral("砌体现场.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(0x8a, 0x6d, 0x3b));
+    QPainter(&picture).fillRect(40, 40, 120, 80, QColor(0xe0, 0xd0, 0xb0));
+    ASSERT_TRUE(picture.save(walk.picture, "PNG"));
+    walk.document = picked.filePath(QStringLiteral("砌体验收记录.pdf"));
+    {
+        QFile document(walk.document);
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write(QByteArray("%PDF-1.4\n% acceptance record of the masonry, building 2\n").repeated(64));
+    }
+    auto shell = std::make_unique<ChoosingShell>();
+    g_shell = shell.get();
+    std::unique_ptr<FileShell> previousShell = FileShell::install(std::move(shell));
     QFile::setPermissions(folder.path() + QStringLiteral("/script"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     reportNetwork();
@@ -306,6 +649,11 @@ TEST(EndToEnd, SignInSearchOptionsAndQuitThroughTheTray)
     EXPECT_TRUE(g_script->finished());
     g_script.reset();
     EXPECT_TRUE(logs(folder.path()).contains("login out : 10001"));
+    EXPECT_TRUE(servers.httpOutput().contains("usage event CreateTaskClick_PC on CalenderView"))
+        << servers.httpOutput().toStdString();
+    FileShell::install(std::move(previousShell));
+    g_shell = nullptr;
+    g_walk = nullptr;
 }
 
 } // namespace
