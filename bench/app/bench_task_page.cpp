@@ -2,10 +2,11 @@
 // each, short texts), served by the fake backend's task board:
 //   - the size of the task list answer, and how many such tasks one answer
 //     can carry before its enciphered body reaches the frame's limit;
-//   - the time from TaskUI::reload to the painted current week, and of a week
-//     switch, against reading the same tasks and members raw with sqlite3 from
-//     the user's database into plain structs (median of paired rounds,
-//     --rounds=N, 5 by default);
+//   - the time from TaskUI::reload to the painted current week, of fetching
+//     and parsing the task list alone (the backend's part of a reload), and of
+//     a week switch, against reading the same tasks and members raw with
+//     sqlite3 from the user's database into plain structs (median of paired
+//     rounds, --rounds=N, 5 by default);
 //   - the peak memory of a fresh process at the page, against a fresh bare
 //     widgets process doing the raw read under a maximised frame (each a
 //     child process: this program started again with --child=...).
@@ -438,6 +439,20 @@ int main(int argc, char** argv)
               [&page](benchmark::State& state) {
                   for (auto _ : state)
                       benchmark::DoNotOptimize(page->reloadAndPaint());
+              },
+              tune);
+    // The part of a reload that is the backend's: the answer fetched and
+    // parsed into task objects, without the page.
+    cases.add("task list fetched and parsed vs raw read", "raw_read_for_fetch", rawRead, "fetch_and_parse",
+              [](benchmark::State& state) {
+                  auto* tasks = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+                  for (auto _ : state) {
+                      QList<IDVNPrjTask*> fetched;
+                      if (!tasks->enumTasks(QString::fromLatin1(kProject), fetched) || fetched.size() != kTasks)
+                          state.SkipWithError("the task list was not fetched");
+                      for (IDVNPrjTask* each : fetched)
+                          each->release();
+                  }
               },
               tune);
     cases.add("week switch vs raw read", "raw_read_again", rawRead, "week_switch",
