@@ -192,6 +192,8 @@ struct Walk
     QString reportKey;
     // The highest count the feed tab's badge showed while the tasks tab was current.
     int feedBadgeOnTasksTab = 0;
+    // When the new task was stored (seconds since the epoch).
+    qint64 createdAt = 0;
     QElapsedTimer settle;
 };
 Walk* g_walk = nullptr;
@@ -450,6 +452,7 @@ void startScript()
              TaskUIImpl* page = taskPage();
              OCalendarView* calendar = page->calendar();
              g_walk->taskId = QStringLiteral("1001_t1");
+             g_walk->createdAt = QDateTime::currentSecsSinceEpoch();
              EXPECT_EQ(page->task(g_walk->taskId)->taskDesc(), kTaskText);
              EXPECT_TRUE(weekHolds(calendar->shownDate(), QDate::currentDate()));
              STaskNote* note = calendar->note(g_walk->taskId);
@@ -471,7 +474,12 @@ void startScript()
              save(dialog, "work_flow_before");
              QTimer::singleShot(0, dialog, [dialog] { dialog->reportButton()->click(); });
          }},
-        {"the work report", [] { return visibleChild<WorkReport>() != nullptr; },
+        // The feed orders records by their time in seconds, records of one
+        // second as they came; a user takes longer than a second to report.
+        {"the work report",
+         [] {
+             return visibleChild<WorkReport>() != nullptr && QDateTime::currentSecsSinceEpoch() > g_walk->createdAt;
+         },
          [] {
              WorkReport* report = visibleChild<WorkReport>();
              report->textEdit()->setPlainText(kReportText);
