@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 namespace {
 
@@ -235,6 +236,22 @@ TEST_F(ProjectOverviewTest, TheCreatorAndAMemberSeeTheProjectByTheirPart)
 
         overview.leave();
         EXPECT_TRUE(backend().requests(kSaveMilestones).isEmpty()) << "a visit stores nothing";
+    }
+}
+
+TEST_F(ProjectOverviewTest, ThePageKeepsTheSizeItsTabGivesIt)
+{
+    standardProject(true);
+    // As a tab of the project page: a page of a stack that sizes it.
+    QStackedWidget tab;
+    tab.resize(1000, 700);
+    auto* overview = new ProjectOverviewWdt(&tab);
+    tab.addWidget(overview);
+    tab.show();
+    ASSERT_EQ(overview->size(), tab.size());
+    for (int visit = 0; visit < 2; ++visit) {
+        show(*overview);
+        EXPECT_EQ(overview->size(), tab.size()) << "visit " << visit;
     }
 }
 

@@ -146,7 +146,9 @@ void ProjectOverviewWdt::refresh()
     refreshInfo();
     d->milestoneFrame->milestoneTable()->setMilestoneList(tableRows(*d->project));
     refreshMembers();
-    adjustSize();
+    // No adjustSize(): the tab widget sizes the page, and its scroll area
+    // follows the content. Sized to its own hint, the page shrank into a
+    // corner of its tab with its buttons cut off.
     setCreatorMode(isCreator());
 }
 
