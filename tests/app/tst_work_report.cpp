@@ -183,6 +183,13 @@ TEST_F(WorkReportTest, FilesAndTextStayWithinTheirLimits)
     report.textEdit()->insertPlainText(QStringLiteral("0123456789"));
     EXPECT_EQ(report.textEdit()->toPlainText(), full);
     EXPECT_EQ(report.textEdit()->textCursor().position(), 120);
+
+    // A character of two units that would end one past the limit goes whole.
+    const QString almost(WorkReport::kMaxText - 1, QLatin1Char('c'));
+    report.textEdit()->setPlainText(almost);
+    report.textEdit()->moveCursor(QTextCursor::End);
+    report.textEdit()->insertPlainText(QStringLiteral("\U0001F44D"));
+    EXPECT_EQ(report.textEdit()->toPlainText(), almost);
 }
 
 TEST_F(WorkReportTest, WithoutAttachmentsTheReportGoesAtOnce)
