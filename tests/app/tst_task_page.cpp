@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 
 #include "Calendar/OCalendarView.h"
+#include "Calendar/OTNTaskStateAndStyle.h"
 #include "Calendar/OTaskNote.h"
 #include "Task/CreateTaskDialog.h"
 #include "Task/SelectMember.h"
@@ -24,6 +25,7 @@
 #include "ShellPages.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
+#include "VQLabel.h"
 
 #include "pb_hxr.pb.h"
 
@@ -595,6 +597,36 @@ TEST_F(TaskPageTest, AFailedSaveFromANoteDialogPutsTheTaskBack)
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("更新任务失败，有可能是网络问题")});
     EXPECT_EQ(page->task(QStringLiteral("t1"))->taskDesc(), QStringLiteral("说明 t1"));
     EXPECT_EQ(page->calendar()->note(QStringLiteral("t1"))->title, QStringLiteral("说明 t1"));
+}
+
+TEST_F(TaskPageTest, ATaskMarkedFinishedInItsNoteDialogIsAmongTheCompletedOnes)
+{
+    tasksAre({{QStringLiteral("t1"), 1, 2, 0, 2, kUser}, {QStringLiteral("t2"), 1, 2, 3, 4}});
+    pb_clt_t_user finished;
+    *finished.mutable_f_task_details()->mutable_f_task() = serverTask({QStringLiteral("t1"), 1, 1, 0, 2, kUser});
+    backend().setReply(kUpdateTask, fake::Reply::message(finished));
+    TaskUIImpl* page = openPage();
+    openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
+        driver.answerNext(Answers::accept);
+        dialog->onMarkFinished();
+    });
+    ASSERT_EQ(backend().requests(kUpdateTask).size(), 1);
+    EXPECT_EQ(placed(page, QStringLiteral("t1"))->state()->stateLabel()->text(), QStringLiteral("已完成"));
+
+    struct Case
+    {
+        int row;
+        QStringList shown;
+    };
+    const Case cases[] = {{1, {"t1"}}, {2, {"t2"}}, {0, {"t1", "t2"}}};
+    for (const Case& c : cases) {
+        page->statusBox()->setCurrentIndex(c.row);
+        EXPECT_EQ(placedIds(page), c.shown) << c.row;
+    }
+    page->calendar()->nextWeek();
+    page->calendar()->previousWeek();
+    EXPECT_EQ(placed(page, QStringLiteral("t1"))->state()->stateLabel()->text(), QStringLiteral("已完成"))
+        << "a later layout keeps it completed";
 }
 
 TEST_F(TaskPageTest, ShowTaskOpensTheFetchedTaskOrSaysWhyNot)

@@ -403,12 +403,13 @@ void TaskUIImpl::showSavedTask(IDVNPrjTask* task, OCalendarView* openedIn, bool 
         return; // removed while its dialog was open
     STaskNote* note = m_calendar->note(id);
     if (note && m_calendar == openedIn) {
-        if (finished) {
+        // The record too: the status box's filter and every later layout
+        // read it, while marking finished changes only the note's look.
+        fillNote(task, *note);
+        if (finished)
             m_calendar->markCurrentFinished();
-        } else {
-            fillNote(task, *note);
+        else
             m_calendar->updateNote(note);
-        }
         return;
     }
     // The calendar the note was clicked in is gone: show the task afresh.
