@@ -454,12 +454,12 @@ TEST_F(TaskPageTest, PushesFollowTheShownProjectWhileThePageIsShown)
     TaskUIImpl* page = openPage();
     ASSERT_EQ(page->taskCount(), 3);
 
-    // Hidden: nothing is taken.
-    window->hide();
+    // Another tab shown: nothing is taken.
+    page->parentWidget()->hide();
     ASSERT_TRUE(pushAndWait(detailsPush({QStringLiteral("t4")})));
     ASSERT_TRUE(pushAndWait(listPush(3, {{QStringLiteral("t1")}})));
     EXPECT_EQ(page->taskCount(), 3);
-    window->show();
+    page->parentWidget()->show();
 
     // Other projects and other list kinds are dropped.
     OCalendarView* calendar = page->calendar();
@@ -487,6 +487,19 @@ TEST_F(TaskPageTest, PushesFollowTheShownProjectWhileThePageIsShown)
     EXPECT_EQ(page->calendar()->shownDate(), QDate::currentDate());
     EXPECT_EQ(placedIds(page), (QStringList{"t3", "t6"}));
     EXPECT_EQ(page->task(QStringLiteral("t3"))->taskDesc(), QStringLiteral("改过的说明"));
+}
+
+TEST_F(TaskPageTest, PushesAreTakenWhileTheWindowWaitsInTheTray)
+{
+    tasksAre({{QStringLiteral("t1")}, {QStringLiteral("t2"), 1, 0, 1, 3}});
+    TaskUIImpl* page = openPage();
+    window->hide();
+    ASSERT_TRUE(pushAndWait(listPush(3, {{QStringLiteral("t1")}})));
+    ASSERT_TRUE(pushAndWait(detailsPush({QStringLiteral("t4"), 1, 0, 4, 5})));
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(page->task(QStringLiteral("t1")), nullptr);
+    EXPECT_EQ(placedIds(page), (QStringList{"t2", "t4"}));
 }
 
 TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)

@@ -469,7 +469,10 @@ void TaskUIImpl::showTask(const QString& taskId, bool showInfo, QWidget* parent)
 
 void TaskUIImpl::onReceiveMessage(const MessageContext& context)
 {
-    if (!m_calendar || !isVisible() || !context.message)
+    // Another tab shown drops the push (showing the tab loads the tasks
+    // again); a window waiting in the tray does not, or it would come back
+    // with stale notes.
+    if (!m_calendar || !isVisibleTo(window()) || !context.message)
         return;
     const pb_clt_t_user& message = *context.message;
     if (message.has_f_task_list()) {
