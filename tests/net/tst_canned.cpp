@@ -30,6 +30,9 @@ TEST(CannedBackend, ServesRepliesFromAFolder)
     TempProgramFolder folder;
     ASSERT_TRUE(folder.writeFile("replies/810.txt", "f_info { f_uin: 42 f_name: \"canned\" }\n"));
     ASSERT_TRUE(folder.writeFile("replies/811.txt", "# result: 7\n"));
+    // One reply for requests whose first argument is "p1", refused ones for "p3".
+    ASSERT_TRUE(folder.writeFile("replies/810-p1.txt", "f_info { f_uin: 43 f_name: \"p1\" }\n"));
+    ASSERT_TRUE(folder.writeFile("replies/810-p3.txt", "# result: 5\n"));
 
     ServerProcess server;
     server.process.setProgram(QCoreApplication::applicationDirPath() + "/fakebackend_server");
@@ -54,6 +57,22 @@ TEST(CannedBackend, ServesRepliesFromAFolder)
     ASSERT_TRUE(answered);
     EXPECT_EQ(reply->f_info().f_uin(), 42u);
     EXPECT_EQ(reply->f_info().f_name(), "canned");
+
+    const struct
+    {
+        const char* argument;
+        unsigned uin;
+        int code;
+    } byArgument[] = {{"p1", 43, 0}, {"p2", 42, 0}, {"p3", 0, 5}};
+    for (const auto& c : byArgument) {
+        pb_hxr_req_helper request(810);
+        request.addArgs_s(QString::fromLatin1(c.argument));
+        NetResponse answer;
+        EXPECT_EQ(client.send(request, answer, 3000), c.code == 0) << c.argument;
+        EXPECT_EQ(answer.code(), c.code) << c.argument;
+        if (c.code == 0)
+            EXPECT_EQ(answer->f_info().f_uin(), c.uin) << c.argument;
+    }
 
     NetResponse failed;
     EXPECT_FALSE(client.send(pb_hxr_req_helper(811), failed, 3000));
