@@ -12,9 +12,13 @@
 #include "DynScrollArea.h"
 #include "IProjectInfo.h"
 #include "KXVoice.h"
+#include "IBase.h"
 #include "LineEditItemValueWidget.h"
+#include "MilestoneTableFrm.h"
+#include "MilestoneTableWdt.h"
 #include "PersonInfo/PersonInfo.h"
 #include "PrjMainFrame.h"
+#include "Project/ProjectOverviewWdt.h"
 #include "ProjectFeedPage.h"
 #include "ProjectFrame/PrjContent/PrjContent.h"
 #include "ProjectFrame/PrjFrameTitlebar.h"
@@ -34,6 +38,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMutex>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -53,7 +58,9 @@ enum Command {
     CmdGroupInfo = 517,
     CmdProjectDetails = 773,
     CmdMembers = 786,
+    CmdExitProject = 788,
     CmdFileList = 792,
+    CmdSaveMilestones = 804,
     CmdProjectGroups = 805,
 };
 
@@ -71,6 +78,7 @@ struct Member
 struct ServedProject
 {
     QString name;
+    int creator = 10002;
     QList<Member> members;
     int detailsResult = 0;
     int membersResult = 0;
@@ -103,6 +111,12 @@ public:
             info->set_f_prj_name(found->name.toStdString());
             info->set_f_province("浙江");
             info->set_f_city("杭州");
+            info->set_f_creater_uin(found->creator);
+            for (const char* event : {"开工", "主体封顶"}) {
+                pb_prj_t_milestore* milestone = reply.mutable_f_prj_details()->add_f_milestore();
+                milestone->set_f_time(1735689600);
+                milestone->set_f_event(event);
+            }
             return fake::Reply::message(reply, found->detailsResult);
         }
         case CmdMembers: {
@@ -265,6 +279,7 @@ TEST_F(ProjectPageTest, TheTabsComeInTheOrderOfTheirCaptions)
     ASSERT_EQ(tabs().count(), 5);
     EXPECT_NE(qobject_cast<ProjectFeedPage*>(tabs().widget(FeedTab)), nullptr);
     EXPECT_NE(qobject_cast<CloudDocView*>(tabs().widget(CloudTab)), nullptr);
+    EXPECT_NE(qobject_cast<ProjectOverviewWdt*>(tabs().widget(OverviewTab)), nullptr);
     EXPECT_NE(qobject_cast<DynScrollArea*>(tabs().widget(AboutMeTab)), nullptr);
     for (int i = 0; i < tabs().count(); ++i)
         EXPECT_TRUE(tabs().tabText(i).isEmpty()) << "the style draws the caption of tab " << i;
@@ -514,4 +529,80 @@ TEST_F(ProjectPageTest, TheBackButtonAndTheRegistryReachThePage)
     page().titleBar()->backButton()->click();
     emit content().backToHome();
     EXPECT_EQ(home.count(), 2);
+}
+
+namespace {
+
+QPushButton* buttonOf(QWidget* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The creator's milestone table, being edited with its first event changed.
+void startEditing(MilestoneTableFrm* table)
+{
+    table->findChild<QPushButton*>(QStringLiteral("VQButton"), Qt::FindDirectChildrenOnly)->click();
+    ASSERT_TRUE(table->isEditable());
+    table->milestoneTable()->item(0, 1)->setText(QStringLiteral("开工仪式"));
+}
+
+} // namespace
+
+TEST_F(ProjectPageTest, TheOverviewReloadsWhenAskedForAgainAndStoresAnEditWhenLeft)
+{
+    ServedProject mine = memberProject(QStringLiteral("滨江花园二期"));
+    mine.creator = m_user.toInt();
+    m_world.set(QStringLiteral("mine"), mine);
+    ASSERT_TRUE(page().enterProject(QStringLiteral("mine")));
+    page().show();
+    const int fetched = backend().requests(CmdProjectDetails).size();
+
+    page().showPrjOverview();
+    EXPECT_EQ(tabs().currentIndex(), OverviewTab);
+    EXPECT_EQ(backend().requests(CmdProjectDetails).size(), fetched + 1);
+    page().showPrjOverview();
+    EXPECT_EQ(backend().requests(CmdProjectDetails).size(), fetched + 2) << "asked for again: reloaded";
+    EXPECT_TRUE(backend().requests(CmdSaveMilestones).isEmpty()) << "a visit stores nothing";
+
+    auto* table = content().findChild<MilestoneTableFrm*>();
+    ASSERT_NE(table, nullptr);
+    startEditing(table);
+    tabs().setCurrentIndex(FeedTab);
+    EXPECT_EQ(backend().requests(CmdSaveMilestones).size(), 1) << "another tab while editing";
+
+    tabs().setCurrentIndex(OverviewTab);
+    startEditing(table);
+    page().titleBar()->backButton()->click();
+    EXPECT_EQ(backend().requests(CmdSaveMilestones).size(), 2) << "back home while editing";
+    ASSERT_TRUE(page().enterProject(QStringLiteral("mine")));
+    EXPECT_EQ(tabs().currentIndex(), OverviewTab);
+    EXPECT_EQ(backend().requests(CmdSaveMilestones).size(), 2);
+}
+
+TEST_F(ProjectPageTest, LeavingTheProjectOrChangingItInTheOverviewReachesTheMainWindow)
+{
+    ASSERT_TRUE(page().enterProject(QStringLiteral("p1")));
+    page().show();
+    page().showPrjOverview();
+    QSignalSpy exited(&page(), &PrjMainFrame::exitedProject);
+    QList<IProjectInfo*> changed;
+    QObject::connect(&page(), &PrjMainFrame::prjInfoChanged, [&changed](IProjectInfo* info) { changed << info; });
+
+    auto* overview = content().findChild<ProjectOverviewWdt*>();
+    driver.answerNext(Answers::click(QStringLiteral("确定")));
+    QPushButton* exit = buttonOf(overview, QStringLiteral("Exit Project"));
+    ASSERT_NE(exit, nullptr);
+    exit->click();
+    ASSERT_EQ(backend().requests(CmdExitProject).size(), 1);
+    ASSERT_EQ(exited.count(), 1);
+    EXPECT_EQ(exited.first().first().toString(), QStringLiteral("p1"));
+
+    std::unique_ptr<IProjectInfo, IBaseReleaser> renamed(createNewProject(m_user));
+    renamed->setName(QStringLiteral("城西综合体"));
+    emit overview->prjInfoChanged(renamed.get());
+    EXPECT_EQ(titleName(), QStringLiteral("城西综合体"));
+    EXPECT_EQ(changed, QList<IProjectInfo*>{renamed.get()});
 }

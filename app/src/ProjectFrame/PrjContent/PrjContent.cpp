@@ -10,6 +10,7 @@
 #include "InformMsgBox.h"
 #include "KXVoice.h"
 #include "PersonInfo/BusinessCard.h"
+#include "Project/ProjectOverviewWdt.h"
 #include "ProjectFeedPage.h"
 #include "ProjectTaskPage.h"
 #include "ShellPages.h"
@@ -66,7 +67,10 @@ PrjContent::PrjContent(QWidget* parent)
         d->taskIndex = m_tabs->addTab(notAvailablePage(m_tabs), QString());
     }
 
-    d->overviewIndex = m_tabs->addTab(notAvailablePage(m_tabs), QString());
+    m_overview = new ProjectOverviewWdt(m_tabs);
+    connect(m_overview, &ProjectOverviewWdt::exitedProject, this, &PrjContent::exitedProject);
+    connect(m_overview, &ProjectOverviewWdt::prjInfoChanged, this, &PrjContent::prjInfoChanged);
+    d->overviewIndex = m_tabs->addTab(m_overview, QString());
 
     m_aboutMe = new DynScrollArea(false, m_tabs);
     connect(m_aboutMe, &DynScrollArea::newMsgNum, this, &PrjContent::onAboutMeNewMsgNum);
@@ -122,6 +126,8 @@ void PrjContent::showOverview()
 
 void PrjContent::leave()
 {
+    if (m_tabs->currentIndex() == d->overviewIndex)
+        m_overview->leave();
     m_lastIndex = -1;
 }
 
@@ -143,6 +149,8 @@ void PrjContent::onCurrentTabChanged(int index)
         } else if (index == d->taskIndex) {
             if (m_taskPage)
                 m_taskPage->reload();
+        } else if (index == d->overviewIndex) {
+            m_overview->setProjUserId(d->projectId, d->userId);
         } else if (index == d->aboutMeIndex) {
             m_aboutMe->setProjUserId(d->projectId, d->userId);
             m_tabs->setNeedUpdated(d->aboutMeIndex, 0);
@@ -152,6 +160,9 @@ void PrjContent::onCurrentTabChanged(int index)
                 m_aboutMe->fetchMoreDynData(true, true);
         }
     }
+    // Left after the new page is ready: the overview stores an edit in hand.
+    if (m_lastIndex == d->overviewIndex)
+        m_overview->leave();
     m_lastIndex = index;
 }
 

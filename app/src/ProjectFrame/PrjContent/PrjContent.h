@@ -11,6 +11,7 @@ class CloseObserver;
 class DynScrollArea;
 class IProjectInfo;
 class ProjectFeedPage;
+class ProjectOverviewWdt;
 class ProjectTaskPage;
 class TabWidget;
 struct PrjContentPrivate;
@@ -66,6 +67,7 @@ private:
     ProjectFeedPage* m_feedPage = nullptr;
     DynScrollArea* m_aboutMe = nullptr;
     CloudDocView* m_cloudView = nullptr;
+    ProjectOverviewWdt* m_overview = nullptr;
     ProjectTaskPage* m_taskPage = nullptr;
     // What the constructor attached to the main window's close policy.
     CloseObserver* m_taskObserver = nullptr;
