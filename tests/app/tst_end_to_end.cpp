@@ -383,6 +383,9 @@ void startScript()
          }},
         {"the overview", [] { return g_walk->settle.elapsed() > 800; },
          [] {
+             auto* area = content()->findChild<QLabel*>(QStringLiteral("areaLbl"));
+             ASSERT_NE(area, nullptr);
+             EXPECT_TRUE(area->text().startsWith(QStringLiteral("5.20"))) << area->text().toStdString();
              save(mainWindow(), "overview");
              content()->tabWidget()->setCurrentIndex(TaskTab);
          }},
