@@ -25,6 +25,9 @@
 #include "ProjectFrame/PrjMainFrameImpl.h"
 #include "ProjectFrame/ProjectPage.h"
 #include "ProjectTaskPage.h"
+#include "Task/TaskPage.h"
+#include "Task/TaskUI.h"
+#include "Task/TaskUIImpl.h"
 #include "Session/UserSession.h"
 #include "ShellPages.h"
 #include "TabWidget.h"
@@ -60,6 +63,8 @@ enum Command {
     CmdMembers = 786,
     CmdExitProject = 788,
     CmdFileList = 792,
+    CmdListTasks = 851,
+    CmdGetTask = 852,
     CmdSaveMilestones = 804,
     CmdProjectGroups = 805,
 };
@@ -147,6 +152,8 @@ public:
             }
             return fake::Reply::message(reply);
         }
+        case CmdGetTask:
+            return fake::Reply::code(2); // no task by that id
         case CmdProjectGroups:
             return fake::Reply::message(feedsamples::groupInfo(first + QStringLiteral("_77"), 40));
         case CmdGroupInfo: {
@@ -170,25 +177,6 @@ public:
 private:
     QMutex m_lock;
     QMap<QString, ServedProject> m_projects;
-};
-
-// A tasks tab that records what the page asks of it, and refuses the close
-// while asked to.
-class RecordingTaskPage : public ProjectTaskPage, public CloseObserver
-{
-public:
-    explicit RecordingTaskPage(QWidget* parent) : ProjectTaskPage(parent) {}
-
-    void setProject(IProjectInfo* project) override { calls << QStringLiteral("setProject ") + project->projectId(); }
-    void reload() override { calls << QStringLiteral("reload"); }
-    void showTask(const QString& taskId, bool showInfo, QWidget*) override
-    {
-        calls << QStringLiteral("showTask %1 %2").arg(taskId).arg(showInfo);
-    }
-    CloseObserver* closeObserver() override { return this; }
-    void notify(bool& mayClose) override { mayClose = false; }
-
-    QStringList calls;
 };
 
 // Sounds that only record whether the player let go of them.
@@ -347,9 +335,9 @@ TEST_F(ProjectPageTest, TheProjectNameShowsAsItIsNotAsMarkup)
 
 TEST_F(ProjectPageTest, ASecondProjectWhileTheTasksTabShowsReachesTheFeedAtOnce)
 {
-    ShellPages::setTaskPage([](QWidget* parent) { return new RecordingTaskPage(parent); });
+    registerTaskPage();
     ASSERT_TRUE(page().enterProject(QStringLiteral("p1")));
-    auto* tasks = dynamic_cast<RecordingTaskPage*>(content().taskPage());
+    auto* tasks = qobject_cast<TaskUI*>(content().taskPage());
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tabs().widget(TaskTab), tasks);
 
@@ -357,13 +345,16 @@ TEST_F(ProjectPageTest, ASecondProjectWhileTheTasksTabShowsReachesTheFeedAtOnce)
     EXPECT_EQ(tabs().needUpdated(FeedTab), 4);
     tabs().setCurrentIndex(TaskTab);
     EXPECT_EQ(tabs().needUpdated(FeedTab), 4) << "showing another tab leaves the feed's count";
-    tasks->calls.clear();
+    ASSERT_FALSE(backend().requests(CmdListTasks).isEmpty());
+    EXPECT_EQ(backend().requests(CmdListTasks).last().args().value(1), QStringLiteral("p1"));
+    const int listed = backend().requests(CmdListTasks).size();
 
     ASSERT_TRUE(page().enterProject(QStringLiteral("p2")));
     EXPECT_EQ(tabs().currentIndex(), TaskTab) << "the tab stays from one project to the next";
     EXPECT_EQ(feedPage().getProjId(), QStringLiteral("p2"));
     EXPECT_EQ(tabs().needUpdated(FeedTab), 0) << "another project's count is not this one's";
-    EXPECT_EQ(tasks->calls, (QStringList{"setProject p2", "reload"}));
+    ASSERT_EQ(backend().requests(CmdListTasks).size(), listed + 1) << "the tasks tab reloads once";
+    EXPECT_EQ(backend().requests(CmdListTasks).last().args().value(1), QStringLiteral("p2"));
     EXPECT_EQ(titleName(), QStringLiteral("城西综合体"));
 
     // The same project again keeps the count the feed reported.
@@ -371,9 +362,13 @@ TEST_F(ProjectPageTest, ASecondProjectWhileTheTasksTabShowsReachesTheFeedAtOnce)
     ASSERT_TRUE(page().enterProject(QStringLiteral("p2")));
     EXPECT_EQ(tabs().needUpdated(FeedTab), 2);
 
-    // A feed entry's task opens through the task page.
+    // A feed entry's task is fetched through the task page, which reports it gone.
+    driver.notices.clear();
     content().openTaskInfo(QStringLiteral("t-9"), false, &page());
-    EXPECT_EQ(tasks->calls.last(), QStringLiteral("showTask t-9 0"));
+    ASSERT_FALSE(backend().requests(CmdGetTask).isEmpty());
+    EXPECT_EQ(backend().requests(CmdGetTask).last().args().value(1), QStringLiteral("t-9"));
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); }));
+    EXPECT_EQ(driver.notices, QStringList{QStringLiteral("任务已经被删除，无法查看具体的详情信息！")});
 }
 
 TEST_F(ProjectPageTest, TheRelatedToMeCountClearsWhenItsTabShows)
@@ -496,9 +491,25 @@ TEST_F(ProjectPageTest, WithoutATaskPageATaskSaysItIsNotAvailable)
 
 TEST_F(ProjectPageTest, TheTaskPagesCloseQuestionIsAskedWhileThePageLives)
 {
-    ShellPages::setTaskPage([](QWidget* parent) { return new RecordingTaskPage(parent); });
-    page();
-    EXPECT_FALSE(CloseActivity::instance().askObservers()) << "the task page refuses";
+    registerTaskPage();
+    ASSERT_TRUE(page().enterProject(QStringLiteral("p1")));
+    page().show();
+    tabs().setCurrentIndex(TaskTab);
+    auto* tasks = qobject_cast<TaskUI*>(content().taskPage());
+    ASSERT_NE(tasks, nullptr);
+
+    // While a task is being created the main window's question reaches its
+    // dialog, which is told to stay.
+    bool mayClose = true;
+    driver.answerNext([&](QDialog* create) {
+        driver.answerNext(Answers::reject);
+        mayClose = CloseActivity::instance().askObservers();
+        create->reject();
+    });
+    tasks->page()->addTaskButton()->click();
+    EXPECT_EQ(driver.modals, (QStringList{"CreateTaskDialog", "OMessageBox"}));
+    EXPECT_FALSE(mayClose);
+
     m_page.reset();
     EXPECT_TRUE(CloseActivity::instance().askObservers()) << "detached with the page";
 }
