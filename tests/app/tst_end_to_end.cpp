@@ -48,6 +48,7 @@
 #include "VQLabel.h"
 
 #include "pb_hxr.pb.h"
+#include "Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,6 @@
 #include <memory>
 
 namespace {
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
 
 void save(QWidget* window, const char* name)
 {

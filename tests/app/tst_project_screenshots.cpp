@@ -15,6 +15,7 @@
 #include "Project/RecommendLineEdit.h"
 #include "RecommendListFrm.h"
 #include "Session/UserSession.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,23 +32,6 @@
 namespace {
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void settle(int ms = 150)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The window over a light backdrop, so the rounded panel and its shadow show.
 void save(QWidget* window, const QString& name)

@@ -25,27 +25,11 @@
 #include <cstdio>
 
 #include "pb_hxr.pb.h"
+#include "Screenshots.h"
 
 #include <sys/stat.h>
 
 namespace {
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void settle(int ms = 200)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The window over a light backdrop, so its rounded panel and shadow show.
 bool save(QWidget* window, const QString& name)
@@ -78,7 +62,7 @@ TEST_F(AppScreenshots, CrashReport)
     ASSERT_TRUE(folder.writeFile("dump/101112-42_1000_0.dmp", "report"));
     std::unique_ptr<VQStaticDialog> dialog = createBugReport(crashReportFile("101112-42_1000_0.dmp"));
     dialog->show();
-    settle();
+    settle(200);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("BugReportDialog"))->size(), QSize(525, 336));
     EXPECT_TRUE(save(dialog.get(), QStringLiteral("app_crash_report")));
 }
@@ -92,7 +76,7 @@ TEST_F(AppScreenshots, UpdateTip)
     tipUpdateWidget()->move(270, 40);
     window.show();
     TipUpdatePolicy().execute();
-    settle();
+    settle(200);
     EXPECT_EQ(tipUpdateWidget()->size(), QSize(120, 32));
     EXPECT_TRUE(save(&window, QStringLiteral("app_update_tip")));
 }
@@ -138,7 +122,7 @@ TEST_F(AppScreenshots, HomePage)
         page.resize(1100, 560);
         page.show();
         page.showProjects();
-        settle();
+        settle(200);
         EXPECT_EQ(page.projectListView()->projectCount(), 5);
         EXPECT_TRUE(save(&page, QStringLiteral("app_home_page")));
     }

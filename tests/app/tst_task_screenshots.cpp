@@ -22,6 +22,7 @@
 #include "TextEditItemValueWidget.h"
 
 #include "pb_hxr.pb.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,23 +44,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
 const QString kUser = QStringLiteral("92001");
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void settle(int ms = 150)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The window over a light backdrop, so the rounded panel and its shadow show.
 void save(QWidget* window, const QString& name)

@@ -6,6 +6,7 @@
 
 #include "AppLoaders.h"
 #include "QSettingsWrapper.h"
+#include "Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,6 @@ using namespace viewtest;
 namespace {
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
 
 void save(QWidget* window, const QString& name)
 {

@@ -15,6 +15,7 @@
 #include "AppLoaders.h"
 #include "LocalClock.h"
 #include "ProjectFeedPage.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -29,15 +30,6 @@ using feedtest::FeedTestEnvironment;
 using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
 
 fake::Reply sample(const char* file)
 {

@@ -14,6 +14,7 @@
 #include "ComboxItemValueWidget.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,15 +36,6 @@
 namespace {
 
 using Reply = TestHttpServer::Reply;
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // The window as it sits on a plain desktop, so the rounded panel and its
 // shadow show.

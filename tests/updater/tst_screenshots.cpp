@@ -7,6 +7,7 @@
 #include "UpdaterWindow.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,23 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void settle(int ms = 200)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The window over a light backdrop, so its rounded panel and shadow show.
 bool save(QWidget* window, const QString& name)
@@ -72,7 +56,7 @@ TEST_F(UpdaterScreenshots, UpdatePage)
 {
     UpdaterWindow window(1);
     window.dialog()->show();
-    settle();
+    settle(200);
     EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_update_page")));
 }
 
@@ -80,7 +64,7 @@ TEST_F(UpdaterScreenshots, CheckPage)
 {
     UpdaterWindow window(0);
     window.dialog()->show();
-    settle();
+    settle(200);
     EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_check_page")));
 }
 
@@ -88,7 +72,7 @@ TEST_F(UpdaterScreenshots, CloseQuestion)
 {
     UpdaterWindow window(1);
     window.dialog()->show();
-    settle();
+    settle(200);
     bool saved = false;
     QTimer::singleShot(300, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {

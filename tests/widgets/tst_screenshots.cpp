@@ -29,6 +29,7 @@
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
 #include "WidgetTestUtil.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,23 +46,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString screenshotFolder()
-{
-    const QByteArray build = qgetenv("KX_TEST_BINARY_DIR");
-    const QString folder = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
-                           + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void settle(int ms = 150)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The shown window of that object name (a prompt's own window), or null.
 QWidget* visibleWindow(const QString& objectName)
