@@ -34,12 +34,7 @@ namespace {
 // The window over a light backdrop, so its rounded panel and shadow show.
 bool save(QWidget* window, const QString& name)
 {
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
-    desktop.fill(QColor(233, 237, 242));
-    QPainter painter(&desktop);
-    painter.drawImage(30, 30, own);
-    painter.end();
+    const QImage desktop = onBackdrop(window);
     const QString path = screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     std::printf("screenshot: %s\n", qPrintable(path));
     return desktop.save(path);

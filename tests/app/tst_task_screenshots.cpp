@@ -49,12 +49,7 @@ const QString kUser = QStringLiteral("92001");
 void save(QWidget* window, const QString& name)
 {
     settle();
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
-    desktop.fill(QColor(233, 237, 242));
-    QPainter painter(&desktop);
-    painter.drawImage(30, 30, own);
-    painter.end();
+    const QImage desktop = onBackdrop(window);
     const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
     ASSERT_TRUE(desktop.save(path)) << path.toStdString();
     std::printf("screenshot: %s\n", qPrintable(path));

@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QWidget>
 
 // <build>/screenshots (the build folder the tests are told about, or the
 // working folder), made when missing.
@@ -26,4 +30,17 @@ inline void settle(int ms = 150)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window's picture over a light backdrop, so a rounded panel and its
+// shadow show.
+inline QImage onBackdrop(QWidget* window)
+{
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    desktop.fill(QColor(233, 237, 242));
+    QPainter painter(&desktop);
+    painter.drawImage(30, 30, own);
+    painter.end();
+    return desktop;
 }

@@ -56,22 +56,10 @@ QWidget* visibleWindow(const QString& objectName)
     return nullptr;
 }
 
-// The window as it sits on a plain desktop: its own (translucent) picture laid
-// over a light backdrop, so the rounded panel and its shadow show.
-QImage onDesktop(QWidget* window)
-{
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
-    desktop.fill(QColor(233, 237, 242));
-    QPainter painter(&desktop);
-    painter.drawImage(30, 30, own);
-    return desktop;
-}
-
 void save(QWidget* window, const QString& name)
 {
     const QString path = screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(onDesktop(window).save(path)) << path.toStdString();
+    ASSERT_TRUE(onBackdrop(window).save(path)) << path.toStdString();
     std::printf("screenshot: %s\n", qPrintable(path));
 }
 
@@ -232,7 +220,7 @@ TEST_F(Screenshots, DialogWithWarningBanner)
         QWidget* banner = visibleWindow(QStringLiteral("WarningMsgBox"));
         ASSERT_NE(banner, nullptr);
         // The banner is a window of its own: lay it over the dialog's picture.
-        QImage picture = onDesktop(&dialog);
+        QImage picture = onBackdrop(&dialog);
         QPainter painter(&picture);
         painter.setOpacity(banner->windowOpacity());
         painter.drawImage(banner->pos() - dialog.pos() + QPoint(30, 30), banner->grab().toImage());
