@@ -29,8 +29,10 @@
 #include "Task/WorkFlowPage.h"
 #include "Task/WorkFlowScrollWdt.h"
 #include "Task/WorkReport.h"
+#include "ChoosingShell.h"
 #include "OslTestFolder.h"
 #include "SampleStandIns.h"
+#include "Screenshots.h"
 #include "Settings/SettingsDialog.h"
 #include "TitleBar/VQTitlebar.h"
 
@@ -48,7 +50,6 @@
 #include "VQLabel.h"
 
 #include "pb_hxr.pb.h"
-#include "Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -190,21 +191,6 @@ struct Walk
 };
 Walk* g_walk = nullptr;
 
-// The desktop's file dialogs: each call takes the next answer.
-class ChoosingShell : public FileShell
-{
-public:
-    QList<QStringList> answers;
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    bool open(const QString&) override { return false; }
-    void showInFolder(const QString&) override {}
-};
 ChoosingShell* g_shell = nullptr;
 
 PrjContent* content()

@@ -4,6 +4,7 @@
 #include "Task/TaskAddFileDisplayWdt.h"
 #include "Task/WorkReportSink.h"
 
+#include "ChoosingShell.h"
 #include "DialogDriver.h"
 #include "FakeObjectStore.h"
 #include "TempProgramFolder.h"
@@ -46,23 +47,6 @@ public:
 };
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new UploadEnvironment());
-
-// Answers the file choosers with the lists the test queued.
-class ChoosingShell : public FileShell
-{
-public:
-    QList<QStringList> answers;
-
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    bool open(const QString&) override { return false; }
-    void showInFolder(const QString&) override {}
-};
 
 class Attachments : public ::testing::Test
 {

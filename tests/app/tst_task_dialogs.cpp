@@ -1,6 +1,7 @@
 // The create and view task dialogs over the real project data layer against
 // the fake backend.
 #include "AppDataEnvironment.h"
+#include "ChoosingShell.h"
 #include "DialogDriver.h"
 
 #include "Task/CreateTaskDialog.h"
@@ -68,21 +69,6 @@ TaskPtr makeTask(Role role, int type, int status)
     return task;
 }
 
-class NoChoiceShell : public FileShell
-{
-public:
-    QList<QStringList> answers;
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    bool open(const QString&) override { return false; }
-    void showInFolder(const QString&) override {}
-};
-
 class TaskDialogsTest : public ::testing::Test
 {
 protected:
@@ -95,7 +81,7 @@ protected:
                                  .arg(kUser)),
                   QStringList());
         backend().clear();
-        auto owned = std::make_unique<NoChoiceShell>();
+        auto owned = std::make_unique<ChoosingShell>();
         shell = owned.get();
         previousShell = FileShell::install(std::move(owned));
     }
@@ -108,7 +94,7 @@ protected:
     }
 
     DialogDriver driver;
-    NoChoiceShell* shell = nullptr;
+    ChoosingShell* shell = nullptr;
     std::unique_ptr<FileShell> previousShell;
 };
 

@@ -1,6 +1,7 @@
 // The task form over the real project data layer against the fake backend,
 // with attachments uploaded to the fake object store.
 #include "AppDataEnvironment.h"
+#include "ChoosingShell.h"
 #include "DialogDriver.h"
 
 #include "Task/SelectMember.h"
@@ -63,21 +64,6 @@ TaskPtr makeTask(int descType, int type = 0, const QDateTime& end = QDateTime())
         message.set_f_task_end(end.toSecsSinceEpoch());
     return TaskPtr(createPrjTaskFromPb(message));
 }
-
-class ChoosingShell : public FileShell
-{
-public:
-    QList<QStringList> answers;
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    bool open(const QString&) override { return false; }
-    void showInFolder(const QString&) override {}
-};
 
 class TaskFormTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The work report dialog over the real project data layer, the fake backend
 // and the fake object store.
 #include "AppDataEnvironment.h"
+#include "ChoosingShell.h"
 #include "DialogDriver.h"
 
 #include "Task/UploadRecord.h"
@@ -44,24 +45,6 @@ struct TaskReleaser
     void operator()(IDVNPrjTask* task) const { task->release(); }
 };
 using TaskPtr = std::unique_ptr<IDVNPrjTask, TaskReleaser>;
-
-class ChoosingShell : public FileShell
-{
-public:
-    QList<QStringList> answers;
-    QStringList folders; // where each chooser started
-
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString& folder, const QString&) override
-    {
-        folders << folder;
-        return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    bool open(const QString&) override { return false; }
-    void showInFolder(const QString&) override {}
-};
 
 bool closeMarkShows(FileDisplayWdt* tile)
 {
