@@ -1,18 +1,20 @@
 #pragma once
 
+#include "FileTransfer.h"
+
 #include <QString>
 
 class FileDisplayWdt;
 class FileTransferController;
 class WorkReportSink;
 
-// Transfer codes of an upload's end.
-enum UploadCode {
-    UploadCancelled = 1001,
-    UploadDone = 1002,
-    UploadPending = 1003, // added, or on its way
-    UploadFailed = 1004,
-    UploadPaused = 1005,
+// An upload's state: the transfer's own codes, under the names the forms use.
+enum UploadCode : int {
+    UploadCancelled = TransferCancelled,
+    UploadDone = TransferSucceeded,
+    UploadPending = TransferRunning, // added, or on its way
+    UploadFailed = TransferFailed,
+    UploadPaused = TransferPaused,
 };
 
 // One attached file of a form and its upload.
