@@ -2,6 +2,7 @@
 // look by eye: written to <build>/screenshots/. Runs under Xvfb when the build
 // machine has it, with the program's style sheet and Chinese texts.
 #include "AppDataEnvironment.h"
+#include "AppScreenshots.h"
 #include "DialogDriver.h"
 
 #include "AppLoaders.h"
@@ -38,32 +39,12 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
 // The window over a light backdrop, so the rounded panel and its shadow show.
-void save(QWidget* window, const QString& name)
-{
-    settle();
-    const QImage desktop = onBackdrop(window);
-    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
-    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
-    std::printf("screenshot: %s\n", qPrintable(path));
-}
-
-class MembersScreenshots : public ::testing::Test
+class MembersScreenshots : public AppScreenshotTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
-        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
-        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
-            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
-        loadLanguage(QStringLiteral("chinese"));
-        loadStyleSheet(QString());
-    }
-
     void SetUp() override
     {
-        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
-            << "no font that writes Chinese is installed";
+        ASSERT_NO_FATAL_FAILURE(requireChineseFont());
         ASSERT_TRUE(UserSession::instance().initialize(QStringLiteral("91001")));
     }
 
@@ -99,7 +80,7 @@ TEST_F(MembersScreenshots, OwnCardAndAnothersCard)
     editable.setBottomHalf(form);
     form->loadAvatar();
     editable.show();
-    save(&editable, QStringLiteral("person_info_own"));
+    saveAppScreenshot(&editable, QStringLiteral("person_info_own"));
 
     auto other = card(false);
     VQStaticDialog readOnly(nullptr);
@@ -109,7 +90,7 @@ TEST_F(MembersScreenshots, OwnCardAndAnothersCard)
     otherForm->setReadOnly();
     otherForm->loadAvatar();
     readOnly.show();
-    save(&readOnly, QStringLiteral("person_info_other"));
+    saveAppScreenshot(&readOnly, QStringLiteral("person_info_other"));
 }
 
 TEST_F(MembersScreenshots, ContactList)
@@ -127,7 +108,7 @@ TEST_F(MembersScreenshots, ContactList)
     ASSERT_TRUE(dialog.load(QStringLiteral("91001"), {QStringLiteral("91003")}));
     dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->setChecked(true);
     dialog.show();
-    save(&dialog, QStringLiteral("contact_list"));
+    saveAppScreenshot(&dialog, QStringLiteral("contact_list"));
     backend().setReply(257, fake::Reply());
 }
 
@@ -156,10 +137,10 @@ TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
         if (box->property("uid").toString() == QStringLiteral("91003"))
             box->setChecked(true);
     dialog.show();
-    save(&dialog, QStringLiteral("member_management"));
+    saveAppScreenshot(&dialog, QStringLiteral("member_management"));
 
     dialog.onChangeJob();
-    save(&dialog, QStringLiteral("member_management_jobs"));
+    saveAppScreenshot(&dialog, QStringLiteral("member_management_jobs"));
     backend().setReply(786, fake::Reply());
 }
 
@@ -171,7 +152,7 @@ TEST_F(MembersScreenshots, AvatarPanel)
     dialog.setBottomHalf(panel);
     panel->setAvatarPath(QStringLiteral(":/icon/resources/images/default_header.png"));
     dialog.show();
-    save(&dialog, QStringLiteral("select_avatar"));
+    saveAppScreenshot(&dialog, QStringLiteral("select_avatar"));
 }
 
 TEST_F(MembersScreenshots, BothPickers)
@@ -179,12 +160,12 @@ TEST_F(MembersScreenshots, BothPickers)
     LocationDlg location(nullptr);
     location.setLocation(QStringLiteral("湖北"), QStringLiteral("武汉"), QStringLiteral("江汉区建设大道 568 号"));
     location.show();
-    save(&location, QStringLiteral("location"));
+    saveAppScreenshot(&location, QStringLiteral("location"));
 
     ProjectDurationDlg duration(nullptr);
     duration.setDuration(QDate(2025, 3, 1), QDate(2026, 6, 30));
     duration.show();
-    save(&duration, QStringLiteral("project_duration"));
+    saveAppScreenshot(&duration, QStringLiteral("project_duration"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // it, with the program's style sheet and Chinese texts. The project page
 // itself is pictured by the end-to-end run over the sample project.
 #include "AppDataEnvironment.h"
+#include "AppScreenshots.h"
 #include "DialogDriver.h"
 
 #include "AppLoaders.h"
@@ -34,15 +35,6 @@ namespace {
 auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
 
 // The window over a light backdrop, so the rounded panel and its shadow show.
-void save(QWidget* window, const QString& name)
-{
-    settle();
-    const QImage desktop = onBackdrop(window);
-    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
-    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
-    std::printf("screenshot: %s\n", qPrintable(path));
-}
-
 // The project search answers with these names, the first with the search's
 // highlight.
 void answerSearch(const QStringList& names)
@@ -61,23 +53,12 @@ void answerSearch(const QStringList& names)
         [body](const TestHttpServer::Request&) { return TestHttpServer::Reply::json(body); });
 }
 
-class ProjectScreenshots : public ::testing::Test
+class ProjectScreenshots : public AppScreenshotTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
-        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
-        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
-            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
-        loadLanguage(QStringLiteral("chinese"));
-        loadStyleSheet(QString());
-    }
-
     void SetUp() override
     {
-        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
-            << "no font that writes Chinese is installed";
+        ASSERT_NO_FATAL_FAILURE(requireChineseFont());
         ASSERT_TRUE(UserSession::instance().initialize(QStringLiteral("92001")));
     }
 
@@ -96,7 +77,7 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
                   QStringLiteral("滨江花园配套幼儿园及社区中心项目")});
     NewProjectDlg dialog(true, nullptr);
     dialog.show();
-    save(&dialog, QStringLiteral("new_project"));
+    saveAppScreenshot(&dialog, QStringLiteral("new_project"));
 
     auto* name = dialog.findChild<RecommendLineEdit*>();
     ASSERT_NE(name, nullptr);
@@ -107,7 +88,7 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
     auto* list = dialog.findChild<RecommendListFrm*>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(DialogDriver::spinUntil([list] { return list->isVisible(); }));
-    save(&dialog, QStringLiteral("new_project_suggestions"));
+    saveAppScreenshot(&dialog, QStringLiteral("new_project_suggestions"));
 }
 
 TEST_F(ProjectScreenshots, ViewAndJoin)
@@ -123,12 +104,12 @@ TEST_F(ProjectScreenshots, ViewAndJoin)
     project->setMemberCount(8);
     ProjectViewDlg view(project.get(), false, nullptr);
     view.show();
-    save(&view, QStringLiteral("project_view"));
+    saveAppScreenshot(&view, QStringLiteral("project_view"));
 
     JoinProjectDlg join(QStringLiteral("3001"), nullptr);
     join.findChild<KXPlainTextEdit*>()->setPlainText(QStringLiteral("之江建设 施工员"));
     join.show();
-    save(&join, QStringLiteral("project_join"));
+    saveAppScreenshot(&join, QStringLiteral("project_join"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // by eye: written to <build>/screenshots/. Runs under Xvfb when the build
 // machine has it, with the program's style sheet and Chinese texts.
 #include "AppDataEnvironment.h"
+#include "AppScreenshots.h"
 #include "DialogDriver.h"
 
 #include "Calendar/OCalendarView.h"
@@ -46,15 +47,6 @@ fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 const QString kUser = QStringLiteral("92001");
 
 // The window over a light backdrop, so the rounded panel and its shadow show.
-void save(QWidget* window, const QString& name)
-{
-    settle();
-    const QImage desktop = onBackdrop(window);
-    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
-    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
-    std::printf("screenshot: %s\n", qPrintable(path));
-}
-
 int onDay(int dayOffset, int hour)
 {
     const QDate today = QDate::currentDate();
@@ -106,23 +98,12 @@ struct Releaser
     void operator()(T* object) const { object->release(); }
 };
 
-class TaskScreenshots : public ::testing::Test
+class TaskScreenshots : public AppScreenshotTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
-        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
-        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
-            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
-        loadLanguage(QStringLiteral("chinese"));
-        loadStyleSheet(QString());
-    }
-
     void SetUp() override
     {
-        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
-            << "no font that writes Chinese is installed";
+        ASSERT_NO_FATAL_FAILURE(requireChineseFont());
         ASSERT_TRUE(UserSession::instance().initialize(kUser));
         ASSERT_EQ(sqliteRows(AppDataEnvironment::database(kUser),
                              QStringLiteral("insert or replace into tb_users (f_uin, f_name, f_phone) "
@@ -177,7 +158,7 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     page->reload();
     settle();
     EXPECT_TRUE(page->page()->calendar()->scrollBar()->isVisible()) << "more rows than room";
-    save(&window, QStringLiteral("task_page_week"));
+    saveAppScreenshot(&window, QStringLiteral("task_page_week"));
 }
 
 TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
@@ -203,7 +184,7 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
     form->descEdit()->setPlainText(QStringLiteral("检查3号楼5层钢筋绑扎和保护层厚度，发现问题当天整改"));
     dialog.show();
     form->attachments()->onAddFile();
-    save(&dialog, QStringLiteral("task_create_dialog"));
+    saveAppScreenshot(&dialog, QStringLiteral("task_create_dialog"));
 }
 
 TEST_F(TaskScreenshots, ASponsorsViewDialog)
@@ -213,7 +194,7 @@ TEST_F(TaskScreenshots, ASponsorsViewDialog)
     ViewTaskDlg dialog(task.get(), nullptr);
     dialog.setTitleTxt(QStringLiteral("任务详情"));
     dialog.show();
-    save(&dialog, QStringLiteral("task_view_dialog_sponsor"));
+    saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_sponsor"));
 }
 
 TEST_F(TaskScreenshots, TheReceiverPicker)
@@ -238,7 +219,7 @@ TEST_F(TaskScreenshots, TheReceiverPicker)
     }
     picker.setMembersAndSelection(list);
     picker.show();
-    save(&picker, QStringLiteral("task_receiver_picker"));
+    saveAppScreenshot(&picker, QStringLiteral("task_receiver_picker"));
 }
 
 } // namespace

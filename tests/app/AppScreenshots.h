@@ -1,0 +1,49 @@
+#pragma once
+
+// What the screenshot tests of the program's windows share: the shipped style
+// sheet and Chinese texts, and where and how a window's picture is saved.
+
+#include "AppDataEnvironment.h"
+#include "Screenshots.h"
+
+#include "AppLoaders.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+// Saves the window, once it has settled, over the light backdrop as
+// <build>/screenshots/app_<name>.png.
+inline void saveAppScreenshot(QWidget* window, const QString& name)
+{
+    settle();
+    const QImage desktop = onBackdrop(window);
+    const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
+    ASSERT_TRUE(desktop.save(path)) << path.toStdString();
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+class AppScreenshotTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
+            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
+        loadLanguage(QStringLiteral("chinese"));
+        loadStyleSheet(QString());
+    }
+
+    // A picture of Chinese texts without a font for them shows boxes.
+    static void requireChineseFont()
+    {
+        ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
+            << "no font that writes Chinese is installed";
+    }
+};
