@@ -10,6 +10,7 @@
 #include "Startup/VequaStartup.h"
 
 #include "ComboxItemValueWidget.h"
+#include "SampleStandIn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,39 +101,6 @@ int bareChild(int argc, char** argv)
     return application.exec();
 }
 
-// A stand-in server, ready once it says it listens.
-class StandIn
-{
-public:
-    StandIn(const QString& program, const QStringList& arguments)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start();
-        QByteArray output;
-        QElapsedTimer waited;
-        waited.start();
-        while (!output.contains("listening on") && waited.elapsed() < 10000
-               && m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(200);
-            output += m_process.readAll();
-        }
-        m_ready = output.contains("listening on");
-    }
-    ~StandIn()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    QProcess m_process;
-    bool m_ready = false;
-};
-
 bool copyTree(const QString& from, const QString& to)
 {
     const QFileInfo source(from);
@@ -208,9 +176,9 @@ int main(int argc, char** argv)
     config.close();
 
     const QString sample = QStringLiteral(KX_SAMPLE_DIR);
-    StandIn backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
+    SampleStandIn backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
                     {"--replies", sample + "/backend", "--replies", sample + "/feed", "--program-folder", folder.path()});
-    StandIn http(QStringLiteral(KX_SAMPLEHTTP_SERVER), {"--program-folder", folder.path()});
+    SampleStandIn http(QStringLiteral(KX_SAMPLEHTTP_SERVER), {"--program-folder", folder.path()});
     if (!backend.ready() || !http.ready()) {
         std::fprintf(stderr, "the stand-in servers did not start\n");
         return 1;

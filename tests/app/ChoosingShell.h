@@ -3,6 +3,7 @@
 #include "FileShell.h"
 
 #include <QList>
+#include <memory>
 #include <QStringList>
 
 // The file chooser a user would answer: each request for files takes the next
@@ -23,4 +24,27 @@ public:
     QString chooseFolder(QWidget*, const QString&) override { return {}; }
     bool open(const QString&) override { return false; }
     void showInFolder(const QString&) override {}
+};
+
+// Puts a ChoosingShell in place for its lifetime and the shell it replaced
+// back afterwards.
+class InstalledChooser
+{
+public:
+    InstalledChooser()
+    {
+        auto owned = std::make_unique<ChoosingShell>();
+        m_shell = owned.get();
+        m_previous = FileShell::install(std::move(owned));
+    }
+    ~InstalledChooser() { FileShell::install(std::move(m_previous)); }
+    InstalledChooser(const InstalledChooser&) = delete;
+    InstalledChooser& operator=(const InstalledChooser&) = delete;
+
+    ChoosingShell* operator->() const { return m_shell; }
+    ChoosingShell& shell() const { return *m_shell; }
+
+private:
+    ChoosingShell* m_shell = nullptr;
+    std::unique_ptr<FileShell> m_previous;
 };

@@ -53,15 +53,11 @@ class Attachments : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto owned = std::make_unique<ChoosingShell>();
-        shell = owned.get();
-        previous = FileShell::install(std::move(owned));
         form.resize(600, 400);
         area = new TaskAddFileDisplayWdt(&form);
         area->setUploadFinishedCallback([this] { ++finishedCalls; });
         dialog.show();
     }
-    void TearDown() override { FileShell::install(std::move(previous)); }
 
     QString makeFile(const QString& name, const QByteArray& content)
     {
@@ -87,8 +83,7 @@ protected:
     }
 
     QTemporaryDir files;
-    ChoosingShell* shell = nullptr;
-    std::unique_ptr<FileShell> previous;
+    InstalledChooser shell;
     QWidget dialog;
     QWidget form{&dialog};
     TaskAddFileDisplayWdt* area = nullptr;

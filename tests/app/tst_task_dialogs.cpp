@@ -81,21 +81,16 @@ protected:
                                  .arg(kUser)),
                   QStringList());
         backend().clear();
-        auto owned = std::make_unique<ChoosingShell>();
-        shell = owned.get();
-        previousShell = FileShell::install(std::move(owned));
     }
     void TearDown() override
     {
-        FileShell::install(std::move(previousShell));
         UserSession::instance().unInitialize();
         backend().setReply(kUpdateTask, fake::Reply());
         AppDataEnvironment::store().clearFailures();
     }
 
     DialogDriver driver;
-    ChoosingShell* shell = nullptr;
-    std::unique_ptr<FileShell> previousShell;
+    InstalledChooser shell;
 };
 
 TEST_F(TaskDialogsTest, ButtonsFollowRoleTypeAndStatus)

@@ -77,13 +77,9 @@ protected:
                                  .arg(kUser)),
                   QStringList());
         backend().clear();
-        auto owned = std::make_unique<ChoosingShell>();
-        shell = owned.get();
-        previousShell = FileShell::install(std::move(owned));
     }
     void TearDown() override
     {
-        FileShell::install(std::move(previousShell));
         UserSession::instance().unInitialize();
         for (int command : {kGetMembers, kCreateTask})
             backend().setReply(command, fake::Reply());
@@ -139,8 +135,7 @@ protected:
 
     DialogDriver driver;
     QTemporaryDir files;
-    ChoosingShell* shell = nullptr;
-    std::unique_ptr<FileShell> previousShell;
+    InstalledChooser shell;
     std::unique_ptr<QWidget> window;
 };
 

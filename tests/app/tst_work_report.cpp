@@ -69,9 +69,6 @@ protected:
                   QStringList());
         backend().clear();
         store().clearOperations();
-        auto owned = std::make_unique<ChoosingShell>();
-        shell = owned.get();
-        previousShell = FileShell::install(std::move(owned));
         pb_prj_t_task message;
         message.set_f_prj_id("7101");
         message.set_f_task_id("t-report");
@@ -79,7 +76,6 @@ protected:
     }
     void TearDown() override
     {
-        FileShell::install(std::move(previousShell));
         backend().setReply(kAddReport, fake::Reply());
         store().clearFailures();
         UserSession::instance().unInitialize();
@@ -119,8 +115,7 @@ protected:
     int initiatedUploads() const { return store().operations(fake::FakeObjectStore::Operation::Initiate).size(); }
 
     QTemporaryDir files;
-    ChoosingShell* shell = nullptr;
-    std::unique_ptr<FileShell> previousShell;
+    InstalledChooser shell;
     TaskPtr task;
     DialogDriver driver;
 };
