@@ -21,6 +21,7 @@
 #include "IDVNTask.h"
 #include "IProjectInfo.h"
 #include "KxDataPushService.h"
+#include "PushSeen.h"
 #include "Session/UserSession.h"
 #include "ShellPages.h"
 #include "TextEditItemValueWidget.h"
@@ -123,16 +124,6 @@ QByteArray listPush(int updateType, const QList<TaskSpec>& specs)
         *list->add_f_tasks() = serverTask(spec);
     return QByteArray::fromStdString(push.SerializeAsString());
 }
-
-// Attached after the page: it sees a push once the page has handled it.
-class PushSeen : public KxDataPushServiceObserver
-{
-public:
-    PushSeen() { kx_data_push_service_attach(this); }
-    ~PushSeen() { kx_data_push_service_detach(this); }
-    void onReceiveMessage(const MessageContext&) override { ++count; }
-    int count = 0;
-};
 
 bool pushAndWait(const QByteArray& body)
 {

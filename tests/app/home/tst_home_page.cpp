@@ -13,6 +13,7 @@
 #include "FakeBackend.h"
 #include "IPrjDataStorager.h"
 #include "KxDataPushService.h"
+#include "PushSeen.h"
 #include "OslTestFolder.h"
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
@@ -99,16 +100,6 @@ QByteArray projectPush(int updateType, const QList<pb_prj_t_info>& projects)
         *list->add_f_prjs() = info;
     return QByteArray::fromStdString(push.SerializeAsString());
 }
-
-// Attached after the page: it sees a push once the page has handled it.
-class PushSeen : public KxDataPushServiceObserver
-{
-public:
-    PushSeen() { kx_data_push_service_attach(this); }
-    ~PushSeen() { kx_data_push_service_detach(this); }
-    void onReceiveMessage(const MessageContext&) override { ++count; }
-    int count = 0;
-};
 
 class HomePageTest : public ::testing::Test
 {
