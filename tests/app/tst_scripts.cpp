@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,20 +61,21 @@ protected:
 TEST_F(ScriptTest, FunctionsReachTheHostThroughThisButTopLevelCodeCannot)
 {
     writeScript("home/reach.js", R"(
-        var spacingAtLoad = typeof mainWindow;
-        ({ spacing: function () { return this.mainWindow.spacing; },
-           twice: function (n) { return this.mainWindow.twice(n); },
+        var hostAtLoad = typeof mainWindow;
+        ({ name: function () { return this.mainWindow.objectName; },
            pick: function (n) { switch (n) { case 1: return "one"; default: return "other"; } } })
     )");
-    writeScript("home/toplevel.js", "mainWindow.spacing;\n({})");
+    writeScript("home/toplevel.js", "mainWindow.objectName;\n({})");
 
     {
         JSAble able(QStringLiteral("home/reach.js"), &host);
         QtScriptHelper& script = able.scriptRunner();
-        EXPECT_EQ(script.globalProperty("spacingAtLoad").toString(), QStringLiteral("undefined"));
-        EXPECT_EQ(script.call("spacing").toInt32(), 7);
-        EXPECT_EQ(script.call("twice", 21).toInt32(), 42);
+        EXPECT_EQ(script.globalProperty("hostAtLoad").toString(), QStringLiteral("undefined"));
+        EXPECT_EQ(script.call("name").toString(), QStringLiteral("host"));
         EXPECT_EQ(script.call("pick", 1).toString(), QStringLiteral("one"));
+        // Read again for each call.
+        host.setObjectName(QStringLiteral("renamed"));
+        EXPECT_EQ(script.call("name").toString(), QStringLiteral("renamed"));
     }
     MessageCapture messages;
     JSAble failing(QStringLiteral("home/toplevel.js"), &host);
@@ -81,16 +83,27 @@ TEST_F(ScriptTest, FunctionsReachTheHostThroughThisButTopLevelCodeCannot)
     EXPECT_TRUE(messages.contains(QStringLiteral("backtrace:")));
 }
 
-TEST_F(ScriptTest, TheHostsChildrenAndDeleteLaterAreOutOfReach)
+// The host is a plain object of values: none of its children, properties,
+// slots or the object tree's functions reach the script.
+TEST_F(ScriptTest, TheHostShowsValuesOnlyAndNothingThatReachesItsObjects)
 {
-    writeScript("reach.js", R"(({
-        child: function () { return typeof this.mainWindow.secret; },
-        remove: function () { return typeof this.mainWindow.deleteLater; },
-        own: function () { return typeof this.mainWindow.twice; } }))");
+    writeScript("reach.js", "({ type: function (what) { return typeof this.mainWindow[what]; } })");
     JSAble able(QStringLiteral("reach.js"), &host);
-    EXPECT_EQ(able.scriptRunner().call("child").toString(), QStringLiteral("undefined"));
-    EXPECT_EQ(able.scriptRunner().call("remove").toString(), QStringLiteral("undefined"));
-    EXPECT_EQ(able.scriptRunner().call("own").toString(), QStringLiteral("function"));
+    const struct
+    {
+        const char* member;
+        const char* type;
+    } cases[] = {
+        {"objectName", "string"},   {"secret", "undefined"},       {"deleteLater", "undefined"},
+        {"findChild", "undefined"}, {"findChildren", "undefined"}, {"children", "undefined"},
+        {"parent", "undefined"},    {"twice", "undefined"},        {"spacing", "undefined"},
+        {"destroyed", "undefined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        EXPECT_EQ(able.scriptRunner().call("type", QScriptValueList() << QScriptValue(c.member)).toString(),
+                  QLatin1String(c.type));
+    }
 }
 
 TEST_F(ScriptTest, UnknownNamesGiveInvalidValuesQuietly)
@@ -240,6 +253,32 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     }
 }
 
+// A single built-in call runs in the engine's own code, where the statement
+// hook never comes (this join took 6 to 11 s on loaded machines): the caller
+// stops waiting for it, the script is passed over until the call has ended,
+// and then it runs again.
+TEST_F(ScriptTest, ALongBuiltInCallDoesNotHoldTheCaller)
+{
+    writeScript("builtin.js", "({ long: function () { return Array(30000000).join('ab').length; },"
+                              " fine: function () { return 5; } })");
+    JSAble able(QStringLiteral("builtin.js"), &host);
+    MessageCapture messages;
+    EXPECT_FALSE(able.scriptRunner().call("long").isValid());
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: long")));
+    // Until then the script is passed over at once.
+    EXPECT_TRUE(able.scriptRunner().isBusy());
+    EXPECT_FALSE(able.scriptRunner().call("fine").isValid());
+    EXPECT_TRUE(messages.contains(QStringLiteral("script still busy with a stopped run, skipped: fine")));
+
+    // The long call goes on by itself; once it has ended, the script runs.
+    QElapsedTimer clock;
+    clock.start();
+    while (able.scriptRunner().isBusy() && clock.elapsed() < 300000)
+        QThread::msleep(20);
+    EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
+}
+
 } // namespace
 
 #include "tst_scripts.moc"
+

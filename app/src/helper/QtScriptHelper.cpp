@@ -4,6 +4,7 @@
 #include "helper/ScriptBlockMarks.h"
 #include "helper/ScriptFiles.h"
 #include "helper/ScriptTimeLimit.h"
+#include "helper/ScriptWorker.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -21,20 +22,64 @@ private:
     ScriptTimeLimit& m_limit;
 };
 
-void reportTimeout(const QString& what)
+// Logs the engine's uncaught exception with its backtrace.
+void reportError(const QScriptEngine& engine)
 {
-    qCDebug(lcApp).noquote() << "script stopped after" << QtScriptHelper::kTimeLimitMs << "ms:" << what;
+    qCDebug(lcApp).noquote() << "evaluate js file faield , fileName = " + engine.uncaughtException().toString()
+            + QStringLiteral("\n backtrace:") + engine.uncaughtExceptionBacktrace().join(QLatin1Char('\n'));
+}
+
+QScriptValue hostObject(QScriptEngine& engine, const QVariantMap& values)
+{
+    QScriptValue host = engine.newObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        host.setProperty(it.key(), engine.toScriptValue(it.value()));
+    return host;
 }
 
 } // namespace
 
 QtScriptHelper::QtScriptHelper()
-    : m_timeLimit(new ScriptTimeLimit(&m_engine, kTimeLimitMs))
+    : m_worker(new ScriptWorker(kTimeLimitMs))
 {
-    m_engine.setAgent(m_timeLimit);
 }
 
 QtScriptHelper::~QtScriptHelper() = default;
+
+bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue& result) const
+{
+    ScriptOutcome outcome;
+    // Everything the job needs goes with it: it may outlive this call.
+    const ScriptWorker::Result run = m_worker->run(
+        [job](ScriptContext& context) {
+            QScriptValue value;
+            {
+                TimedRun timed(context.limit);
+                value = job(context.engine, context.module);
+            }
+            if (context.limit.wasAborted()) {
+                ScriptOutcome stopped;
+                stopped.stopped = true;
+                return stopped;
+            }
+            ScriptOutcome outcome = ScriptOutcome::of(value);
+            outcome.threw = context.engine.hasUncaughtException();
+            if (outcome.threw)
+                reportError(context.engine);
+            return outcome;
+        },
+        kWaitLimitMs, outcome);
+    if (run == ScriptWorker::Result::Busy) {
+        qCDebug(lcApp).noquote() << "script still busy with a stopped run, skipped:" << what;
+        return false;
+    }
+    if (run == ScriptWorker::Result::Overran || outcome.stopped) {
+        qCDebug(lcApp).noquote() << "script stopped after" << kTimeLimitMs << "ms:" << what;
+        return false;
+    }
+    result = outcome.toScriptValue(m_values);
+    return !outcome.threw;
+}
 
 bool QtScriptHelper::load(const QString& path)
 {
@@ -47,45 +92,40 @@ bool QtScriptHelper::load(const QString& path)
     }
     QTextStream stream(&script);
     stream.setCodec("utf-8");
-    const QString text = stream.readAll();
+    const QString text = markScriptBlocks(stream.readAll());
     script.close();
 
-    {
-        TimedRun run(*m_timeLimit);
-        m_module = m_engine.evaluate(markScriptBlocks(text), QString(), 1);
-    }
-    if (m_timeLimit->wasAborted()) {
-        reportTimeout(path);
-        m_module = QScriptValue();
-        return false;
-    }
-    if (m_engine.hasUncaughtException()) {
-        reportError();
-        return false;
-    }
-    return true;
+    QScriptValue ignored;
+    return runTimed(path,
+                    [text](QScriptEngine& engine, QScriptValue& module) {
+                        // A stopped evaluation gives an invalid value: no module.
+                        module = engine.evaluate(text, QString(), 1);
+                        return module;
+                    },
+                    ignored);
 }
 
 QScriptValue QtScriptHelper::call(const QString& name, const QScriptValueList& args)
 {
+    QVariantList values;
+    for (const QScriptValue& arg : args)
+        values << arg.toVariant();
+    const QVariantMap host = m_host ? m_host() : QVariantMap();
     QScriptValue result;
-    bool isFunction = false;
-    {
-        // Reading the property may run a getter of the script: timed as well.
-        TimedRun run(*m_timeLimit);
-        QScriptValue function = m_module.property(name);
-        isFunction = function.isFunction();
-        if (isFunction)
-            result = function.call(m_module, args);
-    }
-    if (m_timeLimit->wasAborted()) {
-        reportTimeout(name);
-        return QScriptValue();
-    }
-    if (!isFunction)
-        return QScriptValue();
-    if (m_engine.hasUncaughtException())
-        reportError();
+    runTimed(name,
+             [name, values, host](QScriptEngine& engine, QScriptValue& module) {
+                 // Reading the property may run a getter of the script: timed as well.
+                 if (module.isObject())
+                     module.setProperty(QStringLiteral("mainWindow"), hostObject(engine, host));
+                 QScriptValue function = module.property(name);
+                 if (!function.isFunction())
+                     return QScriptValue();
+                 QScriptValueList arguments;
+                 for (const QVariant& value : values)
+                     arguments << engine.toScriptValue(value);
+                 return function.call(module, arguments);
+             },
+             result);
     return result;
 }
 
@@ -101,21 +141,19 @@ QScriptValue QtScriptHelper::call(const QString& name, bool value)
 
 QScriptValue QtScriptHelper::globalProperty(const QString& name) const
 {
-    QScriptValue value;
-    {
-        // The variable may be a getter of the script: timed like a call.
-        TimedRun run(*m_timeLimit);
-        value = m_engine.globalObject().property(name);
-    }
-    if (m_timeLimit->wasAborted()) {
-        reportTimeout(name);
-        return QScriptValue();
-    }
-    return value;
+    QScriptValue result;
+    // The variable may be a getter of the script: timed like a call.
+    runTimed(name, [name](QScriptEngine& engine, QScriptValue&) { return engine.globalObject().property(name); },
+             result);
+    return result;
 }
 
-void QtScriptHelper::reportError()
+void QtScriptHelper::setHost(std::function<QVariantMap()> values)
 {
-    qCDebug(lcApp).noquote() << "evaluate js file faield , fileName = " + m_engine.uncaughtException().toString()
-            + QStringLiteral("\n backtrace:") + m_engine.uncaughtExceptionBacktrace().join(QLatin1Char('\n'));
+    m_host = std::move(values);
+}
+
+bool QtScriptHelper::isBusy() const
+{
+    return m_worker->isBusy();
 }

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QScriptEngineAgent>
 
+#include <atomic>
+
 // Stops a script that runs too long. The engine tells it about every
 // statement it runs; once the running evaluation or call has taken longer
 // than the limit, it is aborted. Nothing else runs meanwhile: no event
@@ -15,7 +17,8 @@ public:
     // Around each evaluation or call.
     void start();
     void stop();
-    // Whether the last evaluation or call was stopped.
+    // Whether the last evaluation or call was stopped (asked from any thread:
+    // a stopped run is only unwinding).
     bool wasAborted() const { return m_aborted; }
 
     void positionChange(qint64 scriptId, int lineNumber, int columnNumber) override;
@@ -24,5 +27,5 @@ private:
     QElapsedTimer m_clock;
     int m_limitMs;
     int m_depth = 0;
-    bool m_aborted = false;
+    std::atomic<bool> m_aborted{false};
 };

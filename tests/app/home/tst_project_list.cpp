@@ -26,7 +26,8 @@ var calls = [];
     return {
         reset: function (width) { calls.push("reset " + width); placed = 0; },
         calcNextPos: function () { calls.push("calcNextPos"); placed += 1; return { x: placed * 10, y: placed * 100 }; },
-        suitableHeight: function (exact) { calls.push("suitableHeight " + exact); return placed * 100 + 7; }
+        suitableHeight: function (exact) { calls.push("suitableHeight " + exact); return placed * 100 + 7; },
+        clearCalls: function () { calls.length = 0; }
     };
 })();
 )";
@@ -74,7 +75,7 @@ protected:
     }
 
     QStringList calls() { return view.scriptRunner().globalProperty(QStringLiteral("calls")).toVariant().toStringList(); }
-    void resetCalls() { view.scriptRunner().engine().evaluate(QStringLiteral("calls.length = 0;")); }
+    void resetCalls() { view.scriptRunner().call(QStringLiteral("clearCalls")); }
 
     QStringList pass(int placed)
     {
@@ -289,6 +290,64 @@ TEST_F(ProjectListViewTest, ATileRemovedInsideItsOwnClickIsNotTouchedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(clicked.isNull());
     EXPECT_EQ(view.projectCount(), 0);
+}
+
+// A layout script that reaches for the tiles through its host, as one that
+// deletes them in "reset" would, leaves every tile where it is: the host it
+// sees holds values only.
+TEST(ProjectListViewScript, CannotReachTheTilesThroughItsHost)
+{
+    ProgramFolder* layout = static_cast<ProgramFolder*>(environment);
+    const QString file = QStringLiteral("script/home/ProjectListView.js");
+    ASSERT_TRUE(layout->folder.writeFile(file, R"(
+var seen = [];
+(function () {
+    var placed = 0;
+    function attempt(what, act) {
+        try { act(); seen.push(what + " ran"); } catch (e) { seen.push(what + " refused"); }
+    }
+    return {
+        reset: function (width) {
+            var host = this.mainWindow;
+            seen.push(host.objectName + " " + host.width);
+            attempt("findChild", function () { host.findChild("ProjectOverview").deleteLater(); });
+            attempt("findChildren", function () {
+                var tiles = host.findChildren("ProjectOverview");
+                for (var i = 0; i < tiles.length; ++i) tiles[i].deleteLater();
+            });
+            attempt("deleteLater", function () { host.deleteLater(); });
+            placed = 0;
+        },
+        calcNextPos: function () { placed += 1; return { x: placed * 10, y: placed * 100 }; },
+        suitableHeight: function (exact) { return placed * 100; }
+    };
+})();
+)"));
+    struct Restore
+    {
+        ProgramFolder* layout;
+        QString file;
+        ~Restore() { layout->folder.writeFile(file, kCountingScript); }
+    } restore{layout, file};
+
+    ProjectListView view(nullptr);
+    view.resize(700, 100);
+    ProjectList projects;
+    projects << project("A", "甲").release() << project("B", "乙").release();
+    view.setProjects(projects);
+    QList<QPointer<ProjectOverview>> tiles;
+    for (ProjectOverview* tile : view.findChildren<ProjectOverview*>())
+        tiles << tile;
+    ASSERT_EQ(tiles.size(), 2);
+
+    view.relayout();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<ProjectOverview>& tile : tiles)
+        EXPECT_FALSE(tile.isNull());
+    EXPECT_EQ(tileIds(view), QStringList({"A", "B"}));
+    const QStringList seen = view.scriptRunner().globalProperty(QStringLiteral("seen")).toVariant().toStringList();
+    EXPECT_EQ(seen.mid(seen.lastIndexOf(QStringLiteral("ProjectListView 700"))),
+              (QStringList{"ProjectListView 700", "findChild refused", "findChildren refused", "deleteLater refused"}));
 }
 
 } // namespace

@@ -8,9 +8,10 @@ class QObject;
 
 // Base of the widgets that take layout values from a script: loads
 // "script/<fileName>" of the program folder when the widget is made and shows
-// the widget to the script's functions as this.mainWindow (its own
-// properties, signals and slots; not its children, not deleteLater). A
-// widget whose script is missing or fails works on with invalid values.
+// the widget to the script's functions as this.mainWindow, a plain object of
+// values read before each call: "objectName", and for a widget "width" and
+// "height". A widget whose script is missing or fails works on with invalid
+// values.
 class JSAble
 {
 public:

@@ -4,19 +4,30 @@
 #include <QScriptValue>
 #include <QScriptValueList>
 #include <QString>
+#include <QVariantMap>
 
-class ScriptTimeLimit;
+#include <functional>
+#include <memory>
+
+class ScriptWorker;
 
 // Runs one layout script of the program folder's "script" folder in an engine
 // of its own: evaluates the file once, reads the script's global variables and
 // calls the functions of the value the file evaluates to (its module), with
-// the module as this-object.
+// the module as this-object. Used on the user-interface thread.
 //
 // The scripts come from the installation, not from us, so they are held
 // short: only files inside the script folder that group and others cannot
-// write are run, and any evaluation or call that runs past about a second is
-// stopped (without running the event loop, so a layout pass stays a layout
-// pass).
+// write are run, and the engine runs on a thread of its own (ScriptWorker).
+// Each evaluation, call or read is stopped after about a second between
+// statements, and the user-interface thread waits for it a little longer at
+// most: a run that is still in one long built-in call by then gives an
+// invalid value, and until it has ended every further use of this script
+// gives an invalid value at once. Nothing runs the event loop meanwhile, so a
+// layout pass stays a layout pass.
+//
+// What the script's functions see of their host is the plain object
+// this.mainWindow, made afresh before each call from setHost()'s values.
 class QtScriptHelper
 {
 public:
@@ -31,7 +42,8 @@ public:
     bool load(const QString& path);
 
     // The module's function name called with args; an invalid value when there
-    // is no such function, the exception value when it threw.
+    // is no such function or the run was stopped, the exception value when it
+    // threw. Arguments are taken as plain values (numbers, texts, lists, maps).
     QScriptValue call(const QString& name, const QScriptValueList& args = QScriptValueList());
     QScriptValue call(const QString& name, int value);
     QScriptValue call(const QString& name, bool value);
@@ -39,18 +51,26 @@ public:
     // A global variable of the script; invalid when it defines none.
     QScriptValue globalProperty(const QString& name) const;
 
-    // Logs the engine's uncaught exception with its backtrace.
-    void reportError();
+    // The values of this.mainWindow (names to numbers or texts), asked for
+    // before each call.
+    void setHost(std::function<QVariantMap()> values);
 
-    QScriptEngine& engine() { return m_engine; }
-    QScriptValue& module() { return m_module; }
+    // Whether a run that overran its wait still occupies the script's engine.
+    bool isBusy() const;
 
-    // How long one evaluation or call may run.
+    // How long one evaluation or call may run between statements, and how
+    // long the caller waits for it at most.
     static constexpr int kTimeLimitMs = 1000;
+    static constexpr int kWaitLimitMs = kTimeLimitMs + 250;
 
 private:
-    // The engine goes first, the module value after it.
-    QScriptValue m_module;
-    QScriptEngine m_engine;
-    ScriptTimeLimit* m_timeLimit; // owned by the engine
+    using Job = std::function<QScriptValue(QScriptEngine&, QScriptValue& module)>;
+    // Runs job timed on the engine's thread; false when it was stopped or
+    // could not run. what names it in the log.
+    bool runTimed(const QString& what, const Job& job, QScriptValue& result) const;
+
+    std::function<QVariantMap()> m_host;
+    std::unique_ptr<ScriptWorker> m_worker;
+    // Holds the values handed back to the caller; runs no script code.
+    mutable QScriptEngine m_values;
 };

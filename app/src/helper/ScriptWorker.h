@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QScriptValue>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QScriptEngine;
+class ScriptTimeLimit;
+
+// What a script run gave, as plain data that may cross threads.
+struct ScriptOutcome
+{
+    enum Kind { Invalid, Undefined, Null, Value, Error };
+    Kind kind = Invalid;
+    QVariant value;    // Value
+    QString errorName; // Error: "TypeError", ...
+    QString errorText; // Error: its message
+    bool stopped = false; // by the time limit
+    bool threw = false;   // with an uncaught exception (the value is it)
+
+    // From a value of the worker's engine (on the worker's thread).
+    static ScriptOutcome of(const QScriptValue& value);
+    // As a value of engine (on engine's thread).
+    QScriptValue toScriptValue(QScriptEngine& engine) const;
+};
+
+// The engine and the module, as a job sees them on the worker's thread.
+struct ScriptContext
+{
+    QScriptEngine& engine;
+    ScriptTimeLimit& limit;
+    QScriptValue& module;
+};
+
+// One script engine on a thread of its own, so that no script run can hold
+// the user-interface thread: a built-in call such as a join of millions of
+// elements runs in the engine's own code, where no statement hook can stop it.
+// Jobs run there one at a time. The caller waits for its job up to a deadline
+// (and a little longer for a job that the statement hook has stopped, which
+// is only unwinding); a job that overruns it runs on to its end with its
+// result dropped, and until then the worker refuses new jobs at once. The
+// engine is made, used and destroyed on the worker's thread only.
+class ScriptWorker
+{
+public:
+    using Job = std::function<ScriptOutcome(ScriptContext&)>;
+
+    // limitMs: the statement hook's limit for each job (ScriptTimeLimit).
+    explicit ScriptWorker(int limitMs);
+    // Never waits for a running job: the thread ends by itself after it.
+    ~ScriptWorker();
+
+    ScriptWorker(const ScriptWorker&) = delete;
+    ScriptWorker& operator=(const ScriptWorker&) = delete;
+
+    enum class Result { Done, Busy, Overran };
+    // Runs job on the worker's thread and waits up to waitMs for it; outcome
+    // is set when Done. Busy: an earlier job still runs, nothing was started.
+    Result run(const Job& job, int waitMs, ScriptOutcome& outcome);
+
+    // Whether a job runs (one that overran its caller's wait, normally).
+    bool isBusy() const;
+
+    // How much longer a caller waits for a stopped job to unwind.
+    static constexpr int kUnwindMs = 1000;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared; // also held by the thread
+    std::thread m_thread;
+};
