@@ -28,6 +28,10 @@ struct ServerConfigInfo
     // SHA-256 of the package at dl_url, 64 hexadecimal digits ("dl_sha256");
     // a package is only installed when it matches.
     QString dl_sha256;
+    // The publisher's Ed25519 signature of the package's version and digest,
+    // in base64 ("dl_signature"; see UpdatePackage::signedMessage). A package
+    // is only installed when it verifies with the publisher's key.
+    QString dl_signature;
     QString api;
     QString api2;
 };

@@ -4,15 +4,22 @@
 #include <QString>
 
 // The installer package that the server configuration announces ("dl_url"
-// with its digest "dl_sha256"), as it is kept in the configuration folder.
-// The main program and the updater name and check it the same way.
+// with its digest "dl_sha256" and the publisher's signature "dl_signature"),
+// as it is kept in the configuration folder. The main program and the updater
+// name and check it the same way.
+//
+// The configuration may come from anyone on the way, so the digest alone
+// proves nothing: the publisher signs each package with an Ed25519 key, and
+// the installation carries the public half ("update_key.pem" in the
+// configuration folder, PEM). Only a package whose digest the publisher
+// signed for the version announced is ever run.
 namespace UpdatePackage {
 
 // The package's file name: the last element of the address's path (without
 // query or fragment), but only when it is a safe base name: ASCII letters,
 // digits, '.', '_' and '-', not "." or "..", and none of the configuration
-// folder's own files ("kexon", "old_kexon", "config", "settings.ini").
-// Empty otherwise.
+// folder's own files ("kexon", "old_kexon", "config", "settings.ini",
+// "update_key.pem"). Empty otherwise.
 QString fileName(const QString& url);
 
 // configDirPath() followed by fileName(url); empty when the name is refused.
@@ -21,5 +28,18 @@ QString localPath(const QString& url);
 // The 32 bytes that a "dl_sha256" text of 64 hexadecimal digits (either case)
 // stands for; empty when the text is anything else.
 QByteArray expectedDigest(const QString& sha256Hex);
+
+// The 64 bytes that a "dl_signature" text stands for (base64, with or
+// without padding); empty when the text is anything else.
+QByteArray expectedSignature(const QString& base64);
+
+// What the publisher signs for a package of version with the SHA-256 digest
+// (32 bytes): the text "vequa-update-package-v1\n<version>\n<digest in
+// lowercase hexadecimal>\n". With the version inside, an older package cannot
+// be announced as a newer one.
+QByteArray signedMessage(int version, const QByteArray& digest);
+
+// configDirPath() followed by "update_key.pem": the publisher's public key.
+QString publicKeyPath();
 
 } // namespace UpdatePackage

@@ -42,11 +42,15 @@ protected:
         announce(server.url("/dl/KexonSetup.run"), QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
     }
 
-    void announce(const QString& url, const QString& digest)
+    // The signature is only looked at by the updater; here it has its form.
+    void announce(const QString& url, const QString& digest,
+                  const QString& signature = QString::fromLatin1(QByteArray(64, 's').toBase64()))
     {
         QJsonObject kexon{{"version", "13"}, {"dl_url", url}};
         if (!digest.isNull())
             kexon.insert("dl_sha256", digest);
+        if (!signature.isNull())
+            kexon.insert("dl_signature", signature);
         ASSERT_TRUE(folder.writeFile("config/kexon", QJsonDocument(kexon).toJson()));
     }
 
@@ -90,11 +94,11 @@ TEST_F(UpdateTimerTest, TheAutomaticPolicyDownloadsThePackageOnce)
     EXPECT_EQ(packageRequests(), 1);
 }
 
-TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestOrUnderTheFoldersOwnNames)
+TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestAndSignatureOrUnderTheFoldersOwnNames)
 {
     TestHttpServer::FileRoute route;
     route.content = package;
-    for (const char* path : {"/dl/KexonSetup.run", "/dl/settings.ini", "/dl/kexon"})
+    for (const char* path : {"/dl/KexonSetup.run", "/dl/settings.ini", "/dl/kexon", "/dl/update_key.pem"})
         server.serveFile(path, route);
     const QByteArray settings = [&] {
         QFile file(folder.filePath("config/settings.ini"));
@@ -105,17 +109,22 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestOrUnderTheFoldersOwnName
     {
         const char* path;
         QString digest;
+        QString signature;
     };
     const QString digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+    const QString signature = QString::fromLatin1(QByteArray(64, 's').toBase64());
     const Case cases[] = {
-        {"/dl/KexonSetup.run", QString()},       // no digest announced
-        {"/dl/KexonSetup.run", "not-a-digest"},
-        {"/dl/settings.ini", digest},
-        {"/dl/kexon", digest},
+        {"/dl/KexonSetup.run", QString(), signature}, // no digest announced
+        {"/dl/KexonSetup.run", "not-a-digest", signature},
+        {"/dl/KexonSetup.run", digest, QString()},    // no signature announced
+        {"/dl/KexonSetup.run", digest, "c2lnbmVk"},
+        {"/dl/settings.ini", digest, signature},
+        {"/dl/kexon", digest, signature},
+        {"/dl/update_key.pem", digest, signature},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        announce(server.url(QString::fromLatin1(c.path)), c.digest);
+        announce(server.url(QString::fromLatin1(c.path)), c.digest, c.signature);
         AutoUpdatePolicy policy;
         policy.execute();
         EXPECT_FALSE(policy.isDownloading());

@@ -97,6 +97,14 @@ const ConfigCase kCases[] = {
      [](const ServerConfig& s) { EXPECT_EQ(s.server().dl_sha256, "AB12"); }},
     {"PackageDigestOfWrongTypeIsEmpty", R"({"dl_sha256":12})", nullptr, nullptr,
      [](const ServerConfig& s) { EXPECT_TRUE(s.server().dl_sha256.isEmpty()); }},
+    {"PackageSignatureAsText", R"({"dl_signature":"c2ln"})", R"({"dl_sha256":"AB12"})", nullptr,
+     [](const ServerConfig& s) {
+         // Like the digest, a file without it clears it.
+         EXPECT_TRUE(s.server().dl_signature.isEmpty());
+         EXPECT_EQ(s.server().dl_sha256, "AB12");
+     }},
+    {"PackageSignatureOfWrongTypeIsEmpty", R"({"dl_signature":["c2ln"]})", nullptr, nullptr,
+     [](const ServerConfig& s) { EXPECT_TRUE(s.server().dl_signature.isEmpty()); }},
     {"Api2AbsentGivesDefault", R"({})", nullptr, nullptr,
      [](const ServerConfig& s) {
          EXPECT_FALSE(defaultApi2Address().isEmpty());

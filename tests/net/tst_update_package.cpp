@@ -1,5 +1,5 @@
 // Naming the announced installer package in the configuration folder, and
-// reading its digest.
+// reading its digest and signature.
 #include "ClientConfig.h"
 #include "TempProgramFolder.h"
 #include "UpdatePackage.h"
@@ -37,6 +37,8 @@ const NameCase kNames[] = {
     {"http://cdn.example/dl/old_kexon", ""},
     {"http://cdn.example/dl/config", ""},
     {"http://cdn.example/dl/settings.ini", ""},
+    {"http://cdn.example/dl/update_key.pem", ""},
+    {"http://cdn.example/dl/Update_Key.PEM", ""},
     {"http://cdn.example/dl/a%5Cb.exe", ""},
     {"http://cdn.example/dl/setup%20now.exe", ""},
     {"http://cdn.example/dl/安装.exe", ""},
@@ -63,6 +65,38 @@ TEST(PackageDigest, SixtyFourHexDigitsOnly)
     EXPECT_TRUE(UpdatePackage::expectedDigest(digest + QLatin1Char('0')).isEmpty());
     EXPECT_TRUE(UpdatePackage::expectedDigest(QString(digest).replace(0, 1, QLatin1Char('g'))).isEmpty());
     EXPECT_TRUE(UpdatePackage::expectedDigest(QString(digest).replace(10, 1, QLatin1Char(' '))).isEmpty());
+}
+
+TEST(PackageSignature, SixtyFourBytesInBase64Only)
+{
+    const QByteArray bytes = QByteArray::fromHex(
+        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+    ASSERT_EQ(bytes.size(), 64);
+    const QString text = QString::fromLatin1(bytes.toBase64());
+    EXPECT_EQ(UpdatePackage::expectedSignature(text), bytes);
+    EXPECT_EQ(UpdatePackage::expectedSignature(QString(text).remove(QLatin1Char('='))), bytes);
+    for (const QString& bad : {QString(), text.left(84), QString::fromLatin1(bytes.left(63).toBase64()),
+                               QString::fromLatin1((bytes + 'x').toBase64()), QString(text).replace(5, 1, QStringLiteral("*")),
+                               QString(text).replace(5, 1, QStringLiteral("签")), text + text}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_TRUE(UpdatePackage::expectedSignature(bad).isEmpty());
+    }
+}
+
+// The text a publisher signs; its form is part of the publishing procedure.
+TEST(PackageSignature, SignedMessageNamesVersionAndDigest)
+{
+    const QByteArray digest = QByteArray::fromHex("9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08");
+    EXPECT_EQ(UpdatePackage::signedMessage(13, digest),
+              QByteArray("vequa-update-package-v1\n13\n"
+                         "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n"));
+    EXPECT_NE(UpdatePackage::signedMessage(12, digest), UpdatePackage::signedMessage(13, digest));
+}
+
+TEST(PackageSignature, ThePublishersKeyIsInTheConfigurationFolder)
+{
+    TempProgramFolder folder;
+    EXPECT_EQ(UpdatePackage::publicKeyPath(), folder.path() + QStringLiteral("/config/update_key.pem"));
 }
 
 } // namespace

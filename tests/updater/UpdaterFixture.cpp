@@ -3,6 +3,7 @@
 #include "ConfirmExitKexon.h"
 #include "ProgramFolder.h"
 #include "SingleInstanceNames.h"
+#include "UpdatePackage.h"
 #include "UpdaterFolders.h"
 #include "VQButton.h"
 #include "VQLabel.h"
@@ -29,6 +30,8 @@ void UpdaterTest::SetUp()
     // The updater runs from its private copy, one folder below the program.
     ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/config"),
                                   R"({"version":"10","tips":"本地说明","user_version":"1.3.365"})"));
+    ASSERT_TRUE(publisher.isValid());
+    ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/update_key.pem"), publisher.publicKeyPem()));
     ProgramFolder::setPath(program.filePath(QStringLiteral("DVNUpdate")));
     // The main program that a successful installation starts again.
     ASSERT_TRUE(program.writeFile(QStringLiteral("Vequa"), "#!/bin/sh\necho started > \"$(dirname \"$0\")/restarted\"\n"));
@@ -84,10 +87,25 @@ QString UpdaterTest::updaterFile(const QString& relative) const
 
 void UpdaterTest::writeServerConfig(int version, const QString& url, const QString& sha256, const QString& tips)
 {
+    writeServerConfig(version, url, sha256, tips,
+                      sha256.isNull() ? QString() : signatureOf(publisher, version, sha256));
+}
+
+void UpdaterTest::writeServerConfig(int version, const QString& url, const QString& sha256, const QString& tips,
+                                    const QString& signature)
+{
     QJsonObject kexon{{"version", QString::number(version)}, {"tips", tips}, {"dl_url", url}};
     if (!sha256.isNull())
         kexon.insert(QStringLiteral("dl_sha256"), sha256);
+    if (!signature.isNull())
+        kexon.insert(QStringLiteral("dl_signature"), signature);
     ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/kexon"), QJsonDocument(kexon).toJson()));
+}
+
+QString UpdaterTest::signatureOf(const PackageSigner& signer, int version, const QString& sha256)
+{
+    return QString::fromLatin1(
+        signer.sign(UpdatePackage::signedMessage(version, QByteArray::fromHex(sha256.toLatin1()))).toBase64());
 }
 
 QString UpdaterTest::sha256Of(const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DVNUpdate.h"
+#include "PackageSigner.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
 #include "UpdaterWindow.h"
@@ -42,9 +43,15 @@ protected:
     QString packageFile() const { return updaterFile(QStringLiteral("config/KexonSetup.run")); }
     QString packageUrl() const { return server.url(QString::fromLatin1(kPackagePath)); }
     // The server configuration "kexon"; a null digest leaves "dl_sha256" out.
+    // The digest comes with the publisher's signature for version.
     void writeServerConfig(int version, const QString& url, const QString& sha256,
                            const QString& tips = QStringLiteral("新版本说明"));
+    // The same with the signature given; a null one leaves "dl_signature" out.
+    void writeServerConfig(int version, const QString& url, const QString& sha256, const QString& tips,
+                           const QString& signature);
     static QString sha256Of(const QByteArray& bytes);
+    // The "dl_signature" of a digest (hexadecimal) for version by signer.
+    static QString signatureOf(const PackageSigner& signer, int version, const QString& sha256);
 
     // A stand-in installer: records its arguments, whether the main program
     // still runs and whether the marker exists, one block per run, then exits
@@ -67,6 +74,8 @@ protected:
     static bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
     TempProgramFolder program;
+    // The publisher, whose public key the updater's "config" holds.
+    PackageSigner publisher = PackageSigner::generate();
     QTemporaryDir runtime;
     TestHttpServer server;
     std::unique_ptr<UpdaterWindow> window;

@@ -5,6 +5,7 @@
 
 #include "PackageCheck.h"
 #include "TextEditItemValueWidget.h"
+#include "UpdatePackage.h"
 #include "UpdaterFolders.h"
 #include "UpdaterTexts.h"
 #include "VQButton.h"
@@ -224,6 +225,9 @@ TEST_F(UpdaterTest, InterruptedDownloadResumesAndIsChecked)
 
 enum class Digest { Right, Wrong, Missing, Malformed };
 enum class Present { None, Same, Tampered };
+// Who vouches for the digest: the publisher, another key, the publisher for
+// another version, nobody, garbage; or the installation carries no key.
+enum class Seal { Publisher, OtherKey, OtherVersion, Missing, Malformed, NoKeyInstalled };
 
 struct VerifyCase
 {
@@ -233,6 +237,7 @@ struct VerifyCase
     Present present;
     bool installs;
     int requests; // to the content host
+    Seal seal = Seal::Publisher;
 };
 
 class Verification : public UpdaterTest, public ::testing::WithParamInterface<VerifyCase>
@@ -252,7 +257,27 @@ TEST_P(Verification, OnlyTheAnnouncedBytesRun)
                            : c.digest == Digest::Malformed ? sha256Of(package).left(40)
                                                            : QString();
     const QString url = c.urlPath[0] ? server.url(QString::fromLatin1(c.urlPath)) : QString();
-    writeServerConfig(11, url, digest);
+    QString signature;
+    switch (c.seal) {
+    case Seal::Publisher:
+    case Seal::NoKeyInstalled:
+        signature = signatureOf(publisher, 11, digest);
+        break;
+    case Seal::OtherKey:
+        signature = signatureOf(PackageSigner::generate(), 11, digest);
+        break;
+    case Seal::OtherVersion:
+        signature = signatureOf(publisher, 10, digest);
+        break;
+    case Seal::Malformed:
+        signature = signatureOf(publisher, 11, digest).left(40);
+        break;
+    case Seal::Missing:
+        break;
+    }
+    writeServerConfig(11, url, digest, QStringLiteral("新版本说明"), signature);
+    if (c.seal == Seal::NoKeyInstalled)
+        ASSERT_TRUE(QFile::remove(updaterFile(QStringLiteral("config/update_key.pem"))));
     const QByteArray kexonBefore = fileBytes(updaterFile(QStringLiteral("config/kexon")));
     if (c.present != Present::None)
         ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/KexonSetup.run"),
@@ -288,6 +313,14 @@ const VerifyCase kVerify[] = {
     {"NameDotDot", "/dl/..", Digest::Right, Present::None, false, 0},
     {"NameKexon", "/dl/kexon", Digest::Right, Present::None, false, 0},
     {"EmptyUrl", "", Digest::Right, Present::None, false, 0},
+    // Whoever answers for the configuration can announce any digest: only the
+    // publisher's signature for this version lets a package in.
+    {"SignedByAnotherKey", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::OtherKey},
+    {"SignedForAnotherVersion", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::OtherVersion},
+    {"SignatureMissing", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::Missing},
+    {"SignatureMalformed", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::Malformed},
+    {"SignatureMissingWithFilePresent", "/dl/KexonSetup.run", Digest::Right, Present::Same, false, 0, Seal::Missing},
+    {"NoPublisherKeyInstalled", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::NoKeyInstalled},
 };
 
 INSTANTIATE_TEST_SUITE_P(Packages, Verification, ::testing::ValuesIn(kVerify),
@@ -314,13 +347,24 @@ TEST_F(UpdaterTest, PackageChangedBeforeInstallingRunsNothing)
 TEST(PackageCopy, RunsFromAnOwnerOnlyFolderAndGoesWithIt)
 {
     TempProgramFolder folder;
+    const PackageSigner publisher = PackageSigner::generate();
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("config/update_key.pem"), publisher.publicKeyPem()));
     const QByteArray bytes = "#!/bin/sh\nexit 0\n";
     ASSERT_TRUE(folder.writeFile(QStringLiteral("config/setup.run"), bytes));
-    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const auto sealBy = [&bytes](const PackageSigner& signer, const QByteArray& signedBytes) {
+        PackageSeal seal;
+        seal.version = 11;
+        seal.digest = QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha256);
+        seal.signature = signer.sign(UpdatePackage::signedMessage(seal.version, seal.digest));
+        return seal;
+    };
+    const auto copyWith = [&folder](const PackageSeal& seal) {
+        return PrivatePackageCopy::make(folder.filePath(QStringLiteral("config/setup.run")), seal,
+                                        folder.filePath(QStringLiteral("installer-XXXXXX")));
+    };
     QString copied;
     {
-        auto copy = PrivatePackageCopy::make(folder.filePath(QStringLiteral("config/setup.run")), digest,
-                                             folder.filePath(QStringLiteral("installer-XXXXXX")));
+        auto copy = copyWith(sealBy(publisher, bytes));
         ASSERT_TRUE(copy);
         copied = copy->program();
         const QFileInfo program(copied);
@@ -334,9 +378,10 @@ TEST(PackageCopy, RunsFromAnOwnerOnlyFolderAndGoesWithIt)
         EXPECT_EQ(fileBytes(copied), bytes);
     }
     EXPECT_FALSE(QFileInfo::exists(copied));
-    EXPECT_FALSE(PrivatePackageCopy::make(folder.filePath(QStringLiteral("config/setup.run")),
-                                          QCryptographicHash::hash("other", QCryptographicHash::Sha256),
-                                          folder.filePath(QStringLiteral("installer-XXXXXX"))));
+    // Other bytes than the publisher signed, and the right bytes with another
+    // key's word for them, make no copy.
+    EXPECT_FALSE(copyWith(sealBy(publisher, "other")));
+    EXPECT_FALSE(copyWith(sealBy(PackageSigner::generate(), bytes)));
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("installer-*")}, QDir::Dirs).isEmpty());
 }
 

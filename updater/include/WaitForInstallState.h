@@ -17,7 +17,7 @@ class WaitForInstallState : public UIState
 {
     Q_OBJECT
 public:
-    WaitForInstallState(const QString& installerPath, const QByteArray& digest);
+    WaitForInstallState(const QString& installerPath, const PackageSeal& seal);
     ~WaitForInstallState() override;
 
     bool isBusy() const override;
@@ -38,7 +38,7 @@ private:
 
     bool m_busy = false;
     QString m_installerPath;
-    QByteArray m_digest;
+    PackageSeal m_seal;
     InstallerProcess m_process;
     QTimer* m_animation = nullptr; // made on demand
     int m_counter = 0;

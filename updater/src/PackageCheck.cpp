@@ -1,5 +1,7 @@
 #include "PackageCheck.h"
 
+#include "UpdatePackage.h"
+#include "details/Ed25519.h"
 #include "details/UpdaterLog.h"
 
 #include <QCryptographicHash>
@@ -9,14 +11,40 @@
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
+// A PEM public key is a few hundred bytes.
+constexpr qint64 kMaxKeyFileSize = 16 * 1024;
+
+QByteArray publisherKey()
+{
+    QFile file(UpdatePackage::publicKeyPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcUpdater) << "no publisher key at" << file.fileName() << "- no package can be trusted";
+        return QByteArray();
+    }
+    return file.read(kMaxKeyFileSize);
+}
 
 } // namespace
 
 namespace PackageCheck {
 
-bool matches(const QString& path, const QByteArray& digest)
+bool signedByPublisher(const PackageSeal& seal)
 {
-    if (digest.size() != 32)
+    if (seal.digest.size() != 32 || seal.signature.size() != 64)
+        return false;
+    const QByteArray key = publisherKey();
+    if (key.isEmpty())
+        return false;
+    if (!Ed25519::verify(key, UpdatePackage::signedMessage(seal.version, seal.digest), seal.signature)) {
+        qCDebug(lcUpdater) << "the package's signature does not verify with the publisher's key";
+        return false;
+    }
+    return true;
+}
+
+bool matches(const QString& path, const PackageSeal& seal)
+{
+    if (!signedByPublisher(seal))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -24,7 +52,7 @@ bool matches(const QString& path, const QByteArray& digest)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return false;
-    return hash.result() == digest;
+    return hash.result() == seal.digest;
 }
 
 void discard(const QString& path)
@@ -41,10 +69,10 @@ PrivatePackageCopy::PrivatePackageCopy(const QString& folderTemplate)
 {
 }
 
-std::unique_ptr<PrivatePackageCopy> PrivatePackageCopy::make(const QString& package, const QByteArray& digest,
+std::unique_ptr<PrivatePackageCopy> PrivatePackageCopy::make(const QString& package, const PackageSeal& seal,
                                                              const QString& folderTemplate)
 {
-    if (digest.size() != 32)
+    if (!PackageCheck::signedByPublisher(seal))
         return nullptr;
     QFile source(package);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -71,7 +99,7 @@ std::unique_ptr<PrivatePackageCopy> PrivatePackageCopy::make(const QString& pack
         }
         hash.addData(chunk);
     }
-    if (!target.flush() || hash.result() != digest) {
+    if (!target.flush() || hash.result() != seal.digest) {
         qCDebug(lcUpdater) << "the package does not match its digest" << package;
         return nullptr;
     }

@@ -33,9 +33,9 @@ bool createMarker()
 
 } // namespace
 
-WaitForInstallState::WaitForInstallState(const QString& installerPath, const QByteArray& digest)
+WaitForInstallState::WaitForInstallState(const QString& installerPath, const PackageSeal& seal)
     : m_installerPath(installerPath)
-    , m_digest(digest)
+    , m_seal(seal)
 {
     connect(&m_process, &InstallerProcess::finished, this, &WaitForInstallState::onFinished);
     connect(&m_mainProgramEnd, &ProcessEndWatch::finished, this, &WaitForInstallState::onMainProgramClosed);
@@ -62,7 +62,7 @@ void WaitForInstallState::doAction()
     m_busy = true;
 
     // The bytes that will run, checked before anything is closed.
-    m_copy = PrivatePackageCopy::make(m_installerPath, m_digest, UpdaterFolders::packageCopyTemplate());
+    m_copy = PrivatePackageCopy::make(m_installerPath, m_seal, UpdaterFolders::packageCopyTemplate());
     if (!m_copy) {
         qCDebug(lcUpdater) << "the package is no longer the one announced, removed:" << m_installerPath;
         PackageCheck::discard(m_installerPath);

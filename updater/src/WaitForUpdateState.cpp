@@ -30,7 +30,9 @@ void WaitForUpdateState::enter(DVNUpdateClass* form)
     form->updateBtn->setText(UpdaterTexts::updateNow());
     form->updateBtn->setEnabled(true);
     m_url = server.server().dl_url;
-    m_sha256 = server.server().dl_sha256;
+    m_seal.version = server.version();
+    m_seal.digest = UpdatePackage::expectedDigest(server.server().dl_sha256);
+    m_seal.signature = UpdatePackage::expectedSignature(server.server().dl_signature);
 }
 
 void WaitForUpdateState::doAction()
@@ -38,21 +40,21 @@ void WaitForUpdateState::doAction()
     if (m_download)
         return;
     const QString path = UpdatePackage::localPath(m_url);
-    const QByteArray digest = UpdatePackage::expectedDigest(m_sha256);
     if (path.isEmpty()) {
         qCDebug(lcUpdater) << "refused the package address" << m_url;
         reportFailure(TransferFailed);
         return;
     }
-    if (digest.isEmpty()) {
-        // Without a digest nothing can be checked, so nothing is installed.
-        qCDebug(lcUpdater) << "the server configuration gives no valid package digest";
+    // Without the publisher's word for the digest nothing can be trusted, so
+    // nothing is downloaded or installed.
+    if (!PackageCheck::signedByPublisher(m_seal)) {
+        qCDebug(lcUpdater) << "the server configuration gives no package digest signed by the publisher";
         PackageCheck::discard(path);
         reportFailure(TransferFailed);
         return;
     }
     if (QFile::exists(path)) {
-        installIfVerified(path, digest);
+        installIfVerified(path);
         return;
     }
     m_form->updateBtn->setEnabled(false);
@@ -75,21 +77,21 @@ void WaitForUpdateState::finished(int code, const QString&)
     m_download = nullptr;
     m_form->updateBtn->setEnabled(true);
     if (code == TransferSucceeded) {
-        installIfVerified(m_downloadPath, UpdatePackage::expectedDigest(m_sha256));
+        installIfVerified(m_downloadPath);
         return;
     }
     reportFailure(code);
 }
 
-void WaitForUpdateState::installIfVerified(const QString& path, const QByteArray& digest)
+void WaitForUpdateState::installIfVerified(const QString& path)
 {
-    if (!PackageCheck::matches(path, digest)) {
+    if (!PackageCheck::matches(path, m_seal)) {
         qCDebug(lcUpdater) << "the package does not match its digest, removed:" << path;
         PackageCheck::discard(path);
         reportFailure(TransferFailed);
         return;
     }
-    switchTo(new WaitForInstallState(path, digest));
+    switchTo(new WaitForInstallState(path, m_seal));
 }
 
 void WaitForUpdateState::reportFailure(int code)

@@ -28,9 +28,11 @@ void AutoUpdatePolicy::execute()
     if (!server.load(false))
         return;
     const ServerConfigInfo& record = server.server();
-    // The updater installs only a package that matches its digest.
-    if (UpdatePackage::expectedDigest(record.dl_sha256).isEmpty()) {
-        qCDebug(lcApp) << "no package digest announced, nothing downloaded";
+    // The updater installs only a package that matches its digest and whose
+    // digest the publisher signed; it checks both before anything runs.
+    if (UpdatePackage::expectedDigest(record.dl_sha256).isEmpty()
+        || UpdatePackage::expectedSignature(record.dl_signature).isEmpty()) {
+        qCDebug(lcApp) << "no package digest with its signature announced, nothing downloaded";
         return;
     }
     const QString package = CheckUpdateActivity::localPackagePath(record.dl_url);

@@ -9,7 +9,8 @@ class PackageDownload;
 
 // Downloads the announced package silently into the configuration folder;
 // the next start of the program hands it to the updater. Only a package
-// announced with its digest and a safe file name is downloaded.
+// announced with its digest, its signature and a safe file name is
+// downloaded.
 class AutoUpdatePolicy : public UpdatePolicy
 {
 public:

@@ -126,6 +126,7 @@ void ServerConfig::parse(const QJsonObject& object)
     m_server.tips = textOr(object.value(QStringLiteral("tips")));
     m_server.dl_url = textOr(object.value(QStringLiteral("dl_url")));
     m_server.dl_sha256 = textOr(object.value(QStringLiteral("dl_sha256")));
+    m_server.dl_signature = textOr(object.value(QStringLiteral("dl_signature")));
     m_server.api = textOr(object.value(QStringLiteral("api")));
     m_server.api2 = textOr(object.value(QStringLiteral("api2")), defaultApi2Address());
 }

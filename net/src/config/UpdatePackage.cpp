@@ -34,7 +34,7 @@ QString fileName(const QString& url)
         if (!isSafeNameCharacter(c))
             return QString();
     }
-    static const char* const reserved[] = {"kexon", "old_kexon", "config", "settings.ini"};
+    static const char* const reserved[] = {"kexon", "old_kexon", "config", "settings.ini", "update_key.pem"};
     for (const char* own : reserved) {
         if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
             return QString();
@@ -57,6 +57,27 @@ QByteArray expectedDigest(const QString& sha256Hex)
             return QByteArray();
     }
     return QByteArray::fromHex(sha256Hex.toLatin1());
+}
+
+QByteArray expectedSignature(const QString& base64)
+{
+    if (base64.size() > 100)
+        return QByteArray();
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 64)
+        return QByteArray();
+    return decoded.decoded;
+}
+
+QByteArray signedMessage(int version, const QByteArray& digest)
+{
+    return "vequa-update-package-v1\n" + QByteArray::number(version) + '\n' + digest.toHex() + '\n';
+}
+
+QString publicKeyPath()
+{
+    return configDirPath() + QStringLiteral("update_key.pem");
 }
 
 } // namespace UpdatePackage
