@@ -5,8 +5,9 @@
 //   - the time from TaskUI::reload to the painted current week, of fetching
 //     and parsing the task list alone (the backend's part of a reload), and of
 //     a week switch, against reading the same tasks and members raw with
-//     sqlite3 from the user's database into plain structs (median of paired
-//     rounds, --rounds=N, 5 by default);
+//     sqlite3 from the user's database into plain structs, and the reload
+//     against fetching and parsing alone (median of paired rounds,
+//     --rounds=N, 5 by default); the page fills a maximised window;
 //   - the peak memory of a fresh process at the page, against a fresh bare
 //     widgets process doing the raw read under a maximised frame (each a
 //     child process: this program started again with --child=...).
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -279,16 +281,22 @@ struct ShownPage
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TaskUI* frame = nullptr;
 
+    // The page fills the maximised window, as the project page's tab fills
+    // the main window.
     ShownPage()
     {
         frame = new TaskUI(window.get());
+        auto* fill = new QVBoxLayout(window.get());
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(frame);
         frame->setProject(shownProject.get());
         window->showMaximized();
-        frame->resize(window->size());
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 
-    // Loads the tasks and paints the current week; the number of notes on it.
+    // Loads the tasks and paints the current week; the number of its notes
+    // in sight.
     int reloadAndPaint()
     {
         frame->reload();
@@ -425,7 +433,7 @@ int main(int argc, char** argv)
     }
 
     auto page = std::make_unique<ShownPage>();
-    std::printf("this week's notes: %d\n", page->reloadAndPaint());
+    std::printf("this week's notes in sight: %d\n", page->reloadAndPaint());
     benchmark::Initialize(&argc, argv);
     kxbench::PairedRounds cases;
     const kxbench::Body rawRead = [database](benchmark::State& state) {
@@ -443,18 +451,26 @@ int main(int argc, char** argv)
               tune);
     // The part of a reload that is the backend's: the answer fetched and
     // parsed into task objects, without the page.
+    const kxbench::Body fetchAndParse = [](benchmark::State& state) {
+        auto* tasks = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+        for (auto _ : state) {
+            QList<IDVNPrjTask*> fetched;
+            if (!tasks->enumTasks(QString::fromLatin1(kProject), fetched) || fetched.size() != kTasks)
+                state.SkipWithError("the task list was not fetched");
+            for (IDVNPrjTask* each : fetched)
+                each->release();
+        }
+    };
     cases.add("task list fetched and parsed vs raw read", "raw_read_for_fetch", rawRead, "fetch_and_parse",
-              [](benchmark::State& state) {
-                  auto* tasks = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
-                  for (auto _ : state) {
-                      QList<IDVNPrjTask*> fetched;
-                      if (!tasks->enumTasks(QString::fromLatin1(kProject), fetched) || fetched.size() != kTasks)
-                          state.SkipWithError("the task list was not fetched");
-                      for (IDVNPrjTask* each : fetched)
-                          each->release();
-                  }
+              fetchAndParse, tune);
+    // What the page adds to the backend's part.
+    cases.add("reload to the painted week vs fetched and parsed", "fetch_and_parse_for_reload", fetchAndParse,
+              "reload_and_paint_again",
+              [&page](benchmark::State& state) {
+                  for (auto _ : state)
+                      benchmark::DoNotOptimize(page->reloadAndPaint());
               },
-              tune);
+              tune, 1.5);
     cases.add("week switch vs raw read", "raw_read_again", rawRead, "week_switch",
               [&page](benchmark::State& state) {
                   bool forward = true;
@@ -465,7 +481,7 @@ int main(int argc, char** argv)
                       benchmark::DoNotOptimize(page->paint());
                   }
               },
-              tune);
+              tune, 1.5);
     cases.registerRounds(rounds);
     cases.runAndReport();
     page.reset();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const int kWidth = 7 * 110 + 20;
@@ -209,17 +211,29 @@ TEST_F(WeekCalendar, OverflowShowsTheBarAndScrollsByThirdsOfARow)
     EXPECT_EQ(bar->value(), 0);
     // The second pass laid the notes out for the narrower columns.
     EXPECT_LT(view.day(0)->width(), narrowBefore);
-    EXPECT_EQ(widgetOf(QStringLiteral("m0"))->width(), view.day(0)->width() + 1);
+    EXPECT_EQ(widgetOf(QStringLiteral("m4"))->width(), view.day(0)->width() + 1);
 
-    QMap<QString, int> tops;
-    for (OTaskNote* widget : view.placedNotes())
-        tops[widget->taskId()] = widget->y();
+    // Only notes that have come into sight have widgets: each in its row less
+    // the rows scrolled, hidden above the content's top. The latest begin is
+    // in row 0, so m4 is in row 0 and m0 in row 4.
+    const auto expectPlaced = [&](int rowsScrolled, const QStringList& withWidgets) {
+        QStringList ids;
+        for (OTaskNote* widget : view.placedNotes()) {
+            const int row = 4 - widget->taskId().mid(1).toInt();
+            const int y = contentTop + (row - rowsScrolled) * 128;
+            EXPECT_EQ(widget->y(), y) << widget->taskId().toStdString();
+            EXPECT_EQ(widget->isHidden(), y < contentTop) << widget->taskId().toStdString();
+            ids << widget->taskId();
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, withWidgets);
+    };
+    // Rows 0 to 2 reach into the view; 3 and 4 lie below it.
+    ASSERT_LT(contentTop + 2 * 128, view.height());
+    ASSERT_GE(contentTop + 3 * 128, view.height());
+    expectPlaced(0, {QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4")});
     bar->setValue(3);
-    for (OTaskNote* widget : view.placedNotes()) {
-        const int y = tops[widget->taskId()] - 128;
-        EXPECT_EQ(widget->y(), y) << widget->taskId().toStdString();
-        EXPECT_EQ(widget->isHidden(), y < contentTop) << widget->taskId().toStdString();
-    }
+    expectPlaced(1, {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4")});
     EXPECT_TRUE(widgetOf(QStringLiteral("m4"))->isHidden()) << "the latest begin is in row 0";
 
     // Back to notes that fit: no bar, full columns.

@@ -4,6 +4,8 @@
 #include "Calendar/details/ORollController.h"
 #include "Calendar/details/QTaskScrollBar.h"
 
+#include <utility>
+
 OCalendarView::OCalendarView(QWidget* parent)
     : QWidget(parent)
     , d(new OCalendarViewImpl(this))
@@ -18,6 +20,22 @@ OCalendarView::~OCalendarView()
 void OCalendarView::setSink(IOCalendarViewSink* sink)
 {
     d->sink = sink;
+}
+
+void OCalendarView::setNoteTexts(NoteTexts texts)
+{
+    d->texts = std::move(texts);
+}
+
+OCalendarView::LayoutHold::LayoutHold(OCalendarView* view)
+    : m_view(view)
+{
+    m_view->d->hold();
+}
+
+OCalendarView::LayoutHold::~LayoutHold()
+{
+    m_view->d->release();
 }
 
 void OCalendarView::addNote(const STaskNote& note, bool relayout)
@@ -72,7 +90,7 @@ QDate OCalendarView::shownDate() const
 
 STaskNote* OCalendarView::note(const QString& taskId) const
 {
-    return d->byId.value(taskId);
+    return d->complete(d->byId.value(taskId));
 }
 
 QList<OTaskNote*> OCalendarView::placedNotes() const
@@ -93,7 +111,7 @@ QScrollBar* OCalendarView::scrollBar() const
 void OCalendarView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    d->setDate(d->date);
+    d->resized();
 }
 
 void OCalendarView::wheelEvent(QWheelEvent* event)

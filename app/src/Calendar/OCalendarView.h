@@ -26,6 +26,23 @@ public:
     ~OCalendarView() override;
 
     void setSink(IOCalendarViewSink* sink);
+    // Where records given without their texts get them; a record is shown
+    // with empty texts while there is none.
+    void setNoteTexts(NoteTexts texts);
+
+    // Changes made while a hold lasts lay nothing out; the week is laid out
+    // once when the last hold ends.
+    class LayoutHold
+    {
+    public:
+        explicit LayoutHold(OCalendarView* view);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        OCalendarView* m_view;
+    };
     // Keeps a copy of the note (replacing one with the same task id); lays the
     // week out again when relayout is true.
     void addNote(const STaskNote& note, bool relayout);
@@ -43,9 +60,11 @@ public:
 
     // A day of the shown week.
     QDate shownDate() const;
-    // The calendar's own record of that task; null when it has none.
+    // The calendar's own record of that task, with its texts; null when it
+    // has none.
     STaskNote* note(const QString& taskId) const;
-    // The note widgets of the last layout pass, in placement order.
+    // The note widgets of the last layout pass: the placed notes that have
+    // been in sight since.
     QList<OTaskNote*> placedNotes() const;
     ODayWidget* day(int column) const;
     QScrollBar* scrollBar() const;

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class IDVNPrjTask;
 
 // One task as the week calendar shows it. The calendar keeps its own copies.
@@ -21,7 +23,15 @@ struct STaskNote
     QString taskId;        // identity of the note
     QString typeText;      // display text of the task type
     IDVNPrjTask* task = nullptr; // the owner's task; read by filters only
+    // False when the owner gave the record with its place and state alone
+    // (begin, end, status, taskId, task): the calendar asks for the texts
+    // through its NoteTexts once the record is shown or handed out.
+    bool hasTexts = true;
 };
+
+// Fills the texts of a record given without them (receivers, title,
+// typeText, descType, playtime), and whatever else the owner keeps up to date.
+using NoteTexts = std::function<void(STaskNote& note)>;
 
 // Decides whether a note shows; the calendar shows a note only when every
 // filter accepts it.

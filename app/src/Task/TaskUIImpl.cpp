@@ -234,51 +234,85 @@ void TaskUIImpl::initTasks()
 
 void TaskUIImpl::refreshUI()
 {
+    // The new calendar takes the old one's place; laid out for that size
+    // now, it shows its notes at once and lays nothing out again when the
+    // layout gives it the same size.
+    const QRect place = m_calendar->geometry();
     m_column->removeWidget(m_calendar);
     if (m_dialogTask) {
         // A note dialog runs inside the click of one of this calendar's
         // notes: the calendar goes once that click has returned.
         m_calendar->hide();
         m_calendar->setSink(nullptr);
+        m_calendar->setNoteTexts(nullptr);
         m_retiredCalendars.append(m_calendar);
     } else {
         delete m_calendar;
     }
-    m_calendar = new OCalendarView(this);
-    m_calendar->setSink(this);
-    if (m_calendar->layout())
-        m_calendar->layout()->setContentsMargins(0, 0, 0, 0);
+    m_calendar = newCalendar();
+    m_calendar->setGeometry(place);
     m_column->addWidget(m_calendar);
 
-    for (IDVNPrjTask* task : qAsConst(m_tasks))
-        addTaskNote(task, false);
+    // One layout of the week at the end, for the notes it shows; the other
+    // tasks stay records without texts until a week shows them.
+    OCalendarView::LayoutHold hold(m_calendar);
+    for (IDVNPrjTask* task : qAsConst(m_tasks)) {
+        STaskNote note;
+        placeNote(task, note);
+        note.hasTexts = false;
+        m_calendar->addNote(note, false);
+    }
     if (m_onlyMine->isChecked())
         m_calendar->addFilter(newFilter<RelateWithMeFilter>(m_userId));
     m_calendar->currentWeek();
     setCurrentItem(validStatusRow(m_config->get(m_projectId).status));
 }
 
+OCalendarView* TaskUIImpl::newCalendar()
+{
+    auto* calendar = new OCalendarView(this);
+    calendar->setSink(this);
+    calendar->setNoteTexts([this](STaskNote& note) { fillTexts(note); });
+    if (calendar->layout())
+        calendar->layout()->setContentsMargins(0, 0, 0, 0);
+    return calendar;
+}
+
 void TaskUIImpl::fillNote(IDVNPrjTask* task, STaskNote& note) const
 {
-    note.title = task->taskDesc();
-    QStringList names;
-    for (const ProjectMember& member : task->members())
-        names << member.name;
-    note.receivers = names.join(QLatin1Char(','));
+    placeNote(task, note);
+    fillTexts(note);
+}
+
+void TaskUIImpl::placeNote(IDVNPrjTask* task, STaskNote& note) const
+{
     note.task = task;
+    note.taskId = task->taskId();
     note.begin = task->beginTime();
     note.end = task->endTime().date();
     note.status = task->taskStatus();
-    note.playtime = task->playTime();
     const int type = task->taskType();
     if (type == 3 || type == 4) {
         // Notices and others stand on their begin day and are never late.
         note.status = 0;
         note.end = note.begin.date();
     }
-    note.typeText = m_taskTypes.getByValue(type, QVariant());
+}
+
+void TaskUIImpl::fillTexts(STaskNote& note) const
+{
+    IDVNPrjTask* task = note.task;
+    if (!task)
+        return;
+    note.title = task->taskDesc();
+    QStringList names;
+    for (const ProjectMember& member : task->members())
+        names << member.name;
+    note.receivers = names.join(QLatin1Char(','));
+    note.playtime = task->playTime();
+    note.typeText = m_taskTypes.getByValue(task->taskType(), QVariant());
     note.descType = task->descType();
-    note.taskId = task->taskId();
+    note.hasTexts = true;
 }
 
 void TaskUIImpl::addTaskNote(IDVNPrjTask* task, bool relayout)

@@ -46,6 +46,9 @@ public:
     void showTask(const QString& taskId, bool showInfo, QWidget* parent);
     void addTaskNote(IDVNPrjTask* task, bool relayout);
     void fillNote(IDVNPrjTask* task, STaskNote& note) const;
+    // The parts of fillNote: where and how the note stands, then its texts.
+    void placeNote(IDVNPrjTask* task, STaskNote& note) const;
+    void fillTexts(STaskNote& note) const;
 
     void onNoteOpened(const QString& taskId, STaskNote* note) override;
     void onReceiveMessage(const MessageContext& context) override;
@@ -79,6 +82,7 @@ public slots:
 
 private:
     void setUpForm();
+    OCalendarView* newCalendar();
     void saveFilters();
     bool removeTask(IDVNPrjTask* task, QWidget* parent);
     // Releases a task the page let go of; the task an open note dialog shows

@@ -1,7 +1,6 @@
 #include "Calendar/details/NotePlacer.h"
 
 #include "Calendar/ODayWidget.h"
-#include "Calendar/OTaskNote.h"
 #include "Calendar/STaskNote.h"
 
 NotePlacer::NotePlacer(const QDate& monday, const QVector<ODayWidget*>& days)
@@ -11,7 +10,7 @@ NotePlacer::NotePlacer(const QDate& monday, const QVector<ODayWidget*>& days)
 {
 }
 
-QRect NotePlacer::place(OTaskNote* widget, const STaskNote& note)
+QRect NotePlacer::place(const STaskNote& note)
 {
     const QDate sunday = m_monday.addDays(6);
     const int first = note.begin.date() <= m_monday ? 0 : note.begin.date().dayOfWeek() - m_monday.dayOfWeek();
@@ -23,8 +22,6 @@ QRect NotePlacer::place(OTaskNote* widget, const STaskNote& note)
     const int left = m_days.at(first)->geometry().left();
     const int right = m_days.at(last)->geometry().right();
     const int width = right - left + 2;
-    widget->setFixedWidth(width);
-    widget->adjustSize();
     const int row = findRow(first, last);
     return QRect(left, row * kRowPitch + m_contentTop, width, kNoteHeight);
 }

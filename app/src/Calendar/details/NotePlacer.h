@@ -7,7 +7,6 @@
 #include <QVector>
 
 class ODayWidget;
-class OTaskNote;
 struct STaskNote;
 
 // Places the notes of one layout pass: each note spans the columns of its
@@ -20,8 +19,8 @@ public:
 
     NotePlacer(const QDate& monday, const QVector<ODayWidget*>& days);
 
-    // Gives the widget its width and returns its rectangle.
-    QRect place(OTaskNote* widget, const STaskNote& note);
+    // The note's rectangle, in the first row where its days are free.
+    QRect place(const STaskNote& note);
     int contentTop() const { return m_contentTop; }
 
 private:

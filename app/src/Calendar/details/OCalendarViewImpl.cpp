@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCalendar, "kx.app.calendar")
 
@@ -57,7 +58,38 @@ void OCalendarViewImpl::setDate(const QDate& day)
         days[i - 1]->setDate(date.addDays(i - date.dayOfWeek()));
         days[i - 1]->update();
     }
+    if (m_holds > 0) {
+        m_heldChange = true;
+        return;
+    }
     relayout();
+}
+
+void OCalendarViewImpl::resized()
+{
+    if (owner->size() != m_laidOutSize)
+        setDate(date);
+}
+
+void OCalendarViewImpl::hold()
+{
+    ++m_holds;
+}
+
+void OCalendarViewImpl::release()
+{
+    if (m_holds == 0 || --m_holds > 0 || !std::exchange(m_heldChange, false))
+        return;
+    relayout();
+}
+
+STaskNote* OCalendarViewImpl::complete(STaskNote* note)
+{
+    if (note && !note->hasTexts && texts) {
+        texts(*note);
+        note->hasTexts = true;
+    }
+    return note;
 }
 
 void OCalendarViewImpl::relayout()
@@ -65,10 +97,12 @@ void OCalendarViewImpl::relayout()
     const QDate weekStart = monday();
     const QDateTime weekEnd(weekStart.addDays(6), QTime(23, 59, 59));
     const auto last = byBegin.upper_bound(weekEnd);
+    m_laidOutSize = owner->size();
     roll->hideBar();
     roll->begin(owner->height(), ODayWidget::contentRect(days.first()->geometry()).top());
     for (int pass = 1; !layoutNotes(last, weekStart) && pass < kMaxLayoutPasses; ++pass)
         roll->clear();
+    showInSight();
 }
 
 bool OCalendarViewImpl::layoutNotes(ByBegin::iterator last, const QDate& weekStart)
@@ -84,16 +118,31 @@ bool OCalendarViewImpl::layoutNotes(ByBegin::iterator last, const QDate& weekSta
     // Later begins are placed first, so earlier ones end up in lower rows.
     for (auto it = last; it != byBegin.begin();) {
         --it;
-        const STaskNote& note = *it->second;
-        if (note.end < weekStart || !accepted(note))
+        STaskNote* note = it->second;
+        if (note->end < weekStart || !accepted(*note))
             continue;
-        OTaskNote* widget = pool.take();
-        bindNote(widget, note);
-        widget->setGeometry(placer.place(widget, note));
-        widget->show();
-        roll->add(widget);
+        roll->add(note, placer.place(*note));
     }
     return !roll->finish();
+}
+
+void OCalendarViewImpl::showInSight()
+{
+    const int offset = roll->offset();
+    for (ORollController::Placed& placed : roll->placed()) {
+        const int y = placed.geometry.top() - offset;
+        if (!placed.note) {
+            if (!roll->inSight(y))
+                continue;
+            auto* widget = pool.take();
+            bindNote(widget, *complete(placed.record));
+            widget->setFixedWidth(placed.geometry.width());
+            widget->resize(placed.geometry.size());
+            placed.note = widget;
+        }
+        placed.note->move(placed.geometry.left(), y);
+        placed.note->setVisible(y >= roll->contentTop());
+    }
 }
 
 bool OCalendarViewImpl::accepted(const STaskNote& note) const
@@ -127,6 +176,7 @@ void OCalendarViewImpl::removeRecord(const QString& taskId)
     if (found == byId.end())
         return;
     STaskNote* record = found.value();
+    roll->forget(record);
     for (auto it = byBegin.lower_bound(record->begin); it != byBegin.end() && it->first == record->begin; ++it) {
         if (it->second == record) {
             byBegin.erase(it);
@@ -152,9 +202,10 @@ void OCalendarViewImpl::updateNote(STaskNote* note)
     if (!currentNote || !note)
         return;
     const int y = currentNote->y();
-    bindNote(currentNote, *note);
+    bindNote(currentNote, *complete(note));
     NotePlacer placer(monday(), days);
-    const QRect rect = placer.place(currentNote, *note);
+    const QRect rect = placer.place(*note);
+    currentNote->setFixedWidth(rect.width());
     currentNote->setGeometry(rect);
     currentNote->move(rect.left(), y);
 }
@@ -183,6 +234,7 @@ void OCalendarViewImpl::onBarMoved()
 {
     for (ODayWidget* day : qAsConst(days))
         day->update();
+    showInSight();
 }
 
 void OCalendarViewImpl::onEdit(const QString& taskId, OTaskNote* note)
@@ -190,5 +242,5 @@ void OCalendarViewImpl::onEdit(const QString& taskId, OTaskNote* note)
     if (!sink)
         return;
     currentNote = note;
-    sink->onNoteOpened(taskId, byId.value(taskId));
+    sink->onNoteOpened(taskId, complete(byId.value(taskId)));
 }

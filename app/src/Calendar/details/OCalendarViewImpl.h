@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QObject>
+#include <QSize>
 #include <QVector>
 
 #include <map>
@@ -29,6 +30,16 @@ public:
     ~OCalendarViewImpl() override;
 
     void setDate(const QDate& day);
+    // The owner's size changed: the week is laid out again unless it was
+    // laid out for that size already.
+    void resized();
+    // While held, changes lay nothing out; the last hold to end lays the week
+    // out once.
+    void hold();
+    void release();
+    // The record with its texts (asked for once, when a record was given
+    // without them).
+    STaskNote* complete(STaskNote* note);
     void addNote(const STaskNote& note, bool relayout);
     void deleteNote(const QString& taskId);
     void updateNote(STaskNote* note);
@@ -47,6 +58,7 @@ public:
     QTaskScrollBar* bar = nullptr;
     ORollController* roll = nullptr;
     std::vector<std::shared_ptr<TaskFilter>> filters;
+    NoteTexts texts;
 
 public slots:
     void onBarMoved();
@@ -55,8 +67,14 @@ public slots:
 private:
     void relayout();
     bool layoutNotes(ByBegin::iterator last, const QDate& weekStart);
+    // Gives every placed note that is in sight a widget, where the bar puts it.
+    void showInSight();
     void bindNote(OTaskNote* widget, const STaskNote& note);
     bool accepted(const STaskNote& note) const;
     QDate monday() const;
     void removeRecord(const QString& taskId);
+
+    int m_holds = 0;
+    bool m_heldChange = false;
+    QSize m_laidOutSize;
 };

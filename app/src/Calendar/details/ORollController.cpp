@@ -3,6 +3,8 @@
 #include "Calendar/details/NotePlacer.h"
 #include "Calendar/details/QTaskScrollBar.h"
 
+#include <algorithm>
+
 ORollController::ORollController(QTaskScrollBar* bar)
     : m_bar(bar)
 {
@@ -27,10 +29,10 @@ void ORollController::clear()
     m_lowestBottom = 0;
 }
 
-void ORollController::add(QWidget* note)
+void ORollController::add(STaskNote* record, const QRect& geometry)
 {
-    m_notes.append({note, note->geometry()});
-    m_lowestBottom = qMax(m_lowestBottom, note->geometry().bottom());
+    m_notes.append({record, geometry});
+    m_lowestBottom = qMax(m_lowestBottom, geometry.bottom());
 }
 
 bool ORollController::finish()
@@ -53,12 +55,19 @@ void ORollController::wheel(QWheelEvent* event)
         m_bar->wheel(event);
 }
 
-void ORollController::onBarMoved(int value)
+void ORollController::forget(const STaskNote* record)
+{
+    m_notes.erase(std::remove_if(m_notes.begin(), m_notes.end(),
+                                 [record](const Placed& placed) { return placed.record == record; }),
+                  m_notes.end());
+}
+
+int ORollController::offset() const
+{
+    return m_bar->isHidden() ? 0 : (m_bar->value() * NotePlacer::kRowPitch) / 3;
+}
+
+void ORollController::onBarMoved(int)
 {
     emit barMoved();
-    for (const Placed& placed : qAsConst(m_notes)) {
-        const int y = placed.geometry.top() - (value * NotePlacer::kRowPitch) / 3;
-        placed.note->setVisible(y >= m_contentTop);
-        placed.note->move(placed.geometry.left(), y);
-    }
 }
