@@ -88,6 +88,11 @@ int SqliteConnection::DoOpen(const IProperty* property)
         sqlite3_close_v2(db);
         return driverCode(rc);
     }
+    // The database mirrors the server's data: in WAL mode NORMAL still loses
+    // no committed transaction when the program is killed and never leaves a
+    // damaged file, and it spares every commit its wait for the disk (only a
+    // power cut can take back the last commits).
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     m_db = db;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Helper process of the kill test: writes one batch of rows into a user's
 // database and, when asked, stops in the middle of it (announcing "midway" on
-// standard output) until it is killed.
+// standard output) until it is killed; a stop at row <rows> comes after the
+// commit, with the connection still open.
 //
 // Usage: osl_batch_writer <program folder> <user folder> <rows> <stop at row or -1>
 #include "ORMSession.h"
@@ -81,6 +82,12 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::fprintf(stderr, "batch failed: %s\n", error.what());
         return 4;
+    }
+    if (stopAt == rows) {
+        std::puts("midway");
+        std::fflush(stdout);
+        for (;;)
+            pause();
     }
     std::puts("done");
     return 0;

@@ -1,5 +1,6 @@
 // A process killed in the middle of a batch leaves the database consistent:
-// all of the batch or none of it, and the rows from before untouched.
+// all of the batch or none of it, and the rows from before untouched; one
+// killed after its commit keeps the whole batch.
 #include "OslTestFolder.h"
 
 #include "DBConnection.h"
@@ -63,4 +64,16 @@ TEST(KillTest, KilledBatchLeavesAllOrNothing)
     EXPECT_TRUE(completed.finishedNormally);
     EXPECT_EQ(sqliteValue(path, "pragma integrity_check"), "ok");
     EXPECT_EQ(sqliteValue(path, "select count(*) from tb_users"), "12002");
+}
+
+TEST(KillTest, KilledAfterTheCommitKeepsTheBatch)
+{
+    OslTestFolder folder;
+    ASSERT_TRUE(folder.isReady()) << "the build has no SQLite driver or template";
+    const BatchRun killed = runWriter(folder, 3000, 3000);
+    ASSERT_TRUE(killed.announcedMidway);
+    EXPECT_FALSE(killed.finishedNormally);
+    const QString path = folder.databasePath("10001");
+    EXPECT_EQ(sqliteValue(path, "pragma integrity_check"), "ok");
+    EXPECT_EQ(sqliteValue(path, "select count(*) from tb_users"), "3000");
 }

@@ -131,6 +131,10 @@ TEST_F(SqliteDriverTest, OpensAnExistingDatabaseWithWriteAheadLog)
     Cursor mode = query("PRAGMA journal_mode");
     ASSERT_FALSE(mode->IsEOF());
     EXPECT_STREQ(mode->GetVal(0).GetString(), "wal");
+    // Commits wait for the disk only at checkpoints (1: NORMAL).
+    Cursor synchronous = query("PRAGMA synchronous");
+    ASSERT_FALSE(synchronous->IsEOF());
+    EXPECT_EQ(synchronous->GetVal(0).GetInt(), 1);
 }
 
 TEST_F(SqliteDriverTest, RefusesWhatIsNoDatabase)
