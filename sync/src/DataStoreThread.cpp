@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <utility>
 
 DataStoreThread& DataStoreThread::instance()
@@ -162,10 +163,23 @@ int DataStoreThread::queuedCount() const
     return int(m_commands.size());
 }
 
+void DataStoreThread::prepareQueued()
+{
+    // Under the lock: nobody can take and release a command meanwhile.
+    QMutexLocker lock(&m_mutex);
+    const size_t ahead = std::min(m_commands.size(), kPreparedAhead);
+    for (size_t i = 0; i < ahead; ++i)
+        m_commands[i]->prepare();
+}
+
 void DataStoreThread::run()
 {
     while (!m_stopRequested.load()) {
         if (DBCommandPtr command = takeCommand()) {
+            // Its own request first, then those of the commands behind it,
+            // so that the backend gets them in the queue's order.
+            command->prepare();
+            prepareQueued();
             runDBCommand(*command, *m_database);
             continue;  // the command is released here
         }

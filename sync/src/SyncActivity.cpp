@@ -1,9 +1,12 @@
 #include "details/SyncActivity.h"
 
 #include "details/CmdHandlerRegistry.h"
+#include "details/PendingReply.h"
 
 #include "HXRClient.h"
 #include "ISyncService.h"
+
+#include <utility>
 
 namespace {
 const QString kReady = QStringLiteral("ready to sync");
@@ -54,10 +57,25 @@ void SyncActivity::execute(ostrel::ORMSession& database)
     m_observer->onFinished();
 }
 
+void SyncActivity::prepare()
+{
+    if (std::exchange(m_prepared, true) || m_requests.empty())
+        return;
+    // Refused (no connection): execute() sends it as usual.
+    m_firstReply = PendingReply::post(*m_client, m_requests.front()->request());
+}
+
+bool SyncActivity::fetch(IServerRequest& request, NetResponse& reply)
+{
+    if (m_firstReply && &request == m_requests.front().get())
+        return std::exchange(m_firstReply, nullptr)->take(reply);
+    return m_client->send(request.request(), reply, kTimeoutMs);
+}
+
 bool SyncActivity::runRequest(IServerRequest& request, ostrel::ORMSession& database, int step, int& progress)
 {
     NetResponse reply;
-    if (!m_client->send(request.request(), reply, kTimeoutMs))
+    if (!fetch(request, reply))
         return false;
 
     DBCommandList commands;

@@ -251,6 +251,33 @@ TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
     EXPECT_EQ(backend().requests(257).size(), 2);
 }
 
+// Task syncs queued together ask the backend ahead, in their order, while
+// the ones before them merge; each still ends with its own reply.
+TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
+{
+    signIn(QStringLiteral("54101"));
+    backend().queueReply(851, fake::Reply::message(taskList("P-1", {"T-1"})));
+    backend().queueReply(851, fake::Reply::code(3));
+    backend().queueReply(851, fake::Reply::message(taskList("P-3", {"T-3"})));
+    RecordingObserver observers[3];
+    const QStringList projects{"P-1", "P-2", "P-3"};
+    for (int i = 0; i < 3; ++i)
+        m_service->syncTasks(projects[i], &observers[i]);
+    for (RecordingObserver& observer : observers)
+        ASSERT_TRUE(observer.waitForFinished());
+
+    const QStringList merged{"0 ready to sync", "100 syncing...", "100 syncing...", "100 sync finished",
+                             "finished"};
+    EXPECT_EQ(observers[0].calls(), merged);
+    EXPECT_EQ(observers[1].calls(), (QStringList{"0 ready to sync", "99 sync failed", "finished"}));
+    EXPECT_EQ(observers[2].calls(), merged);
+    const auto requests = backend().requests(851);
+    ASSERT_EQ(requests.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(requests[i].args().value(1), projects[i]);
+    EXPECT_EQ(tasks(), (QStringList{"P-1|T-1", "P-3|T-3"}));
+}
+
 TEST_F(SyncServiceTest, StartFailsWithTheUsersIdInTheLogWhenTheDatabaseDoesNotOpen)
 {
     Service service(createSyncService());

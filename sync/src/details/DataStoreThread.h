@@ -18,11 +18,14 @@
 // It owns its own connection to the signed-in user's database and runs the
 // queued commands strictly one at a time, in the order they were queued.
 // Commands may be queued from any thread; an idle loop wakes as soon as one
-// arrives (and otherwise looks again every idle interval).
+// arrives (and otherwise looks again every idle interval). Before a command
+// runs, the few queued behind it are prepared (IDBCommand::prepare).
 class DataStoreThread : public QThread
 {
 public:
     static constexpr std::chrono::milliseconds kIdleInterval{1000};
+    // How many queued commands are prepared while the one before them runs.
+    static constexpr size_t kPreparedAhead = 8;
 
     // The process-wide thread, made on first use.
     static DataStoreThread& instance();
@@ -63,6 +66,7 @@ protected:
 private:
     DataStoreThread();
     void endLoop();
+    void prepareQueued();
     static void endAtApplicationEnd();
 
     std::atomic<bool> m_stopRequested{false};

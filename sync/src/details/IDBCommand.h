@@ -16,6 +16,11 @@ class IDBCommand : public IBase
 {
 public:
     virtual void execute(ostrel::ORMSession& database) = 0;
+    // Called on the data-store thread, at most once, while the command still
+    // waits behind the ones about to run: it may start work that does not
+    // touch the database (a backend request), so that the work is under way
+    // while they run. A command may be prepared and then dropped unrun.
+    virtual void prepare() {}
 };
 
 // Runs the command. Commands report their own failures; one that throws anyway
