@@ -37,8 +37,12 @@ void DefaultWaitObject::wait()
 
 void DefaultWaitObject::abort()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_permit = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_permit = true;
+    }
+    // Woken after the lock is free, the waiter runs on at once instead of
+    // waking only to wait for the lock (one more turn of the scheduler).
     m_changed.notify_all();
 }
 
