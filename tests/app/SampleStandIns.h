@@ -9,8 +9,9 @@
 #include <QString>
 
 // The stand-ins for the program folder: the backend with the sample replies
-// and tasks, the object store with the sample files as the content host, and
-// the HTTP services.
+// and tasks (the server configuration naming version 8, one above the demo's
+// 7), the object store with the sample files as the content host, and the
+// HTTP services with the newer version's signed package.
 class SampleServers
 {
 public:
@@ -18,7 +19,8 @@ public:
         : m_backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
                     {QStringLiteral("--replies"), QStringLiteral(KX_SAMPLE_DIR "/backend"), QStringLiteral("--replies"),
                      QStringLiteral(KX_SAMPLE_DIR "/feed"), QStringLiteral("--tasks"),
-                     QStringLiteral(KX_SAMPLE_DIR "/tasks"), QStringLiteral("--program-folder"), programFolder})
+                     QStringLiteral(KX_SAMPLE_DIR "/tasks"), QStringLiteral("--program-folder"), programFolder,
+                     QStringLiteral("--version"), QStringLiteral("8")})
         , m_store(QStringLiteral(KX_FAKEOBJECTSTORE_SERVER),
                   {QStringLiteral("--program-folder"), programFolder, QStringLiteral("--objects"),
                    QStringLiteral(KX_SAMPLE_DIR "/objects"), QStringLiteral("--content-address")})

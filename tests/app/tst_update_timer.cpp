@@ -4,10 +4,12 @@
 #include "CheckUpdate/CheckUpdateTimer.h"
 #include "CheckUpdate/TipUpdatePolicy.h"
 #include "CheckUpdate/TipUpdateWidget.h"
+#include "CheckUpdate/CheckUpdateActivity.h"
 #include "CheckUpdate/UpdaterFiles.h"
 
 #include "BraskSettings.h"
 #include "DVNHttp.h"
+#include "DialogDriver.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
@@ -250,6 +252,17 @@ TEST_F(UpdateTimerTest, TheTimerShowsTheTipOnceAndStops)
     // Never again in this process, whichever tip policy asks.
     TipUpdatePolicy().execute();
     EXPECT_FALSE(tip->isVisible());
+}
+
+// A click that cannot start the updater (a folder without it) is not lost in
+// the log: the user is told.
+TEST_F(UpdateTimerTest, AnUpdaterThatCannotStartIsToldToTheUser)
+{
+    QWidget window;
+    window.show();
+    DialogDriver driver;
+    CheckUpdateActivity::openUpdater(1, &window);
+    EXPECT_EQ(driver.banners, QStringList{QStringLiteral("无法启动更新程序，请重新安装后再试")});
 }
 
 } // namespace

@@ -66,17 +66,26 @@ protected:
         qunsetenv("XDG_RUNTIME_DIR");
     }
 
-    void start(QProcess& process)
+    // programFolder: the KX_PROGRAM_DIR it inherits, none when empty.
+    void start(QProcess& process, const QString& mode = QStringLiteral("0"), const QString& programFolder = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // Nothing may point it back at the build folder.
         environment.remove(QStringLiteral("KX_PROGRAM_DIR"));
         environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        if (!programFolder.isEmpty())
+            environment.insert(QStringLiteral("KX_PROGRAM_DIR"), programFolder);
         process.setProcessEnvironment(environment);
-        process.start(copy + QStringLiteral("/") + QFileInfo(QStringLiteral(KX_UPDATER_PROGRAM)).fileName(),
-                      {QStringLiteral("0")});
+        process.start(copy + QStringLiteral("/") + QFileInfo(QStringLiteral(KX_UPDATER_PROGRAM)).fileName(), {mode});
         ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    static bool writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     QTemporaryDir root;
@@ -118,6 +127,33 @@ TEST_F(UpdaterProgram, RunsFromItsPrivateCopyOnlyOnce)
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The main program hands its own folder setting (KX_PROGRAM_DIR) down to the
+// updater it starts; the updater still works in the folder it runs from. Here
+// it finds a package in its own "config" that the publisher never signed and
+// removes it, leaving the main program's folder alone.
+TEST_F(UpdaterProgram, WorksInItsOwnFolderWhateverTheMainProgramWasTold)
+{
+    const QByteArray kexon = R"({"version":"11","dl_url":"http://127.0.0.1:1/dl/KexonSetup.run",)"
+                             R"("dl_sha256":"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"})";
+    const QString mainFolder = root.path();
+    for (const QString& folder : {copy, mainFolder}) {
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/config/kexon"), kexon));
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/config/KexonSetup.run"), "#!/bin/sh\nexit 0\n"));
+    }
+    ASSERT_TRUE(writeFile(mainFolder + QStringLiteral("/config/config"), R"({"version":"10"})"));
+
+    start(first, QStringLiteral("2"), mainFolder);
+    EXPECT_TRUE(waitFor([&] {
+        return !QFileInfo::exists(copy + QStringLiteral("/config/KexonSetup.run"))
+               || first.state() == QProcess::NotRunning;
+    })) << first.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/config/KexonSetup.run")));
+    EXPECT_TRUE(QFileInfo::exists(mainFolder + QStringLiteral("/config/KexonSetup.run")));
+
+    RunningInstance(SingleInstanceNames::updater()).requestClose();
+    EXPECT_TRUE(first.waitForFinished(10000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // private copy, with the mode as its one argument.
 #include "AppLoaders.h"
 #include "OnlyOneApplication.h"
+#include "ProgramFolder.h"
 #include "SingleInstanceNames.h"
 #include "UpdaterWindow.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     if (app.isRunning())
         return 0;
     OnlyOneApplication::setInstance(&app);
+    // Its own folder is the private copy it runs from, whatever folder the
+    // main program that started it was told to use (KX_PROGRAM_DIR).
+    ProgramFolder::setPath(QCoreApplication::applicationDirPath());
     loadStyleSheet(QString());
 
     UpdaterWindow window(UpdaterWindow::modeFromArguments(QCoreApplication::arguments()));

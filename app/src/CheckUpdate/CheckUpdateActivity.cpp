@@ -4,6 +4,7 @@
 #include "DVNLogin.h"
 #include "ProgramFolder.h"
 #include "UpdatePackage.h"
+#include "WarningMsgBox.h"
 #include "details/AppLog.h"
 
 #include <QDir>
@@ -124,6 +125,12 @@ bool CheckUpdateActivity::startUpdater(int mode)
     }
     qCCritical(lcApp) << "updater started with mode" << mode;
     return true;
+}
+
+void CheckUpdateActivity::openUpdater(int mode, QWidget* parent)
+{
+    if (!startUpdater(mode))
+        WarningMsgBox::prompt(QStringLiteral("无法启动更新程序，请重新安装后再试"), parent, 2000);
 }
 
 void CheckUpdateActivity::copyUpdater()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Whether the server announces a newer version, and the start of the updater
 // program, which is never run from the program folder it replaces: before
 // each start a private copy of it (the program, our libraries it loads, the
@@ -41,6 +43,9 @@ public:
     // Brings the private copy up to date and starts the updater with mode;
     // false when it could not be started.
     static bool startUpdater(int mode);
+    // startUpdater() for the user's click: when the updater cannot be started,
+    // a banner over parent says so.
+    static void openUpdater(int mode, QWidget* parent);
 
     // The whole private copy made anew, and only its configuration folder.
     static void copyUpdater();

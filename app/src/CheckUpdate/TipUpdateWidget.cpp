@@ -27,7 +27,7 @@ TipUpdateWidget::TipUpdateWidget(QWidget* parent)
 void TipUpdateWidget::clicked()
 {
     hide();
-    CheckUpdateActivity::startUpdater(1);
+    CheckUpdateActivity::openUpdater(1, window());
 }
 
 void createTipUpdateWidget(QWidget* parent)

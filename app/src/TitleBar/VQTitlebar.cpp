@@ -173,7 +173,7 @@ void VQTitlebar::onClose()
 
 void VQTitlebar::onCheckNewVer()
 {
-    CheckUpdateActivity::startUpdater(CheckUpdateActivity::needUpdate() ? 1 : 0);
+    CheckUpdateActivity::openUpdater(CheckUpdateActivity::needUpdate() ? 1 : 0, window());
 }
 
 void VQTitlebar::onOptions()

@@ -9,8 +9,18 @@
 // the remote configuration, and points the folder's settings at itself
 // ("Server/configUrl", the object store). An object store stand-in started
 // before it (fakeobjectstore_server --content-address) stays the content host
-// and the object store. Routes:
+// and the object store.
+//
+// It also stands in for the publisher of updates: the configuration announces
+// a package for its version (not asked for at start-up) with its digest and
+// its signature by the demo publisher's key (update/demo_publisher_key.pem, a
+// key for this demo only), and the folder gets the public half as the
+// installation's publisher key ("config/update_key.pem"). The package is a
+// sample installer: it installs nothing, appends a line to the folder's
+// "sample-installer.log" and writes the announced version into "config/config",
+// so that the program started again finds itself up to date. Routes:
 //   /util/info.php       the remote configuration;
+//   /dl/VequaDemoSetup.run  the sample installer;
 //   /account/login.do    every sign-in succeeds as user 10001;
 //   /account/logout/...  signing out succeeds;
 //   /search/project      two projects, one name with highlight markup, one with <b>;
@@ -18,6 +28,7 @@
 //   *.png                any avatar or picture: a small square picture.
 // Prints "samplehttp listening on 127.0.0.1:<port>" and runs until SIGINT or
 // SIGTERM.
+#include "PackageSigner.h"
 #include "TestHttpServer.h"
 
 #include <QBuffer>
@@ -81,6 +92,36 @@ QByteArray searchResult()
         .toJson(QJsonDocument::Compact);
 }
 
+// The text of path as a single-quoted shell word.
+QByteArray shellQuoted(const QString& path)
+{
+    return "'" + QFile::encodeName(path).replace("'", "'\\''") + "'";
+}
+
+// The sample installer for the program folder, announced as version.
+QByteArray sampleInstaller(const QString& folder, int version)
+{
+    return "#!/bin/sh\n"
+           "# The demo's sample installer: installs nothing, records that it ran and\n"
+           "# marks the announced version as installed.\n"
+           "folder="
+           + shellQuoted(QDir(folder).absolutePath())
+           + "\n"
+             "echo \"sample installer ran for version "
+           + QByteArray::number(version)
+           + " with: $*\" >> \"$folder/sample-installer.log\"\n"
+             "sed -i -E 's/\"version\" *: *\"[0-9]*\"/\"version\": \""
+           + QByteArray::number(version)
+           + "\"/' \"$folder/config/config\"\n"
+             "exit 0\n";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool writeFile(const QString& path, const QByteArray& contents)
 {
     QSaveFile file(path);
@@ -135,6 +176,24 @@ int main(int argc, char** argv)
     // An object store started before names itself as the content host.
     if (!configuration.contains(QStringLiteral("cdn")))
         configuration.insert(QStringLiteral("cdn"), server.url(QStringLiteral("/cdn/")));
+
+    // The newer version on offer, signed by the demo publisher.
+    const PackageSigner publisher = PackageSigner::fromPrivateKeyPem(readFile(QStringLiteral(KX_DEMO_PUBLISHER_KEY)));
+    if (!publisher.isValid()) {
+        std::fprintf(stderr, "cannot read the demo publisher's key %s\n", KX_DEMO_PUBLISHER_KEY);
+        return 1;
+    }
+    const int version = configuration.value(QStringLiteral("version")).toString().toInt();
+    const QByteArray installer = sampleInstaller(folder, version);
+    configuration.insert(QStringLiteral("update"), 0);
+    configuration.insert(QStringLiteral("tips"), QStringLiteral("演示版本 %1：示例安装程序只记下它运行过。").arg(version));
+    configuration.insert(QStringLiteral("dl_url"), server.url(QStringLiteral("/dl/VequaDemoSetup.run")));
+    configuration.insert(QStringLiteral("dl_sha256"), PackageSigner::digestText(installer));
+    configuration.insert(QStringLiteral("dl_signature"), publisher.announce(version, installer));
+    if (!writeFile(QDir(folder).filePath(QStringLiteral("config/update_key.pem")), publisher.publicKeyPem())) {
+        std::fprintf(stderr, "cannot write the publisher key below %s\n", qPrintable(folder));
+        return 1;
+    }
     const QByteArray kexon = QJsonDocument(configuration).toJson();
     if (!writeFile(kexonPath, kexon)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(kexonPath));
@@ -155,6 +214,9 @@ int main(int argc, char** argv)
     }
 
     server.setReply("/util/info.php", Reply::json(kexon));
+    TestHttpServer::FileRoute package;
+    package.content = installer;
+    server.serveFile("/dl/VequaDemoSetup.run", package);
     server.setReply("/account/login.do", Reply::json(R"({"success":true,"uid":10001})"));
     server.setReply("/search/project", Reply::json(searchResult()));
     const QByteArray png = picture();
