@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -35,6 +37,27 @@ TEST(ReferenceData, ProvincesComeInTheirOrderWithTheirCities)
     EXPECT_EQ(DataDefine::cities(QStringLiteral("香港")), QStringList{QStringLiteral("香港")});
     EXPECT_EQ(DataDefine::cities(QStringLiteral("澳门")), QStringList{QStringLiteral("澳门")});
     EXPECT_TRUE(DataDefine::cities(QStringLiteral("北京市")).isEmpty());
+}
+
+// The shipped file itself: its size, its line ends and its count of cities.
+TEST(ReferenceData, TheProvinceFileHoldsEveryCityInItsShippedForm)
+{
+    QFile file(QStringLiteral(":/data/Resources/data/province_data.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 12974);
+    EXPECT_FALSE(bytes.startsWith("<?xml")) << "no declaration";
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n')) << "a line that ends without CR";
+    EXPECT_EQ(bytes.count('\r'), bytes.count('\n')) << "a CR without LF";
+
+    int cities = 0;
+    for (const QString& province : DataDefine::provinces()) {
+        QStringList names = DataDefine::cities(province);
+        EXPECT_EQ(names.removeDuplicates(), 0) << province.toStdString();
+        cities += names.size();
+    }
+    EXPECT_EQ(DataDefine::provinces().size(), 34);
+    EXPECT_EQ(cities, 472);
 }
 
 TEST(ReferenceData, ProjectTypesAndJobs)
