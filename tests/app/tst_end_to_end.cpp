@@ -1,6 +1,6 @@
 // The whole program in this process, as a user meets it, against the sample
 // stand-ins: the login dialog, the account typed in and "登录" pressed, the
-// maximised main window "Kexon" with the sample user's projects, a search, the
+// main window "Kexon" on the whole screen with the sample user's projects, a search, the
 // options; then the sample project: its feed, cloud files, overview and the
 // tasks of this week and the next; a task created with one receiver and a
 // picture, its note opened, a work report with a document, the feed's badge
@@ -291,11 +291,8 @@ void startScript()
          [settle] {
              Vequa* window = mainWindow();
              EXPECT_EQ(window->windowTitle(), QStringLiteral("Kexon"));
-             // A bare X server has no window manager to carry out the
-             // maximising; the test does what one would.
-             const QRect screen = window->screen()->availableGeometry();
-             if (window->geometry() != screen)
-                 window->setGeometry(screen);
+             // Also on a bare X server, with no window manager to maximise it.
+             EXPECT_EQ(window->geometry(), window->screen()->availableGeometry());
              settle->start();
          }},
         {"the home page painted", [settle] { return settle->elapsed() > 500; },

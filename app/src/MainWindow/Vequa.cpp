@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -83,7 +84,7 @@ int Vequa::init(LoginUserInfo& user)
     if (!UserSession::instance().initialize(user.userId))
         return 1;
 
-    showMaximized();
+    showMaximizedOnScreen();
     m_home->showProjects();
     if (m_project)
         emit m_project->backToHome();
@@ -111,6 +112,20 @@ int Vequa::init(LoginUserInfo& user)
         m_updateTimer.start();
     }
     return 0;
+}
+
+// Maximising is the window manager's work: where there is none (a bare X
+// server) the request changes nothing and the window would keep its small
+// first size. So the window first takes the available area of its screen,
+// which a window manager's maximising then keeps.
+void Vequa::showMaximizedOnScreen()
+{
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        if (const QScreen* shownOn = screen())
+            setGeometry(shownOn->availableGeometry());
+    }
+    showMaximized();
 }
 
 void Vequa::placeUpdateTip()

@@ -57,6 +57,7 @@ protected:
 
 private:
     void placeUpdateTip();
+    void showMaximizedOnScreen();
 
     MoveResizeActivity* m_moveResize = nullptr;
     HomeFrame* m_home = nullptr;
@@ -67,4 +68,5 @@ private:
     // Steps of init() taken once for the life of the window.
     bool m_trayMade = false;
     bool m_updateTipPlaced = false;
+    bool m_placedOnScreen = false;
 };
