@@ -1,26 +1,24 @@
 #pragma once
 
 // The sample user's stand-in servers (tests/support/sample), started as
-// scripts/run starts them: the fake backend with the sample replies writes the
+// scripts/run starts them: the fake backend with the sample world writes the
 // program folder's client configuration, the object store adds itself as the
 // content host, then the sample HTTP services add themselves to it.
 #include "SampleStandIn.h"
 
 #include <QString>
 
-// The stand-ins for the program folder: the backend with the sample replies
-// and tasks (the server configuration naming version 8, one above the demo's
-// 7), the object store with the sample files as the content host, and the
-// HTTP services with the newer version's signed package.
+// The stand-ins for the program folder: the backend keeping the sample world
+// (the server configuration naming version 8, one above the demo's 7), the
+// object store with the sample files as the content host, and the HTTP
+// services with the newer version's signed package.
 class SampleServers
 {
 public:
     explicit SampleServers(const QString& programFolder)
         : m_backend(QStringLiteral(KX_FAKEBACKEND_SERVER),
-                    {QStringLiteral("--replies"), QStringLiteral(KX_SAMPLE_DIR "/backend"), QStringLiteral("--replies"),
-                     QStringLiteral(KX_SAMPLE_DIR "/feed"), QStringLiteral("--tasks"),
-                     QStringLiteral(KX_SAMPLE_DIR "/tasks"), QStringLiteral("--program-folder"), programFolder,
-                     QStringLiteral("--version"), QStringLiteral("8")})
+                    {QStringLiteral("--sample"), QStringLiteral(KX_SAMPLE_DIR), QStringLiteral("--program-folder"),
+                     programFolder, QStringLiteral("--version"), QStringLiteral("8")})
         , m_store(QStringLiteral(KX_FAKEOBJECTSTORE_SERVER),
                   {QStringLiteral("--program-folder"), programFolder, QStringLiteral("--objects"),
                    QStringLiteral(KX_SAMPLE_DIR "/objects"), QStringLiteral("--content-address")})

@@ -2,18 +2,30 @@
 // the wire (a created task comes back with the board's ids and begin time,
 // changes and removals stick, reports come newest first from position 1), the
 // records it adds to a project's message group and pushes, and the sample
-// tasks as the demo serves them.
+// tasks as the demo serves them. The sample world over both boards: every
+// sample project with its details, members, feed, tasks and files; what the
+// program creates, leaves, edits, asks for and uploads, kept for the run; the
+// records that concern the user; and the sample account service.
 #include "AppDataEnvironment.h"
 
+#include "CannedReplies.h"
+#include "SampleAccounts.h"
+#include "SampleBackend.h"
 #include "TaskBoard.h"
 #include "TaskBoardSeed.h"
 
+#include "ContactRecords.h"
+#include "DVNHttp.h"
+#include "ICloudDocService.h"
 #include "IDVNPrjTaskStorager.h"
+#include "IPrjDataStorager.h"
+#include "ProjectStoragers.h"
+#include "RequestParams.h"
 #include "Session/UserSession.h"
 
-#include <google/protobuf/text_format.h>
-
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -93,10 +105,11 @@ pb_clt_t_group_item group(int latest)
     return item;
 }
 
-fake::Request request(int command, const QStringList& args = {})
+fake::Request request(int command, const QStringList& args = {}, std::uint32_t uin = 0)
 {
     fake::Request request;
     request.command = std::uint16_t(command);
+    request.uin = uin;
     request.message.set_f_cmd(command);
     for (const QString& arg : args)
         request.message.add_f_s_args(arg.toStdString());
@@ -285,20 +298,21 @@ TEST(SampleTasks, EveryWeekAroundTheStartDayHoldsTasksOfEveryKind)
 TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)
 {
     fake::CannedReplies canned;
-    for (const auto& [command, file] : {std::pair<int, const char*>{257, "/backend/257.txt"},
-                                        {805, "/feed/805.txt"}, {514, "/feed/514.txt"}}) {
-        QFile input(QStringLiteral(KX_SAMPLE_DIR) + QLatin1String(file));
-        ASSERT_TRUE(input.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(input.readAll().toStdString(),
-                                                                  &canned[command].message));
-    }
+    QString error;
+    ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/backend"), &error)) << error.toStdString();
+    ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/feed"), &error)) << error.toStdString();
     fake::TaskBoard board;
     fake::seed::moveGroups(canned, board);
-    EXPECT_EQ(canned.size(), 1u) << "the board answers the groups and their pages now";
+    EXPECT_EQ(canned.find(514), nullptr) << "the board answers the groups and their pages now";
+    EXPECT_TRUE(canned.keys(514).empty());
+    EXPECT_EQ(canned.find(805), nullptr);
+    EXPECT_NE(canned.find(257), nullptr);
     EXPECT_EQ(board.messages(kGroup).size(), 12u);
-    const pb_clt_t_user groups = parsed(board.answer(request(805, {kProject}))->body);
-    ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 1);
+    EXPECT_EQ(board.messages(QStringLiteral("1002_78")).size(), 4u) << "a group's own page";
+    const pb_clt_t_user groups = parsed(board.answer(request(805, {kProject, "1003"}))->body);
+    ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 2);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(0).f_seq(), 75);
+    EXPECT_EQ(groups.f_prj_record_group().f_im_group(1).f_group_id(), "1003_79");
 }
 
 TEST(SampleTasks, AFileThatIsNoTaskRecordIsNamed)
@@ -313,6 +327,302 @@ TEST(SampleTasks, AFileThatIsNoTaskRecordIsNamed)
     EXPECT_FALSE(fake::seed::loadTasks(folder.path(), QDate(2026, 3, 4), board, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("01.txt")));
     EXPECT_FALSE(fake::seed::loadTasks(folder.filePath(QStringLiteral("missing")), QDate(2026, 3, 4), board, &error));
+}
+
+// ---------------------------------------------------------------- the sample world
+
+const QString kSampleDir = QStringLiteral(KX_SAMPLE_DIR);
+constexpr std::uint32_t kUserNumber = 10001;
+
+struct ProjectReleaser
+{
+    void operator()(IProjectInfo* project) const { project->release(); }
+};
+using ProjectPtr = std::unique_ptr<IProjectInfo, ProjectReleaser>;
+
+bool isMember(const QList<ProjectMember>& members, const QString& uin)
+{
+    return std::any_of(members.begin(), members.end(), [&uin](const ProjectMember& m) { return m.uin == uin; });
+}
+
+// The user's projects in the sign-in synchronisation, by id.
+QStringList listedProjects(fake::SampleBackend& world)
+{
+    QStringList ids;
+    const pb_clt_t_user signIn = parsed(world.answer(request(257, {}, kUserNumber)).body);
+    for (const pb_prj_t_info& project : signIn.f_prj_list().f_prjs())
+        ids << QString::fromStdString(project.f_prj_id());
+    return ids;
+}
+
+class SampleWorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_now = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+        m_world = std::make_unique<fake::SampleBackend>([this] { return m_now; });
+        QString error;
+        ASSERT_TRUE(m_world->load(kSampleDir, m_now.date(), &error)) << error.toStdString();
+        m_world->install(backend());
+        ASSERT_TRUE(UserSession::instance().initialize(kUser));
+    }
+    void TearDown() override
+    {
+        UserSession::instance().unInitialize();
+        backend().setHandler(nullptr);
+        m_world.reset();
+    }
+
+    QDateTime m_now;
+    std::unique_ptr<fake::SampleBackend> m_world;
+};
+
+// Each sample project opens as the program opens one, and the user's own
+// show their feed, tasks and files, every file lying in the object store's
+// sample folder at its key.
+TEST_F(SampleWorldTest, EverySampleProjectHasItsDetailsMembersFeedTasksAndFiles)
+{
+    const struct
+    {
+        const char* id;
+        const char* name;
+        bool own;
+    } projects[] = {{"1001", "滨江花园二期", true},
+                    {"1002", "城西综合体", true},
+                    {"1003", "钱塘大桥维修", true},
+                    {"3001", "滨江中学新校区", false},
+                    {"2001", "示例项目：阳光小区", false}};
+    EXPECT_EQ(listedProjects(*m_world), QStringList({"1001", "1002", "1003"}));
+    for (const auto& p : projects) {
+        SCOPED_TRACE(p.id);
+        const QString id = QString::fromLatin1(p.id);
+        ProjectPtr project(prjDataStorager().getProject(id));
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->name(), QString::fromUtf8(p.name));
+        QList<ProjectMember> members;
+        ASSERT_TRUE(prjDataStorager().getMembers(id, members));
+        EXPECT_GE(members.size(), 2);
+        EXPECT_EQ(isMember(members, kUser), p.own);
+        if (!p.own)
+            continue;
+        const pb_clt_t_user groups = parsed(m_world->answer(request(805, {id})).body);
+        ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 1);
+        EXPECT_FALSE(m_world->tasks().messages(QString::fromStdString(groups.f_prj_record_group().f_im_group(0).f_group_id()))
+                         .empty());
+        QList<IDVNPrjTask*> tasks;
+        ASSERT_TRUE(storager()->enumTasks(id, tasks));
+        EXPECT_FALSE(tasks.isEmpty());
+        for (IDVNPrjTask* task : tasks)
+            task->release();
+        const std::vector<pb_prj_t_base_file> files = m_world->projects().files(id);
+        EXPECT_FALSE(files.empty());
+        for (const pb_prj_t_base_file& file : files) {
+            const QFileInfo object(kSampleDir + QStringLiteral("/objects/")
+                                   + QString::fromStdString(file.f_baseinfo().f_attach_url()));
+            EXPECT_TRUE(object.isFile()) << file.f_baseinfo().f_attach_url();
+            EXPECT_EQ(object.size(), file.f_baseinfo().f_attach_size()) << file.f_baseinfo().f_attach_url();
+        }
+    }
+    EXPECT_EQ(prjDataStorager().getProject(QStringLiteral("9999")), nullptr) << "an unknown project";
+}
+
+// What the user creates, leaves, changes on the card and asks to join is what
+// the next sign-in finds.
+TEST_F(SampleWorldTest, CreationExitsCardEditsAndJoinRequestsLastForTheRun)
+{
+    pb_prj_t_info wanted;
+    wanted.set_f_prj_name("城南安置房");
+    wanted.set_f_prj_type(1);
+    wanted.set_f_province("浙江");
+    wanted.set_f_city("杭州");
+    wanted.set_f_prj_address("滨江区闻涛路 2 号");
+    ProjectPtr created(createProjectFromPb(wanted));
+    ASSERT_TRUE(prjDataStorager().create(created.get()));
+    const QString createdId = created->projectId();
+    EXPECT_EQ(createdId, QStringLiteral("3002")) << "the next number";
+    EXPECT_EQ(m_world->projects().project(createdId)->f_creater_uin(), int(kUserNumber));
+    EXPECT_EQ(m_world->projects().members(createdId).front().f_uid(), int(kUserNumber));
+    EXPECT_TRUE(listedProjects(*m_world).contains(createdId));
+    EXPECT_EQ(parsed(m_world->answer(request(805, {createdId})).body).f_prj_record_group().f_im_group_size(), 1)
+        << "a new project has a feed";
+
+    ASSERT_TRUE(prjDataStorager().exitProject(QStringLiteral("1002"), QString()));
+    EXPECT_FALSE(listedProjects(*m_world).contains(QStringLiteral("1002")));
+    QList<ProjectMember> members;
+    ASSERT_TRUE(prjDataStorager().getMembers(QStringLiteral("1002"), members));
+    EXPECT_FALSE(isMember(members, kUser));
+    EXPECT_FALSE(prjDataStorager().exitProject(QStringLiteral("1002"), QString())) << "left already";
+
+    EXPECT_FALSE(prjDataStorager().exitProject(QStringLiteral("1001"), QString())) << "a creator names the next";
+    ASSERT_TRUE(prjDataStorager().exitProject(QStringLiteral("1001"), QStringLiteral("10002")));
+    EXPECT_EQ(m_world->projects().project(QStringLiteral("1001"))->f_creater_uin(), 10002);
+
+    std::unique_ptr<IBusinessCard, void (*)(IBusinessCard*)> card(createBusinessCard(),
+                                                                  [](IBusinessCard* c) { c->release(); });
+    card->setUin(kUser);
+    card->setName(QStringLiteral("王建工"));
+    card->setPhone(QStringLiteral("13800010001"));
+    card->setCompany(QStringLiteral("滨江建设集团"));
+    card->setJobType(QStringLiteral("项目经理"));
+    ASSERT_TRUE(ContactBook::save(card.get()));
+    EXPECT_EQ(parsed(m_world->answer(request(257, {}, kUserNumber)).body).f_info().f_name(), "王建工");
+    EXPECT_EQ(m_world->projects().members(QStringLiteral("1003")).back().f_name(), "王建工");
+
+    // The join request needs the user's record, which the address book reads when it starts.
+    UserSession::instance().unInitialize();
+    ASSERT_TRUE(UserSession::instance().initialize(kUser));
+    ASSERT_TRUE(prjDataStorager().applyJoinProject(QStringLiteral("3001"), QStringLiteral("负责监理")));
+    const std::vector<pb_prj_t_user> waiting = m_world->projects().joinRequests(QStringLiteral("3001"));
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting.front().f_uid(), int(kUserNumber));
+    EXPECT_EQ(waiting.front().f_join_content(), "负责监理");
+    EXPECT_EQ(parsed(m_world->answer(request(773, {"3001"}, 10009)).body).f_prj_details().f_app_users_size(), 1)
+        << "the creator sees the request";
+    EXPECT_EQ(parsed(m_world->answer(request(773, {"3001"}, kUserNumber)).body).f_prj_details().f_app_users_size(), 0);
+    EXPECT_FALSE(prjDataStorager().applyJoinProject(QStringLiteral("1003"), QStringLiteral("已是成员")));
+    EXPECT_FALSE(listedProjects(*m_world).contains(QStringLiteral("3001"))) << "until the creator takes the user";
+}
+
+// An upload is registered under its object key, listed first, and deleted by
+// its uploader; another's file is refused with 2.
+TEST_F(SampleWorldTest, UploadsAreRegisteredListedAndDeletedByTheirUploaderAlone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("塔吊基础验收.png"));
+    QFile picture(path);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray("\x89PNG sample bytes").repeated(40));
+    picture.close();
+
+    std::unique_ptr<ICloudDocService, void (*)(ICloudDocService*)> service(
+        createCloudFileService(kUser, kProject), [](ICloudDocService* s) { s->release(); });
+    DVNFileInfo registered;
+    ASSERT_TRUE(service->registerUpload([&registered](DVNFileInfo* file) { registered = *file; }, path, kProject));
+    EXPECT_EQ(registered.name, QStringLiteral("塔吊基础验收.png"));
+    EXPECT_TRUE(registered.url.startsWith(QStringLiteral("file/")) && registered.url.endsWith(QStringLiteral(".png")))
+        << registered.url.toStdString();
+    EXPECT_EQ(registered.creatorName, QStringLiteral("王工"));
+
+    const std::vector<pb_prj_t_base_file> files = m_world->projects().files(kProject);
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(QString::fromStdString(files.front().f_fid()), registered.fileId);
+    EXPECT_EQ(files.front().f_baseinfo().f_attach_type(), 2) << "a picture";
+    EXPECT_EQ(files.front().f_baseinfo().f_attach_size(), 40 * 17);
+    const pb_clt_t_user listed = parsed(m_world->answer(request(792, {kProject}, kUserNumber)).body);
+    EXPECT_EQ(listed.f_prj_files().f_files_cnt(), 5);
+    EXPECT_EQ(listed.f_prj_files().f_files(0).f_baseinfo().f_attach_url(), registered.url.toStdString());
+
+    EXPECT_EQ(service->deleteFiles(QStringLiteral("f-1001-1")), 2) << "张技术's file";
+    EXPECT_EQ(service->deleteFiles(registered.fileId), 0);
+    EXPECT_EQ(m_world->projects().files(kProject).size(), 4u);
+    EXPECT_EQ(m_world->answer(request(791, {"1002", "x.pdf", "4", "file/x.pdf", "1", "0", "0"}, 10004)).result, 1)
+        << "not a member of that project";
+}
+
+// The user's own group holds the history of the tasks that concern the user,
+// in every project; a new task adds a record for its sponsor (pushed to the
+// sponsor asking) and one for each receiver.
+TEST_F(SampleWorldTest, RecordsThatConcernTheUserAreServedAndPushed)
+{
+    const pb_clt_t_user group = parsed(m_world->answer(request(517, {kUser, "10000_10001"}, kUserNumber)).body);
+    const pb_clt_t_group_item& info = group.f_im_group_details().f_group_info();
+    EXPECT_EQ(info.f_group_type(), 4);
+    ASSERT_GT(info.f_seq(), 0);
+
+    fake::Request page = request(514, {"10000_10001"}, kUserNumber);
+    page.message.add_f_i_args(0);
+    page.message.add_f_i_args(info.f_seq());
+    const pb_im_t_msg records = parsed(m_world->answer(page).body).f_im_msg();
+    ASSERT_EQ(records.f_msg_size(), info.f_seq());
+    QSet<QString> projects;
+    QSet<int> operations;
+    int previousTime = 0;
+    for (const pb_im_t_msg_item& record : records.f_msg()) {
+        projects << QString::fromStdString(record.f_msg_task().f_prj_id());
+        if (record.f_msg_task().has_f_operate_type())
+            operations << record.f_msg_task().f_operate_type();
+        EXPECT_GE(record.f_send_time(), previousTime) << "in time order";
+        previousTime = record.f_send_time();
+        EXPECT_NE(record.f_msg_task().f_last_report().f_sponsor().f_uid(), int(kUserNumber)) << "not the user's own report";
+    }
+    EXPECT_EQ(projects, QSet<QString>({"1001", "1002", "1003"}));
+    EXPECT_EQ(operations, QSet<int>({1, 2})) << "reminders of own tasks, acknowledgements of received ones";
+
+    fake::Request create = request(849, {}, kUserNumber);
+    pb_req_t_task& wanted = *create.message.mutable_f_task();
+    wanted.set_f_prj_id("1002");
+    wanted.set_f_task_desc("管廊东段放线");
+    wanted.mutable_f_sponsor()->set_f_uin(kUserNumber);
+    wanted.mutable_f_sponsor()->set_f_name("王工");
+    wanted.add_f_members()->set_f_uin(10005);
+    const fake::Reply created = m_world->answer(create);
+    ASSERT_EQ(created.pushes.size(), 2) << "the project's record and the user's own";
+    const pb_im_t_msg own = parsed(created.pushes.at(1)).f_im_msg();
+    EXPECT_EQ(own.f_group_id(), "10000_10001");
+    EXPECT_EQ(own.f_msg(0).f_msg_seq_id(), info.f_seq() + 1);
+    EXPECT_EQ(own.f_msg(0).f_msg_task().f_operate_type(), 1);
+    EXPECT_EQ(own.f_msg(0).f_msg_task().f_receiver_uin(0), 10005);
+    const std::vector<pb_im_t_msg_item> receiver = m_world->tasks().messages(QStringLiteral("10000_10005"));
+    ASSERT_FALSE(receiver.empty());
+    EXPECT_EQ(receiver.back().f_msg_task().f_operate_type(), 2);
+    EXPECT_EQ(receiver.back().f_msg_task().f_task_desc(), "管廊东段放线");
+}
+
+// The sample account service: registered numbers, the demo SMS code, and
+// numbers registered during the run.
+TEST(SampleAccountService, RegistersAndResetsWithTheDemoCode)
+{
+    SampleAccounts accounts({QStringLiteral("13800010001")});
+    TestHttpServer server;
+    server.setHandler([&accounts](const TestHttpServer::Request& request) {
+        return accounts.answer(request).value_or(TestHttpServer::Reply::withStatus(404));
+    });
+    DVNHttp http;
+    const auto registered = [&](const char* number) {
+        return http.get(server.url(QStringLiteral("/account/checkPhone/")), {QString::fromLatin1(number)})
+            .value(QStringLiteral("success"))
+            .toBool();
+    };
+    const auto sms = [&](const char* act, const char* number, const QString& sequence = QString(),
+                         const QString& code = QString()) {
+        RequestParams params;
+        params.put(QStringLiteral("phone"), QString::fromLatin1(number));
+        params.put(QStringLiteral("act"), QString::fromLatin1(act));
+        params.put(QStringLiteral("seq_id"), sequence);
+        params.put(QStringLiteral("verifycode"), code);
+        return http.getAsJson(server.url(QStringLiteral("/sms/api/sms/verify_smscode.php")), params);
+    };
+    const auto account = [&](const char* route, const char* number, const QString& code) {
+        RequestParams params;
+        params.put(QStringLiteral("loginname"), QString::fromLatin1(number));
+        params.put(QStringLiteral("password"), QStringLiteral("demo2026"));
+        params.put(QStringLiteral("verifycode"), code);
+        return http.postAsJson(server.url(QStringLiteral("/account/") + QLatin1String(route)), params)
+            .value(QStringLiteral("success"))
+            .toBool();
+    };
+
+    EXPECT_TRUE(registered("13800010001"));
+    EXPECT_FALSE(registered("13900020002"));
+    EXPECT_FALSE(account("signup.do", "13900020002", SampleAccounts::demoCode())) << "no code sent yet";
+    const QJsonObject sent = sms("sendSms", "13900020002");
+    EXPECT_EQ(sent.value(QStringLiteral("error")).toInt(-1), 0);
+    const QString sequence = sent.value(QStringLiteral("content")).toObject().value(QStringLiteral("seq_id")).toString();
+    ASSERT_FALSE(sequence.isEmpty());
+    EXPECT_NE(sms("verifySms", "13900020002", sequence, QStringLiteral("654321")).value(QStringLiteral("error")).toInt(), 0);
+    EXPECT_NE(sms("verifySms", "13900020002", sequence + QLatin1Char('9'), SampleAccounts::demoCode())
+                  .value(QStringLiteral("error")).toInt(), 0);
+    EXPECT_EQ(sms("verifySms", "13900020002", sequence, SampleAccounts::demoCode()).value(QStringLiteral("error")).toInt(-1), 0);
+    EXPECT_TRUE(account("signup.do", "13900020002", SampleAccounts::demoCode()));
+    EXPECT_TRUE(registered("13900020002"));
+    EXPECT_FALSE(account("signup.do", "13900020002", SampleAccounts::demoCode())) << "registered already";
+
+    EXPECT_FALSE(account("modifyPassword.do", "13700030003", SampleAccounts::demoCode())) << "not registered";
+    EXPECT_FALSE(account("modifyPassword.do", "13800010001", SampleAccounts::demoCode())) << "no code sent";
+    sms("sendSms", "13800010001");
+    EXPECT_FALSE(account("modifyPassword.do", "13800010001", QStringLiteral("000000")));
+    EXPECT_TRUE(account("modifyPassword.do", "13800010001", SampleAccounts::demoCode()));
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace {
 
 enum Command {
     CmdGroupMessages = 514,
+    CmdRelatedGroup = 517,
     CmdProjectGroups = 805,
     CmdCreateTask = 849,
     CmdUpdateTask = 850,
@@ -28,6 +29,15 @@ constexpr int kNoSuchTask = 2;
 // Feed message kinds of task records.
 constexpr int kTaskMessage = 6;
 constexpr int kReportMessage = 7;
+
+// What a user may do with a new task in the own group: its sponsor reminds
+// the receivers, a receiver acknowledges it.
+constexpr int kRemindReceivers = 1;
+constexpr int kAcknowledge = 2;
+
+// The kind of a user's own group, and the number its id pairs with the user's.
+constexpr int kRelatedGroupType = 4;
+constexpr qint64 kRelatedGroupPartner = 10000;
 
 std::string text(const QString& value)
 {
@@ -165,10 +175,9 @@ public:
         order.push_back(taskId);
         byId[taskId] = stored;
 
-        pb_im_t_msg_item record = taskRecord(task, kTaskMessage);
-        record.set_f_msg_body(task.f_sponsor().f_name() + "发布了任务");
         Reply reply = answerWith(task);
-        announce(projectId, record, reply);
+        announce(projectId, createdRecord(task, seconds()), reply);
+        relateCreation(task, seconds(), request.uin, &reply);
         return reply;
     }
 
@@ -246,13 +255,9 @@ public:
         report.set_f_report_time(seconds());
         stored->reports.insert(stored->reports.begin(), report);
 
-        pb_im_t_msg_item record = taskRecord(stored->task, kReportMessage);
-        *record.mutable_f_msg_task()->mutable_f_last_report() = report;
-        record.set_f_sender_id(report.f_sponsor().f_uid());
-        record.set_f_sender_name(report.f_sponsor().f_name());
-        record.set_f_msg_body(report.f_sponsor().f_name() + "汇报了任务");
         Reply reply;
-        announce(QString::fromStdString(stored->task.f_prj_id()), record, reply);
+        announce(QString::fromStdString(stored->task.f_prj_id()), reportRecord(stored->task, report), reply);
+        relateReport(stored->task, report, request.uin, &reply);
         return reply;
     }
 
@@ -325,6 +330,17 @@ public:
         return Reply::message(reply);
     }
 
+    // The requesting user's own group (made on first use).
+    Reply relatedGroupOf(const Request& request)
+    {
+        const QString userId = request.args().value(0);
+        if (userId.isEmpty())
+            return Reply::code(kFailed);
+        pb_clt_t_user reply;
+        *reply.mutable_f_im_group_details()->mutable_f_group_info() = relatedGroup(userId).info;
+        return Reply::message(reply);
+    }
+
     StoredTask* find(const QString& taskId)
     {
         const auto found = byId.find(taskId);
@@ -369,24 +385,107 @@ public:
         return record;
     }
 
-    // Adds the record to the project's group under the next sequence number
-    // and pushes it with the reply; a project without a group gets no record.
-    void announce(const QString& projectId, pb_im_t_msg_item record, Reply& reply)
+    pb_im_t_msg_item createdRecord(const pb_prj_t_task& task, int time) const
+    {
+        pb_im_t_msg_item record = taskRecord(task, kTaskMessage);
+        record.set_f_msg_body(task.f_sponsor().f_name() + "发布了任务");
+        record.set_f_send_time(time);
+        return record;
+    }
+
+    pb_im_t_msg_item reportRecord(const pb_prj_t_task& task, const pb_prj_t_task_report& report) const
+    {
+        pb_im_t_msg_item record = taskRecord(task, kReportMessage);
+        *record.mutable_f_msg_task()->mutable_f_last_report() = report;
+        record.set_f_sender_id(report.f_sponsor().f_uid());
+        record.set_f_sender_name(report.f_sponsor().f_name());
+        record.set_f_msg_body(report.f_sponsor().f_name() + "汇报了任务");
+        record.set_f_send_time(report.f_report_time());
+        return record;
+    }
+
+    // Adds the record to the group under the next sequence number; the
+    // message id is the prefix and that number.
+    static pb_im_t_msg_item& append(Group& group, pb_im_t_msg_item record, const QString& idPrefix)
+    {
+        const int sequence = group.info.f_seq() + 1;
+        group.info.set_f_seq(sequence);
+        record.set_f_msg_seq_id(sequence);
+        record.set_f_msg_id(text(idPrefix + QString::number(sequence)));
+        record.set_f_group_id(group.info.f_group_id());
+        group.messages.push_back(record);
+        return group.messages.back();
+    }
+
+    static void push(const pb_im_t_msg_item& record, Reply& reply)
+    {
+        pb_clt_t_user push;
+        push.mutable_f_im_msg()->set_f_group_id(record.f_group_id());
+        *push.mutable_f_im_msg()->add_f_msg() = record;
+        reply.pushes << QByteArray::fromStdString(push.SerializeAsString());
+    }
+
+    // Adds the record to the project's group and pushes it with the reply; a
+    // project without a group gets no record.
+    void announce(const QString& projectId, const pb_im_t_msg_item& record, Reply& reply)
     {
         const auto known = groupOfProject.find(projectId);
         if (known == groupOfProject.end())
             return;
-        Group& group = groupsById.at(known->second);
-        const int sequence = group.info.f_seq() + 1;
-        group.info.set_f_seq(sequence);
-        record.set_f_msg_seq_id(sequence);
-        record.set_f_msg_id(text(QStringLiteral("m-%1").arg(sequence)));
-        record.set_f_group_id(group.info.f_group_id());
-        group.messages.push_back(record);
-        pb_clt_t_user push;
-        push.mutable_f_im_msg()->set_f_group_id(group.info.f_group_id());
-        *push.mutable_f_im_msg()->add_f_msg() = record;
-        reply.pushes << QByteArray::fromStdString(push.SerializeAsString());
+        push(append(groupsById.at(known->second), record, QStringLiteral("m-")), reply);
+    }
+
+    Group& relatedGroup(const QString& userId)
+    {
+        const QString groupId = TaskBoard::relatedGroupId(userId);
+        Group& group = groupsById[groupId];
+        if (!group.info.has_f_group_id()) {
+            group.info.set_f_group_id(text(groupId));
+            group.info.set_f_group_type(kRelatedGroupType);
+            group.info.set_f_seq(0);
+            group.info.set_f_init_seqid(0);
+        }
+        return group;
+    }
+
+    // Adds the record to the user's own group; pushed with the reply when
+    // that user asked.
+    void relate(int userId, const pb_im_t_msg_item& record, std::uint32_t requester, Reply* reply)
+    {
+        if (userId <= 0)
+            return;
+        const QString user = QString::number(userId);
+        const pb_im_t_msg_item& stored = append(relatedGroup(user), record, QStringLiteral("a%1-").arg(user));
+        if (reply && std::uint32_t(userId) == requester)
+            push(stored, *reply);
+    }
+
+    void relateCreation(const pb_prj_t_task& task, int time, std::uint32_t requester, Reply* reply)
+    {
+        pb_im_t_msg_item record = createdRecord(task, time);
+        const int sponsor = task.f_sponsor().f_uid();
+        record.mutable_f_msg_task()->set_f_operate_type(kRemindReceivers);
+        relate(sponsor, record, requester, reply);
+        record.mutable_f_msg_task()->set_f_operate_type(kAcknowledge);
+        for (const pb_prj_t_user& member : task.f_members()) {
+            if (member.f_uid() != sponsor)
+                relate(member.f_uid(), record, requester, reply);
+        }
+    }
+
+    void relateReport(const pb_prj_t_task& task, const pb_prj_t_task_report& report, std::uint32_t requester,
+                      Reply* reply)
+    {
+        const pb_im_t_msg_item record = reportRecord(task, report);
+        std::vector<int> concerned{task.f_sponsor().f_uid()};
+        for (const pb_prj_t_user& member : task.f_members())
+            concerned.push_back(member.f_uid());
+        std::sort(concerned.begin(), concerned.end());
+        concerned.erase(std::unique(concerned.begin(), concerned.end()), concerned.end());
+        for (int user : concerned) {
+            if (user != report.f_sponsor().f_uid())
+                relate(user, record, requester, reply);
+        }
     }
 
     Clock now;
@@ -429,6 +528,8 @@ std::optional<Reply> TaskBoard::answer(const Request& request)
         return m_state->groupsOf(request);
     case CmdGroupMessages:
         return m_state->messagesOf(request);
+    case CmdRelatedGroup:
+        return m_state->relatedGroupOf(request);
     default:
         return std::nullopt;
     }
@@ -467,6 +568,42 @@ void TaskBoard::addGroup(const QString& projectId, const pb_clt_t_group_item& gr
     for (const pb_im_t_msg_item& message : messages)
         stored.info.set_f_seq(std::max(stored.info.f_seq(), message.f_msg_seq_id()));
     m_state->groupOfProject[projectId] = groupId;
+}
+
+void TaskBoard::relateTasks()
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    State& state = *m_state;
+    // A task's creation (no later than now: a task of next week was made
+    // before it starts) or one of its reports, by time.
+    struct Event
+    {
+        int time;
+        const StoredTask* task;
+        const pb_prj_t_task_report* report;
+    };
+    std::vector<Event> events;
+    const int now = state.seconds();
+    for (const QString& id : state.order) {
+        const StoredTask& stored = state.byId.at(id);
+        events.push_back({std::min(stored.task.f_task_begin(), now), &stored, nullptr});
+        for (const pb_prj_t_task_report& report : stored.reports)
+            events.push_back({report.f_report_time(), &stored, &report});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    for (const Event& event : events) {
+        if (event.report)
+            state.relateReport(event.task->task, *event.report, 0, nullptr);
+        else
+            state.relateCreation(event.task->task, event.time, 0, nullptr);
+    }
+}
+
+QString TaskBoard::relatedGroupId(const QString& userId)
+{
+    const qint64 user = userId.toLongLong();
+    return user > kRelatedGroupPartner ? QStringLiteral("%1_%2").arg(kRelatedGroupPartner).arg(user)
+                                       : QStringLiteral("%1_%2").arg(user).arg(kRelatedGroupPartner);
 }
 
 std::optional<pb_prj_t_task> TaskBoard::task(const QString& taskId) const

@@ -12,15 +12,22 @@
 #include <vector>
 
 // The backend's side of tasks and work reports, kept in memory, together with
-// the projects' message groups the feed reads:
+// the projects' message groups the feed reads and each user's group of the
+// records that concern that user (its id "<a>_<b>" of the user's number and
+// 10000, the smaller first):
 //   849 stores a new task (ids and begin time given here) and answers with it;
 //   850 changes the fields a request carries, 858 removes the task;
 //   851 lists a project's tasks, 852 answers one task (2: no such task),
 //   854 a task's reports newest first, 856 its readers (positions from 1);
 //   853 stores a report;
-//   805 answers the groups of project ids, 514 a range of a group's messages.
-// After 849 and 853 a task or report record joins the project's group and is
-// pushed. Every other command is not the board's (answer() gives nothing).
+//   805 answers the groups of project ids, 517 the requesting user's own
+//   group, 514 a range of a group's messages.
+// After 849 and 853 a task or report record joins the project's group, and
+// one joins the own group of each user it concerns: a new task its sponsor's
+// (who may remind the receivers) and its receivers' (who may acknowledge it),
+// a report the sponsor's and the receivers' but the reporter's. The records
+// of the project's group and of the requesting user's own group are pushed.
+// Every other command is not the board's (answer() gives nothing).
 // Thread-safe: the backend asks on its own thread, tests read from theirs.
 namespace fake {
 
@@ -47,6 +54,14 @@ public:
     // sequence) and the messages it holds.
     void addGroup(const QString& projectId, const pb_clt_t_group_item& group,
                   const std::vector<pb_im_t_msg_item>& messages = {});
+
+    // Adds the records of the tasks held so far (their creation, their
+    // reports), oldest first, to the own groups of the users they concern, as
+    // if the tasks had come through the board: seeded tasks get their history.
+    void relateTasks();
+
+    // The id of a user's own group.
+    static QString relatedGroupId(const QString& userId);
 
     // What the board holds now.
     std::optional<pb_prj_t_task> task(const QString& taskId) const;

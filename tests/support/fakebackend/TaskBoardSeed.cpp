@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
 #include <vector>
 
 namespace fake {
@@ -12,7 +13,7 @@ namespace seed {
 namespace {
 
 // Commands whose answers come from the board once it holds the groups.
-constexpr int kBoardCommands[] = {514, 805, 849, 850, 851, 852, 853, 854, 856, 858};
+constexpr int kBoardCommands[] = {514, 517, 805, 849, 850, 851, 852, 853, 854, 856, 858};
 
 void shift(pb_prj_t_task_details& details, qint64 base)
 {
@@ -54,28 +55,30 @@ bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, Q
 
 void moveGroups(CannedReplies& replies, TaskBoard& board)
 {
-    const auto canned = [&replies](int command) {
-        const auto found = replies.find(command);
-        return found == replies.end() ? pb_clt_t_user() : found->second.message;
+    const auto canned = [&replies](int command, const QString& key = QString()) {
+        const CannedReply* found = replies.find(command, key);
+        return found ? found->message : pb_clt_t_user();
     };
     const pb_clt_t_user signIn = canned(257);
     const pb_clt_t_user groups = canned(805);
     std::map<std::string, QString> projectOfGroup;
     for (const pb_prj_t_info& project : signIn.f_prj_list().f_prjs())
         projectOfGroup[project.f_group_id()] = QString::fromStdString(project.f_prj_id());
-    const pb_clt_t_user pageReply = canned(514);
-    const pb_im_t_msg& page = pageReply.f_im_msg();
     for (const pb_clt_t_group_item& group : groups.f_prj_record_group().f_im_group()) {
         const auto project = projectOfGroup.find(group.f_group_id());
         if (project == projectOfGroup.end())
             continue;
+        const QString groupId = QString::fromStdString(group.f_group_id());
+        pb_im_t_msg page = canned(514, groupId).f_im_msg();
+        if (page.f_group_id() != group.f_group_id())
+            page = canned(514).f_im_msg();
         std::vector<pb_im_t_msg_item> messages;
         if (page.f_group_id() == group.f_group_id())
             messages.assign(page.f_msg().begin(), page.f_msg().end());
         board.addGroup(project->second, group, messages);
     }
     for (int command : kBoardCommands)
-        replies.erase(command);
+        replies.remove(command);
 }
 
 } // namespace seed

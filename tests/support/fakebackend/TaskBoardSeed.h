@@ -1,24 +1,14 @@
 #pragma once
 
+#include "CannedReplies.h"
 #include "TaskBoard.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include <map>
-
 // Fills a task board from text files (protobuf text format), so that a demo
 // backend starts with tasks whose dates follow the day it starts on.
 namespace fake {
-
-// The replies a folder of "<command>.txt" files holds, with their result codes.
-struct CannedReply
-{
-    pb_clt_t_user message;
-    int result = 0;
-};
-using CannedReplies = std::map<int, CannedReply>;
-
 namespace seed {
 
 // Every "*.txt" of folder, in name order, is one pb_prj_t_task_details whose
@@ -29,9 +19,9 @@ bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, Q
 
 // The projects' message groups of canned replies: each group that the groups
 // reply (805) names joins the project whose entry in the sign-in
-// synchronisation (257) carries its id, with the messages of the page reply
-// (514) that belong to it. The replies the board answers from now on are
-// taken out of replies.
+// synchronisation (257) carries its id, with the messages of its page reply
+// ("514-<group id>", or 514 when that reply is of this group). The replies
+// the board answers from now on are taken out of replies.
 void moveGroups(CannedReplies& replies, TaskBoard& board);
 
 } // namespace seed

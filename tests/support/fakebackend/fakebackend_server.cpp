@@ -1,35 +1,29 @@
-// Serves canned replies from a folder on 127.0.0.1, so that the client (or a demo)
-// can run against a backend without one:
+// Serves canned replies from a folder on 127.0.0.1, or the sample world of a
+// sample folder, so that the client (or a demo) can run against a backend
+// without one:
 //
-//   fakebackend_server --replies <folder> [--replies <folder>...] [--tasks <folder>] [--port N]
+//   fakebackend_server (--replies <folder> [--replies <folder>...] | --sample <folder>) [--port N]
 //                      [--program-folder <dir>] [--version V]
 //
-// Each "<command>.txt" in a folder holds the reply to that command as a
-// pb_clt_t_user in protobuf text format; a first line "# result: N" sets the
-// result code; a later folder's file replaces an earlier one's. A
-// "<command>-<key>.txt" answers only the requests whose first string argument
-// is <key> (a project's details, say), before "<command>.txt" does. Commands
-// without a file get an empty reply with result 0. With
-// --program-folder the client configuration pointing at this server is written
-// there. With --tasks the backend keeps tasks, work reports and the projects'
-// message groups (see TaskBoard): the folder's task records, dated from the
-// day the server starts, and the groups of the canned replies. Prints
-// "fakebackend listening on 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
+// With --replies each "<command>.txt" in a folder holds the reply to that
+// command as a pb_clt_t_user in protobuf text format; a first line
+// "# result: N" sets the result code; a later folder's file replaces an
+// earlier one's. A "<command>-<key>.txt" answers only the requests whose first
+// string argument is <key> (a project's details, say), before "<command>.txt"
+// does. Commands without a file get an empty reply with result 0. With
+// --sample the backend keeps the world of a sample folder for the run (see
+// SampleBackend): users, projects, cloud files, tasks and message groups,
+// its task times counted from the day the server starts. With
+// --program-folder the client configuration pointing at this server is
+// written there. Prints "fakebackend listening on 127.0.0.1:<port>" and runs
+// until SIGINT or SIGTERM.
+#include "CannedReplies.h"
 #include "FakeBackend.h"
-#include "TaskBoardSeed.h"
-
-#include <google/protobuf/text_format.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include "SampleBackend.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <pthread.h>
 #include <string>
 
@@ -38,52 +32,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: fakebackend_server --replies <folder> [--replies <folder>...] [--tasks <folder>] [--port N] "
-                 "[--program-folder <dir>] [--version V]\n");
+                 "usage: fakebackend_server (--replies <folder> [--replies <folder>...] | --sample <folder>) "
+                 "[--port N] [--program-folder <dir>] [--version V]\n");
     return 2;
-}
-
-// Replies to one command for requests whose first argument is the key.
-using KeyedReplies = std::map<std::pair<int, QString>, fake::CannedReply>;
-
-// Loads every "<command>.txt" and "<command>-<key>.txt" of folder; false (with
-// a message) on a bad file.
-bool loadReplies(const QString& folder, fake::CannedReplies& replies, KeyedReplies& keyed)
-{
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        std::fprintf(stderr, "no such folder: %s\n", qPrintable(folder));
-        return false;
-    }
-    const QRegularExpression resultLine(QStringLiteral("^#\\s*result:\\s*(\\d+)"));
-    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
-        const QString name = file.completeBaseName();
-        const int dash = name.indexOf(QLatin1Char('-'));
-        bool isNumber = false;
-        const int command = name.left(dash).toInt(&isNumber, 10);
-        if (!isNumber || command < 0 || command > 0xFFFF)
-            continue;
-        QFile input(file.filePath());
-        if (!input.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.filePath()));
-            return false;
-        }
-        const QByteArray text = input.readAll();
-        pb_clt_t_user reply;
-        if (!google::protobuf::TextFormat::ParseFromString(text.toStdString(), &reply)) {
-            std::fprintf(stderr, "%s is no pb_clt_t_user in text format\n", qPrintable(file.filePath()));
-            return false;
-        }
-        int result = 0;
-        const auto match = resultLine.match(QString::fromUtf8(text));
-        if (match.hasMatch())
-            result = qBound(0, match.captured(1).toInt(), 255);
-        if (dash < 0)
-            replies[command] = {reply, result};
-        else
-            keyed[{command, name.mid(dash + 1)}] = {reply, result};
-    }
-    return true;
 }
 
 } // namespace
@@ -91,7 +42,7 @@ bool loadReplies(const QString& folder, fake::CannedReplies& replies, KeyedRepli
 int main(int argc, char** argv)
 {
     QStringList replies;
-    QString programFolder, tasks;
+    QString programFolder, sample;
     int port = 0, version = 7;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -100,8 +51,8 @@ int main(int argc, char** argv)
         const char* value = argv[++i];
         if (arg == "--replies")
             replies << QString::fromLocal8Bit(value);
-        else if (arg == "--tasks")
-            tasks = QString::fromLocal8Bit(value);
+        else if (arg == "--sample")
+            sample = QString::fromLocal8Bit(value);
         else if (arg == "--port")
             port = std::atoi(value);
         else if (arg == "--program-folder")
@@ -111,7 +62,7 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (replies.isEmpty() || port < 0 || port > 65535)
+    if (replies.isEmpty() == sample.isEmpty() || port < 0 || port > 65535)
         return usage();
 
     // Block the stop signals before the server thread starts, then wait for one.
@@ -121,40 +72,29 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    QString error;
     fake::CannedReplies canned;
-    KeyedReplies keyed;
     for (const QString& folder : replies) {
-        if (!loadReplies(folder, canned, keyed))
-            return 1;
-    }
-    fake::TaskBoard board;
-    const bool withTasks = !tasks.isEmpty();
-    if (withTasks) {
-        QString error;
-        if (!fake::seed::loadTasks(tasks, QDate::currentDate(), board, &error)) {
+        if (!canned.load(folder, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        fake::seed::moveGroups(canned, board);
+    }
+    fake::SampleBackend world;
+    if (!sample.isEmpty() && !world.load(sample, QDate::currentDate(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
     // Declared after what its handler reads, so that it stops first.
     fake::Settings settings;
     settings.version = version;
     fake::FakeBackend backend(settings);
-    // A keyed reply first, then the board, then the command's canned reply.
-    backend.setHandler([&](const fake::Request& request) {
-        const auto forKey = keyed.find({int(request.command), request.args().value(0)});
-        if (forKey != keyed.end())
-            return fake::Reply::message(forKey->second.message, forKey->second.result);
-        if (withTasks) {
-            if (std::optional<fake::Reply> answer = board.answer(request))
-                return *answer;
-        }
-        const auto forCommand = canned.find(int(request.command));
-        if (forCommand != canned.end())
-            return fake::Reply::message(forCommand->second.message, forCommand->second.result);
-        return fake::Reply();
-    });
+    if (sample.isEmpty())
+        backend.setHandler([&canned](const fake::Request& request) {
+            return canned.answer(request).value_or(fake::Reply());
+        });
+    else
+        world.install(backend);
     if (!backend.start(std::uint16_t(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -23,12 +23,16 @@
 //   /dl/VequaDemoSetup.run  the sample installer;
 //   /account/login.do    every sign-in succeeds as user 10001;
 //   /account/logout/...  signing out succeeds;
+//   the registration and password reset with SMS codes (see SampleAccounts):
+//                        the sample users' numbers 13800010001 to 13800010005
+//                        are registered, and every SMS code is 123456;
 //   /search/project      two projects, one name with highlight markup, one with <b>;
 //   /2.0/collect/push_static  usage events, each printed as "usage event <event> on <page>";
 //   *.png                any avatar or picture: a small square picture.
 // Prints "samplehttp listening on 127.0.0.1:<port>" and runs until SIGINT or
 // SIGTERM.
 #include "PackageSigner.h"
+#include "SampleAccounts.h"
 #include "TestHttpServer.h"
 
 #include <QBuffer>
@@ -79,7 +83,7 @@ QByteArray searchResult()
                     {"fPrjTypeId", 1},
                     {"fProvince", "浙江"},
                     {"fCity", "杭州"},
-                    {"fMemberCount", 8}},
+                    {"fMemberCount", 3}},
         QJsonObject{{"fPrjId", "1001"},
                     {"fPrjName", "<font color=\"#ff5722\">滨江</font>花园<b>二期</b>"},
                     {"fPrjTypeId", 1},
@@ -157,6 +161,9 @@ int main(int argc, char** argv)
     if (folder.isEmpty())
         return usage();
 
+    // Declared before the server, whose thread asks it until the server goes.
+    SampleAccounts accounts({QStringLiteral("13800010001"), QStringLiteral("13800010002"), QStringLiteral("13800010003"),
+                             QStringLiteral("13800010004"), QStringLiteral("13800010005")});
     TestHttpServer server;
     if (!server.isListening()) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
@@ -220,7 +227,9 @@ int main(int argc, char** argv)
     server.setReply("/account/login.do", Reply::json(R"({"success":true,"uid":10001})"));
     server.setReply("/search/project", Reply::json(searchResult()));
     const QByteArray png = picture();
-    server.setHandler([png](const TestHttpServer::Request& request) {
+    server.setHandler([png, &accounts](const TestHttpServer::Request& request) {
+        if (std::optional<Reply> answer = accounts.answer(request))
+            return *answer;
         // The user and the client kind follow as path elements.
         if (request.path().startsWith("/account/logout"))
             return Reply::json(R"({"success":true})");
