@@ -7,12 +7,14 @@
 #include <QStringList>
 
 // The file chooser a user would answer: each request for files takes the next
-// prepared list (nothing when none is left) and records where it started.
+// prepared list (nothing when none is left) and records where it started; each
+// request for a file to save to takes the next prepared path.
 class ChoosingShell : public FileShell
 {
 public:
     QList<QStringList> answers;
     QStringList folders; // where each chooser started
+    QStringList saveAnswers;
 
     QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QStringList chooseFilesToOpen(QWidget*, const QString&, const QString& folder, const QString&) override
@@ -20,7 +22,10 @@ public:
         folders << folder;
         return answers.isEmpty() ? QStringList() : answers.takeFirst();
     }
-    QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&) override
+    {
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
     QString chooseFolder(QWidget*, const QString&) override { return {}; }
     bool open(const QString&) override { return false; }
     void showInFolder(const QString&) override {}

@@ -1,13 +1,15 @@
 // The whole program in this process, as a user meets it, against the sample
 // stand-ins: the login dialog, the account typed in and "登录" pressed, the
-// main window "Kexon" on the whole screen with the sample user's projects, a search, the
-// options; then the sample project: its feed, cloud files, overview and the
-// tasks of this week and the next; a task created with one receiver and a
-// picture, its note opened, a work report with a document, the feed's badge
-// and the report on top of the feed; and the quit through the tray. The files
-// must arrive in the object store as they were, under the keys the backend
-// keeps. Screenshots of each step go to <build>/screenshots/ (under Xvfb when
-// the machine has it).
+// main window "Kexon" on the whole screen with the sample user's projects, a
+// search, the options; then the sample project: its feed, its cloud files
+// with a file uploaded and one downloaded, its overview and the tasks of this
+// week and the next; a task created with one receiver and a picture, its note
+// opened, a work report with a document, the feed's badge and the report on
+// top of the feed; then back home and into a second project, its feed and the
+// records that concern the user; and the quit through the tray. The files must
+// arrive in the object store as they were, under the keys the backend keeps,
+// and the download as the store holds it. Screenshots of each step go to
+// <build>/screenshots/ (under Xvfb when the machine has it).
 #include "Startup/VequaStartup.h"
 
 #include "Calendar/OCalendarView.h"
@@ -36,9 +38,12 @@
 #include "Settings/SettingsDialog.h"
 #include "TitleBar/VQTitlebar.h"
 
+#include "CloudDocView.h"
 #include "ComboxItemValueWidget.h"
+#include "DynScrollArea.h"
 #include "FileDisplayWdt.h"
 #include "FileShell.h"
+#include "ICloudDocService.h"
 #include "IDVNPrjTaskStorager.h"
 #include "IDVNTask.h"
 #include "ProjectFeedPage.h"
@@ -57,6 +62,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
@@ -77,6 +83,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -171,8 +178,11 @@ Vequa* mainWindow()
 enum Tab { FeedTab = 0, CloudTab, TaskTab, OverviewTab, AboutMeTab };
 
 const QString kProject = QStringLiteral("1001");
+const QString kSecondProject = QStringLiteral("1002");
 const QString kTaskText = QStringLiteral("二号楼砌体验收，请到场检查");
 const QString kReportText = QStringLiteral("砌体验收完成，验收记录见附件");
+// A task of the second project that was sent to the user.
+const QString kSecondProjectTask = QStringLiteral("管廊西段回填前隐蔽验收");
 
 // The files the user picks, and what the walk learns on the way.
 struct Walk
@@ -180,6 +190,12 @@ struct Walk
     QString programFolder;
     QString picture;
     QString document;
+    // The file uploaded to the cloud files; the sample file downloaded, its
+    // object in the sample folder, and where it goes.
+    QString cloudUpload;
+    QString cloudDownload;
+    QString cloudDownloadObject;
+    QString downloadTarget;
     QString taskId;
     QString taskKey;
     QString reportKey;
@@ -227,6 +243,79 @@ QWidget* topFeedEntry(QWidget* feed)
         }
     }
     return top;
+}
+
+CloudDocView* cloudView()
+{
+    PrjContent* shown = content();
+    auto* view = shown ? shown->findChild<CloudDocView*>() : nullptr;
+    return view && view->isVisible() ? view : nullptr;
+}
+
+QTableWidget* cloudTable()
+{
+    CloudDocView* view = cloudView();
+    return view ? view->findChild<QTableWidget*>(QStringLiteral("CloudDocView_tableWidget")) : nullptr;
+}
+
+// The table row of a file by its full name; -1 when it is not listed.
+int cloudRow(const QString& name)
+{
+    QTableWidget* table = cloudTable();
+    for (int row = 0; table && row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->data(Qt::UserRole).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+QAbstractButton* cloudButton(const QString& text)
+{
+    for (QAbstractButton* button : cloudView()->findChildren<QAbstractButton*>())
+        if (button->text() == text)
+            return button;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+// The object key the backend keeps for a cloud file of the sample project,
+// from the program's own listing.
+QString cloudFileKey(const QString& name)
+{
+    std::unique_ptr<ICloudDocService, void (*)(ICloudDocService*)> service(
+        createCloudFileService(QStringLiteral("10001"), kProject), [](ICloudDocService* s) { s->release(); });
+    QString key;
+    QEventLoop loop;
+    const bool asked = service->enumFileInfos([&](const std::vector<DVNFileInfo>& files, int) {
+        for (const DVNFileInfo& file : files)
+            if (file.name == name)
+                key = file.url;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    if (asked) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return key;
+}
+
+ProjectOverview* projectTile(const QString& projectId)
+{
+    Vequa* window = mainWindow();
+    for (ProjectOverview* tile : window ? window->findChildren<ProjectOverview*>() : QList<ProjectOverview*>())
+        if (tile->isVisible() && tile->projectId() == projectId)
+            return tile;
+    return nullptr;
+}
+
+// Every text the labels below a widget show.
+QStringList shownTexts(QWidget* widget)
+{
+    QStringList texts;
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts << label->text();
+    return texts;
 }
 
 // An object as the store serves it back at its address.
@@ -332,10 +421,9 @@ void startScript()
          }},
         {"back to the main window", [] { return visibleChild<SettingsDialog>() == nullptr && mainWindow(); },
          [] {
-             for (ProjectOverview* tile : mainWindow()->findChildren<ProjectOverview*>())
-                 if (tile->isVisible() && tile->projectId() == kProject)
-                     return QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-             ADD_FAILURE() << "no tile of the sample project on the home page";
+             ProjectOverview* tile = projectTile(kProject);
+             ASSERT_NE(tile, nullptr) << "no tile of the sample project on the home page";
+             QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
          }},
         {"the project page", [] { return content() != nullptr; },
          [] { g_walk->settle.start(); }},
@@ -350,9 +438,26 @@ void startScript()
              content()->tabWidget()->setCurrentIndex(CloudTab);
              g_walk->settle.start();
          }},
-        {"the cloud files", [] { return g_walk->settle.elapsed() > 800; },
+        {"the cloud files", [] { return cloudTable() && cloudTable()->rowCount() >= 4; },
          [] {
              save(mainWindow(), "cloud_files");
+             g_shell->answers.append({g_walk->cloudUpload});
+             cloudButton(QStringLiteral("上传文件"))->click();
+         }},
+        {"the upload listed", [] { return cloudRow(QFileInfo(g_walk->cloudUpload).fileName()) >= 0; },
+         [] {
+             const QString key = cloudFileKey(QFileInfo(g_walk->cloudUpload).fileName());
+             EXPECT_EQ(storedObject(key), fileContent(g_walk->cloudUpload)) << key.toStdString();
+             QTableWidget* table = cloudTable();
+             table->selectRow(cloudRow(g_walk->cloudDownload));
+             g_shell->saveAnswers.append(g_walk->downloadTarget);
+             cloudButton(QStringLiteral("下载"))->click();
+         }},
+        {"the download",
+         [] { return QFileInfo(g_walk->downloadTarget).size() == QFileInfo(g_walk->cloudDownloadObject).size(); },
+         [] {
+             EXPECT_EQ(fileContent(g_walk->downloadTarget), fileContent(g_walk->cloudDownloadObject));
+             save(mainWindow(), "cloud_files_transferred");
              content()->tabWidget()->setCurrentIndex(OverviewTab);
              g_walk->settle.start();
          }},
@@ -507,6 +612,38 @@ void startScript()
              EXPECT_EQ(from->text(), QStringLiteral("Come from task ") + kTaskText);
              EXPECT_NE(top->findChild<FileDisplayWdt*>(), nullptr) << "the document's tile";
              save(mainWindow(), "feed_report");
+             mainWindow()->projectPage()->findChild<QAbstractButton*>(QStringLiteral("PrjFrameTitlebar_backWelcome"))
+                 ->click();
+         }},
+        {"back on the home page", [] { return content() == nullptr && projectTile(kSecondProject) != nullptr; },
+         [] {
+             ProjectOverview* tile = projectTile(kSecondProject);
+             QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+             g_walk->settle.start();
+         }},
+        {"the second project's feed",
+         [] {
+             auto* feed = content() ? content()->findChild<ProjectFeedPage*>() : nullptr;
+             return feed && feed->getProjId() == kSecondProject && !feed->isEmpty()
+                    && g_walk->settle.elapsed() > 800;
+         },
+         [] {
+             auto* name = mainWindow()->projectPage()->findChild<QLabel*>(QStringLiteral("PrjFrameTitlebar_m_prjNameLabel"));
+             ASSERT_NE(name, nullptr);
+             EXPECT_EQ(name->text(), QStringLiteral("城西综合体"));
+             save(mainWindow(), "second_project_feed");
+             content()->tabWidget()->setCurrentIndex(AboutMeTab);
+         }},
+        {"the records that concern the user",
+         [] {
+             auto* area = qobject_cast<DynScrollArea*>(content()->tabWidget()->widget(AboutMeTab));
+             return area && area->isVisible() && !area->isEmpty() && shownTexts(area).contains(kSecondProjectTask);
+         },
+         [] {
+             auto* area = qobject_cast<DynScrollArea*>(content()->tabWidget()->widget(AboutMeTab));
+             EXPECT_EQ(area->getProjId(), kSecondProject);
+             EXPECT_FALSE(shownTexts(area).contains(kTaskText)) << "a record of another project";
+             save(mainWindow(), "second_project_about_me");
              mainWindow()->tray()->quitAction()->trigger();
          }},
     });
@@ -612,6 +749,16 @@ TEST(EndToEnd, FromTheSignInThroughTheSampleProjectATaskAndItsReportToTheFeed)
         ASSERT_TRUE(document.open(QIODevice::WriteOnly));
         document.write(QByteArray("%PDF-1.4\n% acceptance record of the masonry, building 2\n").repeated(64));
     }
+    walk.cloudUpload = picked.filePath(QStringLiteral("二号楼砌体验收记录.pdf"));
+    {
+        QFile upload(walk.cloudUpload);
+        ASSERT_TRUE(upload.open(QIODevice::WriteOnly));
+        upload.write(QByteArray("%PDF-1.4\n% masonry acceptance of building 2, signed\n").repeated(48));
+    }
+    walk.cloudDownload = QStringLiteral("三号楼基础施工图.pdf");
+    walk.cloudDownloadObject = QStringLiteral(KX_SAMPLE_DIR "/objects/file/e6a47f757550f467cbc24b41038d46c7.pdf");
+    QTemporaryDir downloads;
+    walk.downloadTarget = downloads.filePath(walk.cloudDownload);
     auto shell = std::make_unique<ChoosingShell>();
     g_shell = shell.get();
     std::unique_ptr<FileShell> previousShell = FileShell::install(std::move(shell));
