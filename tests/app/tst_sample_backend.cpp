@@ -378,9 +378,30 @@ protected:
     std::unique_ptr<fake::SampleBackend> m_world;
 };
 
+// The object keys of the files a feed record offers to open (a removed
+// file's record offers none).
+QStringList fileKeys(const pb_im_t_msg_item& record)
+{
+    constexpr int kFileRemoved = 8;
+    QStringList keys;
+    const auto add = [&keys](const pb_im_t_msg_attach& file) { keys << QString::fromStdString(file.f_attach_url()); };
+    for (const pb_im_t_msg_attach& file : record.f_attch())
+        add(file);
+    const pb_im_t_msg_prj_record& about = record.f_msg_prj_record();
+    if (about.record_type() != kFileRemoved) {
+        for (const pb_prj_t_base_file& file : about.f_files())
+            add(file.f_baseinfo());
+    }
+    for (const pb_prj_t_base_file& file : about.f_task_info().f_last_report().f_attach_list())
+        add(file.f_baseinfo());
+    for (const pb_prj_t_base_file& file : record.f_msg_task().f_last_report().f_attach_list())
+        add(file.f_baseinfo());
+    return keys;
+}
+
 // Each sample project opens as the program opens one, and the user's own
-// show their feed, tasks and files, every file lying in the object store's
-// sample folder at its key.
+// show their feed, tasks and files, every file they offer lying in the
+// object store's sample folder at its key.
 TEST_F(SampleWorldTest, EverySampleProjectHasItsDetailsMembersFeedTasksAndFiles)
 {
     const struct
@@ -408,13 +429,26 @@ TEST_F(SampleWorldTest, EverySampleProjectHasItsDetailsMembersFeedTasksAndFiles)
             continue;
         const pb_clt_t_user groups = parsed(m_world->answer(request(805, {id})).body);
         ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 1);
-        EXPECT_FALSE(m_world->tasks().messages(QString::fromStdString(groups.f_prj_record_group().f_im_group(0).f_group_id()))
-                         .empty());
+        const std::vector<pb_im_t_msg_item> feed =
+            m_world->tasks().messages(QString::fromStdString(groups.f_prj_record_group().f_im_group(0).f_group_id()));
+        EXPECT_FALSE(feed.empty());
+        QStringList keys;
+        for (const pb_im_t_msg_item& record : feed)
+            keys << fileKeys(record);
         QList<IDVNPrjTask*> tasks;
         ASSERT_TRUE(storager()->enumTasks(id, tasks));
         EXPECT_FALSE(tasks.isEmpty());
         for (IDVNPrjTask* task : tasks)
             task->release();
+        for (const pb_prj_t_task& task : m_world->tasks().tasks(id)) {
+            for (const pb_prj_t_base_file& file : task.f_attach_list())
+                keys << QString::fromStdString(file.f_baseinfo().f_attach_url());
+            for (const pb_prj_t_task_report& report : m_world->tasks().reports(QString::fromStdString(task.f_task_id())))
+                for (const pb_prj_t_base_file& file : report.f_attach_list())
+                    keys << QString::fromStdString(file.f_baseinfo().f_attach_url());
+        }
+        for (const QString& key : keys)
+            EXPECT_TRUE(QFileInfo(kSampleDir + QStringLiteral("/objects/") + key).isFile()) << key.toStdString();
         const std::vector<pb_prj_t_base_file> files = m_world->projects().files(id);
         EXPECT_FALSE(files.empty());
         for (const pb_prj_t_base_file& file : files) {
