@@ -326,13 +326,58 @@ TEST(StoreXmlBodies, AnswersAreRead)
     EXPECT_EQ(error.message, QByteArray("gone"));
 }
 
-TEST(StoreXmlBodies, EntitiesAreNotExpanded)
+// Each reader sees every hostile body; none is read, and none takes more
+// memory than its bytes.
+TEST(StoreXmlBodies, DocumentTypesAndOverlongValuesAreRefused)
 {
-    const QByteArray hostile = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
-                               "<InitiateMultipartUploadResult><UploadId>&x;</UploadId></InitiateMultipartUploadResult>";
+    // 35 KB of answer that would read as a 25 MB upload id.
+    QByteArray uses;
+    for (int i = 0; i < 5000; ++i)
+        uses += "&a;";
+    const QByteArray internalEntity = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"" + QByteArray(5000, 'A')
+        + "\">]><InitiateMultipartUploadResult><UploadId>" + uses + "</UploadId></InitiateMultipartUploadResult>";
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"internal entity used 5,000 times", internalEntity},
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+         "<InitiateMultipartUploadResult><UploadId>&x;</UploadId></InitiateMultipartUploadResult>"},
+        {"document type without entities",
+         "<!DOCTYPE Error><Error><Code>NoSuchUpload</Code><Message>m</Message></Error>"},
+        {"overlong upload id",
+         "<InitiateMultipartUploadResult><UploadId>" + QByteArray(StoreXml::kMaxTextBytes + 1, 'B')
+             + "</UploadId></InitiateMultipartUploadResult>"},
+        {"overlong ETag in CDATA",
+         "<ListPartsResult><Part><PartNumber>1</PartNumber><ETag><![CDATA[" + QByteArray(3000, 'C') + "]]>"
+             + QByteArray(3000, 'C') + "</ETag></Part></ListPartsResult>"},
+        {"overlong error message",
+         "<Error><Code>InternalError</Code><Message>" + QByteArray(StoreXml::kMaxTextBytes + 1, 'm')
+             + "</Message></Error>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray uploadId = "kept";
+        PartListingPage page;
+        page.nextMarker = 7;
+        StoreError error{"kept", "kept"};
+        EXPECT_FALSE(StoreXml::readUploadId(c.body, uploadId));
+        EXPECT_FALSE(StoreXml::readPartListing(c.body, page));
+        EXPECT_FALSE(StoreXml::readError(c.body, error));
+        EXPECT_EQ(uploadId, QByteArray("kept"));
+        EXPECT_EQ(page.nextMarker, 7);
+        EXPECT_EQ(error.code, QByteArray("kept"));
+    }
+
+    // A value of the longest length is still read.
     QByteArray uploadId;
-    StoreXml::readUploadId(hostile, uploadId);
-    EXPECT_TRUE(uploadId.isEmpty()) << uploadId.toStdString();
+    EXPECT_TRUE(StoreXml::readUploadId("<InitiateMultipartUploadResult><UploadId>"
+                                           + QByteArray(StoreXml::kMaxTextBytes, 'D')
+                                           + "</UploadId></InitiateMultipartUploadResult>",
+                                       uploadId));
+    EXPECT_EQ(uploadId.size(), StoreXml::kMaxTextBytes);
 }
 
 TEST(StoreXmlBodies, CompletionListsThePartsInOrder)

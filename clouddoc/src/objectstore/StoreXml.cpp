@@ -1,6 +1,7 @@
 #include "objectstore/StoreXml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <memory>
@@ -13,13 +14,42 @@ struct DocumentFree
 };
 using Document = std::unique_ptr<xmlDoc, DocumentFree>;
 
-// Parses without entity substitution or network access.
+struct ContextFree
+{
+    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+using Context = std::unique_ptr<xmlParserCtxt, ContextFree>;
+
+// The store never declares a document type. A declaration could define
+// entities whose every use is a copy of their text (a few hundred KiB of
+// answer can stand for gigabytes), so the parser stops at the declaration
+// itself, before any entity is defined.
+void refuseDocumentType(void* parserContext, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* context = static_cast<xmlParserCtxt*>(parserContext);
+    context->_private = context; // marks the refusal
+    xmlStopParser(context);
+}
+
+// A well-formed document without a document type declaration; never touches
+// the network.
 Document parse(const QByteArray& body)
 {
     if (body.isEmpty())
         return nullptr;
-    return Document(xmlReadMemory(body.constData(), body.size(), "reply.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    Context context(xmlCreateMemoryParserCtxt(body.constData(), body.size()));
+    if (!context || !context->sax)
+        return nullptr;
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    context->sax->internalSubset = refuseDocumentType;
+    context->_private = nullptr;
+    xmlParseDocument(context.get());
+    Document document(context->myDoc);
+    context->myDoc = nullptr;
+    const bool refused = context->_private != nullptr || !context->wellFormed;
+    if (refused || !document || document->intSubset || document->extSubset)
+        return nullptr;
+    return document;
 }
 
 xmlNode* rootNamed(xmlDoc* document, const char* name)
@@ -44,19 +74,29 @@ xmlNode* child(xmlNode* parent, const char* name)
     return nullptr;
 }
 
-QByteArray textOf(xmlNode* node)
+// The element's own text (its text and CDATA children), trimmed; empty for a
+// missing element. False when it is longer than any value the store sends.
+bool textOf(const xmlNode* node, QByteArray& text)
 {
+    text.clear();
     if (!node)
-        return QByteArray();
-    xmlChar* content = xmlNodeGetContent(node);
-    const QByteArray text(reinterpret_cast<const char*>(content));
-    xmlFree(content);
-    return text.trimmed();
+        return true;
+    for (const xmlNode* part = node->children; part; part = part->next) {
+        if (part->type != XML_TEXT_NODE && part->type != XML_CDATA_SECTION_NODE)
+            continue;
+        const auto* content = reinterpret_cast<const char*>(part->content);
+        const size_t length = content ? qstrlen(content) : 0;
+        if (text.size() + length > size_t(StoreXml::kMaxTextBytes))
+            return false;
+        text.append(content, int(length));
+    }
+    text = text.trimmed();
+    return true;
 }
 
-QByteArray childText(xmlNode* parent, const char* name)
+bool childText(xmlNode* parent, const char* name, QByteArray& text)
 {
-    return textOf(child(parent, name));
+    return textOf(child(parent, name), text);
 }
 
 } // namespace
@@ -67,10 +107,11 @@ bool readUploadId(const QByteArray& body, QByteArray& uploadId)
 {
     const Document document = parse(body);
     xmlNode* root = rootNamed(document.get(), "InitiateMultipartUploadResult");
-    if (!root)
+    QByteArray text;
+    if (!root || !childText(root, "UploadId", text) || text.isEmpty())
         return false;
-    uploadId = childText(root, "UploadId");
-    return !uploadId.isEmpty();
+    uploadId = text;
+    return true;
 }
 
 bool readPartListing(const QByteArray& body, PartListingPage& page)
@@ -79,20 +120,26 @@ bool readPartListing(const QByteArray& body, PartListingPage& page)
     xmlNode* root = rootNamed(document.get(), "ListPartsResult");
     if (!root)
         return false;
-    page = PartListingPage();
+    PartListingPage read;
+    QByteArray number;
     for (xmlNode* node = root->children; node; node = node->next) {
         if (!isElement(node, "Part"))
             continue;
         bool ok = false;
         UploadedPart part;
-        part.number = childText(node, "PartNumber").toInt(&ok);
-        part.etag = childText(node, "ETag");
+        if (!childText(node, "PartNumber", number) || !childText(node, "ETag", part.etag))
+            return false;
+        part.number = number.toInt(&ok);
         if (!ok)
             return false;
-        page.parts.append(part);
+        read.parts.append(part);
     }
-    page.truncated = childText(root, "IsTruncated").toLower() == "true";
-    page.nextMarker = childText(root, "NextPartNumberMarker").toInt();
+    QByteArray truncated, nextMarker;
+    if (!childText(root, "IsTruncated", truncated) || !childText(root, "NextPartNumberMarker", nextMarker))
+        return false;
+    read.truncated = truncated.toLower() == "true";
+    read.nextMarker = nextMarker.toInt();
+    page = read;
     return true;
 }
 
@@ -100,10 +147,10 @@ bool readError(const QByteArray& body, StoreError& error)
 {
     const Document document = parse(body);
     xmlNode* root = rootNamed(document.get(), "Error");
-    if (!root)
+    StoreError read;
+    if (!root || !childText(root, "Code", read.code) || !childText(root, "Message", read.message))
         return false;
-    error.code = childText(root, "Code");
-    error.message = childText(root, "Message");
+    error = read;
     return true;
 }
 

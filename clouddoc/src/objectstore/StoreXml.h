@@ -4,8 +4,11 @@
 #include <QList>
 
 // The XML bodies of the object store's multipart requests and answers, built
-// and read with libxml2. Readers return false for a body that is no such
-// document; they never load external entities or touch the network.
+// and read with libxml2. The readers are pure functions of the answer's bytes
+// (any bytes: they come from the network). They return false, and set
+// nothing, for a body that is no such document, for one with a document type
+// declaration (the store sends none; it could define entities) and for one
+// with a value longer than kMaxTextBytes. They never touch the network.
 
 struct UploadedPart
 {
@@ -27,6 +30,10 @@ struct StoreError
 };
 
 namespace StoreXml {
+
+// The longest value read from an answer (an upload id, an ETag, a number, an
+// error code or message), in bytes.
+constexpr int kMaxTextBytes = 4096;
 
 bool readUploadId(const QByteArray& body, QByteArray& uploadId);
 bool readPartListing(const QByteArray& body, PartListingPage& page);
