@@ -68,6 +68,8 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
     if (key.isEmpty())
         return failed("the file cannot be named");
     m_key = key.toUtf8();
+    if (!ObjectStoreClient::isPlainKey(m_key))
+        return failed("the object key is not a plain path");
 
     m_pool.reset(new AprPool);
     if (!m_pool->isValid())

@@ -351,6 +351,29 @@ TEST_F(UploadTest, ExplicitKeysAndAvatarsNeverTouchTheResumeFile)
     EXPECT_FALSE(QFileInfo::exists(UploadTestEnvironment::folder().filePath("transferConfig")));
 }
 
+// The transfer library would resolve such segments, sending the request to
+// another path than the one signed (another bucket, even).
+TEST_F(UploadTest, KeysWithEmptyOrDotSegmentsAreRefusedBeforeAnyRequest)
+{
+    const QString dump = makeFile("0102-1.dmp", 1000);
+    for (const char* key : {"dump/../../other-bucket/x.dmp", "dump/./x.dmp", "dump//x.dmp", "/x.dmp", "dump/", "..",
+                            "."}) {
+        SCOPED_TRACE(key);
+        UploadSink sink;
+        Controller controller(kx_upload_file(dump, QString::fromUtf8(key), &sink));
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferFailed);
+    }
+    EXPECT_TRUE(store().operations().isEmpty());
+
+    // Dots inside a name are no segment of their own.
+    UploadSink sink;
+    Controller controller(kx_upload_file(dump, "dump/..x/.profile/a..b.dmp", &sink));
+    ASSERT_TRUE(sink.waitFinished());
+    EXPECT_EQ(sink.code(), TransferSucceeded);
+    EXPECT_EQ(store().object("dump/..x/.profile/a..b.dmp"), fileBytes(dump));
+}
+
 TEST_F(UploadTest, ReleaseWaitsForTheUploadToEnd)
 {
     store().delayPart(1, 300);

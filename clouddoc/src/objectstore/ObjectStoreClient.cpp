@@ -153,6 +153,15 @@ void ObjectStoreClient::abort(const QByteArray& key, const QByteArray& uploadId)
     perform(call, reply);
 }
 
+bool ObjectStoreClient::isPlainKey(const QByteArray& key)
+{
+    for (const QByteArray& segment : key.split('/')) {
+        if (segment.isEmpty() || segment == "." || segment == "..")
+            return false;
+    }
+    return true;
+}
+
 QByteArray ObjectStoreClient::addressOf(const Call& call) const
 {
     QByteArray address = m_settings.serviceAddress().toUtf8() + '/' + m_settings.bucket.toUtf8().toPercentEncoding()
@@ -170,6 +179,10 @@ bool ObjectStoreClient::perform(const Call& call, QByteArray& reply)
     AprPool requestPool(m_pool);
     if (!m_curl || !requestPool.isValid()) {
         m_outcome.transportError = "no connection handle";
+        return false;
+    }
+    if (!isPlainKey(call.key)) {
+        m_outcome.transportError = "the object key is not a plain path";
         return false;
     }
 
@@ -203,6 +216,7 @@ bool ObjectStoreClient::perform(const Call& call, QByteArray& reply)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L); // the path is sent as signed
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);

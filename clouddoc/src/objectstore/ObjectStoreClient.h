@@ -46,6 +46,11 @@ public:
     // The outcome of the last call.
     const StoreOutcome& lastOutcome() const { return m_outcome; }
 
+    // A key this client sends: not empty, and no segment between its slashes
+    // is empty, "." or "..". Such segments would be resolved on the way (the
+    // request reaching another object than the one signed) or refused.
+    static bool isPlainKey(const QByteArray& key);
+
 private:
     using Param = QPair<QByteArray, QByteArray>;
 
