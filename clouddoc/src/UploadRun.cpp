@@ -37,6 +37,12 @@ QMap<int, QByteArray> byNumber(const QList<UploadedPart>& parts)
     return held;
 }
 
+// ", <why no answer came>" when a transport error ended the request.
+QString transportErrorOf(const StoreOutcome& outcome)
+{
+    return outcome.transportError.isEmpty() ? QString() : ", " + QString::fromUtf8(outcome.transportError);
+}
+
 } // namespace
 
 UploadRun::UploadRun(const UploadRequest& request, UploadControl& control)
@@ -127,9 +133,9 @@ UploadEnd UploadRun::complete(int partCount)
         parts.append(UploadedPart{number, held.value(number)});
     if (!m_client->complete(m_key, m_uploadId, parts)) {
         const StoreOutcome& outcome = m_client->lastOutcome();
-        qCDebug(lcCloudDoc).noquote() << "oss_put_object_from_file failed, eror code:" + QString::fromUtf8(outcome.error.code)
-                                          + ", error_msg " + QString::fromUtf8(outcome.error.message) + ",code"
-                                          + QString::number(outcome.status);
+        qCDebug(lcCloudDoc).noquote() << "oss_put_object_from_file failed, eror code:" + loggedServerText(outcome.error.code)
+                                          + ", error_msg " + loggedServerText(outcome.error.message) + ",code"
+                                          + QString::number(outcome.status) + transportErrorOf(outcome);
         return {TransferFailed, QString(), false};
     }
     m_control.forgetUploadId(m_request.resumeGroup);
@@ -152,7 +158,7 @@ UploadEnd UploadRun::failedAtStore(const char* step)
 {
     const StoreOutcome& outcome = m_client->lastOutcome();
     qCDebug(lcCloudDoc).noquote() << "upload failed at" << step << ": status" << outcome.status
-                                  << QString::fromUtf8(outcome.error.code) << QString::fromUtf8(outcome.error.message)
+                                  << loggedServerText(outcome.error.code) << loggedServerText(outcome.error.message)
                                   << QString::fromUtf8(outcome.transportError);
     return {TransferFailed, QString(), false};
 }

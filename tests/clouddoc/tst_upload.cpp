@@ -3,6 +3,7 @@
 #include "CloudTestSupport.h"
 #include "UploadTestEnvironment.h"
 
+#include "details/CloudLog.h"
 #include "details/TransferConfig.h"
 
 #include "HttpTestSupport.h"
@@ -55,6 +56,15 @@ bool hasStoredGroup(const QString& group)
 {
     QSettings config(UploadTestEnvironment::folder().filePath("transferConfig"), QSettings::IniFormat);
     return config.contains(group + "/uploadId");
+}
+
+// The longest line of a log.
+int longestLine(const QString& log)
+{
+    int longest = 0;
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        longest = qMax(longest, line.size());
+    return longest;
 }
 
 class UploadTest : public ::testing::Test
@@ -301,6 +311,38 @@ TEST_F(UploadTest, RefusalsOfTheStoreFailTheUpload)
         EXPECT_EQ(store().operations().last().errorCode, c.errorCode);
         EXPECT_EQ(store().storedParts(store().operations(Operation::Initiate).value(0).uploadId), c.storedParts);
         EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
+    }
+}
+
+// The store's texts reach the log cut short and on one line.
+TEST_F(UploadTest, StoreTextsAreLoggedShort)
+{
+    const QByteArray longMessage = "first line\nsecond line " + QByteArray(3000, 'm');
+    const QByteArray longCode = QByteArray(3000, 'C');
+    struct Case
+    {
+        Operation::Kind kind;
+        QByteArray code;
+        QByteArray message;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Operation::Complete, "InternalError", longMessage,
+         "oss_put_object_from_file failed, eror code:InternalError, error_msg first line second line mmm"},
+        {Operation::UploadPart, longCode, "refused", "upload failed at upload part : status 500 CCC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        LogCapture log;
+        store().failOperation(c.kind, 500, c.code, c.message);
+        UploadSink sink;
+        Controller controller = upload(makeFile(QStringLiteral("long texts %1.bin").arg(c.kind), 1000), sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferFailed);
+        EXPECT_TRUE(log.text().contains(c.expected)) << log.text().left(2000).toStdString();
+        EXPECT_TRUE(log.text().contains(QStringLiteral("... (%1 bytes)").arg(qMax(c.code.size(), c.message.size()))));
+        EXPECT_LT(longestLine(log.text()), 2 * kLoggedServerTextLength + 200);
     }
 }
 

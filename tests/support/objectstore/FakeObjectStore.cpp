@@ -119,6 +119,7 @@ public:
     QMap<int, int> failingParts;
     QMap<int, int> delayedParts;
     bool refusingInitiate = false;
+    QMap<int, Reply> failingOperations; // by Operation::Kind
     int listPageLimit = kMaxListPage;
     TestHttpServer server; // last: its thread stops before the state goes
 
@@ -179,12 +180,16 @@ Reply FakeObjectStore::Store::handle(const Request& request)
 
     operation.partNumber = params.value("partNumber").toInt();
     Reply reply;
-    switch (operation.kind) {
-    case Operation::Initiate: reply = initiate(operation); break;
-    case Operation::ListParts: reply = listParts(operation, params); break;
-    case Operation::UploadPart: reply = uploadPart(operation, request); break;
-    case Operation::Complete: reply = complete(operation, request); break;
-    default: reply = abort(operation); break;
+    if (failingOperations.contains(operation.kind)) {
+        reply = failingOperations.value(operation.kind);
+    } else {
+        switch (operation.kind) {
+        case Operation::Initiate: reply = initiate(operation); break;
+        case Operation::ListParts: reply = listParts(operation, params); break;
+        case Operation::UploadPart: reply = uploadPart(operation, request); break;
+        case Operation::Complete: reply = complete(operation, request); break;
+        default: reply = abort(operation); break;
+        }
     }
     return record(operation, reply);
 }
@@ -382,6 +387,13 @@ void FakeObjectStore::refuseInitiate(bool refuse)
     m_store->refusingInitiate = refuse;
 }
 
+void FakeObjectStore::failOperation(Operation::Kind kind, int status, const QByteArray& code,
+                                    const QByteArray& message)
+{
+    QMutexLocker guard(&m_store->lock);
+    m_store->failingOperations.insert(kind, StoreReplies::error(status, code, message));
+}
+
 void FakeObjectStore::setClockSkew(int seconds)
 {
     QMutexLocker guard(&m_store->lock);
@@ -400,6 +412,7 @@ void FakeObjectStore::clearFailures()
     m_store->failingParts.clear();
     m_store->delayedParts.clear();
     m_store->refusingInitiate = false;
+    m_store->failingOperations.clear();
     m_store->auth.setClockSkew(0);
     m_store->listPageLimit = kMaxListPage;
 }

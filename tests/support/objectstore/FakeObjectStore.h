@@ -19,8 +19,8 @@
 //     configured account and a Date within 15 minutes of the store's clock
 //     (403 otherwise), and a Content-MD5 that matches its body;
 //   - unknown, completed or aborted upload ids get 404 NoSuchUpload;
-//   - failures on demand: fail or delay part N, refuse initiation, a clock
-//     that is off.
+//   - failures on demand: fail or delay part N, refuse initiation, refuse
+//     every request of a kind, a clock that is off.
 // Runs on a thread of its own (the HTTP test server's); every call is
 // thread-safe.
 namespace fake {
@@ -76,6 +76,8 @@ public:
     void failPart(int partNumber, int status = 500);
     void delayPart(int partNumber, int delayMs);
     void refuseInitiate(bool refuse = true);
+    // Every request of that kind is refused with status and this error document.
+    void failOperation(Operation::Kind kind, int status, const QByteArray& code, const QByteArray& message);
     // The store's clock runs this many seconds ahead of the machine's.
     void setClockSkew(int seconds);
     // At most this many parts in one listing page (1000 by default).
