@@ -10,12 +10,19 @@ UploadActivity::UploadActivity()
 
 // From the sink's calls the thread cannot be waited for: it is the caller. It
 // holds its own share of the control and touches nothing else of this object,
-// so it is let go.
+// so it is let go. Elsewhere the upload is waited for until it has reported
+// its end; after a cancel, what remains of the thread is the abort at the
+// store, which nobody waits for.
 UploadActivity::~UploadActivity()
 {
     if (!m_thread.joinable())
         return;
-    if (onUploadThread())
+    if (onUploadThread()) {
+        m_thread.detach();
+        return;
+    }
+    m_control->waitUntilFinished();
+    if (m_control->cancelRequested)
         m_thread.detach();
     else
         m_thread.join();
@@ -32,13 +39,15 @@ void UploadActivity::pause()
     m_control->pauseRequested = true;
 }
 
-// Called from the sink's response(), the cancel takes effect after that part
-// like any other; the thread stays joinable for release().
+// The request in flight ends at once. Called from the sink's response(), the
+// cancel takes effect after that part. Otherwise it returns once the sink has
+// heard the end.
 void UploadActivity::cancel()
 {
     m_control->cancelRequested = true;
-    if (m_thread.joinable() && !onUploadThread())
-        m_thread.join();
+    if (!m_thread.joinable() || onUploadThread())
+        return;
+    m_control->waitUntilFinished();
 }
 
 void UploadActivity::pauseAndStore(const QString& group)
@@ -49,12 +58,15 @@ void UploadActivity::pauseAndStore(const QString& group)
 
 void UploadActivity::run(const UploadRequest& request, UploadControl& control, FileTransferSink* sink)
 {
-    UploadRun upload(request, control);
-    const UploadEnd end = upload.run(sink);
-    if (sink)
-        sink->finished(end.code, end.uploadId);
-    if (end.abortAtStore)
-        upload.abortAtStore();
+    {
+        UploadRun upload(request, control);
+        const UploadEnd end = upload.run(sink);
+        if (sink)
+            sink->finished(end.code, end.uploadId);
+        control.markFinished();
+        if (end.abortAtStore)
+            upload.abortAtStore();
+    }
     UploadManager::instance().threadEnded();
 }
 

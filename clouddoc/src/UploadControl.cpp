@@ -36,3 +36,18 @@ void UploadControl::forgetUploadId(const QString& group)
     for (const QString& name : groups)
         TransferConfig::instance().remove(name);
 }
+
+void UploadControl::markFinished()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_finished = true;
+    }
+    m_finishedChanged.notify_all();
+}
+
+void UploadControl::waitUntilFinished()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_finishedChanged.wait(guard, [this] { return m_finished; });
+}

@@ -80,7 +80,7 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
     m_pool.reset(new AprPool);
     if (!m_pool->isValid())
         return failed("no memory pool");
-    m_client.reset(new ObjectStoreClient(m_settings, m_pool->get()));
+    m_client.reset(new ObjectStoreClient(m_settings, m_pool->get(), &m_control.cancelRequested));
 
     m_uploadId = TransferConfig::instance().uploadId(m_request.resumeGroup).toUtf8();
     if (m_uploadId.isEmpty() && !m_client->initiate(m_key, m_uploadId))
@@ -108,10 +108,8 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size)
             sink->response(plan.end(index), size);
         if (m_control.pauseRequested)
             return {TransferPaused, QString::fromUtf8(m_uploadId), false};
-        if (m_control.cancelRequested) {
-            m_control.forgetUploadId(m_request.resumeGroup);
-            return {TransferCancelled, QString(), true};
-        }
+        if (m_control.cancelRequested)
+            return cancelled();
     }
     return complete(plan.count());
 }
@@ -148,14 +146,24 @@ void UploadRun::abortAtStore()
         m_client->abort(m_key, m_uploadId);
 }
 
+UploadEnd UploadRun::cancelled()
+{
+    m_control.forgetUploadId(m_request.resumeGroup);
+    return {TransferCancelled, QString(), !m_uploadId.isEmpty()};
+}
+
 UploadEnd UploadRun::failed(const char* step)
 {
+    if (m_control.cancelRequested)
+        return cancelled();
     qCDebug(lcCloudDoc) << "upload failed:" << step << "," << m_request.localPath;
     return {TransferFailed, QString(), false};
 }
 
 UploadEnd UploadRun::failedAtStore(const char* step)
 {
+    if (m_control.cancelRequested)
+        return cancelled();
     const StoreOutcome& outcome = m_client->lastOutcome();
     qCDebug(lcCloudDoc).noquote() << "upload failed at" << step << ": status" << outcome.status
                                   << loggedServerText(outcome.error.code) << loggedServerText(outcome.error.message)

@@ -5,6 +5,7 @@
 
 #include "details/CloudLog.h"
 #include "details/TransferConfig.h"
+#include "objectstore/RequestTimeLimits.h"
 
 #include "HttpTestSupport.h"
 #include "ICloudDocService.h"
@@ -57,6 +58,23 @@ bool hasStoredGroup(const QString& group)
     QSettings config(UploadTestEnvironment::folder().filePath("transferConfig"), QSettings::IniFormat);
     return config.contains(group + "/uploadId");
 }
+
+// Shorter request time limits while it lives.
+class ShortTimeLimits
+{
+public:
+    explicit ShortTimeLimits(int wholeBaseMs)
+        : m_saved(RequestTimeLimits::current())
+    {
+        RequestTimeLimits limits = m_saved;
+        limits.wholeBaseMs = wholeBaseMs;
+        RequestTimeLimits::setCurrent(limits);
+    }
+    ~ShortTimeLimits() { RequestTimeLimits::setCurrent(m_saved); }
+
+private:
+    RequestTimeLimits m_saved;
+};
 
 // The longest line of a log.
 int longestLine(const QString& log)
@@ -212,19 +230,24 @@ TEST_F(UploadTest, ResumeSendsOnlyThePartsTheStoreLacks)
     EXPECT_FALSE(hasStoredGroup("row-17")) << "a completed upload's id is dead at the store";
 }
 
-TEST_F(UploadTest, CancelDuringTheLastPartAbortsAfterIt)
+// The part's answer would take seconds: the cancel ends the request instead of
+// waiting for it (the part is never reported done), and the store is told to
+// drop the parts.
+TEST_F(UploadTest, CancelEndsThePartInFlightAndAborts)
 {
-    store().delayPart(2, 300);
+    store().delayPart(2, 5000);
     const QString path = makeFile("cancelled.bin", 300000);
     UploadSink sink;
     Controller controller = upload(path, sink, "row-cancel");
     ASSERT_TRUE(store().waitForPart(2));
-    controller->cancel(); // returns once the upload thread has ended
+    controller->pauseAndStore("row-cancel");
+    controller->cancel(); // returns once the sink has heard the end
     EXPECT_EQ(sink.finishedCount(), 1);
     EXPECT_EQ(sink.code(), TransferCancelled);
     EXPECT_TRUE(sink.uploadId().isEmpty());
+    EXPECT_EQ(sink.progress(), (QList<QPair<qint64, qint64>>{{150000, 300000}}));
     EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{1, 2}));
-    ASSERT_EQ(store().operations(Operation::Abort).size(), 1);
+    ASSERT_TRUE(store().waitFor([] { return store().operations(Operation::Abort).size() == 1; }));
     EXPECT_EQ(store().operations(Operation::Abort).first().status, 204);
     EXPECT_FALSE(store().openUploads().contains(store().operations(Operation::Initiate).value(0).uploadId));
     EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
@@ -311,6 +334,27 @@ TEST_F(UploadTest, RefusalsOfTheStoreFailTheUpload)
         EXPECT_EQ(store().operations().last().errorCode, c.errorCode);
         EXPECT_EQ(store().storedParts(store().operations(Operation::Initiate).value(0).uploadId), c.storedParts);
         EXPECT_FALSE(store().hasObject(fileObjectKey(path).toUtf8()));
+    }
+}
+
+// One byte every 50 ms stays above the stall limit (one byte a second), and a
+// few hundred bytes would take over ten seconds: each request's whole time is
+// bounded instead, and the completion's failure line says why it ended.
+TEST_F(UploadTest, AStoreThatDripsItsAnswersCannotHoldTheUpload)
+{
+    const ShortTimeLimits limits(300);
+    for (Operation::Kind kind : {Operation::Initiate, Operation::Complete}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        LogCapture log;
+        store().trickleAnswers(kind, 50);
+        UploadSink sink;
+        Controller controller = upload(makeFile(QStringLiteral("dripped %1.bin").arg(kind), 1000), sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferFailed);
+        EXPECT_TRUE(log.text().contains("Timeout was reached")) << log.text().toStdString();
+        if (kind == Operation::Complete)
+            EXPECT_TRUE(log.text().contains("eror code:, error_msg ,code0, Timeout was reached"));
     }
 }
 
@@ -484,7 +528,7 @@ TEST_F(UploadTest, TheControllerCanBeUsedFromTheProgressCall)
         if (c.code == TransferCancelled)
             EXPECT_TRUE(store().waitFor([] { return store().operations(Operation::Abort).size() == 1; }));
         if (!c.releasedThere)
-            controller.load()->release(); // waits for the abort that follows the cancel
+            controller.load()->release(); // never waits for the store's answer to the abort
         EXPECT_EQ(sink.finishedCount(), 1);
     }
 }

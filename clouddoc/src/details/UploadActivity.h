@@ -11,9 +11,11 @@
 #include <thread>
 
 // One upload on a thread of its own, steered through its controller. Created
-// inside a BaseImpl whose release() deletes it; the destructor waits for the
-// thread. The thread shares only the control with it, so a controller released
-// from the sink's own calls lets the thread end by itself.
+// inside a BaseImpl whose release() deletes it; the destructor waits until the
+// upload has reported its end (every request of it is bounded in time, and a
+// cancel ends the one in flight). The thread shares only the control with it,
+// so a controller released from the sink's own calls, or after a cancel, lets
+// the thread end by itself.
 class UploadActivity : public QObject, public FileTransferController
 {
 public:

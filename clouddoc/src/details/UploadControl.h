@@ -4,11 +4,13 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 // What the caller's thread and an upload thread share: the pause and cancel
-// flags (read by the upload after each part), the upload id once the store has
-// given it, and the resume groups the id was kept under.
+// flags (read by the upload after each part; the cancel flag also ends the
+// request in flight), the upload id once the store has given it, the resume
+// groups the id was kept under, and whether the upload has reported its end.
 class UploadControl
 {
 public:
@@ -25,9 +27,15 @@ public:
     // every group keepUploadId() used, and keeps no id from now on.
     void forgetUploadId(const QString& group);
 
+    // Called by the upload thread once the sink's finished() has returned.
+    void markFinished();
+    void waitUntilFinished();
+
 private:
     mutable std::mutex m_lock;
+    std::condition_variable m_finishedChanged;
     QString m_uploadId;
     QStringList m_keptUnder;
     bool m_ended = false;
+    bool m_finished = false;
 };

@@ -25,7 +25,8 @@ struct UploadEnd
 // The steps of one upload on its thread: check the file, name the object,
 // start or continue the multipart upload, send the parts the store does not
 // hold yet (reporting each), then complete it once the store holds them all.
-// Pause and cancel are looked at after each part.
+// Pause and cancel are looked at after each part, and a cancel ends the
+// request in flight. A cancelled upload always ends as cancelled.
 class UploadRun
 {
 public:
@@ -43,6 +44,7 @@ public:
 private:
     UploadEnd failed(const char* step);
     UploadEnd failedAtStore(const char* step);
+    UploadEnd cancelled();
     UploadEnd sendParts(FileTransferSink* sink, qint64 size);
     UploadEnd complete(int partCount);
 

@@ -13,9 +13,11 @@ namespace {
 const char kUserAgent[] = "kexon";
 // Upper bound of an answer body: a page of 1000 listed parts is about 200 KiB.
 const int kMaxReplyBytes = 8 * 1024 * 1024;
-const long kConnectTimeoutS = 15;
-// A request that moves no byte for this long has failed.
-const long kStallTimeoutS = 30;
+// What an answer takes at most besides its listed parts: an upload id, an
+// error document.
+const qint64 kShortReplyBytes = 4096;
+// One listed part: its number, ETag, time and size in XML.
+const qint64 kListedPartBytes = 512;
 
 size_t collectReply(char* data, size_t size, size_t count, void* target)
 {
@@ -25,6 +27,13 @@ size_t collectReply(char* data, size_t size, size_t count, void* target)
         return 0; // ends the transfer with a write error
     reply->append(data, int(length));
     return length;
+}
+
+// Called by the transfer library at least once a second during a request; a
+// non-zero result ends it.
+int checkInterruption(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
 // Each header of the table becomes one line of the list.
@@ -46,10 +55,13 @@ QByteArray queryOf(const QList<QPair<QByteArray, QByteArray>>& params)
 
 } // namespace
 
-ObjectStoreClient::ObjectStoreClient(const ObjectStoreSettings& settings, apr_pool_t* pool)
+ObjectStoreClient::ObjectStoreClient(const ObjectStoreSettings& settings, apr_pool_t* pool,
+                                     const std::atomic<bool>* interruption)
     : m_settings(settings)
     , m_pool(pool)
     , m_curl(curl_easy_init())
+    , m_interruption(interruption)
+    , m_limits(RequestTimeLimits::current())
 {
 }
 
@@ -85,6 +97,7 @@ bool ObjectStoreClient::listParts(const QByteArray& key, const QByteArray& uploa
     call.parameters.append(Param("max-parts", QByteArray::number(maxParts)));
     if (marker > 0)
         call.parameters.append(Param("part-number-marker", QByteArray::number(marker)));
+    call.expectedReplyBytes = kShortReplyBytes + qint64(qMax(maxParts, 0)) * kListedPartBytes;
     QByteArray reply;
     if (!perform(call, reply))
         return false;
@@ -149,6 +162,8 @@ void ObjectStoreClient::abort(const QByteArray& key, const QByteArray& uploadId)
     call.verb = "DELETE";
     call.key = key;
     call.subResources.append(Param("uploadId", uploadId));
+    // Sent after a cancel, which must not stop it.
+    call.interruptible = false;
     QByteArray reply;
     perform(call, reply);
 }
@@ -185,6 +200,12 @@ bool ObjectStoreClient::perform(const Call& call, QByteArray& reply)
         m_outcome.transportError = "the object key is not a plain path";
         return false;
     }
+    const bool interruptible = call.interruptible && m_interruption;
+    if (interruptible && m_interruption->load()) {
+        m_outcome.interrupted = true;
+        m_outcome.transportError = "interrupted before it was sent";
+        return false;
+    }
 
     char date[APR_RFC822_DATE_LEN];
     apr_rfc822_date(date, apr_time_now());
@@ -219,9 +240,16 @@ bool ObjectStoreClient::perform(const Call& call, QByteArray& reply)
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L); // the path is sent as signed
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_limits.connectMs));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeoutS);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_limits.stallSeconds));
+    const qint64 bytes = call.body.size() + qMax(call.expectedReplyBytes, kShortReplyBytes);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_limits.wholeMs(bytes)));
+    if (interruptible) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkInterruption);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(m_interruption));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     if (call.hasBody) {
@@ -235,6 +263,7 @@ bool ObjectStoreClient::perform(const Call& call, QByteArray& reply)
     const CURLcode result = curl_easy_perform(curl);
     curl_slist_free_all(lines);
     if (result != CURLE_OK) {
+        m_outcome.interrupted = result == CURLE_ABORTED_BY_CALLBACK;
         m_outcome.transportError = curl_easy_strerror(result);
         return false;
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "objectstore/ObjectStoreSettings.h"
+#include "objectstore/RequestTimeLimits.h"
 #include "objectstore/StoreXml.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+
+#include <atomic>
 
 typedef void CURL;
 struct apr_pool_t;
@@ -16,17 +19,22 @@ struct StoreOutcome
     long status = 0;          // the HTTP status; 0 when no answer came
     StoreError error;         // the store's error document, when it sent one
     QByteArray transportError; // why no answer came
+    bool interrupted = false;  // the interruption flag ended the request
 };
 
 // Our client of the object store's REST interface, for the multipart uploads:
 // path-style requests ("<service address>/<bucket>/<key>?..."), each signed
 // with the account's key, sent one at a time over one connection handle.
 // Blocking; used by one upload thread. Keys are UTF-8. A call succeeds when
-// the store answers with a status in the 200 range.
+// the store answers with a status in the 200 range. Each request is bounded in
+// time (RequestTimeLimits, as they were when the client was made), and every
+// call but abort() ends at once when the interruption flag is set.
 class ObjectStoreClient
 {
 public:
-    ObjectStoreClient(const ObjectStoreSettings& settings, apr_pool_t* pool);
+    // interruption: read during every request but the abort; may be null.
+    ObjectStoreClient(const ObjectStoreSettings& settings, apr_pool_t* pool,
+                      const std::atomic<bool>* interruption = nullptr);
     ~ObjectStoreClient();
 
     ObjectStoreClient(const ObjectStoreClient&) = delete;
@@ -63,6 +71,8 @@ private:
         QByteArray contentType;
         QByteArray body;
         bool hasBody = false;
+        qint64 expectedReplyBytes = 0; // at most, for the time bound
+        bool interruptible = true;
     };
 
     bool perform(const Call& call, QByteArray& reply);
@@ -71,5 +81,7 @@ private:
     ObjectStoreSettings m_settings;
     apr_pool_t* m_pool;
     CURL* m_curl;
+    const std::atomic<bool>* m_interruption;
+    RequestTimeLimits m_limits;
     StoreOutcome m_outcome;
 };

@@ -16,7 +16,7 @@ class QThread;
 // on its own thread, records every request (method, target, headers, body) and
 // answers each one by script:
 //   - setReply(path, reply): a fixed answer for a path (JSON, any status, a
-//     delay, or no answer at all);
+//     delay, a body dripped byte by byte, or no answer at all);
 //   - serveFile(path, route): a content host for one file, with "Range"
 //     (206 and Content-Range) or ignoring it, pacing, a stall or a close in
 //     the middle of the body;
@@ -52,6 +52,7 @@ public:
         QByteArray body;
         int delayMs = 0;     // wait this long before answering
         bool silent = false; // never answer; the connection stays open
+        int dripMs = 0;      // send the body one byte every dripMs
 
         static Reply json(const QByteArray& body, int status = 200);
         static Reply withStatus(int status, const QByteArray& body = QByteArray());

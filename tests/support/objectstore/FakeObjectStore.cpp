@@ -120,6 +120,7 @@ public:
     QMap<int, int> delayedParts;
     bool refusingInitiate = false;
     QMap<int, Reply> failingOperations; // by Operation::Kind
+    QMap<int, int> tricklingAnswers;    // by Operation::Kind: ms a byte
     int listPageLimit = kMaxListPage;
     TestHttpServer server; // last: its thread stops before the state goes
 
@@ -191,6 +192,7 @@ Reply FakeObjectStore::Store::handle(const Request& request)
         default: reply = abort(operation); break;
         }
     }
+    reply.dripMs = tricklingAnswers.value(operation.kind, 0);
     return record(operation, reply);
 }
 
@@ -394,6 +396,12 @@ void FakeObjectStore::failOperation(Operation::Kind kind, int status, const QByt
     m_store->failingOperations.insert(kind, StoreReplies::error(status, code, message));
 }
 
+void FakeObjectStore::trickleAnswers(Operation::Kind kind, int msPerByte)
+{
+    QMutexLocker guard(&m_store->lock);
+    m_store->tricklingAnswers.insert(kind, msPerByte);
+}
+
 void FakeObjectStore::setClockSkew(int seconds)
 {
     QMutexLocker guard(&m_store->lock);
@@ -413,6 +421,7 @@ void FakeObjectStore::clearFailures()
     m_store->delayedParts.clear();
     m_store->refusingInitiate = false;
     m_store->failingOperations.clear();
+    m_store->tricklingAnswers.clear();
     m_store->auth.setClockSkew(0);
     m_store->listPageLimit = kMaxListPage;
 }

@@ -20,7 +20,7 @@
 //     (403 otherwise), and a Content-MD5 that matches its body;
 //   - unknown, completed or aborted upload ids get 404 NoSuchUpload;
 //   - failures on demand: fail or delay part N, refuse initiation, refuse
-//     every request of a kind, a clock that is off.
+//     every request of a kind, drip answers byte by byte, a clock that is off.
 // Runs on a thread of its own (the HTTP test server's); every call is
 // thread-safe.
 namespace fake {
@@ -78,6 +78,9 @@ public:
     void refuseInitiate(bool refuse = true);
     // Every request of that kind is refused with status and this error document.
     void failOperation(Operation::Kind kind, int status, const QByteArray& code, const QByteArray& message);
+    // Every answer to a request of that kind sends its body one byte every
+    // msPerByte (the request itself is handled at once).
+    void trickleAnswers(Operation::Kind kind, int msPerByte);
     // The store's clock runs this many seconds ahead of the machine's.
     void setClockSkew(int seconds);
     // At most this many parts in one listing page (1000 by default).

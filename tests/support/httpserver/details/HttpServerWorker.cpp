@@ -171,10 +171,17 @@ void HttpServerWorker::answer(QTcpSocket* socket, const Reply& reply)
     if (reply.silent)
         return;
     QPointer<QTcpSocket> target(socket);
-    auto send = [target, reply] {
+    auto send = [this, target, reply] {
         if (!target)
             return;
         target->write(headBlock(reply.status, reply.headers, reply.body.size()));
+        if (reply.dripMs > 0) {
+            FileRoute drip;
+            drip.chunkSize = 1;
+            drip.chunkDelayMs = reply.dripMs;
+            sendBody(target, reply.body, 0, drip);
+            return;
+        }
         target->write(reply.body);
         target->disconnectFromHost();
     };
