@@ -6,6 +6,10 @@ void UploadControl::publishUploadId(const QString& uploadId)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_uploadId = uploadId;
+    if (m_ended)
+        return;
+    for (const QString& group : m_keptUnder)
+        TransferConfig::instance().setUploadId(group, m_uploadId);
 }
 
 QString UploadControl::uploadId() const
@@ -30,11 +34,14 @@ void UploadControl::forgetUploadId(const QString& group)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_ended = true;
-    QStringList groups = m_keptUnder;
-    if (!group.isEmpty() && !groups.contains(group))
-        groups.append(group);
-    for (const QString& name : groups)
-        TransferConfig::instance().remove(name);
+    forgetLocked(group);
+}
+
+void UploadControl::dropUnknownUploadId(const QString& group)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_uploadId.clear();
+    forgetLocked(group);
 }
 
 void UploadControl::markFinished()
@@ -50,4 +57,13 @@ void UploadControl::waitUntilFinished()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_finishedChanged.wait(guard, [this] { return m_finished; });
+}
+
+void UploadControl::forgetLocked(const QString& group)
+{
+    QStringList groups = m_keptUnder;
+    if (!group.isEmpty() && !groups.contains(group))
+        groups.append(group);
+    for (const QString& name : groups)
+        TransferConfig::instance().remove(name);
 }

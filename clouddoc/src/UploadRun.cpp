@@ -83,18 +83,30 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
     m_client.reset(new ObjectStoreClient(m_settings, m_pool->get(), &m_control.cancelRequested));
 
     m_uploadId = TransferConfig::instance().uploadId(m_request.resumeGroup).toUtf8();
-    if (m_uploadId.isEmpty() && !m_client->initiate(m_key, m_uploadId))
+    const bool resumed = !m_uploadId.isEmpty();
+    if (!resumed && !initiate())
         return failedAtStore("initiate");
     m_control.publishUploadId(QString::fromUtf8(m_uploadId));
-    return sendParts(sink, size);
+    return sendParts(sink, size, resumed);
 }
 
-UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size)
+bool UploadRun::initiate()
+{
+    m_uploadId.clear();
+    return m_client->initiate(m_key, m_uploadId);
+}
+
+UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed)
 {
     const PartPlan plan(size);
     QList<UploadedPart> listed;
-    if (!m_client->listAllParts(m_key, m_uploadId, qMin(plan.count(), kListPageLimit), listed))
+    if (!m_client->listAllParts(m_key, m_uploadId, qMin(plan.count(), kListPageLimit), listed)) {
+        // An upload the store has forgotten, or one of another object: the
+        // file changed since its pause, and with it its content key.
+        if (resumed && m_client->lastOutcome().status == 404 && !m_control.cancelRequested)
+            return startAfresh(sink, size);
         return failedAtStore("list parts");
+    }
     const int first = heldPrefix(byNumber(listed), plan.count());
 
     FileRange file(m_request.localPath, m_pool->get());
@@ -112,6 +124,18 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size)
             return cancelled();
     }
     return complete(plan.count());
+}
+
+UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size)
+{
+    qCDebug(lcCloudDoc).noquote() << "the store does not know the kept upload"
+                                  << loggedServerText(m_client->lastOutcome().error.code) << ", starting afresh,"
+                                  << m_request.localPath;
+    m_control.dropUnknownUploadId(m_request.resumeGroup);
+    if (!initiate())
+        return failedAtStore("initiate");
+    m_control.publishUploadId(QString::fromUtf8(m_uploadId));
+    return sendParts(sink, size, false);
 }
 
 UploadEnd UploadRun::complete(int partCount)

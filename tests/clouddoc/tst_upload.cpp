@@ -265,17 +265,73 @@ TEST_F(UploadTest, PauseAfterTheEndKeepsNoDeadId)
     EXPECT_FALSE(hasStoredGroup("row-late")) << "a later resume would fail on an id the store no longer has";
 }
 
-TEST_F(UploadTest, ARejectedStoredIdFailsAtTheListingAndStays)
+// The store forgot the upload, or the file changed while its upload was
+// paused (its content key with it): the kept id is dropped and the upload
+// starts afresh, once.
+TEST_F(UploadTest, AKeptIdTheStoreDoesNotKnowStartsAfreshOnce)
 {
-    TransferConfig::instance().setUploadId("row-stale", "0000DEADBEEF");
-    const QString path = makeFile("stale.bin", 1000);
-    UploadSink sink;
-    Controller controller = upload(path, sink, "row-stale");
-    ASSERT_TRUE(sink.waitFinished());
-    EXPECT_EQ(sink.code(), TransferFailed);
-    EXPECT_EQ(kindsOf(store().operations()), QList<Operation::Kind>{Operation::ListParts});
-    EXPECT_EQ(store().operations().first().errorCode, QByteArray("NoSuchUpload"));
-    EXPECT_EQ(storedId("row-stale"), "0000DEADBEEF");
+    const QList<Operation::Kind> afresh{Operation::ListParts, Operation::Initiate, Operation::ListParts,
+                                        Operation::UploadPart, Operation::ListParts, Operation::Complete};
+    struct Case
+    {
+        const char* name;
+        // Leaves an upload id under the group and returns the file.
+        std::function<QString(const QString& group)> arrange;
+        bool initiationRefused;
+    };
+    const Case cases[] = {
+        {"forgotten by the store",
+         [this](const QString& group) {
+             TransferConfig::instance().setUploadId(group, "0000DEADBEEF");
+             return makeFile("forgotten.bin", 1000);
+         },
+         false},
+        {"file edited while paused",
+         [this](const QString& group) {
+             const QString path = makeFile("edited.bin", 300000);
+             store().delayPart(1, 300);
+             UploadSink paused;
+             Controller controller = upload(path, paused);
+             EXPECT_TRUE(store().waitForPart(1));
+             controller->pauseAndStore(group);
+             EXPECT_TRUE(paused.waitFinished());
+             EXPECT_EQ(paused.code(), TransferPaused);
+             store().clearFailures();
+             QByteArray edited = fileBytes(path);
+             edited.replace(0, 6, "EDITED");
+             EXPECT_TRUE(writeBytes(path, edited.left(1000)));
+             return path;
+         },
+         false},
+        {"initiation then refused",
+         [this](const QString& group) {
+             TransferConfig::instance().setUploadId(group, "0000DEADBEEF");
+             store().refuseInitiate();
+             return makeFile("refused afresh.bin", 1000);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const QString group = QStringLiteral("row-%1").arg(c.name);
+        const QString path = c.arrange(group);
+        store().clearOperations();
+        UploadSink sink;
+        Controller controller = upload(path, sink, group);
+        ASSERT_TRUE(sink.waitFinished());
+        ASSERT_FALSE(store().operations().isEmpty());
+        EXPECT_EQ(store().operations().first().errorCode, QByteArray("NoSuchUpload"));
+        EXPECT_FALSE(hasStoredGroup(group)) << "the unknown id is forgotten";
+        if (c.initiationRefused) {
+            EXPECT_EQ(sink.code(), TransferFailed);
+            EXPECT_EQ(kindsOf(store().operations()), (QList<Operation::Kind>{Operation::ListParts, Operation::Initiate}));
+        } else {
+            EXPECT_EQ(sink.code(), TransferSucceeded);
+            EXPECT_EQ(kindsOf(store().operations()), afresh);
+            EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), fileBytes(path));
+        }
+    }
 }
 
 TEST_F(UploadTest, FilesThatCannotBeUploadedSendNothing)

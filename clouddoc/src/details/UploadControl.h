@@ -17,6 +17,8 @@ public:
     std::atomic<bool> pauseRequested{false};
     std::atomic<bool> cancelRequested{false};
 
+    // The id of the multipart upload; kept anew under the groups that
+    // keepUploadId() used.
     void publishUploadId(const QString& uploadId);
     QString uploadId() const;
 
@@ -26,12 +28,18 @@ public:
     // The upload is complete or aborted: forgets the id under group and under
     // every group keepUploadId() used, and keeps no id from now on.
     void forgetUploadId(const QString& group);
+    // The store no longer knows the id the upload was resumed with: forgets it
+    // under group and every group it was kept under, where the next published
+    // id is kept instead.
+    void dropUnknownUploadId(const QString& group);
 
     // Called by the upload thread once the sink's finished() has returned.
     void markFinished();
     void waitUntilFinished();
 
 private:
+    void forgetLocked(const QString& group);
+
     mutable std::mutex m_lock;
     std::condition_variable m_finishedChanged;
     QString m_uploadId;

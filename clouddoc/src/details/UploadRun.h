@@ -26,7 +26,9 @@ struct UploadEnd
 // start or continue the multipart upload, send the parts the store does not
 // hold yet (reporting each), then complete it once the store holds them all.
 // Pause and cancel are looked at after each part, and a cancel ends the
-// request in flight. A cancelled upload always ends as cancelled.
+// request in flight. A cancelled upload always ends as cancelled. A kept
+// upload id that the store no longer knows is forgotten and the upload starts
+// afresh, once.
 class UploadRun
 {
 public:
@@ -45,7 +47,9 @@ private:
     UploadEnd failed(const char* step);
     UploadEnd failedAtStore(const char* step);
     UploadEnd cancelled();
-    UploadEnd sendParts(FileTransferSink* sink, qint64 size);
+    bool initiate();
+    UploadEnd sendParts(FileTransferSink* sink, qint64 size, bool resumed);
+    UploadEnd startAfresh(FileTransferSink* sink, qint64 size);
     UploadEnd complete(int partCount);
 
     UploadRequest m_request;
