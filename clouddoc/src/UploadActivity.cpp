@@ -41,13 +41,17 @@ void UploadActivity::pause()
 
 // The request in flight ends at once. Called from the sink's response(), the
 // cancel takes effect after that part. Otherwise it returns once the sink has
-// heard the end.
+// heard the end; an upload that had already ended paused is given up: its id
+// is forgotten and it is aborted at the store on a thread of its own.
 void UploadActivity::cancel()
 {
     m_control->cancelRequested = true;
     if (!m_thread.joinable() || onUploadThread())
         return;
     m_control->waitUntilFinished();
+    QByteArray key, uploadId;
+    if (m_control->takePausedUpload(key, uploadId))
+        UploadManager::instance().abortLater(key, uploadId);
 }
 
 void UploadActivity::pauseAndStore(const QString& group)
@@ -63,8 +67,10 @@ void UploadActivity::run(const UploadRequest& request, UploadControl& control, F
         const UploadEnd end = upload.run(sink);
         if (sink)
             sink->finished(end.code, end.uploadId);
-        control.markFinished();
-        if (end.abortAtStore)
+        control.markFinished(end.code == TransferPaused, upload.key(), request.resumeGroup);
+        QByteArray key, uploadId;
+        // A cancel that came with or after the pause gives the upload up.
+        if (end.abortAtStore || (control.cancelRequested && control.takePausedUpload(key, uploadId)))
             upload.abortAtStore();
     }
     UploadManager::instance().threadEnded();

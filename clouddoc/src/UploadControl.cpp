@@ -44,11 +44,14 @@ void UploadControl::dropUnknownUploadId(const QString& group)
     forgetLocked(group);
 }
 
-void UploadControl::markFinished()
+void UploadControl::markFinished(bool paused, const QByteArray& key, const QString& group)
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_finished = true;
+        m_paused = paused;
+        m_key = key;
+        m_group = group;
     }
     m_finishedChanged.notify_all();
 }
@@ -57,6 +60,18 @@ void UploadControl::waitUntilFinished()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_finishedChanged.wait(guard, [this] { return m_finished; });
+}
+
+bool UploadControl::takePausedUpload(QByteArray& key, QByteArray& uploadId)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_finished || !m_paused || m_ended || m_uploadId.isEmpty())
+        return false;
+    m_ended = true;
+    forgetLocked(m_group);
+    key = m_key;
+    uploadId = m_uploadId.toUtf8();
+    return true;
 }
 
 void UploadControl::forgetLocked(const QString& group)

@@ -2,12 +2,15 @@
 
 #include "details/CloudLog.h"
 #include "details/UploadActivity.h"
+#include "details/UploadRun.h"
 
 #include "IBase.h"
 
 #include <apr_general.h>
 #include <curl/curl.h>
 #include <libxml/parser.h>
+
+#include <thread>
 
 UploadManager& UploadManager::instance()
 {
@@ -39,4 +42,14 @@ FileTransferController* UploadManager::start(const UploadRequest& request, FileT
     auto* activity = new BaseImpl<UploadActivity>();
     activity->start(request, sink);
     return activity;
+}
+
+void UploadManager::abortLater(const QByteArray& key, const QByteArray& uploadId)
+{
+    threadStarted();
+    std::thread([this, key, uploadId] {
+        if (m_ready)
+            abortMultipartUpload(key, uploadId);
+        threadEnded();
+    }).detach();
 }

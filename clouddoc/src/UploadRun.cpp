@@ -84,6 +84,8 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
 
     m_uploadId = TransferConfig::instance().uploadId(m_request.resumeGroup).toUtf8();
     const bool resumed = !m_uploadId.isEmpty();
+    if (m_control.cancelRequested)
+        return cancelled();
     if (!resumed && !initiate())
         return failedAtStore("initiate");
     m_control.publishUploadId(QString::fromUtf8(m_uploadId));
@@ -112,6 +114,8 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed
     FileRange file(m_request.localPath, m_pool->get());
     QByteArray data;
     for (int index = first; index < plan.count(); ++index) {
+        if (m_control.cancelRequested)
+            return cancelled();
         if (!file.read(plan.begin(index), plan.end(index), data))
             return failed("the file cannot be read");
         if (!m_client->uploadPart(m_key, m_uploadId, index + 1, data))
@@ -193,4 +197,13 @@ UploadEnd UploadRun::failedAtStore(const char* step)
                                   << loggedServerText(outcome.error.code) << loggedServerText(outcome.error.message)
                                   << QString::fromUtf8(outcome.transportError);
     return {TransferFailed, QString(), false};
+}
+
+void abortMultipartUpload(const QByteArray& key, const QByteArray& uploadId)
+{
+    const ObjectStoreSettings settings = ObjectStoreSettings::load();
+    AprPool pool;
+    if (!settings.canUpload() || !pool.isValid())
+        return;
+    ObjectStoreClient(settings, pool.get()).abort(key, uploadId);
 }

@@ -254,6 +254,44 @@ TEST_F(UploadTest, CancelEndsThePartInFlightAndAborts)
     EXPECT_FALSE(hasStoredGroup("row-cancel"));
 }
 
+// A paused upload holds its parts at the store until it is completed or
+// aborted. Giving it up, through its own controller or through a new start
+// with its resume group, aborts it and forgets its id; nothing more is sent.
+TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
+{
+    for (bool sameController : {true, false}) {
+        SCOPED_TRACE(sameController ? "its own controller" : "a new start");
+        SetUp();
+        const QString group = sameController ? "row-giveup-1" : "row-giveup-2";
+        store().delayPart(2, 300);
+        const QString path = makeFile(QStringLiteral("given up %1.bin").arg(group), 1000000);
+        UploadSink paused;
+        Controller controller = upload(path, paused);
+        ASSERT_TRUE(store().waitForPart(2));
+        controller->pauseAndStore(group);
+        ASSERT_TRUE(paused.waitFinished());
+        ASSERT_EQ(paused.code(), TransferPaused);
+        const QByteArray uploadId = paused.uploadId().toUtf8();
+        ASSERT_TRUE(store().openUploads().contains(uploadId));
+        store().clearFailures();
+        store().clearOperations();
+
+        if (sameController) {
+            controller->cancel();
+        } else {
+            controller.reset();
+            Controller restarted(m_service->uploadFile(nullptr, path, group, nullptr));
+            restarted->cancel();
+        }
+        ASSERT_TRUE(store().waitFor([] { return !store().operations(Operation::Abort).isEmpty(); }));
+        EXPECT_EQ(kindsOf(store().operations()), QList<Operation::Kind>{Operation::Abort});
+        EXPECT_EQ(store().operations().first().uploadId, uploadId);
+        EXPECT_FALSE(store().openUploads().contains(uploadId));
+        EXPECT_FALSE(hasStoredGroup(group));
+        EXPECT_EQ(paused.finishedCount(), 1);
+    }
+}
+
 TEST_F(UploadTest, PauseAfterTheEndKeepsNoDeadId)
 {
     const QString path = makeFile("late pause.bin", 1000);

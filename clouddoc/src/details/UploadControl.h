@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,7 @@
 // What the caller's thread and an upload thread share: the pause and cancel
 // flags (read by the upload after each part; the cancel flag also ends the
 // request in flight), the upload id once the store has given it, the resume
-// groups the id was kept under, and whether the upload has reported its end.
+// groups the id was kept under, and how the upload ended.
 class UploadControl
 {
 public:
@@ -34,8 +35,13 @@ public:
     void dropUnknownUploadId(const QString& group);
 
     // Called by the upload thread once the sink's finished() has returned.
-    void markFinished();
+    // paused: the multipart upload stays open at the store under key; group
+    // is the resume group the upload was started with.
+    void markFinished(bool paused, const QByteArray& key, const QString& group);
     void waitUntilFinished();
+    // Gives up an upload that ended paused: true once, with its key and id,
+    // which is then forgotten under every group it was kept under.
+    bool takePausedUpload(QByteArray& key, QByteArray& uploadId);
 
 private:
     void forgetLocked(const QString& group);
@@ -46,4 +52,7 @@ private:
     QStringList m_keptUnder;
     bool m_ended = false;
     bool m_finished = false;
+    bool m_paused = false;
+    QByteArray m_key;
+    QString m_group;
 };

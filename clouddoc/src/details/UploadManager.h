@@ -2,6 +2,8 @@
 
 #include "details/UploadRequest.h"
 
+#include <QByteArray>
+
 #include <atomic>
 
 class FileTransferController;
@@ -17,6 +19,9 @@ public:
 
     // Starts an upload thread and returns its controller at once.
     FileTransferController* start(const UploadRequest& request, FileTransferSink* sink);
+
+    // Aborts a multipart upload on a thread of its own; returns at once.
+    void abortLater(const QByteArray& key, const QByteArray& uploadId);
 
     bool isReady() const { return m_ready; }
     // Upload threads count themselves in and out.

@@ -25,10 +25,10 @@ struct UploadEnd
 // The steps of one upload on its thread: check the file, name the object,
 // start or continue the multipart upload, send the parts the store does not
 // hold yet (reporting each), then complete it once the store holds them all.
-// Pause and cancel are looked at after each part, and a cancel ends the
-// request in flight. A cancelled upload always ends as cancelled. A kept
-// upload id that the store no longer knows is forgotten and the upload starts
-// afresh, once.
+// Pause is looked at after each part; cancel before and after each part and
+// it ends the request in flight. A cancelled upload always ends as cancelled.
+// A kept upload id that the store no longer knows is forgotten and the upload
+// starts afresh, once.
 class UploadRun
 {
 public:
@@ -42,6 +42,8 @@ public:
     UploadEnd run(FileTransferSink* sink);
     // Aborts the multipart upload; touches nothing but this run.
     void abortAtStore();
+    // The object key, once run() has named it (UTF-8).
+    const QByteArray& key() const { return m_key; }
 
 private:
     UploadEnd failed(const char* step);
@@ -60,3 +62,7 @@ private:
     std::unique_ptr<AprPool> m_pool;
     std::unique_ptr<ObjectStoreClient> m_client;
 };
+
+// Aborts the multipart upload uploadId of key at the configured store; blocks
+// until the store has answered or the request's time is up.
+void abortMultipartUpload(const QByteArray& key, const QByteArray& uploadId);
