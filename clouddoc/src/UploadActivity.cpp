@@ -12,12 +12,13 @@ UploadActivity::UploadActivity()
 // holds its own share of the control and touches nothing else of this object,
 // so it is let go. Elsewhere the upload is waited for until it has reported
 // its end; after a cancel, what remains of the thread is the abort at the
-// store, which nobody waits for.
+// store, which nobody waits for (nor for anything when there is no sink to
+// report to).
 UploadActivity::~UploadActivity()
 {
     if (!m_thread.joinable())
         return;
-    if (onUploadThread()) {
+    if (onUploadThread() || (m_control->cancelRequested && !m_hasSink)) {
         m_thread.detach();
         return;
     }
@@ -31,6 +32,7 @@ UploadActivity::~UploadActivity()
 void UploadActivity::start(const UploadRequest& request, FileTransferSink* sink)
 {
     UploadManager::instance().threadStarted();
+    m_hasSink = sink != nullptr;
     m_thread = std::thread([control = m_control, request, sink] { run(request, *control, sink); });
 }
 
@@ -40,15 +42,17 @@ void UploadActivity::pause()
 }
 
 // The request in flight ends at once. Called from the sink's response(), the
-// cancel takes effect after that part. Otherwise it returns once the sink has
-// heard the end; an upload that had already ended paused is given up: its id
-// is forgotten and it is aborted at the store on a thread of its own.
+// cancel takes effect after that part. Otherwise it returns once the sink (if
+// any) has heard the end; an upload that had already ended paused is given
+// up: its id is forgotten and it is aborted at the store on a thread of its
+// own. (One that ends paused later is given up by its own thread.)
 void UploadActivity::cancel()
 {
     m_control->cancelRequested = true;
     if (!m_thread.joinable() || onUploadThread())
         return;
-    m_control->waitUntilFinished();
+    if (m_hasSink)
+        m_control->waitUntilFinished();
     QByteArray key, uploadId;
     if (m_control->takePausedUpload(key, uploadId))
         UploadManager::instance().abortLater(key, uploadId);

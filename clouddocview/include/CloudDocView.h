@@ -126,6 +126,7 @@ private:
     FileTransferSinkImpl* newSink(const FileInfo& info);
     QString freeDownloadPath(const QString& path) const;
     void uploadFile(const FileInfo& fileInfo);
+    void giveupUpload(const FileInfo& fileInfo);
     void downloadFile(const FileInfo& fileInfo);
     void centreOnBrowser(QWidget* box);
 

@@ -217,6 +217,7 @@ void CloudDocView::initUI()
     m_transferListFrame = new TransferListFrame(host);
     connect(m_transferListFrame, &TransferListFrame::updateFileCount, this, &CloudDocView::updateTransferListButton);
     connect(m_transferListFrame, &TransferListFrame::continueUpload, this, &CloudDocView::uploadFile);
+    connect(m_transferListFrame, &TransferListFrame::giveupUpload, this, &CloudDocView::giveupUpload);
     connect(m_transferListFrame, &TransferListFrame::continueDownload, this, &CloudDocView::downloadFile);
     m_transferListFrame->initUI();
     connect(m_transferListFrame, &TransferListFrame::transEnd, this, &CloudDocView::showOperatTip);

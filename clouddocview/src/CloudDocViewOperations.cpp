@@ -320,6 +320,20 @@ void CloudDocView::uploadFile(const FileInfo& fileInfo)
     m_transferListFrame->setTransferController(fileInfo.id, controller);
 }
 
+// A start under the id kept for the row, cancelled at once, aborts the upload
+// at the store and forgets the id; with no sink, nobody waits for it.
+void CloudDocView::giveupUpload(const FileInfo& fileInfo)
+{
+    if (!m_service)
+        return;
+    DVNFileInfo record;
+    FileTransferController* controller = m_service->uploadFile(&record, fileInfo.savePath, fileInfo.id, nullptr);
+    if (!controller)
+        return;
+    controller->cancel();
+    controller->release();
+}
+
 void CloudDocView::downloadFile(const FileInfo& fileInfo)
 {
     FileTransferSinkImpl* sink = newSink(fileInfo);

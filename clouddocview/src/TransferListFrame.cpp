@@ -380,6 +380,8 @@ void TransferListFrame::giveupTransfer(const QString& id, FileTransferController
     removeTransfer(id);
     if (copy.hasState(TransRunning) && controller)
         controller->cancel();
+    else if (copy.fileOperator == FileUpload && !copy.hasState(TransRunning) && !copy.hasState(TransFailed))
+        emit giveupUpload(copy);
     if (copy.fileOperator == FileDownload) {
         QFile::remove(copy.savePath + QStringLiteral(".kx"));
         QFile::remove(copy.savePath + QStringLiteral(".kx.config"));

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +164,39 @@ TEST_F(ProgramTest, AnUploadCutShortByClosingResumesWithTheMissingPartsOnly)
     EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
     EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), content);
     EXPECT_EQ(backend().requests(CmdRegister).size(), 1);
+}
+
+// Parts a paused upload sent wait at the store; giving the row up aborts the
+// upload there and forgets the id kept for the row.
+TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
+{
+    std::unique_ptr<BrowserHost> window = openWindow("project-giveup", "30005", {});
+    const QString path = scratch("giveup/施工日志.docx");
+    ASSERT_TRUE(writeFile(path, randomBytes(1000000)));
+    store().delayPart(2, 1000);
+    RecordingShell shell;
+    shell.filesToOpen << QStringList{path};
+    QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+    ASSERT_TRUE(store().waitForPart(2, 10000));
+    QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_pause"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"施工日志.docx 已暂停"}; }))
+        << window->transferRows().join(", ").toStdString();
+    const QByteArray uploadId = store().operations(fake::FakeObjectStore::Operation::Initiate).last().uploadId;
+    ASSERT_TRUE(store().openUploads().contains(uploadId));
+    const QString transferConfig = BrowserEnvironment::folder().filePath("transferConfig");
+    ASSERT_TRUE(QSettings(transferConfig, QSettings::IniFormat).allKeys().size() > 0);
+    store().clearFailures();
+    store().clearOperations();
+
+    DialogWatcher watcher;
+    watcher.queueAnswers({true});
+    QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_giveup"), Qt::LeftButton);
+    EXPECT_EQ(window->transfers()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(uploadId); }));
+    const QList<fake::FakeObjectStore::Operation> sent = store().operations();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().kind, fake::FakeObjectStore::Operation::Abort);
+    EXPECT_TRUE(waitUntil([&] { return QSettings(transferConfig, QSettings::IniFormat).allKeys().isEmpty(); }));
 }
 
 TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)

@@ -37,4 +37,5 @@ private:
 
     const std::shared_ptr<UploadControl> m_control;
     std::thread m_thread;
+    bool m_hasSink = false;
 };

@@ -54,6 +54,9 @@ signals:
     void transEnd(FileTransStatus transStatus, FileOperator fileOperator);
     void continueUpload(const FileInfo& fileInfo);
     void continueDownload(const FileInfo& fileInfo);
+    // An upload that does not run is given up: the parts it sent before its
+    // pause wait at the store under the upload id kept for its row.
+    void giveupUpload(const FileInfo& fileInfo);
 
 public slots:
     void onStartFileTransfer(QString id, FileTransferController* fileTransferController);
