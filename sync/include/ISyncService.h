@@ -43,7 +43,8 @@ public:
     virtual void syncUserInfo(ISyncResultObserver* observer) = 0;
     // Queues the sync of the tasks of one project. One page of 100 tasks is
     // fetched; when the project has that many or more, its local tasks not on
-    // the page are kept rather than removed.
+    // the page are kept rather than removed. Tasks of other projects in the
+    // reply are left out: only this project's local tasks change.
     virtual void syncTasks(const QString& projectId, ISyncResultObserver* observer) = 0;
 };
 

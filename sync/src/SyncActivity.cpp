@@ -31,11 +31,12 @@ ISyncResultObserver* silentObserver()
 } // namespace
 
 SyncActivity::SyncActivity(std::shared_ptr<const CmdHandlerRegistry> handlers, ISyncResultObserver* observer,
-                           std::shared_ptr<HXRClient> client, ServerRequestList requests)
+                           std::shared_ptr<HXRClient> client, ServerRequestList requests, ReplyScope scope)
     : m_handlers(std::move(handlers))
     , m_observer(observer ? observer : silentObserver())
     , m_client(std::move(client))
     , m_requests(std::move(requests))
+    , m_scope(std::move(scope))
 {
 }
 
@@ -79,7 +80,7 @@ bool SyncActivity::runRequest(IServerRequest& request, ostrel::ORMSession& datab
         return false;
 
     DBCommandList commands;
-    m_handlers->dispatch(reply, commands);
+    m_handlers->dispatch(reply, m_scope, commands);
     const int n = int(commands.size());
     if (n == 0) {
         progress += step;

@@ -50,13 +50,15 @@ bool SyncService::start(const QString& userId, const QString& phone)
         qCDebug(lcSync).nospace().noquote() << "start data store thread failed , uid " << userId;
         return false;
     }
+    // Set before the client opens: the replies it hands over unasked are read
+    // as this user's.
+    m_userId = userId;
+    m_phone = phone;
     if (!m_client->open(userId, this)) {
         qCDebug(lcSync).nospace().noquote() << "open client failed , userId " << userId;
         return false;
     }
     thread.endWithApplication();
-    m_userId = userId;
-    m_phone = phone;
     return true;
 }
 
@@ -69,20 +71,21 @@ void SyncService::stop()
 void SyncService::syncUserInfo(ISyncResultObserver* observer)
 {
     DataStoreThread::instance().addCommand(makeDBCommand<SyncActivity>(
-        m_handlers, observer, m_client, oneRequest(new BaseImpl<UserInfoRequest>(m_phone))));
+        m_handlers, observer, m_client, oneRequest(new BaseImpl<UserInfoRequest>(m_phone)), ReplyScope{m_userId, {}}));
 }
 
 void SyncService::syncTasks(const QString& projectId, ISyncResultObserver* observer)
 {
     DataStoreThread::instance().addCommand(makeDBCommand<SyncActivity>(
         m_handlers, observer, m_client,
-        oneRequest(new BaseImpl<TaskListRequest>(m_userId, projectId, 0, kTaskPageSize))));
+        oneRequest(new BaseImpl<TaskListRequest>(m_userId, projectId, 0, kTaskPageSize)),
+        ReplyScope{m_userId, projectId}));
 }
 
 void SyncService::onResponse(NetResponse& response)
 {
     DBCommandList commands;
-    m_handlers->dispatch(response, commands);
+    m_handlers->dispatch(response, ReplyScope{m_userId, {}}, commands);
     if (!commands.empty())
         DataStoreThread::instance().addCommands(std::move(commands));
 }

@@ -7,7 +7,7 @@
 
 #include "pb_hxr.pb.h"
 
-void UserInfoHandler::handle(pb_clt_t_user* reply, DBCommandList& out)
+void UserInfoHandler::handle(pb_clt_t_user* reply, const ReplyScope&, DBCommandList& out)
 {
     if (!reply->has_f_friend_list())
         return;

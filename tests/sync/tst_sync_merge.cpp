@@ -123,7 +123,7 @@ protected:
     }
 
     // The tasks of one project, as "project|task|description"; the merge is
-    // for the project of the first, as the task-list handler makes it.
+    // for the project of the first.
     void mergeTasks(const QStringList& server)
     {
         pb_prj_t_task_list reply;

@@ -237,6 +237,48 @@ TEST_F(SyncServiceTest, ATaskListThatFillsItsPageRemovesNoLocalTask)
     EXPECT_EQ(tasks(), stored(page));
 }
 
+TEST_F(SyncServiceTest, ATaskListIsMergedIntoTheProjectAskedForOnly)
+{
+    const struct
+    {
+        const char* what;
+        QStringList reply;  // "project|task"
+        QStringList expected;
+    } cases[] = {
+        {"another project's task in the reply is left out, and that project keeps its tasks",
+         {"P-B|b1", "P-A|a1"},
+         {"P-A|a1|-", "P-B|b1|旧", "P-B|b2|旧"}},
+        {"a reply of another project's tasks only changes nothing",
+         {"P-B|b1"},
+         {"P-A|a0|旧", "P-B|b1|旧", "P-B|b2|旧"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(QStringLiteral("5391%1").arg(n++));
+        ASSERT_EQ(rows(QStringLiteral("insert into tb_project_tasks (f_prj_id, f_task_id, f_task_desc) values "
+                                      "('P-A', 'a0', '旧'), ('P-B', 'b1', '旧'), ('P-B', 'b2', '旧')")),
+                  QStringList());
+        pb_clt_t_user reply;
+        for (const QString& entry : c.reply) {
+            pb_prj_t_task* task = reply.mutable_f_task_list()->add_f_tasks();
+            task->set_f_prj_id(entry.section(QLatin1Char('|'), 0, 0).toStdString());
+            task->set_f_task_id(entry.section(QLatin1Char('|'), 1, 1).toStdString());
+        }
+        backend().setReply(851, fake::Reply::message(reply));
+        DebugLog log;
+        RecordingObserver observer;
+        m_service->syncTasks(QStringLiteral("P-A"), &observer);
+        ASSERT_TRUE(observer.waitForFinished());
+        EXPECT_EQ(rows(QStringLiteral("select f_prj_id, f_task_id, ifnull(nullif(f_task_desc, ''), '-') "
+                                      "from tb_project_tasks order by f_task_id")),
+                  c.expected);
+        EXPECT_TRUE(log.contains(QStringLiteral("task list of project P-A holds 1 tasks of other projects, left out")))
+            << log.lines().join('\n').toStdString();
+        m_service->stop();
+    }
+}
+
 TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
 {
     signIn(QStringLiteral("54001"));

@@ -30,7 +30,7 @@ public:
 
 private:
     QString m_phone;
-    QString m_userId;
+    QString m_userId;  // set by start() before the client opens; read by onResponse() too
     std::shared_ptr<HXRClient> m_client;
     std::shared_ptr<const CmdHandlerRegistry> m_handlers;
 };

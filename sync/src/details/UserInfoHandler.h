@@ -7,5 +7,5 @@
 class UserInfoHandler : public ICmdHandler
 {
 public:
-    void handle(pb_clt_t_user* reply, DBCommandList& out) override;
+    void handle(pb_clt_t_user* reply, const ReplyScope& scope, DBCommandList& out) override;
 };
