@@ -35,7 +35,10 @@ public:
     static IBusinessCard* getBusinessCard(const QString& uin, const QString& phone);
     // A friend's card from the backend.
     static IBusinessCard* getFriendCard(const QString& uin);
-    // Stores the user's own card and sends it to the backend (the caller keeps it).
+    // Stores the user's own card and sends it to the backend (the caller keeps
+    // it). A card whose uin is not the signed-in user's is refused (false,
+    // logged): stored, it would replace another row, and sent, it would
+    // become the user's profile on the server.
     static bool save(IBusinessCard* card);
     // 0 when memory, database and backend took the user; 1 when one refused
     // (the layers before it keep the change).

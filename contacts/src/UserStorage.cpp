@@ -1,5 +1,6 @@
 #include "details/UserStorage.h"
 
+#include "details/ContactLog.h"
 #include "details/ContactState.h"
 
 #include "ORMSession.h"
@@ -60,6 +61,11 @@ bool UserStorage::delUser(const QString& uin)
 
 bool UserStorage::save(IBusinessCard* card)
 {
+    if (card && (card->uin().isEmpty() || card->uin() != m_userId)) {
+        qCDebug(lcContacts).nospace().noquote()
+            << "card of uin \"" << card->uin() << "\" not saved: not the signed-in user " << m_userId;
+        return false;
+    }
     return runChain([card](IUserStateActivity* layer) { return layer->saveCard(card); });
 }
 

@@ -5,12 +5,30 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace {
+
 constexpr char kUsersTable[] = "tb_users";
+
+// A friend without a uin would take the key of no user; it is left out of the
+// list, so its phone does not keep a local row either.
+MergeUserInfoCommand::Items* withoutNoUin(MergeUserInfoCommand::Items* friends)
+{
+    const auto kept = std::stable_partition(friends->pointer_begin(), friends->pointer_end(),
+                                            [](const pb_user_t_friend* item) { return item->f_uin() != 0; });
+    const int dropped = int(friends->pointer_end() - kept);
+    if (dropped > 0) {
+        friends->DeleteSubrange(friends->size() - dropped, dropped);
+        qCDebug(lcSync, "friend list holds %d friends without a uin, left out", dropped);
+    }
+    return friends;
+}
+
 } // namespace
 
 MergeUserInfoCommand::MergeUserInfoCommand(Items* friends, std::uint32_t ownUin)
-    : MergeCommand(friends, kOwnConnection)
+    : MergeCommand(withoutNoUin(friends), kOwnConnection)
     , m_ownUin(ownUin)
 {
 }

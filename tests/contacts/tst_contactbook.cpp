@@ -283,6 +283,21 @@ TEST_F(ContactBookTest, SaveRefusedOrTimedOutKeepsTheStoredRow)
     EXPECT_EQ(backend().requests(CmdSaveCard).size(), 2);  // never repeated
 }
 
+TEST_F(ContactBookTest, ACardThatIsNotTheSignedInUsersIsNeitherStoredNorSent)
+{
+    signIn(QStringLiteral("10023"));
+    for (const QString& uin : {QStringLiteral("10099"), QStringLiteral("0"), QString()}) {
+        SCOPED_TRACE(uin.toStdString());
+        Owned<IBusinessCard> card(makeCard(uin));
+        DebugLog log;
+        EXPECT_FALSE(ContactBook::save(card.get()));
+        EXPECT_TRUE(log.contains(QStringLiteral("not saved: not the signed-in user 10023")))
+            << log.lines().join('\n').toStdString();
+    }
+    EXPECT_EQ(userRows(), QStringList());
+    EXPECT_TRUE(backend().requests(CmdSaveCard).isEmpty());
+}
+
 TEST_F(ContactBookTest, AddUserRunsMemoryDatabaseBackend)
 {
     signIn(QStringLiteral("10009"));

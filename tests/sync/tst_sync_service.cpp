@@ -279,6 +279,54 @@ TEST_F(SyncServiceTest, ATaskListIsMergedIntoTheProjectAskedForOnly)
     }
 }
 
+TEST_F(SyncServiceTest, UserDataWithoutTheUsersOwnProfileLeavesTheOwnCardAlone)
+{
+    const struct
+    {
+        const char* what;
+        bool withProfile;
+        std::uint32_t profileUin;
+    } cases[] = {
+        {"no profile", false, 0},
+        {"another user's profile", true, 59999},
+        {"a profile without a uin", true, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString me = QStringLiteral("5900%1").arg(n++);
+        signIn(me);
+        ASSERT_EQ(rows(QStringLiteral("insert into tb_users (f_uin, f_name, f_phone, f_company) values "
+                                      "('%1', '本人旧名', '13800059000', '原单位')")
+                           .arg(me)),
+                  QStringList());
+        pb_clt_t_user reply = userData(me.toUInt(), {"13900059001"}, {"P-1"});
+        if (c.withProfile)
+            reply.mutable_f_info()->set_f_uin(c.profileUin);
+        else
+            reply.clear_f_info();
+        // A friend without a uin is not stored either.
+        pb_user_t_friend* nobody = reply.mutable_f_friend_list()->add_f_friends();
+        nobody->set_f_name("无号");
+        nobody->set_f_phone("13900059002");
+        backend().setReply(257, fake::Reply::message(reply));
+        DebugLog log;
+        RecordingObserver observer;
+        m_service->syncUserInfo(&observer);
+        ASSERT_TRUE(observer.waitForFinished());
+
+        EXPECT_EQ(observer.calls().mid(observer.calls().size() - 2), (QStringList{"100 sync finished", "finished"}));
+        EXPECT_EQ(rows(QStringLiteral("select f_uin, f_name, f_phone, f_company from tb_users order by f_uin")),
+                  (QStringList{me + "|本人旧名|13800059000|原单位",
+                               QStringLiteral("%1|好友|13900059001|NULL").arg(me.toUInt() + 1)}));
+        EXPECT_EQ(projects(), QStringList{"P-1|工程"});
+        EXPECT_TRUE(backend().requests(258).isEmpty()) << "the profile on the server is left alone";
+        EXPECT_TRUE(log.contains(QStringLiteral("own card of user %1 not updated").arg(me)))
+            << log.lines().join('\n').toStdString();
+        m_service->stop();
+    }
+}
+
 TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
 {
     signIn(QStringLiteral("54001"));

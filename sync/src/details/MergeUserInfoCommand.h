@@ -9,7 +9,8 @@
 // The user's friends into tb_users, keyed by phone number, all on the
 // data-store thread's connection in one transaction. The signed-in user's own
 // row is never deleted (it is not among the local rows compared); it is
-// overwritten when the backend lists the user among the friends.
+// overwritten when the backend lists the user among the friends. A friend
+// without a uin is never stored.
 class MergeUserInfoCommand : public MergeCommand<pb_user_t_friend, &pb_user_t_friend::f_phone>
 {
 public:
