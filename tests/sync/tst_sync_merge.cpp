@@ -200,6 +200,20 @@ TEST_F(MergeTest, FriendListsMergeIntoTheUsersTable)
     }
 }
 
+TEST_F(MergeTest, NamesAndPhonesKeepEveryByteOfTheirText)
+{
+    const QString nul(QChar(0));
+    const auto hex = [](const QString& text) { return QString::fromLatin1(text.toUtf8().toHex().toUpper()); };
+    signIn(QStringLiteral("81300"));
+    // A stored friend whose phone is "139", a NUL, then "01": no longer sent.
+    sql(QStringLiteral("insert into tb_users (f_uin, f_name, f_phone) values ('20001', '甲', cast(x'%1' as text))")
+            .arg(hex("139" + nul + "01")));
+    mergeFriends({"20002|乙" + nul + "丙|139", "20003|丁|139" + nul + "02"});
+    EXPECT_EQ(rows(QStringLiteral("select f_uin, hex(f_name), hex(f_phone) from tb_users order by f_uin")),
+              (QStringList{"20002|" + hex("乙" + nul + "丙") + "|" + hex("139"),
+                           "20003|" + hex("丁") + "|" + hex("139" + nul + "02")}));
+}
+
 TEST_F(MergeTest, AFailingFriendRowRollsTheWholeFriendMergeBack)
 {
     signIn(QStringLiteral("81100"));

@@ -123,6 +123,8 @@ public:
     virtual void Set(double value) = 0;
     virtual void Set(int value) = 0;
     virtual void Set(const char* value) = 0;
+    // Text of exactly these bytes, an embedded NUL included.
+    virtual void Set(const std::string& value) = 0;
     virtual void Set(bool value) = 0;
     virtual void SetBinary(int first, int second) = 0;
     virtual void SetNull() = 0;
@@ -158,6 +160,7 @@ public:
     void Set(double value) override { m_data.Set(value); }
     void Set(int value) override { m_data.Set(value); }
     void Set(const char* value) override { m_data.Set(value); }
+    void Set(const std::string& value) override { m_data.Set(value); }
     void Set(bool value) override { m_data.Set(value); }
     using IWriteVarValue::Set;
     void SetBinary(int first, int second) override { m_data.SetBinary(first, second); }

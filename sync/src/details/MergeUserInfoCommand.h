@@ -10,7 +10,8 @@
 // data-store thread's connection in one transaction. The signed-in user's own
 // row is never deleted (it is not among the local rows compared); it is
 // overwritten when the backend lists the user among the friends. A friend
-// without a uin is never stored.
+// without a uin is never stored. Names and phones are stored with every byte,
+// an embedded NUL included.
 class MergeUserInfoCommand : public MergeCommand<pb_user_t_friend, &pb_user_t_friend::f_phone>
 {
 public:

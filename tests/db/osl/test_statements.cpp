@@ -66,6 +66,15 @@ TEST_F(StatementTest, InsertRunsOnePreparedStatementAgain)
     }
 }
 
+TEST_F(StatementTest, InsertTakesTextWithItsByteLength)
+{
+    InsertSQL insert(SqlTable("tb_users"), false);
+    insert["f_uin"].Set("1");
+    insert["f_phone"].Set(std::string("139\0tail", 8));
+    ASSERT_EQ(insert.Execute(&m_db), 0) << m_db.GetLastErr();
+    EXPECT_EQ(rows("select hex(f_phone) from tb_users"), QStringList{"313339007461696C"});
+}
+
 TEST_F(StatementTest, ReplaceOverwritesTheRowWithTheSameKey)
 {
     insertUser("1", "old", 3);

@@ -208,6 +208,7 @@ public:
     void Set(double) override {}
     void Set(int) override {}
     void Set(const char*) override {}
+    void Set(const std::string&) override {}
     void Set(bool) override {}
     void SetBinary(int, int) override {}
     void SetNull() override {}
