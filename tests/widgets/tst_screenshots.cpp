@@ -339,6 +339,11 @@ TEST_F(Screenshots, SearchPopup)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->count(), 3);
+    // As high as its rows, up to 200 pixels.
+    int rows = 0;
+    for (int row = 0; row < list->count(); ++row)
+        rows += list->visualItemRect(list->item(row)).height();
+    EXPECT_EQ(list->height(), qMin(rows + 2 * list->frameWidth(), 200));
     save(&page, QStringLiteral("search_popup"));
 }
 
@@ -365,6 +370,15 @@ TEST_F(Screenshots, MilestoneTable)
     const QRect placeholder = table->visualRect(table->model()->index(3, 1)).translated(table->viewport()->mapTo(&page, QPoint()));
     EXPECT_TRUE(page.rect().contains(placeholder));
     save(&page, QStringLiteral("milestone_table"));
+
+    // The edit button ("Save" now) is a styled button: a blue frame on white.
+    QPushButton* edit = nullptr;
+    for (QPushButton* button : frame->findChildren<QPushButton*>(QStringLiteral("VQButton")))
+        edit = button->parentWidget() == frame ? button : edit;
+    ASSERT_NE(edit, nullptr);
+    const QImage button = edit->grab().toImage();
+    EXPECT_EQ(QColor(button.pixel(button.width() / 2, 0)), QColor(0x00, 0x94, 0xf1));
+    EXPECT_EQ(QColor(button.pixel(4, button.height() / 2)), QColor(Qt::white));
 }
 
 TEST_F(Screenshots, GanttBars)
@@ -405,4 +419,19 @@ TEST_F(Screenshots, GanttBars)
     EXPECT_EQ(tasks.at(2)->width(), 303);
     EXPECT_GT(tasks.at(0)->width(), 180 + 3 + 20 + 3); // bar, portrait, then the name
     save(&chart, QStringLiteral("gantt_bars"));
+
+    // The package's grey shows between its two points; the marker's white
+    // covers the dark bar under it, so its red name stands on white.
+    const QImage picture = chart.grab().toImage();
+    EXPECT_EQ(QColor(picture.pixel(package->geometry().center().x(), package->geometry().bottom() - 1)),
+              QColor(102, 102, 102));
+    const QRect bar = tasks.at(2)->geometry().intersected(milestone->geometry());
+    ASSERT_FALSE(bar.isEmpty());
+    int dark = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        for (int y = bar.top(); y <= bar.bottom(); ++y) {
+            const QColor pixel(picture.pixel(x, y));
+            dark += pixel.value() < 140 && pixel.saturation() < 40 ? 1 : 0;
+        }
+    EXPECT_EQ(dark, 0) << "the bar shows through the marker";
 }

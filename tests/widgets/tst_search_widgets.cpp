@@ -106,14 +106,16 @@ TEST(SearchWdt, TheFieldAndListLieOverTheParent)
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->property("type").toString(), QStringLiteral("searchProject"));
-    EXPECT_EQ(list->geometry(),
-              QRect(30, field->y() + field->height() - 1, field->width() - 30, 327)) << "the minimum height wins";
+    const int emptyHeight = 2 * list->frameWidth();
+    EXPECT_EQ(list->geometry(), QRect(30, field->y() + field->height() - 1, field->width() - 30, emptyHeight))
+        << "as high as its rows: none yet";
     EXPECT_EQ(keys.count(), 1);
     EXPECT_EQ(keys.last().first().toString(), QStringLiteral("a"));
 
     // The caller answers with rows.
     for (int i = 0; i < 12; ++i)
         page.search->addItem(QStringLiteral("项目 %1").arg(i), quint32(100 + i));
+    EXPECT_EQ(list->height(), 200) << "twelve rows scroll in the list's 200 pixels";
     list->scrollToBottom();
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_FALSE(list->isVisible()) << "empty text hides the list";
@@ -124,6 +126,7 @@ TEST(SearchWdt, TheFieldAndListLieOverTheParent)
 
     page.search->clearItems();
     EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->height(), emptyHeight);
 
     // The field follows the box when the layout places it elsewhere.
     page.window.layout()->setContentsMargins(40, 25, 9, 9);

@@ -55,6 +55,7 @@ private:
     void createList();
     QWidget* host();
     void placeLineEdit();
+    void fitList();
 
     QPointer<KXLineEdit> m_lineEdit;
     QPointer<PrjKXListWidget> m_list;

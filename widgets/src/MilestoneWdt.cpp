@@ -12,6 +12,8 @@ MilestoneWdt::MilestoneWdt(const QString& text, const QDate& date, QWidget* pare
 {
     m_font.setFamily(QStringLiteral("微软雅黑"));
     m_font.setPixelSize(15);
+    // A plain widget draws a style sheet's background only when told to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255)"));
     setAutoFillBackground(true);
     // The event is the user's text: shown as text, never as markup.

@@ -14,6 +14,9 @@ const QString kActiveStyleSheet = QStringLiteral(
     "QLineEdit#SearchWdt{border-radius:4px;min-width:248;max-width:248;max-height:30;min-height:32;"
     "margin-left:30;border: 1px solid #d7d7d7;padding-left:20px;background:white;}");
 
+// The result list is as high as its rows up to this height; more rows scroll.
+constexpr int kListMaxHeight = 200;
+
 // The field takes no more than this many characters.
 const QString kInputPattern = QStringLiteral(".{50}");
 
@@ -61,25 +64,39 @@ void SearchWdt::onTextChanged(const QString& text)
 void SearchWdt::createList()
 {
     m_list = new PrjKXListWidget(host());
-    m_list->setMaximumHeight(200);
+    m_list->setMaximumHeight(kListMaxHeight);
     m_list->setLineEdit(m_lineEdit);
     m_list->setOwner(this);
     m_lineEdit->setPopup(m_list);
     m_list->setGeometry(30, m_lineEdit->y() + m_lineEdit->height() - 1, m_lineEdit->width() - 30, m_list->height());
     m_list->setItemClickedSlot(this, SIGNAL(mouseClicked(QVariant)));
+    fitList();
     m_list->show();
+}
+
+void SearchWdt::fitList()
+{
+    m_list->ensurePolished();
+    int rows = 0;
+    for (int row = 0; row < m_list->count(); ++row)
+        rows += m_list->sizeHintForRow(row);
+    m_list->setFixedHeight(qMin(rows + 2 * m_list->frameWidth(), kListMaxHeight));
 }
 
 void SearchWdt::addItem(const QString& text, const QVariant& data)
 {
-    if (m_list)
-        m_list->addHtmlText(text, data);
+    if (!m_list)
+        return;
+    m_list->addHtmlText(text, data);
+    fitList();
 }
 
 void SearchWdt::clearItems()
 {
-    if (m_list)
-        m_list->clear();
+    if (!m_list)
+        return;
+    m_list->clear();
+    fitList();
 }
 
 void SearchWdt::setBackgroundTips(const QString& tips)

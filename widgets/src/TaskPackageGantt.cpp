@@ -6,6 +6,8 @@
 TaskPackageGantt::TaskPackageGantt(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint)
 {
+    // A plain widget draws a style sheet's background only when told to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color: rgb(102, 102, 102)"));
     setAutoFillBackground(true);
     setFixedHeight(25);
