@@ -25,10 +25,25 @@ namespace {
 
 constexpr int kNameWidth = 70;
 constexpr int kNameLines = 1;
+// The side of the file-type icons a tile shows.
+constexpr int kPictureSide = 66;
 
 int textWidth(const QString& text, const QWidget* widget)
 {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
+}
+
+// A picture shown in a tile: a square cut from its middle, as large as the
+// file-type icons of the other tiles.
+void showAsTile(QLabel* label)
+{
+    const QPixmap* shown = label->pixmap();
+    if (!shown || shown->isNull())
+        return;
+    const int side = qMin(shown->width(), shown->height());
+    const QRect middle((shown->width() - side) / 2, (shown->height() - side) / 2, side, side);
+    label->setPixmap(shown->copy(middle).scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation));
 }
 
 } // namespace
@@ -59,6 +74,8 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
     m_picture->setProperty("filepath", displayPath);
     m_picture->setCursor(Qt::ArrowCursor);
     setFilePixmap(m_picture, displayPath);
+    if (pictureFileType(displayPath) == PictureFileKind)
+        showAsTile(m_picture);
 
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
@@ -73,7 +90,7 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    layout->addWidget(m_picture);
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter); // at its own size, not stretched to the name's width
     layout->addWidget(m_nameLabel);
     layout->addWidget(m_progress);
 
@@ -215,5 +232,5 @@ bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)
 void FileDisplayWdt::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    m_closeMark->move(m_picture->width() - 10, 0);
+    m_closeMark->move(m_picture->x() + m_picture->width() - 10, 0);
 }

@@ -111,6 +111,7 @@ private:
     const DVNFileInfo* fileById(const QString& fileId) const;
     void fileTransListFrameMove();
     void fileTransListButtonMove();
+    QRect rectInHost(const QWidget* host) const;
     // Shows the download and delete buttons while the view shown has a selection.
     void updateOperationButtons();
     void showOperatTip(FileTransStatus transStatus, FileOperator fileOperator);

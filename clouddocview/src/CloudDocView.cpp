@@ -536,11 +536,23 @@ void CloudDocView::fileTransListButtonMove()
     if (!m_transferListFrame->isHidden()) {
         m_fileTransferList->move(m_transferListFrame->x() - m_fileTransferList->width() + 1, m_fileTransferList->y());
     } else {
-        const QRect browser = geometry();
+        const QRect browser = rectInHost(m_fileTransferList->parentWidget());
         m_fileTransferList->move(browser.x() + browser.width() - m_fileTransferList->width(),
                                  browser.y() + browser.height() / 2 - m_fileTransferList->height());
     }
     m_fileTransferList->raise();
+}
+
+// The browser's rectangle in the host's coordinates. The host is the parent
+// the browser had when it was made, which may since lie further up: a tab
+// widget puts its pages into a stack of its own.
+QRect CloudDocView::rectInHost(const QWidget* host) const
+{
+    if (host == this)
+        return rect();
+    if (!host || !host->isAncestorOf(this))
+        return geometry();
+    return QRect(mapTo(host, QPoint(0, 0)), size());
 }
 
 void CloudDocView::updateTransferListButton(int count)

@@ -20,6 +20,8 @@ GotoPageFrm::GotoPageFrm(QWidget* parent)
     m_button->setText(tr("Go to"));
     connect(m_button, &QPushButton::clicked, this, &GotoPageFrm::onGotoPage);
 
+    // As wide as the box and the button: they join, with no room between.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

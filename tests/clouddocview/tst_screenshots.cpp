@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -123,6 +124,42 @@ TEST_F(Screenshots, ListView)
     QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
     browser.list()->item(1)->setSelected(true);
     save(browser.host, QStringLiteral("clouddocview_list"));
+}
+
+// The main program holds the browser as a page of a tab widget with its tabs
+// on the left, which puts the page into a stack of its own: the transfer-list
+// button still stands at the browser's right edge.
+TEST_F(Screenshots, AsAPageOfATabWidget)
+{
+    QTabWidget tabs;
+    tabs.setTabPosition(QTabWidget::West);
+    tabs.addTab(new QWidget, QStringLiteral("项目动态"));
+    auto* view = new CloudDocView(&tabs);
+    tabs.setCurrentIndex(tabs.addTab(view, QStringLiteral("项目云文件")));
+    tabs.resize(1280, 700);
+    tabs.show();
+    BrowserEnvironment::backend().setReply(CmdList, fileListReply(projectFiles()));
+    view->setProjUserId(QStringLiteral("project-shots"), QStringLiteral("107651"), QStringLiteral("工程一"));
+    auto* refresh = view->findChild<QPushButton*>("CloudDocView_m_refreshButton");
+    ASSERT_TRUE(waitUntil([refresh] { return refresh->isEnabled(); }));
+    view->showTransferListFrame(true);
+    spin(100);
+
+    auto* button = tabs.findChild<QPushButton*>("CloudDocView_m_fileTransferList");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const QRect browser(view->mapTo(button->parentWidget(), QPoint(0, 0)), view->size());
+    EXPECT_EQ(button->geometry().right(), browser.right());
+    EXPECT_TRUE(browser.contains(button->geometry()));
+
+    // The search text in the page's size, not larger and bold.
+    auto* search = view->findChild<QLineEdit*>("SearchFrame");
+    ASSERT_NE(search, nullptr);
+    search->setText(QStringLiteral("施工图"));
+    const QFont table = view->findChild<QTableWidget*>("CloudDocView_tableWidget")->font();
+    EXPECT_FALSE(search->font().bold());
+    EXPECT_LE(QFontInfo(search->font()).pixelSize(), QFontInfo(table).pixelSize());
+    save(&tabs, QStringLiteral("clouddocview_in_tabs"));
 }
 
 TEST_F(Screenshots, EmptyProject)

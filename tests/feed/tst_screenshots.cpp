@@ -22,6 +22,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 
 namespace {
@@ -103,6 +105,14 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
                                      "TaskReportWdt"}));
 
     ASSERT_TRUE(page.grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_page.png")));
+
+    // The go-to box and its button join: the box's open right side is the
+    // button's left edge.
+    auto* gotoEdit = page.findChild<QLineEdit*>(QStringLiteral("PageNavigateWdt_gotoPageEdit"));
+    auto* gotoButton = page.findChild<QPushButton*>(QStringLiteral("PageNavigateWdt_gotoPageBtn"));
+    ASSERT_NE(gotoEdit, nullptr);
+    ASSERT_NE(gotoButton, nullptr);
+    EXPECT_EQ(gotoEdit->mapTo(&page, QPoint(gotoEdit->width(), 0)).x(), gotoButton->mapTo(&page, QPoint(0, 0)).x());
     list->resize(list->width(), list->sizeHint().height());
     ASSERT_TRUE(list->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_entries.png")));
     LocalClock::setSource({});
