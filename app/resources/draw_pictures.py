@@ -14,7 +14,14 @@ changing a colour or a shape:
 - default_header.png (60 x 60): the avatar shown until the user's own has
   arrived, a white bust on a light blue disk;
 - maximize.png, restore.png, setup.png (24 x 24): the title bar's maximise
-  and restore buttons and its set-up entry, grey outlines.
+  and restore buttons and its set-up entry, grey outlines;
+- down.png, up.png (12 x 12): the arrows of the switch buttons that open and
+  close a section (the new-project dialog's optional fields, a task's work
+  flow), blue chevrons;
+- today.png (16 x 16): the task page's current-week button, a white calendar
+  sheet with its day marked, for the blue button;
+- add_file.png (24 x 24): the add-file tile of the task form and the work
+  report dialog, a grey plus.
 """
 import os
 import struct
@@ -147,6 +154,51 @@ def setup_shape(x, y):
     return GREY if any(top <= y <= top + 2 for top in (7, 11, 15)) else None
 
 
+# --- switch arrows and the current week ---------------------------------
+
+ARROW = 12
+SWITCH_BLUE = (0x00, 0x94, 0xF1)
+WHITE = (0xFF, 0xFF, 0xFF)
+
+
+def chevron(x, y, pointing_down):
+    # Two strokes 1.6 pixels thick meeting at the tip, 8 wide and 4 high.
+    if not 2 <= x <= 10:
+        return False
+    middle = 3.5 + abs(x - 6)
+    if pointing_down:
+        middle = 12 - middle
+    return abs(y - middle) <= 0.8 * 1.41
+
+
+def down_shape(x, y):
+    return SWITCH_BLUE if chevron(x, y, True) else None
+
+
+def up_shape(x, y):
+    return SWITCH_BLUE if chevron(x, y, False) else None
+
+
+TODAY = 16
+
+
+def today_shape(x, y):
+    sheet = outline(x, y, 2.5, 3, 13.5, 14, 1.2)
+    band = 2.5 <= x <= 13.5 and 3 <= y <= 6
+    rings = any(abs(x - cx) <= 0.8 for cx in (5.5, 10.5)) and 1.5 <= y <= 4
+    day = 6.5 <= x <= 9.5 and 8.5 <= y <= 11.5
+    return WHITE if sheet or band or rings or day else None
+
+
+ADD = 24
+
+
+def add_file_shape(x, y):
+    across = 3 <= x <= 21 and 11 <= y <= 13
+    down = 11 <= x <= 13 and 3 <= y <= 21
+    return GREY if across or down else None
+
+
 # --- drawing and PNG ----------------------------------------------------
 
 
@@ -189,7 +241,11 @@ def main():
                                        ("default_header.png", HEADER, HEADER, header_shape),
                                        ("maximize.png", BUTTON, BUTTON, maximize_shape),
                                        ("restore.png", BUTTON, BUTTON, restore_shape),
-                                       ("setup.png", BUTTON, BUTTON, setup_shape)):
+                                       ("setup.png", BUTTON, BUTTON, setup_shape),
+                                       ("down.png", ARROW, ARROW, down_shape),
+                                       ("up.png", ARROW, ARROW, up_shape),
+                                       ("today.png", TODAY, TODAY, today_shape),
+                                       ("add_file.png", ADD, ADD, add_file_shape)):
         with open(os.path.join(folder, name), "wb") as out:
             out.write(png(width, height, draw(width, height, shape)))
 

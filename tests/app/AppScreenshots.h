@@ -1,12 +1,15 @@
 #pragma once
 
 // What the screenshot tests of the program's windows share: the shipped style
-// sheet and Chinese texts, and where and how a window's picture is saved.
+// sheet, the Chinese texts and dates, and where and how a window's picture is
+// saved.
 
 #include "AppDataEnvironment.h"
 #include "Screenshots.h"
+#include "TextFit.h"
 
 #include "AppLoaders.h"
+#include "Session/ProgramLanguage.h"
 
 #include <QFontDatabase>
 #include <QString>
@@ -27,6 +30,14 @@ inline void saveAppScreenshot(QWidget* window, const QString& name)
     std::printf("screenshot: %s\n", qPrintable(path));
 }
 
+// Every text the window shows is Chinese where the program translates it, and
+// whole: no English word, no text wider than its widget.
+inline void expectReadable(QWidget* window)
+{
+    EXPECT_EQ(TextFit::englishIn(window), QStringList());
+    EXPECT_EQ(TextFit::cutIn(window), QStringList());
+}
+
 class AppScreenshotTest : public ::testing::Test
 {
 protected:
@@ -34,9 +45,9 @@ protected:
     {
         const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
         ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
-        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm"})
+        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm", "VequaProject.qm"})
             ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
-        loadLanguage(QStringLiteral("chinese"));
+        loadProgramLanguage();
         loadStyleSheet(QString());
     }
 

@@ -10,13 +10,18 @@
 #include "IBase.h"
 #include "IProjectInfo.h"
 #include "KXPlainTextEdit.h"
+#include "Project/ChangeCreatorDlg.h"
 #include "Project/JoinProjectDlg.h"
 #include "Project/NewProjectDlg.h"
 #include "Project/ProjectViewDlg.h"
 #include "Project/RecommendLineEdit.h"
+#include "Project/SelectMemberDlg.h"
 #include "RecommendListFrm.h"
 #include "Session/UserSession.h"
 #include "Screenshots.h"
+#include "VQButton.h"
+
+#include "pb_hxr.pb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,6 +83,7 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
     NewProjectDlg dialog(true, nullptr);
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("new_project"));
+    expectReadable(&dialog);
 
     auto* name = dialog.findChild<RecommendLineEdit*>();
     ASSERT_NE(name, nullptr);
@@ -89,6 +95,36 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(DialogDriver::spinUntil([list] { return list->isVisible(); }));
     saveAppScreenshot(&dialog, QStringLiteral("new_project_suggestions"));
+    // The whole list lies inside the dialog, member counts included.
+    EXPECT_TRUE(dialog.rect().contains(QRect(list->mapTo(&dialog, QPoint(0, 0)), list->size())))
+        << list->x() << "+" << list->width() << " in " << dialog.width();
+    EXPECT_EQ(TextFit::cutIn(list), QStringList());
+}
+
+TEST_F(ProjectScreenshots, EditingAProjectWithItsOptionalSectionOpen)
+{
+    std::unique_ptr<IProjectInfo, IBaseReleaser> project(createNewProject(QStringLiteral("92001")));
+    project->setName(QStringLiteral("滨江花园二期"));
+    project->setPrjType(1);
+    project->setProvince(QStringLiteral("浙江"));
+    project->setCity(QStringLiteral("杭州"));
+    project->setAddress(QStringLiteral("滨江区江南大道与长河路交叉口东北角"));
+    project->setFloorArea(5.2f);
+    project->setPrjBegin(PackedDate::fromDate(QDate(2025, 3, 1)));
+    project->setPrjEnd(PackedDate::fromDate(QDate(2027, 6, 30)));
+    project->setJianzhuDanwei(QStringLiteral("杭州滨江房地产开发有限公司"));
+    project->setShigongDanwei(QStringLiteral("之江建设集团有限公司"));
+    project->setJianliDanwei(QStringLiteral("浙江江南工程管理股份有限公司"));
+    NewProjectDlg dialog(false, nullptr);
+    dialog.setProject(project.get());
+    dialog.show();
+    auto* section = dialog.findChild<QPushButton*>(QStringLiteral("VQButton_switchBtn"));
+    ASSERT_NE(section, nullptr);
+    section->click();
+    settle();
+    saveAppScreenshot(&dialog, QStringLiteral("new_project_optional"));
+    expectReadable(&dialog);
+    EXPECT_FALSE(section->icon().isNull()) << "the switch button's arrow";
 }
 
 TEST_F(ProjectScreenshots, ViewAndJoin)
@@ -102,14 +138,49 @@ TEST_F(ProjectScreenshots, ViewAndJoin)
     project->setJianzhuDanwei(QStringLiteral("滨江教育局"));
     project->setShigongDanwei(QStringLiteral("之江建设"));
     project->setMemberCount(8);
+    project->setFloorArea(5.2f);
     ProjectViewDlg view(project.get(), false, nullptr);
     view.show();
     saveAppScreenshot(&view, QStringLiteral("project_view"));
+    expectReadable(&view);
 
     JoinProjectDlg join(QStringLiteral("3001"), nullptr);
     join.findChild<KXPlainTextEdit*>()->setPlainText(QStringLiteral("之江建设 施工员"));
     join.show();
     saveAppScreenshot(&join, QStringLiteral("project_join"));
+    expectReadable(&join);
+}
+
+TEST_F(ProjectScreenshots, TheCreatorsHandOver)
+{
+    pb_clt_t_user reply;
+    const struct
+    {
+        int uin;
+        const char* name;
+        const char* job;
+    } members[] = {{92001, "张建国", "项目经理"}, {92002, "李明", "技术员"}, {92003, "王芳", "技术员"},
+                   {92004, "赵磊", "安全员"},     {92005, "孙丽娟", "质量员"}};
+    for (const auto& member : members) {
+        pb_prj_t_user* user = reply.add_f_prj_user();
+        user->set_f_uid(member.uin);
+        user->set_f_name(member.name);
+        user->set_f_job_type(member.job);
+    }
+    AppDataEnvironment::backend().setReply(786, fake::Reply::message(reply));
+
+    ChangeCreatorDlg box(QStringLiteral("3001"), QStringLiteral("92001"), nullptr);
+    box.show();
+    saveAppScreenshot(&box, QStringLiteral("creator_hand_over"));
+    expectReadable(&box);
+
+    SelectMemberDlg picker(&box);
+    picker.setCreatorId(QStringLiteral("92001"));
+    ASSERT_TRUE(picker.loadMembers(QStringLiteral("3001")));
+    picker.show();
+    saveAppScreenshot(&picker, QStringLiteral("creator_picker"));
+    expectReadable(&picker);
+    AppDataEnvironment::backend().setReply(786, fake::Reply());
 }
 
 } // namespace

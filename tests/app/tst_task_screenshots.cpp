@@ -13,9 +13,12 @@
 #include "Task/TaskUI.h"
 #include "Task/TaskUIImpl.h"
 #include "Task/ViewTaskDlg.h"
+#include "Task/WorkReport.h"
 
 #include "AppLoaders.h"
 #include "ComboxItemValueWidget.h"
+#include "FileDisplayWdt.h"
+#include "PictureFileWdt.h"
 #include "FileShell.h"
 #include "IDVNTask.h"
 #include "IProjectInfo.h"
@@ -92,6 +95,33 @@ public:
     void showInFolder(const QString&) override {}
 };
 
+// The colour a button is filled with, a few pixels in from its left edge
+// (its text stands in the middle).
+QColor fillOf(QWidget* button)
+{
+    const QImage picture = button->grab().toImage();
+    return QColor(picture.pixel(6, picture.height() / 2));
+}
+
+QPushButton* buttonWithText(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The add-file tile's button: a square with the grey plus in its middle.
+void expectAddFileButton(QPushButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), 60);
+    EXPECT_EQ(button->width(), button->height());
+    const QImage picture = button->grab().toImage();
+    const QColor middle(picture.pixel(picture.width() / 2, picture.height() / 2));
+    EXPECT_LT(middle.value(), 160) << "no plus in the middle: " << middle.name().toStdString();
+}
+
 struct Releaser
 {
     template <class T>
@@ -159,6 +189,18 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     settle();
     EXPECT_TRUE(page->page()->calendar()->scrollBar()->isVisible()) << "more rows than room";
     saveAppScreenshot(&window, QStringLiteral("task_page_week"));
+    expectReadable(&window);
+
+    // The current-week button shows a picture on its blue and tells what it does.
+    auto* currentWeek = page->page()->findChild<QPushButton*>(QStringLiteral("pushButtonCurrentWeek"));
+    ASSERT_NE(currentWeek, nullptr);
+    EXPECT_FALSE(currentWeek->toolTip().isEmpty());
+    const QImage button = currentWeek->grab().toImage();
+    int light = 0;
+    for (int x = 0; x < button.width(); ++x)
+        for (int y = 0; y < button.height(); ++y)
+            light += QColor(button.pixel(x, y)).lightness() > 200 ? 1 : 0;
+    EXPECT_GT(light, 10) << "a white picture on the blue button";
 }
 
 TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
@@ -170,6 +212,10 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
         file.write(QByteArray(2048, 'x'));
         shell->files << file.fileName();
     }
+    // The photo is a real picture, wider than high.
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(0x8b, 0x5a, 0x2b));
+    ASSERT_TRUE(photo.save(files.filePath(QStringLiteral("现场照片.png")), "PNG"));
     std::unique_ptr<IDVNPrjTask, Releaser> task(project->newTask());
     for (const auto& member : QList<QPair<const char*, const char*>>{{"92002", "李明"}, {"92003", "王芳"}}) {
         ProjectMember receiver;
@@ -185,6 +231,67 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
     dialog.show();
     form->attachments()->onAddFile();
     saveAppScreenshot(&dialog, QStringLiteral("task_create_dialog"));
+    expectReadable(&dialog);
+    expectAddFileButton(dialog.findChild<QPushButton*>(QStringLiteral("TaskAddFileDisplayWdt_addFileBtn")));
+
+    // The photo's tile is like the others: a picture of the icons' size
+    // with the name under it.
+    QList<FileDisplayWdt*> tiles = dialog.findChildren<FileDisplayWdt*>();
+    ASSERT_EQ(tiles.size(), 3);
+    for (FileDisplayWdt* tile : tiles) {
+        SCOPED_TRACE(tile->fileName().toStdString());
+        ASSERT_NE(tile->pictureLabel()->pixmap(), nullptr);
+        EXPECT_EQ(tile->pictureLabel()->pixmap()->size(), QSize(66, 66));
+        EXPECT_EQ(tile->pictureLabel()->size(), QSize(66, 66));
+        auto* name = tile->findChild<QLabel*>(QStringLiteral("FileDisplayWdt_fileNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_TRUE(tile->rect().contains(name->geometry()));
+    }
+}
+
+// A receiver's note dialog opened over the task page: the page's own blue
+// button style stays with its header, and each of the dialog's buttons keeps
+// its colour type.
+TEST_F(TaskScreenshots, AReceiversViewDialogOverTheTaskPage)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("r", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", "92009", {{92001, "张建国"}})));
+    QWidget window;
+    window.resize(960, 460);
+    auto* page = new TaskUI(&window);
+    page->resize(window.size());
+    window.show();
+    ViewTaskDlg dialog(task.get(), page->page());
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_receiver"));
+    expectReadable(&dialog);
+
+    QPushButton* finish = buttonWithText(&dialog, QStringLiteral("标为完成"));
+    QPushButton* report = buttonWithText(&dialog, QStringLiteral("工作汇报"));
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(fillOf(finish), QColor(0x00, 0x94, 0xf1));
+    EXPECT_EQ(fillOf(report), QColor(Qt::white));
+    EXPECT_EQ(fillOf(page->page()->findChild<QPushButton*>(QStringLiteral("VQButton"))), QColor(0x00, 0x94, 0xf1))
+        << "the page's create button";
+
+    // The work flow's switch button shows its arrow.
+    auto* flowSwitch = dialog.findChild<QPushButton*>(QStringLiteral("VQButton_switchBtn"));
+    ASSERT_NE(flowSwitch, nullptr);
+    EXPECT_FALSE(flowSwitch->icon().pixmap(flowSwitch->iconSize()).isNull());
+}
+
+TEST_F(TaskScreenshots, TheWorkReportDialog)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("w", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", "92009", {{92001, "张建国"}})));
+    WorkReport dialog(task.get(), nullptr);
+    dialog.show();
+    saveAppScreenshot(&dialog, QStringLiteral("task_work_report"));
+    expectReadable(&dialog);
+    expectAddFileButton(dialog.findChild<QPushButton*>(QStringLiteral("WorkReport_addFileBtn")));
 }
 
 TEST_F(TaskScreenshots, ASponsorsViewDialog)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
@@ -122,6 +123,18 @@ TEST_F(TitleBarTest, TheMenuOpensOnlyFromTheSetUpLabelAndMarksANewVersion)
     for (QAction* action : bar->menu()->actions())
         texts << action->text();
     EXPECT_EQ(texts, QStringList({"个人信息", "设置", "版本更新", "注销账号"}));
+}
+
+// The pointer was on the label when it opened the menu and is elsewhere when
+// the menu has done (a sign-out and a new sign-in ran from it meanwhile): the
+// label no longer counts as under the pointer, so its hover look goes.
+TEST_F(TitleBarTest, TheSetUpLabelLetsGoOfItsHoverLookWhenTheMenuHasDone)
+{
+    const QPoint onSetUp = setUp()->geometry().center();
+    setUp()->setAttribute(Qt::WA_UnderMouse);
+    QCursor::setPos(bar->mapToGlobal(QPoint(2, bar->height() + 50)));
+    EXPECT_EQ(pressAndLookAtMenu(onSetUp).first, 1);
+    EXPECT_FALSE(setUp()->underMouse());
 }
 
 TEST_F(TitleBarTest, ATestBuildOffersTheStyleSheetReload)

@@ -8,7 +8,9 @@
 #include "Calendar/OTaskNote.h"
 #include "Calendar/details/WeekRowMask.h"
 
+#include "ElideText.h"
 #include "KXVoice.h"
+#include "Session/ProgramLanguage.h"
 #include "VQLabel.h"
 
 #include <QFontMetrics>
@@ -309,7 +311,8 @@ TEST_F(WeekCalendar, APooledVoiceNoteShowsTextAgain)
     view.addNote(makeNote(QStringLiteral("t"), onDay(2), thisMonday().addDays(2)), true);
     ASSERT_EQ(widgetOf(QStringLiteral("t")), widget) << "the pool gives the same widget";
     EXPECT_TRUE(widget->content()->voice()->isHidden());
-    EXPECT_EQ(widget->content()->text(), QStringLiteral("description of t"));
+    EXPECT_EQ(widget->content()->text(),
+              elideText(QStringLiteral("description of t"), widget->content(), widget->content()->width(), 1));
 }
 
 TEST_F(WeekCalendar, TodaysColumnAloneHasTheCornerMark)
@@ -373,6 +376,47 @@ TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
         EXPECT_EQ(note.state()->stateLabel()->text(), c.shown) << c.type.toStdString() << c.status;
         EXPECT_EQ(note.title()->property("task_state").toInt(), c.status);
     }
+}
+
+// A note filled anew at the width it has (as the calendar's pool refills its
+// notes) shows the new description cut with "...", not centred and cut on
+// both sides.
+TEST(TaskNoteWidget, ElidesTheDescriptionOnEveryFill)
+{
+    OTaskNote note(nullptr);
+    note.resize(120, 118);
+    note.show();
+    QApplication::processEvents();
+    STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
+    for (const QString& description : {QStringLiteral("3号楼基础钢筋验收，请监理到场旁站并签字确认"),
+                                       QStringLiteral("5号楼地下室防水卷材铺设完成，请监理验收"),
+                                       QStringLiteral("短文字")}) {
+        record.title = description;
+        note.setNote(record);
+        const QLabel* content = note.content();
+        const QString shown = content->text();
+        EXPECT_LE(content->fontMetrics().horizontalAdvance(shown), content->width()) << shown.toStdString();
+        if (shown != description) {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+            EXPECT_TRUE(description.startsWith(shown.chopped(3))) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(note.content()->text(), QStringLiteral("短文字"));
+}
+
+// The day headers name the days the Chinese way even where the environment's
+// locale is C (LC_ALL=C.UTF-8), as the demo runs the program.
+TEST(WeekCalendarDays, AreNamedInChineseWhateverTheEnvironmentSays)
+{
+    QLocale::setDefault(QLocale::c());
+    loadProgramLanguage();
+    const QDate monday(2026, 12, 14);
+    QStringList names;
+    for (int day = 0; day < 7; ++day)
+        names << QLocale().toString(monday.addDays(day), QStringLiteral("ddd"));
+    EXPECT_EQ(names, QStringList({QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+                                  QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+                                  QStringLiteral("周日")}));
 }
 
 } // namespace

@@ -31,6 +31,8 @@ void OTNContentLabel::setDescType(int type, int seconds)
     if (type != kVoiceDescription) {
         if (m_voice)
             m_voice->hide();
+        m_fullText = text();
+        showElided();
         return;
     }
     if (!m_voice) {
@@ -41,6 +43,7 @@ void OTNContentLabel::setDescType(int type, int seconds)
         row->addStretch();
     }
     m_voice->setUrl(text(), seconds);
+    m_fullText.clear();
     clear();
     m_voice->show();
 }
@@ -48,6 +51,11 @@ void OTNContentLabel::setDescType(int type, int seconds)
 void OTNContentLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
+    showElided();
+}
+
+void OTNContentLabel::showElided()
+{
     static int dotsWidth = -1;
-    setText(elideText(text(), this, width(), 1, dotsWidth));
+    setText(elideText(m_fullText, this, width(), 1, dotsWidth));
 }

@@ -12,7 +12,9 @@ public:
 
     void setStatus(int status);
     // Type 3 turns the current text (the voice's address) into a voice
-    // widget of that many seconds; any other type shows the text.
+    // widget of that many seconds; any other type shows the text, cut to one
+    // line of the label's width with "...". The text is cut again from whole
+    // on every resize, and a note filled anew at the same width is cut too.
     void setDescType(int type, int seconds);
     KXVoice* voice() const { return m_voice; }
 
@@ -20,5 +22,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showElided();
+
     KXVoice* m_voice = nullptr;
+    QString m_fullText;
 };

@@ -12,6 +12,7 @@
 #include "OMessageBox.h"
 #include "Project/LocationDlg.h"
 #include "Project/ProjectDurationDlg.h"
+#include "Project/ProjectFormWidth.h"
 #include "Project/RecommendLineEdit.h"
 #include "Project/ServerText.h"
 #include "ProjectStoragers.h"
@@ -23,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
 
@@ -142,6 +144,7 @@ NewProjectDlg::NewProjectDlg(bool isNew, QWidget* parent)
 
     onAddSubcontractorUnit();
     setTitleTxt(tr("New Project"));
+    setMinimumWidth(kProjectFormWidth);
     onOptionInfo();
     QWidget* order[] = {m_name->lineEditor(), m_type->combobox(), m_location->lineEditor(), m_switch,
                         m_area->lineEditor(), m_duration->lineEditor(), m_building->lineEditor(),
@@ -220,6 +223,7 @@ void NewProjectDlg::onEditDuration()
 void NewProjectDlg::setLocationText()
 {
     m_location->setText(QStringLiteral("%1 %2 %3").arg(m_province, m_city, m_address));
+    m_location->lineEditor()->setCursorPosition(0); // a location too long to show whole shows its start
 }
 
 void NewProjectDlg::setDurationText()

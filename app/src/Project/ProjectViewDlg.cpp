@@ -6,10 +6,12 @@
 #include "KXScrollArea.h"
 #include "LineEditFrm.h"
 #include "Project/JoinProjectDlg.h"
+#include "Project/ProjectFormWidth.h"
 #include "Project/ServerText.h"
 #include "VQButton.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 ProjectViewDlg::ProjectViewDlg(IProjectInfo* project, bool isMember, QWidget* parent)
@@ -43,6 +45,7 @@ ProjectViewDlg::ProjectViewDlg(IProjectInfo* project, bool isMember, QWidget* pa
     addSubLayout(content);
 
     setTitleTxt(tr("Project Informantion"));
+    setMinimumWidth(kProjectFormWidth);
     fill();
     adjustSize();
 }
@@ -66,6 +69,7 @@ LineEditFrm* ProjectViewDlg::addRow(QVBoxLayout* box, const QString& label, cons
     row->setText(value);
     row->setAlignment(Qt::AlignRight);
     row->setReadOnly(true);
+    row->lineEditor()->setCursorPosition(0); // a value too long to show whole shows its start
     box->addWidget(row);
     return row;
 }

@@ -1,12 +1,12 @@
 #include "Startup/VequaStartup.h"
 
-#include "AppLoaders.h"
 #include "CheckUpdate/CheckUpdateActivity.h"
 #include "Crash/CrashReport.h"
 #include "DVNLogin.h"
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
 #include "SingleInstanceNames.h"
+#include "Session/ProgramLanguage.h"
 #include "Session/UIStyle.h"
 #include "Session/UserSession.h"
 #include "Startup/AppLogging.h"
@@ -45,7 +45,7 @@ int runCrashReporter(int& argc, char** argv)
         qCDebug(lcApp) << "no crash report of that name:" << name;
         return 1;
     }
-    loadLanguage(QStringLiteral("chinese"));
+    loadProgramLanguage();
     loadUIStyle();
     showBugReport(report);
     return 0;
@@ -67,7 +67,7 @@ int runVequa(int& argc, char** argv)
     installCrashReport(QCoreApplication::applicationFilePath());
     initLogging();
     LogShutdownGuard logShutdown;
-    loadLanguage(QStringLiteral("chinese"));
+    loadProgramLanguage();
     UserSession::instance();
     loadUIStyle();
 

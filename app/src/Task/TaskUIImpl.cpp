@@ -151,6 +151,7 @@ void TaskUIImpl::setUpForm()
     m_currentWeek->setObjectName(QStringLiteral("pushButtonCurrentWeek"));
     m_currentWeek->setMinimumSize(48, 16);
     m_currentWeek->setMaximumSize(31, 16);
+    m_currentWeek->setToolTip(QStringLiteral("回到本周"));
     header->addWidget(m_currentWeek);
     header->addItem(new QSpacerItem(13, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
 

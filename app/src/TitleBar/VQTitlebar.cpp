@@ -16,6 +16,7 @@
 #include "VQMenu.h"
 #include "VQStaticDialog.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -236,6 +237,11 @@ void VQTitlebar::mousePressEvent(QMouseEvent* event)
             m_menu->cancelNeedUpdate(m_versionUpdate);
         const QPoint below(m_setUp->x() + m_setUp->width() / 2, y() + height());
         m_menu->exec(parentWidget()->mapToGlobal(below));
+        // The menu held the pointer, and what it ran (a sign-out hides the
+        // window until the next sign-in) may have ended elsewhere: the label
+        // never heard the pointer leave and would keep its hover look.
+        m_setUp->setAttribute(Qt::WA_UnderMouse, m_setUp->rect().contains(m_setUp->mapFromGlobal(QCursor::pos())));
+        m_setUp->update();
     }
     m_state = &TitleMouseMovePressState::instance();
     TitleMouseMovePressState::instance().setPressPoint(mapTo(parentWidget(), event->pos()));

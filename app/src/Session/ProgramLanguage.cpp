@@ -1,0 +1,11 @@
+#include "ProgramLanguage.h"
+
+#include "AppLoaders.h"
+
+#include <QLocale>
+
+void loadProgramLanguage()
+{
+    loadLanguage(QStringLiteral("chinese"));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
