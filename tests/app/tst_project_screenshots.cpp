@@ -180,6 +180,9 @@ TEST_F(ProjectScreenshots, TheCreatorsHandOver)
     picker.show();
     saveAppScreenshot(&picker, QStringLiteral("creator_picker"));
     expectReadable(&picker);
+    for (QWidget* part : picker.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (part->isVisible())
+            EXPECT_TRUE(picker.rect().contains(part->geometry())) << part->objectName().toStdString();
     AppDataEnvironment::backend().setReply(786, fake::Reply());
 }
 

@@ -76,6 +76,8 @@ void WarningMsgBox::init()
     layout->setSpacing(20);
     m_pictureLabel = new PictureLabel(QStringLiteral("WarningMsgBox_m_pictureLabel"), this);
     m_textLabel = new VQLabel(QStringLiteral("WarningMsgBox_m_textLabel"), this);
+    // A text longer than the dialog is wide goes on in further lines.
+    m_textLabel->setWordWrap(true);
     layout->addStretch();
     layout->addWidget(m_pictureLabel);
     layout->addWidget(m_textLabel);

@@ -8,19 +8,24 @@
 
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kListWidth = 375;
+constexpr int kListMaxHeight = 400;
+} // namespace
+
 SelectMemberDlg::SelectMemberDlg(QWidget* parent)
     : VQDialog(parent)
+    , m_layout(new QVBoxLayout)
     , m_memberList(new MemberScrollArea(true, this))
 {
     createOkBtn(false);
     connect(m_okBtn, &QPushButton::clicked, this, &SelectMemberDlg::onOkClicked);
 
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(15);
-    layout->addWidget(m_memberList);
-    layout->addWidget(m_okBtn);
-    addSubLayout(layout);
+    m_layout->setContentsMargins(20, 20, 20, 20);
+    m_layout->setSpacing(15);
+    m_layout->addWidget(m_memberList);
+    m_layout->addWidget(m_okBtn);
+    addSubLayout(m_layout);
 
     setTitleTxt(tr("Change Creator"));
     adjustSize();
@@ -32,6 +37,13 @@ bool SelectMemberDlg::loadMembers(const QString& projectId)
     if (!prjDataStorager().getMembers(projectId, members) || members.isEmpty())
         return false;
     m_memberList->setMembers(members);
+    // Room for the members (not for the empty list the dialog was built
+    // with), as wide as the task's receiver picker, up to a height beyond
+    // which the list scrolls.
+    const int needed = m_memberList->widget()->sizeHint().height() + 2 * m_memberList->frameWidth();
+    m_memberList->setMinimumSize(kListWidth, qMin(needed, kListMaxHeight));
+    m_layout->invalidate(); // the list's new size reaches only the outer layout by itself
+    adjustSize();
     return true;
 }
 

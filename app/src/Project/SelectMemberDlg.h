@@ -3,6 +3,7 @@
 #include "VQDialog.h"
 
 class MemberScrollArea;
+class QVBoxLayout;
 
 // Picks the member who takes over a project from its creator. Ok accepts only
 // with a member other than the creator chosen.
@@ -22,6 +23,7 @@ private slots:
     void onOkClicked();
 
 private:
+    QVBoxLayout* m_layout;
     MemberScrollArea* m_memberList;
     QString m_creatorId;
 };
