@@ -109,6 +109,7 @@ TEST_F(MembersScreenshots, ContactList)
     dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->setChecked(true);
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("contact_list"));
+    EXPECT_EQ(TextFit::englishIn(&dialog), QStringList()) << "its Ok and Cancel in Chinese";
     backend().setReply(257, fake::Reply());
 }
 

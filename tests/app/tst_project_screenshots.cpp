@@ -10,6 +10,7 @@
 #include "IBase.h"
 #include "IProjectInfo.h"
 #include "KXPlainTextEdit.h"
+#include "OMessageBox.h"
 #include "Project/ChangeCreatorDlg.h"
 #include "Project/JoinProjectDlg.h"
 #include "Project/NewProjectDlg.h"
@@ -168,6 +169,12 @@ TEST_F(ProjectScreenshots, TheCreatorsHandOver)
         user->set_f_job_type(member.job);
     }
     AppDataEnvironment::backend().setReply(786, fake::Reply::message(reply));
+
+    // A question box's own Yes and No, as the task note's "删除确认" has them.
+    OMessageBox question(QStringLiteral("删除确认"), QStringLiteral("确定要删除该任务吗？"), nullptr);
+    question.show();
+    EXPECT_EQ(TextFit::englishIn(&question), QStringList());
+    question.hide();
 
     ChangeCreatorDlg box(QStringLiteral("3001"), QStringLiteral("92001"), nullptr);
     box.show();
