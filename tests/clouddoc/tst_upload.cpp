@@ -627,6 +627,45 @@ TEST_F(UploadTest, TheControllerCanBeUsedFromTheProgressCall)
     }
 }
 
+// A content key ends with its file name's tail (from the last "."), so keys
+// carry spaces, Chinese characters, "+" and "%" (even one that reads as an
+// escape): each is stored under exactly its key and reads back.
+TEST_F(UploadTest, KeysWithSpacesChineseAndEscapeLikeCharactersRoundTrip)
+{
+    struct Case
+    {
+        const char* name;
+        const char* explicitKey; // none: the file's content key
+    };
+    const Case cases[] = {
+        {"周报.第3期 施工 日志", nullptr},
+        {"预算.v2+1", nullptr},
+        {"进度.100%完成", nullptr},
+        {"图纸.a%20b+c d", nullptr},
+        {"0103-1.dmp", "crash_log/pc/20240103/崩溃 转储+1%2B.dmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeFile(QString::fromUtf8(c.name), 300000);
+        const QString key = c.explicitKey ? QString::fromUtf8(c.explicitKey) : fileObjectKey(path);
+        if (!c.explicitKey)
+            EXPECT_TRUE(key.endsWith(QString::fromUtf8(c.name).mid(QString::fromUtf8(c.name).indexOf('.'))));
+        UploadSink sink;
+        Controller controller(c.explicitKey ? kx_upload_file(path, key, &sink)
+                                            : m_service->uploadFile(nullptr, path, QString(), &sink));
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.code(), TransferSucceeded);
+        EXPECT_EQ(store().object(key.toUtf8()), fileBytes(path));
+
+        const QString target = UploadTestEnvironment::folder().filePath("downloads/" + QString::fromUtf8(c.name));
+        RecordingSink downloaded;
+        m_service->complexDownloadFile(key, target, &downloaded);
+        ASSERT_TRUE(downloaded.waitFinished());
+        EXPECT_EQ(downloaded.code(), TransferSucceeded);
+        EXPECT_EQ(fileBytes(target), fileBytes(path));
+    }
+}
+
 TEST_F(UploadTest, UploadedFilesCanBeDownloadedBack)
 {
     const QString path = makeFile("read back.xlsx", 450000);

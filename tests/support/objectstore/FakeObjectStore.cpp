@@ -1,6 +1,7 @@
 #include "FakeObjectStore.h"
 
 #include "details/StoreAuth.h"
+#include "details/StoreFolder.h"
 #include "details/StoreReplies.h"
 
 #include "TestHttpServer.h"
@@ -14,6 +15,8 @@
 #include <QSettings>
 #include <QUuid>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace fake {
 
@@ -122,6 +125,7 @@ public:
     QMap<int, Reply> failingOperations; // by Operation::Kind
     QMap<int, int> tricklingAnswers;    // by Operation::Kind: ms a byte
     int listPageLimit = kMaxListPage;
+    std::unique_ptr<StoreFolder> folder; // null: in memory only
     TestHttpServer server; // last: its thread stops before the state goes
 
 private:
@@ -201,6 +205,8 @@ Reply FakeObjectStore::Store::initiate(Operation& operation)
     if (refusingInitiate)
         return StoreReplies::error(403, "AccessDenied", "Initiation is refused.");
     operation.uploadId = QUuid::createUuid().toRfc4122().toHex().toUpper();
+    if (folder && !folder->writeUpload(operation.uploadId, operation.key))
+        return StoreReplies::error(500, "InternalError", "The upload cannot be kept.");
     uploads.insert(operation.uploadId, OpenUpload{operation.key, {}});
     return StoreReplies::initiated(auth.account().bucket.toUtf8(), operation.key, operation.uploadId);
 }
@@ -245,6 +251,8 @@ Reply FakeObjectStore::Store::uploadPart(const Operation& operation, const Reque
     if (failingParts.contains(operation.partNumber))
         return StoreReplies::error(failingParts.value(operation.partNumber), "InternalError", "Injected failure.");
     const QByteArray etag = etagOf(request.body);
+    if (folder && !folder->writePart(operation.uploadId, operation.partNumber, request.body))
+        return StoreReplies::error(500, "InternalError", "The part cannot be kept.");
     upload->parts.insert(operation.partNumber, StoredPart{request.body, etag});
     Reply reply = StoreReplies::partStored(etag);
     reply.delayMs = delayedParts.value(operation.partNumber, 0);
@@ -273,8 +281,12 @@ Reply FakeObjectStore::Store::complete(const Operation& operation, const Request
             return StoreReplies::error(400, "EntityTooSmall", "A part other than the last is too small.");
         content += part->data;
     }
+    if (folder && !folder->writeObject(operation.key, content))
+        return StoreReplies::error(500, "InternalError", "The object cannot be kept.");
     objects.insert(operation.key, content);
     uploads.remove(operation.uploadId);
+    if (folder)
+        folder->removeUpload(operation.uploadId);
     return StoreReplies::completed(auth.account().bucket.toUtf8(), operation.key, etagOf(content));
 }
 
@@ -284,6 +296,8 @@ Reply FakeObjectStore::Store::abort(const Operation& operation)
     if (upload == uploads.constEnd() || upload->key != operation.key)
         return StoreReplies::noSuchUpload();
     uploads.remove(operation.uploadId);
+    if (folder)
+        folder->removeUpload(operation.uploadId);
     return Reply::withStatus(204);
 }
 
@@ -432,9 +446,35 @@ void FakeObjectStore::setStandInPicture(const QByteArray& picture)
     m_store->standInPicture = picture;
 }
 
+bool FakeObjectStore::keepIn(const QString& folder)
+{
+    auto kept = std::make_unique<StoreFolder>(folder);
+    QMap<QByteArray, QByteArray> objects;
+    QMap<QByteArray, StoreFolder::Upload> uploads;
+    if (!kept->load(objects, uploads))
+        return false;
+    QMutexLocker guard(&m_store->lock);
+    for (auto object = m_store->objects.constBegin(); object != m_store->objects.constEnd(); ++object) {
+        if (!kept->writeObject(object.key(), object.value()))
+            return false;
+    }
+    for (auto object = objects.constBegin(); object != objects.constEnd(); ++object)
+        m_store->objects.insert(object.key(), object.value());
+    for (auto upload = uploads.constBegin(); upload != uploads.constEnd(); ++upload) {
+        OpenUpload open{upload->key, {}};
+        for (auto part = upload->parts.constBegin(); part != upload->parts.constEnd(); ++part)
+            open.parts.insert(part.key(), StoredPart{part.value(), etagOf(part.value())});
+        m_store->uploads.insert(upload.key(), open);
+    }
+    m_store->folder = std::move(kept);
+    return true;
+}
+
 void FakeObjectStore::putObject(const QByteArray& key, const QByteArray& content)
 {
     QMutexLocker guard(&m_store->lock);
+    if (m_store->folder)
+        m_store->folder->writeObject(key, content);
     m_store->objects.insert(key, content);
 }
 
@@ -472,8 +512,11 @@ void FakeObjectStore::forgetPart(const QByteArray& uploadId, int partNumber)
 {
     QMutexLocker guard(&m_store->lock);
     auto upload = m_store->uploads.find(uploadId);
-    if (upload != m_store->uploads.end())
+    if (upload != m_store->uploads.end()) {
         upload->parts.remove(partNumber);
+        if (m_store->folder)
+            m_store->folder->removePart(uploadId, partNumber);
+    }
 }
 
 QList<Operation> FakeObjectStore::operations() const

@@ -19,6 +19,8 @@
 //     configured account and a Date within 15 minutes of the store's clock
 //     (403 otherwise), and a Content-MD5 that matches its body;
 //   - unknown, completed or aborted upload ids get 404 NoSuchUpload;
+//   - in memory, or kept in a folder (keepIn()) so that a store started again
+//     on it holds the objects and open uploads still;
 //   - failures on demand: fail or delay part N, refuse initiation, refuse
 //     every request of a kind, drip answers byte by byte, a clock that is off.
 // Runs on a thread of its own (the HTTP test server's); every call is
@@ -91,6 +93,11 @@ public:
     // ".jpeg") answers with this picture instead of 404, as a content host
     // for a demo whose sample pictures are not all stored. Empty: off.
     void setStandInPicture(const QByteArray& picture);
+
+    // Keeps the objects and open uploads in folder from now on: adds what it
+    // holds (written by an earlier store) and writes every change through.
+    // False when the folder cannot be made or read.
+    bool keepIn(const QString& folder);
 
     // Stored objects and open uploads.
     void putObject(const QByteArray& key, const QByteArray& content);

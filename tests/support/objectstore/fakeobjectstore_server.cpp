@@ -3,13 +3,17 @@
 // store's account into the program folder's settings so that a program started
 // from that folder talks to it.
 //
-//   fakeobjectstore_server --program-folder <dir> [--objects <folder>] [--content-address]
+//   fakeobjectstore_server --program-folder <dir> [--data <folder>] [--objects <folder>]
+//                          [--content-address]
 //
-// --objects stores every file below the folder under its path there (the
-// object key). --content-address makes the store the folder's content host as
-// well: "cdn" of "config/kexon" (which must exist) names the bucket, and a
-// picture that is not stored is answered with a stand-in picture, so avatars
-// and sample pictures show. Prints "fakeobjectstore listening on
+// --data keeps the stored objects and open uploads in the folder, so that a
+// server started again on it (at another port) still holds them: the store
+// can go away in the middle of an upload and come back. --objects stores
+// every file below the folder under its path there (the object key).
+// --content-address makes the store the folder's content host as well: "cdn"
+// of "config/kexon" (which must exist) names the bucket, and a picture that
+// is not stored is answered with a stand-in picture, so avatars and sample
+// pictures show. Prints "fakeobjectstore listening on
 // 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
 #include "FakeObjectStore.h"
 
@@ -31,7 +35,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: fakeobjectstore_server --program-folder <dir> [--objects <folder>] [--content-address]\n");
+                 "usage: fakeobjectstore_server --program-folder <dir> [--data <folder>] [--objects <folder>]"
+                 " [--content-address]\n");
     return 2;
 }
 
@@ -81,7 +86,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString programFolder, objects;
+    QString programFolder, data, objects;
     bool contentAddress = false;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -89,6 +94,8 @@ int main(int argc, char** argv)
             contentAddress = true;
         else if (arg == QLatin1String("--program-folder") && !args.isEmpty())
             programFolder = args.takeFirst();
+        else if (arg == QLatin1String("--data") && !args.isEmpty())
+            data = args.takeFirst();
         else if (arg == QLatin1String("--objects") && !args.isEmpty())
             objects = args.takeFirst();
         else
@@ -100,6 +107,10 @@ int main(int argc, char** argv)
     fake::FakeObjectStore store;
     if (!store.isListening() || !store.writeClientSettings(programFolder)) {
         std::fprintf(stderr, "fakeobjectstore_server: cannot listen or write the settings\n");
+        return 1;
+    }
+    if (!data.isEmpty() && !store.keepIn(data)) {
+        std::fprintf(stderr, "fakeobjectstore_server: cannot keep the store in %s\n", qPrintable(data));
         return 1;
     }
     if (!objects.isEmpty() && !storeFolder(objects, store)) {
