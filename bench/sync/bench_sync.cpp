@@ -140,7 +140,7 @@ struct Fixture
     std::vector<std::unique_ptr<TableRows>> reference;
     std::string journalMode;
     std::string synchronous;
-    int nextUser = 91000;
+    int nextUser = 95000;  // above the friends' uins
 
     Fixture()
     {
@@ -155,14 +155,23 @@ struct Fixture
         if (!backend.start() || !backend.writeClientConfig(folder.path()))
             fail("cannot start the fake backend");
 
-        backend.setReply(257, fake::Reply::message(userDataReply()));
+        // The user data carries the profile of whoever asks (a profile of
+        // another user is not stored), made once per user.
         QHash<QString, QByteArray> taskReplies;
         for (int i = 0; i < kTaskProjects; ++i)
             taskReplies.insert(projectId(i), QByteArray::fromStdString(taskListReply(i).SerializeAsString()));
-        backend.setHandler([taskReplies](const fake::Request& request) {
+        backend.setHandler([taskReplies, userData = userDataReply(),
+                            userReplies = QHash<std::uint32_t, QByteArray>()](const fake::Request& request) mutable {
             fake::Reply reply;
-            if (request.command == 851)
+            if (request.command == 851) {
                 reply.body = taskReplies.value(request.args().value(1));
+            } else if (request.command == 257) {
+                if (!userReplies.contains(request.uin)) {
+                    userData.mutable_f_info()->set_f_uin(request.uin);
+                    userReplies.insert(request.uin, QByteArray::fromStdString(userData.SerializeAsString()));
+                }
+                reply.body = userReplies.value(request.uin);
+            }
             return reply;
         });
 
