@@ -472,7 +472,7 @@ TEST_F(OptionLists, FilesReadAsTheyAreWritten)
 
 TEST_F(OptionLists, LookUpByValueThenDefault)
 {
-    write("f_task_type", "{\n\"Plan\":1,\n\"Check\":2,\n\"Again\":2,\n\"Other\":\"x\"\n}");
+    write("f_task_type", "{\n\"Plan\":1,\n\"Check\":2,\n\"Again\":2,\n\"Other\":\"x\",\n\"Nine\":\"9\"\n}");
     const PropertyConfig config(QStringLiteral("f_task_type"));
     const struct {
         QVariant value;
@@ -487,6 +487,8 @@ TEST_F(OptionLists, LookUpByValueThenDefault)
         {QVariant(), 1, "Plan"},              // no value
         {QVariant(), QVariant(), ""},
         {QStringLiteral("Plan"), 7, ""},      // texts are not values
+        {9, 7, "Nine"},                       // a number finds a quoted value of its digits
+        {QVariant(qlonglong(2)), 7, "Check"}, // as the database gives numbers back
     };
     for (const auto& c : cases)
         EXPECT_EQ(config.getByValue(c.value, c.fallback), QString::fromUtf8(c.text)) << qPrintable(c.value.toString());

@@ -3,10 +3,9 @@
 #include "ProgramFolder.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QVector>
-
-#include <algorithm>
 
 namespace {
 
@@ -44,32 +43,59 @@ void readEntries(const QString& name, Entries& entries)
     }
 }
 
-// Same type and equal.
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    return a.userType() == b.userType() && a == b;
-}
-
 } // namespace
 
+// The table answers in constant time whatever the list's length: a value is
+// an integer or a string, each kind in its own hash, pointing at the text of
+// the first entry with that value.
 struct PropertyConfig::Record {
     QString name;
-    // One text per value, the first entry of a value winning.
-    QVector<std::pair<QVariant, QString>> table;
+    QVector<QString> texts;
+    QHash<int, int> byNumber;
+    QHash<QString, int> byString;
 
+    // An entry whose value is listed already is dropped: the first one counts.
+    void add(const QVariant& value, const QString& text)
+    {
+        const int index = texts.size();
+        const bool isNumber = value.userType() == QMetaType::Int;
+        if (isNumber ? byNumber.contains(value.toInt()) : byString.contains(value.toString()))
+            return;
+        if (isNumber)
+            byNumber.insert(value.toInt(), index);
+        else
+            byString.insert(value.toString(), index);
+        texts.append(text);
+    }
+
+    // The entry of the same kind and value; else the first entry equal to it
+    // as variants compare (values read back from settings files come as text,
+    // "2" for 2), which converts the value to the entry's kind.
     const QString* find(const QVariant& value) const
     {
         if (!value.isValid())
             return nullptr;
-        for (const auto& entry : table)
-            if (sameValue(entry.first, value))
-                return &entry.second;
-        // Values read back from settings files come as text ("2" for 2).
-        for (const auto& entry : table)
-            if (entry.first == value)
-                return &entry.second;
-        return nullptr;
+        const QString* same = nullptr;
+        if (value.userType() == QMetaType::Int)
+            same = textAt(byNumber.value(value.toInt(), -1));
+        else if (value.userType() == QMetaType::QString)
+            same = textAt(byString.value(value.toString(), -1));
+        if (same)
+            return same;
+        int first = -1;
+        QVariant number = value;
+        if (value.userType() != QMetaType::Int && number.convert(QMetaType::Int))
+            first = byNumber.value(number.toInt(), -1);
+        QVariant string = value;
+        if (value.userType() != QMetaType::QString && string.convert(QMetaType::QString)) {
+            const int index = byString.value(string.toString(), -1);
+            if (index >= 0 && (first < 0 || index < first))
+                first = index;
+        }
+        return textAt(first);
     }
+
+    const QString* textAt(int index) const { return index >= 0 ? &texts.at(index) : nullptr; }
 };
 
 PropertyConfig::PropertyConfig(const QString& name)
@@ -78,12 +104,8 @@ PropertyConfig::PropertyConfig(const QString& name)
     d->name = name;
     Entries entries;
     readEntries(name, entries);
-    for (auto& entry : entries) {
-        const bool known = std::any_of(d->table.cbegin(), d->table.cend(),
-                                       [&](const auto& kept) { return sameValue(kept.first, entry.first); });
-        if (!known)
-            d->table.append(std::move(entry));
-    }
+    for (const auto& entry : entries)
+        d->add(entry.first, entry.second);
 }
 
 PropertyConfig::~PropertyConfig() = default;
