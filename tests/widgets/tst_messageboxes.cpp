@@ -278,6 +278,39 @@ TEST(WarningMsgBox, HostDeletedMeanwhileEndsThePromptSafely)
     EXPECT_TRUE(host.dialog.isNull());
 }
 
+TEST(WarningMsgBox, ANegativeTimeEndsThePromptAtOnce)
+{
+    using Prompt = void (*)(const QString&, QWidget*, int);
+    const struct {
+        const char* name;
+        Prompt prompt;
+    } cases[] = {
+        {"prompt", &WarningMsgBox::prompt},
+        {"promptRight", &WarningMsgBox::promptRight},
+        {"promptInfo", &WarningMsgBox::promptInfo},
+    };
+    HostDialog host;
+    for (const auto& c : cases) {
+        // Counts turns of the prompt's loop, not time: a prompt that is still
+        // waiting after many turns is ended here and reported.
+        int turns = 0;
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setInterval(0);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            if (++turns < 500)
+                return;
+            for (WarningMsgBox* banner : host.dialog->findChildren<WarningMsgBox*>())
+                banner->hideWdt();
+            stuck = true;
+        });
+        watchdog.start();
+        c.prompt(QStringLiteral("网络错误"), host.inner, -1);
+        watchdog.stop();
+        EXPECT_FALSE(stuck) << c.name;
+    }
+}
+
 TEST(OShadowWdt, NullDialogReturnsAtOnce)
 {
     QWidget host;

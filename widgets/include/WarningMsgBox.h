@@ -11,7 +11,8 @@ class VQLabel;
 
 // A translucent banner with an icon and a text shown for a chosen time under
 // the title bar of the dialog it belongs to. The static prompts block (in a
-// local event loop) until the time is up or the host dialog is closed.
+// local event loop) until the time is up or the host dialog is closed; a
+// negative time counts as 0.
 class KXUI_EXPORT WarningMsgBox : public QFrame
 {
     Q_OBJECT

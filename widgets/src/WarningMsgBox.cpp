@@ -93,7 +93,9 @@ void WarningMsgBox::showWdt(const QString& text, const QString& iconPath, int mi
 
     QEventLoop loop;
     m_loop = &loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // A timer refuses a negative time and would leave the loop running for
+    // ever: such a banner ends at once.
+    QTimer::singleShot(qMax(0, milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QPointer<WarningMsgBox> self(this);
     loop.exec();
     if (self)
