@@ -329,6 +329,25 @@ TEST(VQStaticDialog, BottomHalfSizesTheDialog)
     EXPECT_EQ(half->geometry(), QRect(10, 64, 400, 300));
 }
 
+TEST(VQStaticDialog, WithoutABottomHalfOrAfterItIsGone)
+{
+    VQStaticDialog dialog(QStringLiteral("标题"), nullptr);
+    dialog.setBottomHalf(nullptr);
+    dialog.resize(300, 200);
+    dialog.show();
+    EXPECT_EQ(dialog.titlebar()->geometry(), QRect(10, 10, 280, 55));
+
+    auto* half = new QFrame(&dialog);
+    half->resize(400, 300);
+    dialog.setBottomHalf(half);
+    delete half;
+    dialog.setMinimumSize(0, 0);
+    dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    dialog.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.titlebar()->geometry(), QRect(10, 10, 480, 55));
+}
+
 TEST(VQStaticDialog, AcceptButtonGoesThroughTheGuard)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include "KXUIUtilityGlobal.h"
 #include "VQDialogBase.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QPushButton;
@@ -18,7 +20,8 @@ public:
     VQStaticDialog(const QString& title, QWidget* parent);
 
     // `widget` is a child the caller made; the dialog takes its size plus the
-    // title bar and the shadow margin, and keeps the widget under the title bar.
+    // title bar and the shadow margin, and keeps the widget under the title bar
+    // for as long as it lives. Null leaves the dialog without a bottom half.
     void setBottomHalf(QWidget* widget);
     // The button accepts the dialog only when `guard` returns true; a new guard
     // replaces the old one.
@@ -32,5 +35,5 @@ protected:
 
 private:
     std::function<bool()> m_acceptGuard;
-    QWidget* m_bottomHalf = nullptr;
+    QPointer<QWidget> m_bottomHalf;
 };

@@ -25,6 +25,8 @@ VQStaticDialog::VQStaticDialog(const QString& title, QWidget* parent)
 void VQStaticDialog::setBottomHalf(QWidget* widget)
 {
     m_bottomHalf = widget;
+    if (!widget)
+        return;
     const QSize size(widget->width() + 2 * shadowValue(),
                      widget->height() + titlebar()->height() + 2 * shadowValue());
     widget->setProperty("has_frame_radius", 1);
