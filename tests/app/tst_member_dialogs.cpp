@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QRadioButton>
 
 namespace {
@@ -111,12 +112,16 @@ TEST_F(MemberDialogsTest, MembersAreListedButCannotBeTicked)
 TEST_F(MemberDialogsTest, LongNamesAreShortenedWithTheWholeNameAsToolTip)
 {
     signIn(QStringLiteral("52001"));
-    friendsAre({{52002, "一二三四五六七八"}, {52003, "一二三四五六七八九"}, {52004, "<b>张三</b> & <i>李四</i>"}});
+    friendsAre({{52002, "一二三四五六七八"}, {52003, "一二三四五六七八九"}, {52004, "<b>张三</b> & <i>李四</i>"},
+                {52005, "A&B"}});
     KXContactListDlg dialog(QStringLiteral("52001"), nullptr);
     ASSERT_TRUE(dialog.load(QStringLiteral("52001"), {}));
-    EXPECT_EQ(boxOf(&dialog, "52002")->text(), QStringLiteral("一二三四五六七八"));
+    EXPECT_EQ(ShownText::ofButton(boxOf(&dialog, "52002")), QStringLiteral("一二三四五六七八"));
     EXPECT_EQ(boxOf(&dialog, "52002")->toolTip(), QString());
-    EXPECT_EQ(boxOf(&dialog, "52003")->text(), QStringLiteral("一二三四五..."));
+    EXPECT_EQ(ShownText::ofButton(boxOf(&dialog, "52003")), QStringLiteral("一二三四五..."));
+    // "&" is part of the name, not the mark of a shortcut.
+    EXPECT_EQ(ShownText::ofButton(boxOf(&dialog, "52005")), QStringLiteral("A&B"));
+    EXPECT_TRUE(QKeySequence::mnemonic(boxOf(&dialog, "52005")->text()).isEmpty());
     EXPECT_EQ(ShownText::ofToolTip(boxOf(&dialog, "52003")->toolTip()), QStringLiteral("一二三四五六七八九"));
     // A name that looks like markup is read as it stands.
     EXPECT_EQ(ShownText::ofToolTip(boxOf(&dialog, "52004")->toolTip()), QStringLiteral("<b>张三</b> & <i>李四</i>"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTextDocument>
 
@@ -30,6 +31,20 @@ inline QString ofLabel(const QLabel* label)
     default:
         return ofToolTip(label->text());
     }
+}
+
+// A button's text as shown: "&&" shows one "&", a single "&" marks the
+// shortcut and is not shown.
+inline QString ofButton(const QAbstractButton* button)
+{
+    const QString text = button->text();
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
 }
 
 } // namespace ShownText

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -58,17 +59,30 @@ TEST(MemberJobEditFrm, LongNamesAreShortenedWithTheFullNameAsToolTip)
         {QStringLiteral("Li"), QStringLiteral("Li"), QString()},
         // Names are never markup.
         {QStringLiteral("<b>张三丰</b>"), QStringLiteral("<b>张三..."), QStringLiteral("<b>张三丰</b>")},
+        // Characters of two UTF-16 units count once and are never cut in half.
+        {QStringLiteral("😀😀😀😀😀😀😀😀😀"), QStringLiteral("😀😀😀😀😀..."), QStringLiteral("😀😀😀😀😀😀😀😀😀")},
+        {QStringLiteral("😀😀😀😀😀"), QStringLiteral("😀😀😀😀😀"), QString()},
+        // "&" is part of the name, no shortcut mark.
+        {QStringLiteral("A&B"), QStringLiteral("A&B"), QString()},
+        {QStringLiteral("R&D部&&质检组"), QStringLiteral("R&D部&..."), QStringLiteral("R&D部&&质检组")},
     };
-    Page page;
-    MemberJobEditFrm* picker = page.picker(false, QStringLiteral("施工员"));
-    int id = 0;
-    for (const Case& c : cases) {
-        const QString uid = QString::number(++id);
-        picker->addUser(uid, c.name, false);
-        QAbstractButton* button = buttonOf(page.widget, uid);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), c.shown);
-        EXPECT_EQ(ShownText::ofToolTip(button->toolTip()), c.toolTip);
+    for (const bool single : {false, true}) {
+        Page page;
+        MemberJobEditFrm* picker = page.picker(single, QStringLiteral("施工员"));
+        int id = 0;
+        for (const Case& c : cases) {
+            const QString uid = QString::number(++id);
+            picker->addUser(uid, c.name, false);
+            QAbstractButton* button = buttonOf(page.widget, uid);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(ShownText::ofButton(button), c.shown);
+            EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << qPrintable(c.name);
+            EXPECT_EQ(ShownText::ofToolTip(button->toolTip()), c.toolTip);
+            button->setChecked(true);
+            EXPECT_EQ(picker->getSelectUserName().value(uid), c.shown) << qPrintable(c.name);
+            if (!single)
+                button->setChecked(false);
+        }
     }
 }
 

@@ -116,6 +116,17 @@ TEST(ElideText, FileNamesKeepTheirBeginningAndSuffix)
     EXPECT_EQ(elideText(QStringLiteral("mm"), &label, 100, 2), QStringLiteral("mm"));
     // No room at all leaves only the dots, never the whole text.
     EXPECT_EQ(elideText(text, &label, 1, 1), QStringLiteral("..."));
+
+    // A character of two UTF-16 units is kept whole or left out, whatever
+    // the width: never half of it.
+    const QString emoji = QStringLiteral("😀").repeated(30);
+    for (int width = 20; width < widthOf(emoji, &label); width += 3) {
+        const QString shown = elideText(emoji, &label, width, 1);
+        ASSERT_TRUE(shown.endsWith(QStringLiteral("..."))) << width;
+        const QString kept = shown.chopped(3);
+        EXPECT_TRUE(emoji.startsWith(kept)) << width;
+        EXPECT_EQ(kept.size() % 2, 0) << "half a character at width " << width;
+    }
 }
 
 TEST(VQFileProperty, ShowsTheFileAndGoesWhenClosed)

@@ -17,3 +17,13 @@ KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int wi
 
 // The same for a file name, keeping its suffix: "beginning...suffix".
 KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);
+
+// Characters as a reader counts them: one outside the basic plane (an emoji,
+// a rare ideograph) takes two UTF-16 units of a QString but is one character,
+// and a cut never falls between its two halves.
+KXUI_EXPORT int characterCount(const QString& text);
+// The first `count` characters of text (all of it when it has fewer).
+KXUI_EXPORT QString leftCharacters(const QString& text, int count);
+// The longest beginning of text of at most `units` UTF-16 units that ends
+// between two characters.
+KXUI_EXPORT QString leftWholeCharacters(const QString& text, int units);

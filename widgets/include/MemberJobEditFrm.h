@@ -13,6 +13,7 @@
 #include <QFrame>
 #endif
 
+class QAbstractButton;
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -49,9 +50,10 @@ public:
 
     // The checked ids in the order added (at most one with radio buttons).
     QStringList getSelectUsers() const;
-    // The same users, each with the text its button shows.
+    // The same users, each with the name its button shows.
     QHash<QString, QString> getSelectUserName();
 
+    // A name of more than 8 characters as its first 5 and "...".
     static QString getNameToDisplay(const QString& name);
 
 signals:
@@ -66,6 +68,7 @@ protected slots:
 
 private:
     QVBoxLayout* mainLayout();
+    QString shownName(const QAbstractButton* button) const;
 
     bool m_single;
     QHash<QString, QString> m_names;

@@ -1,5 +1,7 @@
 #include "MemberJobEditFrm.h"
 
+#include "ButtonText.h"
+#include "ElideText.h"
 #include "VQLabel.h"
 
 #include <QCheckBox>
@@ -82,8 +84,8 @@ QString MemberJobEditFrm::getJobType() const
 
 QString MemberJobEditFrm::getNameToDisplay(const QString& name)
 {
-    if (name.size() > kLongestWholeName)
-        return name.left(kShortenedLength) + QStringLiteral("...");
+    if (characterCount(name) > kLongestWholeName)
+        return leftCharacters(name, kShortenedLength) + QStringLiteral("...");
     return name;
 }
 
@@ -94,12 +96,12 @@ void MemberJobEditFrm::addUser(const QString& uid, const QString& name, bool che
     const QString shown = getNameToDisplay(name);
     QAbstractButton* button = nullptr;
     if (m_single) {
-        auto* radio = new QRadioButton(shown);
+        auto* radio = new QRadioButton(literalButtonText(shown));
         connect(radio, &QRadioButton::clicked, this, &MemberJobEditFrm::onRadioClicked);
         m_radioButtons.append(radio);
         button = radio;
     } else {
-        auto* box = new QCheckBox(shown);
+        auto* box = new QCheckBox(literalButtonText(shown));
         if (checked)
             box->setChecked(true);
         m_checkBoxes.append(box);
@@ -164,15 +166,20 @@ QHash<QString, QString> MemberJobEditFrm::getSelectUserName()
     if (m_single) {
         for (const QRadioButton* radio : qAsConst(m_radioButtons))
             if (radio->isChecked()) {
-                names.insert(radio->property("uid").toString(), radio->text());
+                names.insert(radio->property("uid").toString(), shownName(radio));
                 break;
             }
         return names;
     }
     for (const QCheckBox* box : qAsConst(m_checkBoxes))
         if (box->isChecked())
-            names.insert(box->property("uid").toString(), box->text());
+            names.insert(box->property("uid").toString(), shownName(box));
     return names;
+}
+
+QString MemberJobEditFrm::shownName(const QAbstractButton* button) const
+{
+    return getNameToDisplay(m_names.value(button->property("uid").toString()));
 }
 
 void MemberJobEditFrm::onUserSelected(const QString& uid)

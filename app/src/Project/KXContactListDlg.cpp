@@ -1,8 +1,10 @@
 #include "Project/KXContactListDlg.h"
 
+#include "ButtonText.h"
 #include "ContactBook.h"
 #include "KXFrame.h"
 #include "KXScrollArea.h"
+#include "MemberJobEditFrm.h"
 #include "VQButton.h"
 
 #include <QCheckBox>
@@ -13,13 +15,6 @@
 namespace {
 
 constexpr int kColumns = 3;
-constexpr int kLongestWholeName = 8;
-constexpr int kShortenedLength = 5;
-
-QString shownName(const QString& name)
-{
-    return name.size() > kLongestWholeName ? name.left(kShortenedLength) + QStringLiteral("...") : name;
-}
 
 } // namespace
 
@@ -91,8 +86,9 @@ void KXContactListDlg::buildCheckBoxes()
     int row = 0;
     for (const QString& uin : qAsConst(m_order)) {
         const MemberItem& contact = m_contacts[uin];
-        const QString text = shownName(contact.name);
-        auto* box = new QCheckBox(text, this);
+        // Names are shortened as in the member pickers.
+        const QString text = MemberJobEditFrm::getNameToDisplay(contact.name);
+        auto* box = new QCheckBox(literalButtonText(text), this);
         // A tool tip takes markup as markup: a name is shown as it is.
         if (text != contact.name)
             box->setToolTip(Qt::convertFromPlainText(contact.name, Qt::WhiteSpaceNoWrap));
