@@ -42,7 +42,7 @@ public:
     QString key() const { return m_key; }
     PictureFileWdt* pictureLabel() const { return m_picture; }
     // The file's name as the tile shows it: cut to 70 pixels of the label's
-    // font, keeping the suffix.
+    // font as "beginning...suffix".
     static QString displayName(const QString& name, const QWidget* measure);
 
 signals:

@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTextDocument>
@@ -27,11 +26,6 @@ constexpr int kNameWidth = 70;
 constexpr int kNameLines = 1;
 // The side of the file-type icons a tile shows.
 constexpr int kPictureSide = 66;
-
-int textWidth(const QString& text, const QWidget* widget)
-{
-    return QFontMetrics(widget->font()).horizontalAdvance(text);
-}
 
 // A picture shown in a tile: a square cut from its middle, as large as the
 // file-type icons of the other tiles.
@@ -50,11 +44,7 @@ void showAsTile(QLabel* label)
 
 QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
 {
-    const int full = textWidth(name, measure);
-    if (full < kNameWidth * kNameLines || full == 0)
-        return name;
-    const QString tail = QStringLiteral("...") + QFileInfo(name).suffix();
-    return elideText(name, measure, kNameWidth - textWidth(tail, measure), kNameLines) + tail;
+    return elideFileName(name, measure, kNameWidth, kNameLines);
 }
 
 FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)

@@ -296,15 +296,17 @@ TEST(FileTileNames, LongNamesAreCutKeepingTheirSuffix)
     EXPECT_EQ(FileDisplayWdt::displayName(shortName, &measure), shortName);
     EXPECT_EQ(FileDisplayWdt::displayName(QString(), &measure), QString());
 
-    const QString longName = QStringLiteral("二号楼施工组织设计最终版本.docx");
+    const QString longName = QStringLiteral("empty-site-report-of-march.txt");
     ASSERT_GE(metrics.horizontalAdvance(longName), 70);
     const QString shown = FileDisplayWdt::displayName(longName, &measure);
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("......docx"))) << shown.toStdString();
-    const QString tail = QStringLiteral("...docx");
+    // One run of dots between the beginning and the suffix.
+    EXPECT_FALSE(shown.contains(QStringLiteral("......"))) << shown.toStdString();
+    const QString tail = QStringLiteral("...txt");
     const int room = 70 - metrics.horizontalAdvance(tail);
     const int keep = int(qint64(longName.size()) * (room - metrics.horizontalAdvance(QStringLiteral("...")))
                          / metrics.horizontalAdvance(longName));
-    EXPECT_EQ(shown, longName.left(keep) + QStringLiteral("...") + tail);
+    ASSERT_GT(keep, 0);
+    EXPECT_EQ(shown, longName.left(keep) + tail);
 }
 
 } // namespace
