@@ -7,7 +7,9 @@
 // the machine share), laid out as:
 //   <root>/<key>                thumbnails of attachment tiles
 //   <root>/Kexon/<key>          the feed's thumbnails, large pictures
-//   <root>/Kexon/file/<name>    files opened from a tile
+//   <root>/Kexon/file/<key>/<name>  files opened from a tile, one folder per
+//                                   object, so that two attachments of one
+//                                   name never stand for each other
 // A key from the server becomes a path only through localPathForKey().
 namespace TileFolders {
 
@@ -18,6 +20,10 @@ QString root();
 QString feedFolder();
 // "<root>/Kexon/file"; empty without a root.
 QString openedFileFolder();
+// "<root>/Kexon/file/<key>/<name>", the copy of the object at key opened under
+// its name (one plain file name); empty when key is not safe or there is no
+// root.
+QString openedFilePath(const QString& key, const QString& name);
 
 // Whether part may be one element of a key: not empty, "." or "..", without
 // "\" and control characters ("/" separates the elements).

@@ -12,6 +12,7 @@
 #include "SafeLocalName.h"
 #include "VQLabel.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -183,7 +184,9 @@ void FileDisplayWdt::transferEnd()
 
 void FileDisplayWdt::openFile()
 {
-    const QString local = TileFolders::localPathForKey(TileFolders::openedFileFolder(), safeLocalName(m_fileName, m_key));
+    // The copy is kept under the object's key: another file of the same name
+    // is another object and never opens in its stead.
+    const QString local = TileFolders::openedFilePath(m_key, safeLocalName(m_fileName, m_key));
     if (local.isEmpty() || !m_service) {
         InformMsgBox::prompt(QStringLiteral("打开文件失败!"), this);
         return;
@@ -192,6 +195,7 @@ void FileDisplayWdt::openFile()
         openWithDesktop(local, this);
         return;
     }
+    QDir().mkpath(QFileInfo(local).path());
     QPointer<FileDisplayWdt> self(this);
     auto* sink = new ViewFileSink(
         local, [self](int percent) {

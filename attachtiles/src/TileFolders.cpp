@@ -28,6 +28,13 @@ QString openedFileFolder()
     return base.isEmpty() ? QString() : base + QStringLiteral("/Kexon/file");
 }
 
+QString openedFilePath(const QString& key, const QString& name)
+{
+    if (!isSafeKeyPart(name))
+        return QString();
+    return localPathForKey(openedFileFolder(), key + QLatin1Char('/') + name);
+}
+
 bool isSafeKeyPart(const QString& part)
 {
     if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))

@@ -52,9 +52,10 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString opened(const QString& name)
+// Where a tile keeps the copy of the object at key that it opens as name.
+QString opened(const char* key, const QString& name)
 {
-    return TileFolders::openedFileFolder() + QLatin1Char('/') + name;
+    return TileFolders::openedFileFolder() + QLatin1Char('/') + QLatin1String(key) + QLatin1Char('/') + name;
 }
 
 // Records what the desktop is asked to open, and the notices shown meanwhile.
@@ -113,17 +114,28 @@ protected:
     }
 };
 
-TEST_F(FileTileTest, ACachedFileOpensWithoutADownload)
+TEST_F(FileTileTest, TheCopyOfTheSameObjectOpensWithoutADownloadAnotherOfTheSameNameIsFetched)
 {
-    ASSERT_TRUE(writeBytes(opened("计划.txt"), "plan"));
+    ASSERT_TRUE(writeBytes(opened("file/ab01.txt", "计划.txt"), "plan"));
     DesktopRecorder desktop;
     FileDisplayWdt tile(QStringLiteral("file/ab01.txt"), QStringLiteral("计划.txt"), nullptr);
     tile.openFile();
-    EXPECT_EQ(desktop.files, QStringList{opened("计划.txt")});
+    EXPECT_EQ(desktop.files, QStringList{opened("file/ab01.txt", "计划.txt")});
     EXPECT_FALSE(tile.isTransferring());
     EXPECT_TRUE(tile.findChild<QProgressBar*>()->isHidden());
     QApplication::processEvents();
     EXPECT_EQ(http().requestCount(), 0);
+
+    // A newer upload under the same name, or a file of that name in another
+    // task, is another object.
+    TilesTestEnvironment::serve("/bucket/file/ab09.txt", TestHttpServer::Reply::withStatus(200, "newer plan"));
+    FileDisplayWdt newer(QStringLiteral("file/ab09.txt"), QStringLiteral("计划.txt"), nullptr);
+    newer.openFile();
+    ASSERT_TRUE(newer.isTransferring());
+    ASSERT_TRUE(spinUntil([&] { return !newer.isTransferring(); }));
+    EXPECT_EQ(desktop.files.last(), opened("file/ab09.txt", "计划.txt"));
+    EXPECT_EQ(fileBytes(desktop.files.last()), "newer plan");
+    EXPECT_EQ(fileBytes(opened("file/ab01.txt", "计划.txt")), "plan");
 }
 
 TEST_F(FileTileTest, AFileIsDownloadedIntoThePrivateFolderAndOpened)
@@ -134,9 +146,11 @@ TEST_F(FileTileTest, AFileIsDownloadedIntoThePrivateFolderAndOpened)
     tile.openFile();
     EXPECT_TRUE(tile.isTransferring());
     ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); }));
-    EXPECT_EQ(desktop.files, QStringList{opened("报告.pdf")});
-    EXPECT_EQ(fileBytes(opened("报告.pdf")).size(), 300000);
-    EXPECT_EQ(QFileInfo(opened("报告.pdf")).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther), 0);
+    EXPECT_EQ(desktop.files, QStringList{opened("file/ab02.pdf", "报告.pdf")});
+    EXPECT_EQ(fileBytes(opened("file/ab02.pdf", "报告.pdf")).size(), 300000);
+    EXPECT_EQ(QFileInfo(opened("file/ab02.pdf", "报告.pdf")).permissions()
+                  & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther),
+              0);
     EXPECT_TRUE(tile.findChild<QProgressBar*>()->isHidden()) << "hidden again at 100";
 }
 
@@ -158,7 +172,7 @@ TEST_F(FileTileTest, FilesThatRunCodeOrThatNoProgramTakesAreRefused)
         {"plain.txt", "plain", false, true},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(writeBytes(opened(QString::fromLatin1(c.name)), c.bytes));
+        ASSERT_TRUE(writeBytes(opened("file/x.bin", QString::fromLatin1(c.name)), c.bytes));
         DesktopRecorder desktop(c.desktopOpens);
         FileDisplayWdt tile(QStringLiteral("file/x.bin"), QString::fromLatin1(c.name), nullptr);
         EXPECT_EQ(noticeDuring([&] { tile.openFile(); }), "不支持的文件格式!") << c.name;
@@ -169,7 +183,7 @@ TEST_F(FileTileTest, FilesThatRunCodeOrThatNoProgramTakesAreRefused)
 TEST_F(FileTileTest, EachEndOfADownloadTellsTheUser)
 {
     QWidget tile;
-    const QString local = opened("results.txt");
+    const QString local = opened("file/ab05.txt", "results.txt");
     ASSERT_TRUE(writeBytes(local, "done"));
     const struct
     {
@@ -222,8 +236,9 @@ TEST_F(FileTileTest, ServerNamesStayInsideThePrivateFolder)
         FileDisplayWdt tile(QStringLiteral("file/ab03.txt"), QString::fromUtf8(c.displayPath), nullptr);
         tile.openFile();
         ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); })) << c.displayPath;
-        EXPECT_EQ(desktop.files, QStringList{opened(QString::fromLatin1(c.localName))}) << c.displayPath;
-        QFile::remove(opened(QString::fromLatin1(c.localName)));
+        EXPECT_EQ(desktop.files, QStringList{opened("file/ab03.txt", QString::fromLatin1(c.localName))})
+            << c.displayPath;
+        QFile::remove(opened("file/ab03.txt", QString::fromLatin1(c.localName)));
     }
     EXPECT_EQ(filesOutside(root), QStringList());
 }
@@ -243,7 +258,7 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     spinUntil([] { return false; }, 100);
     EXPECT_EQ(noticeDuring([&] { tile.reset(); }), "");
     EXPECT_TRUE(desktop.files.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(opened("stalled.zip")));
+    EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));
 }
 
 TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
