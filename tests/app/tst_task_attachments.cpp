@@ -119,22 +119,38 @@ TEST_F(Attachments, FourFilesAtMostAndTheAddTileFollows)
     EXPECT_EQ(area->items().size(), 3) << "nothing chosen";
 }
 
-TEST_F(Attachments, A200MiBFileIsRefusedAndLaterOnesNotLookedAt)
+TEST_F(Attachments, A200MiBOrEmptyFileIsRefusedAndLaterOnesNotLookedAt)
 {
-    const QString small = makeFile("small.txt", "s");
-    const QString limit = makeSparseFile("limit.bin", TaskAddFileDisplayWdt::kMaxFileSize);
+    const struct {
+        const char* name;
+        qint64 size;
+        const char* banner;
+    } cases[] = {
+        {"limit.bin", TaskAddFileDisplayWdt::kMaxFileSize, "附件最大不能超过200M"},
+        // Its upload would fail and the task be created without it.
+        {"empty.txt", 0, "空文件不能上传"},
+    };
+    for (const auto& c : cases) {
+        while (!area->items().isEmpty())
+            area->onRemoveWdt(area->items().first()->tile);
+        driver.banners.clear();
+        const QString small = makeFile("small.txt", "s");
+        const QString refused = makeSparseFile(QString::fromLatin1(c.name), c.size);
+        const QString after = makeFile("after.txt", "x");
+
+        choose({small, refused, after});
+        ASSERT_EQ(area->items().size(), 1) << c.name;
+        EXPECT_EQ(area->items().first()->path, small) << c.name;
+        EXPECT_EQ(driver.banners, QStringList{QString::fromUtf8(c.banner)}) << c.name;
+        EXPECT_FALSE(area->addTile()->isHidden()) << "the add tile is back after a refusal";
+    }
+
     const QString below = makeSparseFile("below.bin", TaskAddFileDisplayWdt::kMaxFileSize - 1);
-    const QString after = makeFile("after.txt", "x");
-
-    choose({small, limit, after});
-    ASSERT_EQ(area->items().size(), 1);
-    EXPECT_EQ(area->items().first()->path, small);
-    EXPECT_EQ(driver.banners, QStringList{QStringLiteral("附件最大不能超过200M")});
-    EXPECT_FALSE(area->addTile()->isHidden()) << "the add tile is back after a refusal";
-
-    choose({below});
-    ASSERT_EQ(area->items().size(), 2);
-    EXPECT_EQ(area->items().last()->path, below);
+    const QString oneByte = makeFile("one.txt", "1");
+    choose({below, oneByte});
+    ASSERT_EQ(area->items().size(), 3);
+    EXPECT_EQ(area->items().at(1)->path, below);
+    EXPECT_EQ(area->items().at(2)->path, oneByte);
 }
 
 TEST_F(Attachments, NothingToUploadFinishesAtOnce)

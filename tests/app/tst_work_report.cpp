@@ -140,6 +140,9 @@ TEST_F(WorkReportTest, FilesAndTextStayWithinTheirLimits)
     EXPECT_EQ(report.records().last()->path, fits);
     EXPECT_EQ(driver.banners.last(), QStringLiteral("附件最大不能超过200M"));
     EXPECT_FALSE(report.addFileFrame()->isHidden());
+    choose(report, {makeFile("empty.txt", QByteArray())});
+    ASSERT_EQ(report.records().size(), 3);
+    EXPECT_EQ(driver.banners.last(), QStringLiteral("空文件不能上传"));
 
     choose(report, {makeFile("d.txt", "d")});
     ASSERT_EQ(report.records().size(), 4);

@@ -22,3 +22,13 @@ pb_req_t_base_file uploadedAttachment(const QString& path, const SimpleUserInfo*
     attach->set_f_attach_uploadtime(0);
     return file;
 }
+
+QString attachmentRefusal(const QString& path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size >= kMaxAttachmentSize)
+        return QStringLiteral("附件最大不能超过200M");
+    if (size == 0)
+        return QStringLiteral("空文件不能上传");
+    return QString();
+}

@@ -113,8 +113,9 @@ void TaskAddFileDisplayWdt::onAddFile()
 
     m_tiles->removeWidget(m_addTile);
     for (const QString& file : files) {
-        if (QFileInfo(file).size() >= kMaxFileSize) {
-            WarningMsgBox::prompt(QStringLiteral("附件最大不能超过200M"), promptParent(), 2000);
+        const QString refusal = attachmentRefusal(file);
+        if (!refusal.isEmpty()) {
+            WarningMsgBox::prompt(refusal, promptParent(), 2000);
             break;
         }
         addRecord(new FileDisplayWdt(file, this), file, UploadPending);

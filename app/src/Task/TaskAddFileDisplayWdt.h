@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Task/AttachmentEntry.h"
 #include "Task/UploadRecord.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ class TaskAddFileDisplayWdt : public QFrame
     Q_OBJECT
 public:
     static const int kMaxFiles = 4;
-    static const qint64 kMaxFileSize = 209715200; // 200 MiB
+    static const qint64 kMaxFileSize = kMaxAttachmentSize;
 
     explicit TaskAddFileDisplayWdt(QWidget* parent);
     // Cancels running uploads and waits for them before the sinks go.

@@ -138,10 +138,9 @@ void WorkReport::onAddFile()
     m_tiles->removeWidget(m_addFileFrame);
     QString refused;
     for (const QString& file : files) {
-        if (QFileInfo(file).size() >= kMaxFileSize) {
-            refused = QStringLiteral("附件最大不能超过200M");
+        refused = attachmentRefusal(file);
+        if (!refused.isEmpty())
             break;
-        }
         auto* tile = new FileDisplayWdt(file, this);
         m_tiles->addWidget(tile);
         connect(tile, &FileDisplayWdt::removeWdt, this, &WorkReport::onRemoveWdt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseObserver.h"
+#include "Task/AttachmentEntry.h"
 #include "Task/UploadRecord.h"
 #include "VQDialog.h"
 
@@ -23,7 +24,7 @@ class WorkReport : public VQDialog, public CloseObserver
 public:
     static constexpr int kMaxFiles = 4;
     static constexpr int kMaxText = 200;
-    static constexpr qint64 kMaxFileSize = 209715200; // 200 MiB
+    static constexpr qint64 kMaxFileSize = kMaxAttachmentSize;
 
     WorkReport(IDVNPrjTask* task, QWidget* parent);
     // Cancels running uploads and waits for them before the sinks go.
