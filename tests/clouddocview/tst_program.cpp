@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -220,6 +221,36 @@ TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)
     EXPECT_EQ(window->tableNames().size(), 7);
 }
 
+// An X server of the test's own (Xvfb on a free display), for what differs
+// on X11 from the offscreen platform.
+class XServer
+{
+public:
+    XServer()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            return;
+        // "-displayfd 1": the server picks a free display and writes its number.
+        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        QByteArray number;
+        while (!number.endsWith('\n') && m_server.waitForReadyRead(15000))
+            number += m_server.readAllStandardOutput();
+        if (!number.trimmed().isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    // Empty when no server could be started.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
 TEST_F(ProgramTest, TheProgramListsTheProjectItIsGiven)
 {
     // A backend and a program folder of its own: the fake backend serves one
@@ -241,17 +272,30 @@ TEST_F(ProgramTest, TheProgramListsTheProjectItIsGiven)
     EXPECT_EQ(refused.exitCode(), 2);
     EXPECT_TRUE(refused.readAllStandardError().contains("single folder name"));
 
+    // On X11, where the platform takes "--name" for itself unless the
+    // program reads it first.
+    XServer x11;
+    if (x11.display().isEmpty()) {
+        ADD_FAILURE() << "no X server (Xvfb) could be started";
+    } else {
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", x11.display());
+    }
     QProcess shown;
     shown.setProcessEnvironment(environment);
     shown.start(program, {"--project", "project-cli", "--user", "40001", "--name", "命令行"});
     ASSERT_TRUE(shown.waitForStarted(15000));
     const bool listed = programBackend.waitForRequests(1, 20000, CmdList);
+    QByteArray said;
+    while (!said.contains('\n') && shown.waitForReadyRead(15000))
+        said += shown.readAllStandardOutput();
     shown.kill();
     shown.waitForFinished(5000);
     ASSERT_TRUE(listed) << shown.readAllStandardError().right(2000).toStdString();
     const fake::Request request = programBackend.requests(CmdList).first();
     EXPECT_EQ(request.args(), QStringList{"project-cli"});
     EXPECT_EQ(request.uin, 40001u);
+    EXPECT_EQ(said.trimmed().toStdString(), "TestCloudDocView: project \"project-cli\" (命令行) for user \"40001\"");
 }
 
 } // namespace
