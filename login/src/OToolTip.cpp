@@ -27,6 +27,8 @@ OToolTip::OToolTip(QObject* parent)
     m_tipLayout->setContentsMargins(0, 0, 30, 0);
     m_tipLayout->addStretch(); // the label goes after it while a tip shows
     m_label->setObjectName(QStringLiteral("OToolTip_m_label"));
+    // Tips carry the account server's messages: shown as text, never as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setContentsMargins(0, 0, 0, 0);
     m_label->hide();

@@ -11,6 +11,7 @@
 #include "ElideText.h"
 #include "KXVoice.h"
 #include "Session/ProgramLanguage.h"
+#include "ShownText.h"
 #include "VQLabel.h"
 
 #include <QFontMetrics>
@@ -349,7 +350,13 @@ TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
     const int keep = record.receivers.length() * (title->width() - metrics.horizontalAdvance(QStringLiteral("..."))) / full;
     ASSERT_GT(keep, 0);
     EXPECT_EQ(title->text(), record.receivers.left(keep) + QStringLiteral("..."));
-    EXPECT_EQ(title->toolTip(), record.receivers);
+    EXPECT_EQ(ShownText::ofToolTip(title->toolTip()), record.receivers);
+
+    // Names that look like markup are shown as they are.
+    record.receivers = QStringLiteral("<h1>张三</h1><img src=\"x.png\">,李四,王五,赵六,孙七,周八,吴九,郑十");
+    note.setNote(record);
+    ASSERT_NE(title->text(), record.receivers);
+    EXPECT_EQ(ShownText::ofToolTip(title->toolTip()), record.receivers);
 
     record.receivers = QStringLiteral("张三");
     note.setNote(record);

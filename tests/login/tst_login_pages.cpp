@@ -12,6 +12,7 @@
 #include "BraskSettings.h"
 #include "ComboxItemValueWidget.h"
 #include "DlgTitleBar.h"
+#include "ShownText.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
 
@@ -68,12 +69,13 @@ UserLoginConfigInfo savedLogin(const QString& user, const QString& phone, const 
     return login;
 }
 
-// The visible label of an error tip inside a widget (or one of its children).
+// What the user reads of the visible error tip inside a widget (or one of its
+// children).
 QString tipIn(QWidget* widget)
 {
     for (QLabel* label : widget->findChildren<QLabel*>(QStringLiteral("OToolTip_m_label")))
         if (label->isVisible())
-            return label->text();
+            return ShownText::ofLabel(label);
     return QString();
 }
 
@@ -607,12 +609,13 @@ TEST_F(CompletedRegistrationTest, AResetReturnsToTheLoginPageWithoutSigningIn)
     EXPECT_EQ(nameBox()->currentText(), QStringLiteral("13800138000"));
 }
 
-TEST_F(CompletedRegistrationTest, ARefusedRegistrationShowsTheServiceText)
+TEST_F(CompletedRegistrationTest, ARefusedRegistrationShowsTheServiceTextAsItIs)
 {
-    api().answer("/account/signup.do", Reply::json(R"({"success":false,"code":9,"msg":"该手机号已被占用"})"));
+    api().answer("/account/signup.do",
+                 Reply::json(R"({"success":false,"code":9,"msg":"<h2 style='color:red'>该手机号已被占用</h2>"})"));
     openRegistration();
     complete(QStringLiteral("13700137000"));
-    EXPECT_EQ(tipIn(phone()), QStringLiteral("该手机号已被占用"));
+    EXPECT_EQ(tipIn(phone()), QStringLiteral("<h2 style='color:red'>该手机号已被占用</h2>"));
     EXPECT_EQ(loginRequests(), 0);
     EXPECT_TRUE(registDialog()->isVisible());
 }

@@ -4,6 +4,8 @@
 
 #include "ElideText.h"
 
+#include <QTextDocument>
+
 OTNTitle::OTNTitle(QWidget* parent)
     : QLabel(parent)
 {
@@ -39,5 +41,7 @@ void OTNTitle::showElided()
     static int dotsWidth = -1;
     const QString shown = elideText(m_fullText, this, width(), 1, dotsWidth);
     setText(shown);
-    setToolTip(shown == m_fullText ? QString() : m_fullText);
+    // A tool tip takes what looks like markup as markup: the names show as
+    // they are.
+    setToolTip(shown == m_fullText ? QString() : Qt::convertFromPlainText(m_fullText, Qt::WhiteSpaceNoWrap));
 }
