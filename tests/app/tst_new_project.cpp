@@ -225,6 +225,29 @@ TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(NewProjectTest, ASameNameAsksWhateverMarkupTheSearchPutsAroundIt)
+{
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {
+        {"滨江花园二期", "<font color=\"#ff0000\">滨江</font>花园<b>二期</b>"},
+        {"A&B广场", "<font color=\"#ff0000\">A&amp;B</font>广场"},
+        {"一号楼  改造", "<span>一号楼</span>  改造"},
+    };
+    for (const auto& c : cases) {
+        searchFinds({QString::fromUtf8(c.found)});
+        NewProjectDlg dialog(true, nullptr);
+        row(&dialog, "Project Name")->lineEditor()->setText(QString::fromUtf8(c.typed));
+        pickLocation(dialog);
+        driver.modals.clear();
+        driver.answerNext(Answers::reject);
+        EXPECT_EQ(complete(dialog), QString()) << c.typed;
+        EXPECT_EQ(driver.modals, QStringList{"OMessageBox"}) << c.typed;
+        EXPECT_TRUE(backend().requests(kCreateProject).isEmpty()) << c.typed;
+    }
+}
+
 TEST_F(NewProjectTest, ReturnOnASuggestionOpensItsInformationAndNothingElse)
 {
     searchFinds({QStringLiteral("南京南站改造工程")});

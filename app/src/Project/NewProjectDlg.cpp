@@ -297,7 +297,9 @@ bool NewProjectDlg::sameNameExists(const QString& name) const
     bool exists = false;
     if (prjDataStorager().searchProjects(name, found)) {
         for (IProjectInfo* project : qAsConst(found))
-            if (plainServerText(project->name()) == name) {
+            // The search marks the matched part up (a font tag, bold...):
+            // compare the words, not the markup.
+            if (richServerTextWords(project->name()) == name) {
                 exists = true;
                 break;
             }

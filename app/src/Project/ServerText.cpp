@@ -4,12 +4,25 @@
 
 #include <QTextDocument>
 
+namespace {
+
+// The plain text of html, spaces kept as typed (two spaces stay two).
+QString plainTextOf(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html));
+    return document.toPlainText();
+}
+
+} // namespace
+
 QString plainServerText(const QString& serverText)
 {
     // Only the highlight is markup after escaping; the document drops it.
-    // Spaces are kept as typed, a name of two spaces stays one.
-    QTextDocument document;
-    document.setHtml(QStringLiteral("<span style=\"white-space:pre\">%1</span>")
-                         .arg(escapeKeepingHighlight(serverText)));
-    return document.toPlainText();
+    return plainTextOf(escapeKeepingHighlight(serverText));
+}
+
+QString richServerTextWords(const QString& serverText)
+{
+    return plainTextOf(serverText);
 }
