@@ -15,6 +15,15 @@ constexpr char kTaskIdColumn[] = "f_task_id";
 // What a storager without a backend answers for a lookup of one task.
 constexpr int kNoBackend = 65536;
 
+// Whether two reads of a task's rows found the same: the row (or none) with
+// the same columns, and the same members.
+bool sameRows(const PrjTaskLocalStorager::StoredTask& left, const PrjTaskLocalStorager::StoredTask& right)
+{
+    if (bool(left.row) != bool(right.row) || left.members != right.members)
+        return false;
+    return !left.row || left.row->ormObject()->metaData() == right.row->ormObject()->metaData();
+}
+
 } // namespace
 
 bool PrjTaskLocalStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
@@ -115,19 +124,24 @@ PrjTaskLocalStorager::StoredTask PrjTaskLocalStorager::stored(const QString& tas
     return task;
 }
 
-bool PrjTaskLocalStorager::restore(const StoredTask& task)
+PrjTaskLocalStorager::Restore PrjTaskLocalStorager::restore(const StoredTask& task, const StoredTask& written)
 {
     // A row that could not be read is not known to be absent: deleting it
     // would lose the task.
-    if (!task.read)
-        return false;
+    if (!task.read || !written.read)
+        return Restore::Failed;
     try {
         SessionTransaction transaction;
+        const StoredTask now = stored(task.taskId);
+        if (!now.read)
+            return Restore::Failed;
+        if (!sameRows(now, written))
+            return Restore::ChangedMeanwhile;
         if (!saveTaskMembers(task.members, task.taskId))
-            return false;
+            return Restore::Failed;
         if (task.row) {
             if (session()->update(*task.row->ormObject()) != 0)
-                return false;
+                return Restore::Failed;
         } else {
             ostrel::SqlFilter filter(kTaskIdColumn);
             filter.equal(ostrel::VarValue(task.taskId));
@@ -136,9 +150,9 @@ bool PrjTaskLocalStorager::restore(const StoredTask& task)
             statement.Execute_e(session().get());
         }
         transaction.commit();
-        return true;
+        return Restore::Done;
     } catch (const std::exception& error) {
         qCDebug(lcProjectStore, "restore task failed , %s", error.what());
-        return false;
+        return Restore::Failed;
     }
 }

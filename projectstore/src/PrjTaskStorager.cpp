@@ -30,20 +30,31 @@ bool PrjTaskStorager::update(IDVNPrjTask* task)
     if (!task)
         return false;
     PrjTaskLocalStorager::StoredTask before;
+    PrjTaskLocalStorager::StoredTask written;
     {
         SessionLock lock;
         before = m_local.stored(task->taskId());
         if (!m_local.update(task))
             return false;
+        written = m_local.stored(task->taskId());
     }
     if (m_remote.updateTask(task))
         return true;
     // The pages show the task as it was after a failed save; so must the table.
     // When the earlier rows could not be read, the edit stays stored rather
-    // than nothing.
-    if (!m_local.restore(before))
+    // than nothing; when the rows changed during the wait, the change stays.
+    switch (m_local.restore(before, written)) {
+    case PrjTaskLocalStorager::Restore::Done:
+        break;
+    case PrjTaskLocalStorager::Restore::ChangedMeanwhile:
+        qCDebug(lcProjectStore, "update task: the local rows of %s changed meanwhile, kept",
+                qPrintable(task->taskId()));
+        break;
+    case PrjTaskLocalStorager::Restore::Failed:
         qCDebug(lcProjectStore, "update task: the local rows of %s could not be put back",
                 qPrintable(task->taskId()));
+        break;
+    }
     return false;
 }
 

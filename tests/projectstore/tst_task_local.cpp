@@ -427,8 +427,12 @@ TEST_F(TaskLocalTest, StoredProjectTasksComeBackWithTheirMembers)
     edited->clearMembers();
     ASSERT_TRUE(local.update(edited.get()));
     ASSERT_TRUE(local.create(projectTask("T-new").get()));
-    ASSERT_TRUE(local.restore(before));
-    ASSERT_TRUE(local.restore(absent));
+    const PrjTaskLocalStorager::StoredTask editedRows = local.stored(QStringLiteral("T-2"));
+    const PrjTaskLocalStorager::StoredTask createdRows = local.stored(QStringLiteral("T-new"));
+    // Only while the rows still hold what was written.
+    EXPECT_EQ(local.restore(before, createdRows), PrjTaskLocalStorager::Restore::ChangedMeanwhile);
+    ASSERT_EQ(local.restore(before, editedRows), PrjTaskLocalStorager::Restore::Done);
+    ASSERT_EQ(local.restore(absent, createdRows), PrjTaskLocalStorager::Restore::Done);
     EXPECT_EQ(rows(QStringLiteral("select f_task_id, f_task_status, f_task_begin from tb_project_tasks "
                                   "order by f_task_id")),
               QStringList({"T-2|2|2016-03-01 00:00:00", "T-3|2|2016-03-01 00:00:00"}));

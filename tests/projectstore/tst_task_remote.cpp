@@ -299,6 +299,55 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     EXPECT_EQ(rows(QStringLiteral("select * from tb_project_tasks where f_task_id = 'T-1'")), storedRow);
 }
 
+TEST_F(TaskRemoteTest, ARefusedUpdateKeepsWhatAMergeStoredWhileItWaited)
+{
+    const struct
+    {
+        const char* what;
+        // What the data synchronisation does while the backend considers the edit.
+        std::function<void()> merge;
+        QStringList expected;
+    } cases[] = {
+        {"the backend's list no longer has the task: it stays removed",
+         [] { tasks()->removeLocalTasks({"T-1"}); },
+         {"T-2|0|浇筑 C30 混凝土"}},
+        {"the backend's list has the task changed: its version stays",
+         [] {
+             Owned<IDVNPrjTask> fromServer = task();
+             fromServer->setTaskDesc(QStringLiteral("服务器的描述"));
+             tasks()->saveList({fromServer.get()});
+         },
+         {"T-1|2|服务器的描述", "T-2|0|浇筑 C30 混凝土"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(QStringLiteral("8002%1").arg(n++));
+        for (const char* id : {"T-1", "T-2"}) {
+            Owned<IDVNPrjTask> stored = task(id);
+            stored->snapshot();
+            stored->setTaskStatus(0);
+            ASSERT_TRUE(tasks()->update(stored.get()));
+        }
+        backend().clearReply(850);
+        backend().setHandler([&](const fake::Request& request) {
+            if (request.command != 850)
+                return fake::Reply();
+            c.merge();
+            return fake::Reply::code(2);
+        });
+        Owned<IDVNPrjTask> edited = task();
+        edited->snapshot();
+        edited->setTaskStatus(1);
+        DebugLog log;
+        EXPECT_FALSE(tasks()->update(edited.get()));
+        backend().setHandler(nullptr);
+        EXPECT_EQ(taskRows(), c.expected);
+        EXPECT_TRUE(log.contains(QStringLiteral("update task: the local rows of T-1 changed meanwhile, kept")))
+            << log.lines().join('\n').toStdString();
+    }
+}
+
 TEST_F(TaskRemoteTest, ARefusedUpdateNeverDeletesARowItCouldNotRead)
 {
     signIn(QStringLiteral("80011"));

@@ -40,9 +40,15 @@ public:
                             const QString& messageId) override;
     bool notifyTask(const QString& taskId, int operateType, const QString& messageId) override;
 
+    enum class Restore { Done, ChangedMeanwhile, Failed };
+
     // The task as it is stored now, to be put back with restore().
     StoredTask stored(const QString& taskId);
     // Puts the rows of a task back as stored() found them (no row: none), all
-    // or nothing; false when that fails or when stored() could not read them.
-    bool restore(const StoredTask& task);
+    // or nothing, provided they still hold what stored() found in written:
+    // rows that someone else wrote since (a merge of the backend's list) are
+    // newer than both and stay. Checked and written in one transaction under
+    // the session lock. Failed when the rows cannot be read or written, or
+    // when stored() could not read them before.
+    Restore restore(const StoredTask& task, const StoredTask& written);
 };

@@ -455,6 +455,12 @@ void FakeBackend::setReply(int command, const Reply& reply)
     m_server->standing[command] = reply;
 }
 
+void FakeBackend::clearReply(int command)
+{
+    std::lock_guard<std::mutex> lock(m_server->mutex);
+    m_server->standing.erase(command);
+}
+
 void FakeBackend::setHandler(std::function<Reply(const Request&)> handler)
 {
     std::lock_guard<std::mutex> lock(m_server->mutex);

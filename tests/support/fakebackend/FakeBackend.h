@@ -103,6 +103,8 @@ public:
     // frame of the same sequence unless answerHeartbeats(false).
     void queueReply(int command, const Reply& reply);
     void setReply(int command, const Reply& reply);
+    // Drops the standing reply of the command: the handler answers it again.
+    void clearReply(int command);
     // The handler runs on the backend thread and must not call back into it.
     void setHandler(std::function<Reply(const Request&)> handler);
     void setDefaultReply(const Reply& reply);
