@@ -31,9 +31,12 @@ public:
 // on the calling thread.
 //
 // create() sends the project with its members and stores it with the id and
-// add time the backend gave it; update() sends only what changed since the
-// project's snapshot (nothing changed: true, nothing sent) and rewrites the
-// local row; remove() and saveList() touch the local table only.
+// add time the backend gave it; an acceptance that names no project is a
+// failure (false, the project as it was), and a local row that cannot be
+// written is logged (true: the backend has the project). update() sends only
+// what changed since the project's snapshot (nothing changed: true, nothing
+// sent) and rewrites the local row; remove() and saveList() touch the local
+// table only.
 class IPrjDataStorager : public IDataStorager<IProjectInfo>
 {
 public:

@@ -74,7 +74,14 @@ bool PrjRemoteStorage::createProject(IProjectInfo* project)
     NetResponse reply;
     if (!send(request, reply))
         return false;
-    project->fromPb(reply->f_prj_details().f_info());
+    // An acceptance must name the project the backend made: without its id
+    // the project would be stored under no key, and nothing could open it.
+    const pb_prj_t_details& details = reply->f_prj_details();
+    if (!details.has_f_info() || details.f_info().f_prj_id().empty()) {
+        qCDebug(lcProjectStore, "createProject failed , the answer names no project");
+        return false;
+    }
+    project->fromPb(details.f_info());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "details/PrjStoragerImpl.h"
 
 #include "details/ProjectInfoImpl.h"
+#include "details/ProjectStoreLog.h"
 
 PrjStoragerImpl::PrjStoragerImpl(const SharedSession& session)
     : DataStoragerBase(session)
@@ -27,9 +28,12 @@ bool PrjStoragerImpl::create(IProjectInfo* project)
 {
     if (!m_remote.createProject(project))
         return false;
-    // The backend has the project; a local row that cannot be written (one
-    // already stored under that id) comes back with the next synchronisation.
-    m_local->create(project);
+    // The backend has the project, so it is created; a local row that cannot
+    // be written comes with the next synchronisation, and is reported here.
+    SessionLock lock;  // the error text stays the one of this write
+    if (!m_local->create(project))
+        qCDebug(lcProjectStore, "create project %s: stored by the backend, but not here , %s",
+                qPrintable(project->projectId()), sharedSession()->GetLastErr());
     return true;
 }
 

@@ -80,6 +80,12 @@ protected:
         backend().clear();
         http().clearRequests();
         searchFinds({});
+        // The backend answers a creation with the project it made.
+        pb_clt_t_user created;
+        pb_prj_t_info* info = created.mutable_f_prj_details()->mutable_f_info();
+        info->set_f_prj_id("SRV-" + m_user.toStdString());
+        info->set_f_prj_name("南京南站改造");
+        backend().setReply(kCreateProject, fake::Reply::message(created));
     }
 
     void TearDown() override
@@ -203,6 +209,19 @@ TEST_F(NewProjectTest, CreatingSendsTheProjectAndReportsTheEvent)
             EXPECT_TRUE(query.contains("CreateProjectClick_PC")) << query.toStdString();
             EXPECT_TRUE(query.contains("HomePage")) << query.toStdString();
         }
+}
+
+TEST_F(NewProjectTest, AnAcceptanceWithoutTheProjectIsReportedAsAFailure)
+{
+    backend().setReply(kCreateProject, fake::Reply());
+    NewProjectDlg dialog(true, nullptr);
+    row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
+    pickLocation(dialog);
+    EXPECT_EQ(complete(dialog), QStringLiteral("failed to save project."));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+    EXPECT_EQ(dialog.newProject(), nullptr);
+    EXPECT_EQ(row(&dialog, "Project Name")->lineEditor()->text(), QStringLiteral("南京南站改造"));
+    EXPECT_EQ(backend().requests(kCreateProject).size(), 1);
 }
 
 TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)

@@ -133,6 +133,9 @@ TEST_F(ProjectRemoteTest, EveryCommandCarriesItsArgumentsAndParts)
 {
     signIn(QStringLiteral("60001"));
     signInToTheAddressBook(true);
+    pb_clt_t_user createdReply;
+    *createdReply.mutable_f_prj_details()->mutable_f_info() = serverProject("SRV-0", "工程", kMar1Midnight);
+    backend().setReply(769, fake::Reply::message(createdReply));
     IPrjDataStorager* projects = projectStorager();
     const QList<ProjectMember> members{member("00123", QStringLiteral("孙七"), QStringLiteral("安全员")),
                                        member("3000000000", QStringLiteral("周八"))};
@@ -236,10 +239,45 @@ TEST_F(ProjectRemoteTest, AnAcceptedProjectIsStoredWithTheBackendsIdAndDay)
     Owned<IProjectInfo> local(localProjects()->loadProject(QStringLiteral("SRV-1")));
     EXPECT_TRUE(local);
 
-    // The backend accepts a project whose id is stored already: still true.
+    // The backend accepts a project whose id is stored already: still true
+    // (the backend has it), and the row that could not be written is reported.
     Owned<IProjectInfo> again = placedProject(QStringLiteral("local 2"));
+    DebugLog log;
     EXPECT_TRUE(projectStorager()->create(again.get()));
     EXPECT_EQ(projectRows(), QStringList{QStringLiteral("SRV-1|服务器名")});
+    EXPECT_TRUE(log.contains(QStringLiteral("create project SRV-1: stored by the backend, but not here")))
+        << log.lines().join('\n').toStdString();
+}
+
+TEST_F(ProjectRemoteTest, AnAcceptanceThatNamesNoProjectIsAFailureThatChangesNothing)
+{
+    signIn(QStringLiteral("60006"));
+    pb_clt_t_user withoutId;
+    *withoutId.mutable_f_prj_details()->mutable_f_info() = serverProject("", "服务器名", kMar1Midnight);
+    const struct
+    {
+        const char* what;
+        fake::Reply reply;
+    } cases[] = {
+        {"an empty answer", fake::Reply()},
+        {"a project without an id", fake::Reply::message(withoutId)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().setReply(769, c.reply);
+        // Twice: a second project must not meet the first under an empty key.
+        for (const char* id : {"{local-1}", "{local-2}"}) {
+            Owned<IProjectInfo> project = placedProject(QString::fromLatin1(id), QStringLiteral("本地名"));
+            project->setFloorArea(2.5f);
+            const ostrel::ORMColumnMap entered = project->ormObject()->metaData();
+            DebugLog log;
+            EXPECT_FALSE(projectStorager()->create(project.get()));
+            EXPECT_EQ(project->ormObject()->metaData(), entered) << "what the user entered stays";
+            EXPECT_TRUE(log.contains(QStringLiteral("createProject failed , the answer names no project")));
+        }
+        EXPECT_EQ(projectRows(), QStringList());
+    }
+    EXPECT_EQ(backend().requests(769).size(), 4);
 }
 
 TEST_F(ProjectRemoteTest, ARefusedOrUnansweredCreationStoresNothing)
