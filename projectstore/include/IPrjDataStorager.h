@@ -63,6 +63,10 @@ public:
     // Leaves the project; newCreatorId names the member who takes over when
     // the creator leaves (empty otherwise). Accepted: the local row goes.
     virtual bool exitProject(const QString& projectId, const QString& newCreatorId) = 0;
+    // Whether the user has left that project (an accepted exitProject) since
+    // the data layer was opened, and not asked to join it again since: a late
+    // push about it must not bring it back.
+    virtual bool hasLeft(const QString& projectId) const = 0;
     // Accepted: the members' local rows of that project go too.
     virtual bool removeMembers(const QString& projectId, const QList<ProjectMember>& members) = 0;
     // Changes the members' jobs in the project: each member goes with its job

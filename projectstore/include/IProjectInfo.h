@@ -90,8 +90,10 @@ public:
     // province, a city and an address: without one this throws
     // std::exception ("cann't find key"); the project storager catches it.
     virtual void toPb(pb_req_t_project& request) const = 0;
-    // Takes the fields of a backend project record; fields the record lacks
-    // leave their columns as they were.
+    // Takes the fields of a backend project record. The name, add time, id and
+    // floor area are always written (empty, the zero date, 0 when the record
+    // lacks them); the other fields the record lacks leave their columns as
+    // they were.
     virtual void fromPb(const pb_prj_t_info& info) = 0;
 };
 
@@ -101,3 +103,6 @@ public:
 extern "C" IProjectInfo* createNewProject(const QString& creatorUin);
 // A new project filled from a backend project record. The caller releases it.
 extern "C" IProjectInfo* createProjectFromPb(const pb_prj_t_info& info);
+// Writes into a project of this library only the fields the record carries,
+// as a change pushed by the backend does: every other column stays.
+extern "C" void updateProjectFromPb(IProjectInfo* project, const pb_prj_t_info& info);

@@ -16,6 +16,10 @@ PrjStoragerImpl::~PrjStoragerImpl() = default;
 
 bool PrjStoragerImpl::initialize(const QString& userId, ProgramState state)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_leftMutex);
+        m_left.clear();
+    }
     return m_remote.initialize(userId, state);
 }
 
@@ -82,18 +86,32 @@ bool PrjStoragerImpl::searchProjects(const QString& keyword, QList<IProjectInfo*
 
 bool PrjStoragerImpl::applyJoinProject(const QString& projectId, const QString& joinText)
 {
-    return m_remote.applyJoinProject(projectId, joinText);
+    if (!m_remote.applyJoinProject(projectId, joinText))
+        return false;
+    std::lock_guard<std::mutex> lock(m_leftMutex);
+    m_left.remove(projectId);
+    return true;
 }
 
 bool PrjStoragerImpl::exitProject(const QString& projectId, const QString& newCreatorId)
 {
     if (!m_remote.exitProject(projectId, newCreatorId))
         return false;
+    {
+        std::lock_guard<std::mutex> lock(m_leftMutex);
+        m_left.insert(projectId);
+    }
     IProjectInfo* left = newProjectRecord();
     left->ormObject()->setValue(QStringLiteral("project_id"), projectId);
     remove(left);
     left->release();
     return true;
+}
+
+bool PrjStoragerImpl::hasLeft(const QString& projectId) const
+{
+    std::lock_guard<std::mutex> lock(m_leftMutex);
+    return m_left.contains(projectId);
 }
 
 bool PrjStoragerImpl::removeMembers(const QString& projectId, const QList<ProjectMember>& members)

@@ -310,9 +310,22 @@ void ProjectInfoImpl::toPb(pb_req_t_project& request) const
 
 void ProjectInfoImpl::fromPb(const pb_prj_t_info& info)
 {
-    setName(fromUtf8(info.f_prj_name()));
-    setValue(column::addTime, PackedDate::intFromSeconds(uint(info.f_add_time())));
-    setValue(column::projectId, fromUtf8(info.f_prj_id()));
+    takeFields(info, true);
+}
+
+void ProjectInfoImpl::takeCarriedFields(const pb_prj_t_info& info)
+{
+    takeFields(info, false);
+}
+
+void ProjectInfoImpl::takeFields(const pb_prj_t_info& info, bool whole)
+{
+    if (whole || info.has_f_prj_name())
+        setName(fromUtf8(info.f_prj_name()));
+    if (whole || info.has_f_add_time())
+        setValue(column::addTime, PackedDate::intFromSeconds(uint(info.f_add_time())));
+    if (whole || info.has_f_prj_id())
+        setValue(column::projectId, fromUtf8(info.f_prj_id()));
     if (info.has_f_member_count())
         setValue(column::memberCount, int(info.f_member_count()));
     // Signed on the wire, but the unsigned user number (as members' ids are).
@@ -326,7 +339,8 @@ void ProjectInfoImpl::fromPb(const pb_prj_t_info& info)
         setValue(column::city, fromUtf8(info.f_city()));
     if (info.has_f_prj_address())
         setValue(column::address, fromUtf8(info.f_prj_address()));
-    setFloorArea(info.f_float_floor_area());
+    if (whole || info.has_f_float_floor_area())
+        setFloorArea(info.f_float_floor_area());
     if (info.has_f_jianzhu_danwei())
         setValue(column::jianzhu, fromUtf8(info.f_jianzhu_danwei()));
     if (info.has_f_shigong_danwei())
@@ -414,4 +428,10 @@ IProjectInfo* createProjectFromPb(const pb_prj_t_info& info)
     IProjectInfo* project = newProjectRecord();
     project->fromPb(info);
     return project;
+}
+
+void updateProjectFromPb(IProjectInfo* project, const pb_prj_t_info& info)
+{
+    if (auto* record = dynamic_cast<ProjectInfoImpl*>(project))
+        record->takeCarriedFields(info);
 }

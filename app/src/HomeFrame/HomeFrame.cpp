@@ -125,7 +125,9 @@ void HomeFrame::applyProjectPush(const pb_prj_t_prj& list)
     switch (list.f_update_type()) {
     case ProjectsAddedOrChanged:
         for (const pb_prj_t_info& entry : list.f_prjs()) {
-            IProjectInfo* project = createProjectFromPb(entry);
+            IProjectInfo* project = pushedProject(entry);
+            if (!project)
+                continue;
             // Looked up for every entry: the first one can switch the state.
             const auto state = m_state;
             state->addOrUpdateProject(project);
@@ -145,4 +147,23 @@ void HomeFrame::applyProjectPush(const pb_prj_t_prj& list)
     default:
         break;
     }
+}
+
+IProjectInfo* HomeFrame::pushedProject(const pb_prj_t_info& entry)
+{
+    const QString id = QString::fromStdString(entry.f_prj_id());
+    if (id.isEmpty()) {
+        qCDebug(lcApp) << "pushed project without an id, left out";
+        return nullptr;
+    }
+    if (prjDataStorager().hasLeft(id)) {
+        qCDebug(lcApp).noquote() << "pushed project" << id << "was left by the user, left out";
+        return nullptr;
+    }
+    // A change carries only what changed: the stored project keeps the rest.
+    if (IProjectInfo* stored = prjLocalStorager().loadProject(id)) {
+        updateProjectFromPb(stored, entry);
+        return stored;
+    }
+    return createProjectFromPb(entry);
 }

@@ -48,6 +48,10 @@ public slots:
 
 private:
     void applyProjectPush(const pb_prj_t_prj& list);
+    // The project an entry of type 2 makes: the stored one with the fields the
+    // entry carries, or a new one; null when the entry has no id or names a
+    // project the user has left (a late push must not bring it back).
+    IProjectInfo* pushedProject(const pb_prj_t_info& entry);
 
     ProjectListView* m_listView = nullptr;
     SearchProjectWidget* m_search = nullptr; // owned

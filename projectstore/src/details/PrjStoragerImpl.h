@@ -9,7 +9,10 @@
 
 #include "IPrjDataStorager.h"
 
+#include <QSet>
+
 #include <memory>
+#include <mutex>
 
 // The project storager: joins the local store, the backend commands and the
 // member table, and decides for each operation which runs, in which order.
@@ -39,6 +42,7 @@ public:
     bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out) override;
     bool applyJoinProject(const QString& projectId, const QString& joinText) override;
     bool exitProject(const QString& projectId, const QString& newCreatorId) override;
+    bool hasLeft(const QString& projectId) const override;
     bool removeMembers(const QString& projectId, const QList<ProjectMember>& members) override;
     bool addMembers(const QString& projectId, const QList<ProjectMember>& members) override;
     bool getMembers(const QString& projectId, QList<ProjectMember>& out) override;
@@ -51,4 +55,7 @@ private:
     ProjectCalendarTable m_calendars;
     PrjRemoteStorage m_remote;
     std::shared_ptr<PrjLocalStorage> m_local;
+    // The projects left since initialize(); read on any thread.
+    mutable std::mutex m_leftMutex;
+    QSet<QString> m_left;
 };

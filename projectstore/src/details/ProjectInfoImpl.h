@@ -65,6 +65,8 @@ public:
 
     void toPb(pb_req_t_project& request) const override;
     void fromPb(const pb_prj_t_info& info) override;
+    // Only the fields the record carries; every other column stays.
+    void takeCarriedFields(const pb_prj_t_info& info);
 
     // The row view's message copies stay reachable beside the typed ones.
     using ORMObejctBase::fromPb;
@@ -78,6 +80,10 @@ protected:
     bool sameColumnValue(const QString& column, const QVariant& before, const QVariant& now) const override;
 
 private:
+    // whole: the name, add time, id and floor area are written also when the
+    // record lacks them (empty, the zero date, 0).
+    void takeFields(const pb_prj_t_info& info, bool whole);
+
     std::vector<ProjectMilestone> m_milestones;
     QList<ProjectMember> m_members;
     std::vector<ProjectCalendarInfo> m_calendars;

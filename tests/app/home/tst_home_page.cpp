@@ -284,6 +284,54 @@ TEST_F(HomePageTest, PushedProjectsReplaceTheRecommendationAndTheLastRemovalBrin
     EXPECT_EQ(localIds(), QStringList());
 }
 
+TEST_F(HomePageTest, APushChangesOnlyWhatItCarriesAndNeverBringsBackALeftProject)
+{
+    signIn(QStringLiteral("30008"));
+    pb_prj_t_info full = serverProject("P-1", "一号楼", kMar1, 2, "浙江", "杭州", 7);
+    full.set_f_creater_uin(30008);
+    full.set_f_prj_address("滨江路");
+    full.set_f_float_floor_area(2.5f);
+    Owned<IProjectInfo> stored(createProjectFromPb(full));
+    ASSERT_TRUE(prjLocalStorager().create(stored.get()));
+    storeLocally(QStringLiteral("P-2"), kMar1 + kDay);
+    page->showProjects();
+    const auto row = [this](const char* id) {
+        return sqliteRows(HomeEnvironment::database(m_user),
+                          QStringLiteral("select f_prj_name, f_add_time, f_creater_uin, f_prj_type, f_province, "
+                                         "f_city, f_prj_address, f_floor_area, f_member_count from tb_projects "
+                                         "where project_id = '%1'")
+                              .arg(QLatin1String(id)));
+    };
+    const QStringList before = row("P-1");
+    ASSERT_EQ(before.size(), 1);
+
+    // A change that carries the id and the name only.
+    pb_prj_t_info renamed;
+    renamed.set_f_prj_id("P-1");
+    renamed.set_f_prj_name("一号楼改");
+    ASSERT_TRUE(pushAndWait(projectPush(2, {renamed})));
+    EXPECT_EQ(row("P-1"), QStringList{QString(before.first()).replace(QStringLiteral("一号楼|"), QStringLiteral("一号楼改|"))});
+    EXPECT_EQ(tileIds(), QStringList({"P-2", "P-1"}));
+
+    // A project the user left stays gone, whatever a late push says.
+    ASSERT_TRUE(prjDataStorager().exitProject(QStringLiteral("P-2"), QString()));
+    page->removeProject(QStringLiteral("P-2"));
+    MessageCapture log;
+    ASSERT_TRUE(pushAndWait(projectPush(2, {serverProject("P-2", "二号楼", kMar1)})));
+    EXPECT_EQ(tileIds(), QStringList({"P-1"}));
+    EXPECT_EQ(localIds(), QStringList({"P-1"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("pushed project P-2 was left by the user, left out")));
+
+    // Asking to join it again lets its pushes in again.
+    ASSERT_EQ(sqliteRows(HomeEnvironment::database(m_user),
+                         QStringLiteral("insert into tb_users (f_uin, f_name, f_phone) values ('30008', '我', '138')")),
+              QStringList());
+    ASSERT_TRUE(prjDataStorager().applyJoinProject(QStringLiteral("P-2"), QStringLiteral("再次加入")));
+    ASSERT_TRUE(pushAndWait(projectPush(2, {serverProject("P-2", "二号楼", kMar1)})));
+    EXPECT_EQ(tileIds(), QStringList({"P-2", "P-1"}));
+    EXPECT_EQ(localIds(), QStringList({"P-1", "P-2"}));
+}
+
 TEST_F(HomePageTest, JoiningTheRecommendationOpensItAndItsTileOpensItFromThenOn)
 {
     signIn(QStringLiteral("30006"));
