@@ -58,7 +58,8 @@ protected:
 TEST_F(AmrToWavTest, EachFrameOfOneModeGivesOneBlockOfSamples)
 {
     struct Case { int frames; SpeechMode mode; };
-    const Case cases[] = {{1, Mode122}, {7, Mode122}, {50, Mode122}, {7, Mode475}, {7, Mode795}};
+    // 600 frames go out in several chunks.
+    const Case cases[] = {{1, Mode122}, {7, Mode122}, {50, Mode122}, {600, Mode122}, {7, Mode475}, {7, Mode795}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frames << " frames of mode " << int(c.mode));
         const QByteArray frames = toneFrames(c.frames, c.mode);
@@ -157,6 +158,62 @@ TEST_F(AmrToWavTest, FramesBeyondTheCountingWalkAreAllDecoded)
     const QByteArray wav = convert(amr);
     EXPECT_EQ(wav.size(), 48 + 320 * speech.size());
     EXPECT_EQ(le32(wav, 44), quint32(320 * speech.size()));
+}
+
+TEST_F(AmrToWavTest, AMessageLongerThanAnyVoiceIsRefused)
+{
+    // Half an hour and one frame: refused from its count, before decoding.
+    EXPECT_TRUE(convert(amrFile(toneFrames(1).repeated(int(AmrDecode::MaxFrames) + 1))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("output.wav")));
+
+    // Against a limit of 40 frames; filler frames of another mode put the
+    // counting walk out of step, so only the decoding meets the 41st frame.
+    const QByteArray filler = QByteArray(1, '\x04') + QByteArray(12, '\0');
+    const auto withFillers = [&](int count) {
+        QByteArray frames;
+        for (const QByteArray& frame : toneFrameList(count))
+            frames += frame + filler + filler;
+        return amrFile(frames);
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray amr;
+        int written;  // 0: refused
+    } cases[] = {
+        {"at the limit", toneFile(40), 40},
+        {"one frame more", toneFile(41), 0},
+        {"at the limit, frames outrunning the count", withFillers(40), 40},
+        {"one more, found by the decoding only", withFillers(41), 0},
+    };
+    AmrDecode::Options limited;
+    limited.maxFrames = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(path("input.amr"), c.amr));
+        QFile::remove(path("output.wav"));
+        EXPECT_EQ(convertAmrToWav(path("input.amr"), path("output.wav"), limited), c.written > 0);
+        if (c.written > 0)
+            EXPECT_EQ(readFile(path("output.wav")).size(), 48 + 320 * c.written);
+        else
+            EXPECT_FALSE(QFileInfo::exists(path("output.wav")));
+    }
+    int counted = 0;
+    const QByteArray outrunning = withFillers(41);
+    for (int offset = 6; offset < outrunning.size(); offset += 32)
+        counted += outrunning.at(offset) == outrunning.at(6);
+    EXPECT_LE(counted, 40) << "the fixture must outrun the count";
+}
+
+TEST_F(AmrToWavTest, ACancelledConversionWritesNothing)
+{
+    ASSERT_TRUE(writeFile(path("input.amr"), toneFile(600)));
+    const std::atomic<bool> cancelled{true};
+    AmrDecode::Options options;
+    options.cancelled = &cancelled;
+    EXPECT_FALSE(convertAmrToWav(path("input.amr"), path("output.wav"), options));
+    EXPECT_FALSE(QFileInfo::exists(path("output.wav")));
+    EXPECT_EQ(readFile(path("input.amr")), toneFile(600));
 }
 
 TEST_F(AmrToWavTest, RefusedInputsLeaveTheInputAloneAndWriteNothing)

@@ -4,6 +4,7 @@
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "details/AmrDecode.h"
 #include "details/PlayVoiceLabel.h"
 #include "details/VoiceController.h"
 #include "details/VoiceSound.h"
@@ -20,6 +21,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <QMutex>
+
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -78,6 +82,34 @@ QSet<QString> filesBelow(const QString& folder)
     return files;
 }
 
+// The lines the voice library writes meanwhile.
+class VoiceLog
+{
+public:
+    VoiceLog() { s_previous = qInstallMessageHandler(&VoiceLog::collect); }
+    ~VoiceLog()
+    {
+        qInstallMessageHandler(s_previous);
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+    }
+    bool contains(const QString& text) const
+    {
+        QMutexLocker lock(&s_mutex);
+        return std::any_of(s_lines.begin(), s_lines.end(), [&](const QString& line) { return line.contains(text); });
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines << message;
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+};
+
 class VoicePlayerTest : public ::testing::Test
 {
 protected:
@@ -113,11 +145,11 @@ protected:
 
     // A voice served at key, in a shown widget of its own.
     std::unique_ptr<KXVoice> voiceFor(const QString& key, const QByteArray& content,
-                                      int chunkDelayMs = 0)
+                                      int chunkDelayMs = 0, int chunkSize = 64)
     {
         TestHttpServer::FileRoute route;
         route.content = content;
-        route.chunkSize = 64;
+        route.chunkSize = chunkSize;
         route.chunkDelayMs = chunkDelayMs;
         // The store sees the key percent-encoded, its folders kept.
         server.serveFile("/bucket/" + QUrl::toPercentEncoding(key, "/"), route);
@@ -358,6 +390,23 @@ TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothing)
     if (!sounds.isEmpty())
         FAIL() << "played " << sounds[0]->wavPath.toStdString();
     EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/noext")), toneFile(3));
+}
+
+TEST_F(VoicePlayerTest, AVoiceLongerThanAnyMessagePlaysNothingAndTheNextOnePlays)
+{
+    VoiceLog log;
+    const QByteArray tooLong = amrFile(toneFrames(1).repeated(int(AmrDecode::MaxFrames) + 1));
+    auto voice = voiceFor(QStringLiteral("voice/long.amr"), tooLong, 0, 64 * 1024);
+    click(*voice);
+    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return log.contains(QStringLiteral("at most 30 minutes")); }, 20000));
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(still(*voice));
+    EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/long.wav")));
+
+    auto next = voiceFor(QStringLiteral("voice/next.amr"), toneFile(3));
+    click(*next);
+    ASSERT_TRUE(waitForSounds(1));
+    EXPECT_EQ(QFileInfo(sounds[0]->wavPath).fileName(), QStringLiteral("next.wav"));
 }
 
 TEST_F(VoicePlayerTest, HostileAddressesWriteNothingOutsideThePrivateFolder)

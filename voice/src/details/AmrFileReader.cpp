@@ -1,25 +1,13 @@
 #include "details/AmrFileReader.h"
 
-#include "details/AmrFormat.h"
+#include "details/AmrFrames.h"
 #include "details/WavHeader.h"
 
 #include <QFileInfo>
-#include <QtEndian>
 
-#include <cstring>
-#include <memory>
-#include <vector>
 #include <sys/stat.h>
 
-#include <opencore-amrnb/interf_dec.h>
-
 namespace {
-
-struct DecoderExit
-{
-    void operator()(void* state) const { Decoder_Interface_exit(state); }
-};
-using DecoderState = std::unique_ptr<void, DecoderExit>;
 
 // Whether output names the same file as the open input, by path or by
 // device and inode (links of any kind). Replacing the input while it is
@@ -47,13 +35,6 @@ bool isWritableTarget(const QString& output)
     return S_ISREG(info.st_mode);
 }
 
-void appendSamples(std::vector<char>& out, const short* samples)
-{
-    const size_t offset = out.size();
-    out.resize(offset + WavHeader::BytesPerFrame);
-    qToLittleEndian<qint16>(samples, AmrFormat::SamplesPerFrame, out.data() + offset);
-}
-
 } // namespace
 
 AmrFileReader::~AmrFileReader()
@@ -75,59 +56,6 @@ bool AmrFileReader::open(const QString& path)
         m_size = 0;
         return false;
     }
-    m_position = m_mapped;
-    return true;
-}
-
-bool AmrFileReader::checkHeader()
-{
-    if (!m_mapped || m_size < AmrFormat::MagicSize)
-        return false;
-    if (std::memcmp(m_mapped, AmrFormat::Magic, AmrFormat::MagicSize) != 0) {
-        release();
-        return false;
-    }
-    return true;
-}
-
-// The first frame fixes the frame size and the header byte that every later
-// frame must repeat.
-bool AmrFileReader::readFirstFrame(unsigned char* frame)
-{
-    if (m_size <= AmrFormat::MagicSize)
-        return false;
-    m_headerByte = m_mapped[AmrFormat::MagicSize];
-    m_frameSize = AmrFormat::frameSize(m_headerByte);
-    if (m_frameSize == 0 || m_size - AmrFormat::MagicSize < m_frameSize)
-        return false;
-    std::memcpy(frame, m_mapped + AmrFormat::MagicSize, size_t(m_frameSize));
-    m_position = m_mapped + AmrFormat::MagicSize + m_frameSize;
-    return true;
-}
-
-// Frames met when stepping by the first frame's size; only a first guess of
-// the output's size, as frames of other types put the walk out of step.
-int AmrFileReader::countFrames() const
-{
-    int count = 0;
-    for (qint64 offset = AmrFormat::MagicSize; offset < m_size; offset += m_frameSize) {
-        if (m_mapped[offset] == m_headerByte)
-            ++count;
-    }
-    return count;
-}
-
-// Skips to the next byte equal to the first header byte and copies one frame
-// from there; false when no whole frame is left.
-bool AmrFileReader::nextFrame(unsigned char* frame)
-{
-    const unsigned char* end = m_mapped + m_size;
-    while (m_position < end && *m_position != m_headerByte)
-        ++m_position;
-    if (end - m_position < m_frameSize)
-        return false;
-    std::memcpy(frame, m_position, size_t(m_frameSize));
-    m_position += m_frameSize;
     return true;
 }
 
@@ -137,27 +65,17 @@ void AmrFileReader::release()
         m_file.unmap(const_cast<unsigned char*>(m_mapped));
     m_file.close();
     m_mapped = nullptr;
-    m_position = nullptr;
     m_size = 0;
 }
 
-int AmrFileReader::convert(const QString& amrPath, const QString& wavPath)
+int AmrFileReader::convert(const QString& amrPath, const QString& wavPath, const AmrDecode::Options& options)
 {
     if (!open(amrPath))
         return 0;
-    if (isSameFile(m_file, wavPath) || !isWritableTarget(wavPath) || !checkHeader()) {
-        release();
-        return 0;
-    }
-
-    unsigned char frame[MaxFrameSize] = {};
-    short samples[AmrFormat::SamplesPerFrame] = {};
-    if (!readFirstFrame(frame)) {
-        release();
-        return 0;
-    }
-    DecoderState decoder(Decoder_Interface_init());
-    if (!decoder) {
+    // A message refused before the output is opened leaves whatever is there.
+    const AmrFrames frames(m_mapped, m_size);
+    if (isSameFile(m_file, wavPath) || !isWritableTarget(wavPath) || !frames.valid() ||
+        frames.countFrames() > qint64(options.maxFrames)) {
         release();
         return 0;
     }
@@ -168,33 +86,18 @@ int AmrFileReader::convert(const QString& amrPath, const QString& wavPath)
         return 0;
     }
     bool written = WavHeader::write(output, 0);
-
-    std::vector<char> pcm;
-    pcm.reserve(size_t(qMin<qint64>(countFrames(), WavHeader::MaxFrames)) * WavHeader::BytesPerFrame);
-    Decoder_Interface_Decode(decoder.get(), frame, samples, 0);
-    appendSamples(pcm, samples);
-    quint32 frames = 1;
-
-    // The buffer grows with what the loop finds, which may exceed the count.
-    while (frames < WavHeader::MaxFrames) {
-        std::memset(frame, 0, sizeof frame);
-        std::memset(samples, 0, sizeof samples);
-        if (!nextFrame(frame))
-            break;
-        Decoder_Interface_Decode(decoder.get(), frame, samples, 0);
-        appendSamples(pcm, samples);
-        ++frames;
-    }
-    decoder.reset();
+    const quint32 count = AmrDecode::decode(m_mapped, m_size, options, [&](const char* samples, int bytes) {
+        written = written && output.write(samples, bytes) == bytes;
+        return written;
+    });
     release();
 
-    written = written && output.write(pcm.data(), qint64(pcm.size())) == qint64(pcm.size());
-    written = written && output.seek(0) && WavHeader::write(output, frames);
+    written = written && count > 0 && output.seek(0) && WavHeader::write(output, count);
     written = written && output.flush();
     output.close();
     if (!written || output.error() != QFileDevice::NoError) {
         QFile::remove(wavPath);
         return 0;
     }
-    return int(frames);
+    return int(count);
 }

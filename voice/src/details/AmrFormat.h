@@ -7,6 +7,9 @@ namespace AmrFormat {
 constexpr char Magic[] = "#!AMR\n";
 constexpr int MagicSize = 6;
 
+// The largest frame, header byte included.
+constexpr int MaxFrameSize = 32;
+
 // 20 ms of speech: 160 samples at 8000 Hz.
 constexpr int SamplesPerFrame = 160;
 constexpr int SampleRate = 8000;

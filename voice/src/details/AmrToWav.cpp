@@ -2,8 +2,8 @@
 
 #include "details/AmrFileReader.h"
 
-bool convertAmrToWav(const QString& amrPath, const QString& wavPath)
+bool convertAmrToWav(const QString& amrPath, const QString& wavPath, const AmrDecode::Options& options)
 {
     AmrFileReader reader;
-    return reader.convert(amrPath, wavPath) != 0;
+    return reader.convert(amrPath, wavPath, options) != 0;
 }

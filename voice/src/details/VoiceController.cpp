@@ -77,6 +77,7 @@ VoiceController::VoiceController()
     : m_timer(new QTimer)
     , m_service(createCloudFileService(QString(), QString()))
 {
+    m_converter.setMaxThreadCount(1);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &VoiceController::stateRead);
     // When the program leaves its event loop nothing may go on sounding or
@@ -90,6 +91,7 @@ VoiceController::~VoiceController()
     // Widgets are gone by now: nobody is told.
     m_owner = nullptr;
     stop();
+    m_converter.waitForDone();  // cancelled: ends within one chunk
     if (m_service)
         m_service->release();
     delete m_timer;
@@ -126,6 +128,10 @@ void VoiceController::stop()
         m_download = nullptr;
         download->cancel(); // its report comes as a late one
     }
+    if (m_conversion) {
+        m_conversion->store(true);
+        m_conversion.reset(); // its result comes as a late one
+    }
 }
 
 bool VoiceController::isPlaying(const VoiceControllerSink* owner) const
@@ -153,16 +159,39 @@ void VoiceController::downloadFinished(VoiceDownload* download, int code)
         qCDebug(lcVoice) << "voice download failed, code" << code << m_path;
         return;
     }
-    startSound(m_path);
+    startConversion(m_path);
 }
 
-void VoiceController::startSound(const QString& amrPath)
+void VoiceController::startConversion(const QString& amrPath)
 {
+    const Cancel conversion = std::make_shared<std::atomic<bool>>(false);
+    m_conversion = conversion;
     const QString wavPath = wavPathFor(amrPath);
-    if (!convertAmrToWav(amrPath, wavPath)) {
-        qCDebug(lcVoice) << "voice message is not AMR-NB audio:" << amrPath;
+    m_converter.start(QRunnable::create([this, conversion, amrPath, wavPath] {
+        AmrDecode::Options options;
+        options.cancelled = conversion.get();
+        const bool converted = convertAmrToWav(amrPath, wavPath, options);
+        // The controller waits for this thread before it goes, so it is there.
+        QMetaObject::invokeMethod(
+            this, [this, conversion, wavPath, converted] { conversionFinished(conversion, wavPath, converted); },
+            Qt::QueuedConnection);
+    }));
+}
+
+void VoiceController::conversionFinished(const Cancel& conversion, const QString& wavPath, bool converted)
+{
+    if (conversion != m_conversion)
+        return; // stopped or replaced: never the current voice
+    m_conversion.reset();
+    if (!converted) {
+        qCDebug(lcVoice) << "voice message is not AMR-NB audio of at most 30 minutes:" << m_path;
         return;
     }
+    startSound(wavPath);
+}
+
+void VoiceController::startSound(const QString& wavPath)
+{
     m_sound = VoiceSounds::play(wavPath);
     m_timer->start();
     if (m_owner)

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 class ICloudDocService;
@@ -11,9 +13,12 @@ class VoiceControllerSink;
 class VoiceDownload;
 class VoiceSound;
 
-// The one voice of the process: its download, its sound and the timer that
-// notices its end. The owner is the widget that started it; it is told when
-// the voice starts and stops. Runs on the user-interface thread only.
+// The one voice of the process: its download, its conversion, its sound and
+// the timer that notices its end. The owner is the widget that started it; it
+// is told when the voice starts and stops. Runs on the user-interface thread,
+// except the conversion into WAV, which runs on a thread of its own (one
+// conversion at a time, so two never write one file) and ends early when the
+// voice is stopped or replaced.
 class VoiceController : public QObject
 {
     Q_OBJECT
@@ -26,7 +31,8 @@ public:
     // Stops what plays or loads, then downloads url into the user's private
     // temporary folder for owner, converts it and plays it.
     void play(const QString& url, VoiceControllerSink* owner);
-    // Stops the sound (telling its owner) and cancels a running download.
+    // Stops the sound (telling its owner) and cancels a running download or
+    // conversion.
     void stop();
     // Whether owner's voice sounds now.
     bool isPlaying(const VoiceControllerSink* owner) const;
@@ -44,8 +50,12 @@ private:
     ~VoiceController() override;
     static void shutDown();
 
+    using Cancel = std::shared_ptr<std::atomic<bool>>;
+
     void downloadFinished(VoiceDownload* download, int code);
-    void startSound(const QString& amrPath);
+    void startConversion(const QString& amrPath);
+    void conversionFinished(const Cancel& conversion, const QString& wavPath, bool converted);
+    void startSound(const QString& wavPath);
 
     VoiceControllerSink* m_owner = nullptr;
     QTimer* m_timer;
@@ -53,4 +63,6 @@ private:
     std::unique_ptr<VoiceSound> m_sound;
     ICloudDocService* m_service;
     VoiceDownload* m_download = nullptr; // the one download followed
+    Cancel m_conversion;                  // the one conversion followed
+    QThreadPool m_converter;              // one thread: conversions run in turn
 };
