@@ -39,6 +39,8 @@ signals:
     void newMsgNum(int num);
 
 public slots:
+    // Selects that page in the page bar, which shows it: the bar and the list
+    // are always on the same page.
     void onGotoPage(int pageIdx);
     void onGroupMsgNum(int msgNum);
 

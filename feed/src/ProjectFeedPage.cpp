@@ -14,7 +14,8 @@ ProjectFeedPage::ProjectFeedPage(bool, QWidget* parent)
 {
     connect(m_scrollArea, &DynScrollArea::newMsgNum, this, &ProjectFeedPage::newMsgNum);
     connect(m_scrollArea, &DynScrollArea::groupMsgNum, this, &ProjectFeedPage::onGroupMsgNum);
-    connect(m_navigation, &PageNavigateWdt::pageChanged, this, &ProjectFeedPage::onGotoPage);
+    // Every page shown is one the bar selected.
+    connect(m_navigation, &PageNavigateWdt::pageChanged, m_scrollArea, &PageViewScrollArea::showPage);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,8 +38,10 @@ KexonInformation* ProjectFeedPage::infoInterface()
 
 void ProjectFeedPage::setProjUserId(const QString& projId, const QString& userId)
 {
-    if (m_scrollArea->setProjUserId(projId, userId))
+    if (m_scrollArea->setProjUserId(projId, userId)) {
         m_navigation->reset();
+        m_scrollArea->forgetPage();
+    }
 }
 
 QString ProjectFeedPage::getProjId() const
@@ -69,7 +72,7 @@ void ProjectFeedPage::fetchMoreDynData(bool first, bool backward)
 
 void ProjectFeedPage::onGotoPage(int pageIdx)
 {
-    m_scrollArea->showPage(pageIdx);
+    m_navigation->onGotoPage(pageIdx);
 }
 
 void ProjectFeedPage::onGroupMsgNum(int msgNum)

@@ -127,7 +127,7 @@ TEST(FeedNavigation, TheGoToBoxTakesPagesFromOne)
     {
         const char* typed;
         int page;
-    } cases[] = {{"0", 0}, {"", 0}, {"7", 7}, {"20", 20}};
+    } cases[] = {{"0", 0}, {"", 0}, {"7", 7}, {"20", 20}, {"999", 20}}; // past the end: the last page
     for (const auto& c : cases) {
         changed.clear();
         box->edit()->setText(QString::fromLatin1(c.typed));
@@ -137,6 +137,8 @@ TEST(FeedNavigation, TheGoToBoxTakesPagesFromOne)
         } else {
             ASSERT_EQ(changed.count(), 1) << c.typed;
             EXPECT_EQ(changed.first().first().toInt(), c.page);
+            EXPECT_EQ(navigation.currentPage(), c.page) << c.typed;
+            EXPECT_EQ(selectedButton(navigation), QString::number(c.page)) << c.typed;
             EXPECT_EQ(box->edit()->text(), QString::fromLatin1(c.typed)) << "the box keeps its text";
         }
     }
@@ -329,6 +331,47 @@ TEST_F(FeedViewTest, APushReloadsTheCurrentPageAndOnPageOneClearsTheCount)
 
     page.goTop();
     EXPECT_EQ(page.navigation()->currentPage(), 1) << "no new records: nothing changes";
+}
+
+TEST_F(FeedViewTest, TheBarAndTheListAreAlwaysOnTheSamePage)
+{
+    FeedTestEnvironment::setGroup(90);
+    ProjectFeedPage page(true);
+    page.resize(900, 700);
+    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
+    ASSERT_TRUE(waitUntil([&] { return page.navigation()->pageCount() == 3; }));
+    auto* list = page.scrollArea()->findChild<DynamicPage*>();
+    page.fetchMoreDynData(true, true);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 30; }));
+    PageNavigateWdt* bar = page.navigation();
+    auto onPage = [&](int number, const char* top) {
+        return waitUntil([&] {
+            return bar->currentPage() == number && selectedButton(*bar) == QString::number(number)
+                   && page.scrollArea()->currentPage() == number && !list->entries().isEmpty()
+                   && summaryOf(list->entries().first()) == QString::fromUtf8(top);
+        });
+    };
+
+    bar->pageButtons().at(1)->click();
+    ASSERT_TRUE(onPage(2, "第60条动态"));
+    // The host asks for page 1 when it finds the list empty (a tab shown
+    // again): the bar follows.
+    page.onGotoPage(1);
+    ASSERT_TRUE(onPage(1, "第90条动态"));
+    EXPECT_FALSE(bar->previousButton()->isEnabled());
+    bar->nextButton()->click();
+    EXPECT_TRUE(onPage(2, "第60条动态")) << "Next goes to page 2, not past it";
+
+    // A page past the end, typed into the go-to box, is the last one.
+    bar->gotoFrame()->edit()->setText(QStringLiteral("999"));
+    bar->gotoFrame()->button()->click();
+    EXPECT_TRUE(onPage(3, "第30条动态"));
+    EXPECT_FALSE(bar->nextButton()->isEnabled());
+
+    // Another feed starts again on page 1, the bar and the list alike.
+    page.setProjUserId(QStringLiteral("p-other"), feedsamples::kUserId);
+    EXPECT_EQ(bar->currentPage(), 1);
+    EXPECT_EQ(page.scrollArea()->currentPage(), 1);
 }
 
 TEST_F(FeedViewTest, TheEndlessViewLoadsOlderRecordsAtItsBottomAndWithTheWheel)

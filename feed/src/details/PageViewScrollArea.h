@@ -13,6 +13,8 @@ public:
 
     void showPage(int page);
     int currentPage() const { return m_currentPage; }
+    // Page 1 again, shown when asked for (another feed was bound).
+    void forgetPage() { m_currentPage = 1; }
 
 public slots:
     void goTop() override;
