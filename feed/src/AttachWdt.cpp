@@ -1,5 +1,7 @@
 #include "details/AttachWdt.h"
 
+#include "details/FeedText.h"
+
 #include "KexonInformation.h"
 #include "ProjectFeedPage.h"
 #include "VQButton.h"
@@ -32,7 +34,8 @@ void AttachWdt::initContent()
     if (!name.isEmpty()) {
         m_nameLabel = new VQLabel(QStringLiteral("AttachWdt_Name"), this);
         m_nameLabel->setTextFormat(Qt::PlainText);
-        m_nameLabel->setText(name);
+        m_nameLabel->setWordWrap(true);
+        m_nameLabel->setText(FeedText::shown(name));
         addContentWidget(m_nameLabel);
     }
     m_sizeLabel = new VQLabel(QStringLiteral("AttachWdt_Info"), this);

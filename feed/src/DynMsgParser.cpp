@@ -1,5 +1,6 @@
 #include "details/DynMsgParser.h"
 
+#include "details/FeedText.h"
 #include "details/FeedValueTables.h"
 #include "details/ProjectInfoText.h"
 #include "details/SDynData.h"
@@ -281,7 +282,7 @@ SDynData* DynMsgParser::invitationRecord(const pb_im_t_msg_item& item) const
         return record;
     record->content = invited + names.at(0) + QStringLiteral("、") + names.at(1) + QStringLiteral("、") + names.at(2)
         + QStringLiteral("等") + QString::number(names.size()) + QStringLiteral("人") + joined;
-    record->data.insert(QStringLiteral("text"), QStringLiteral("新加入成员： ") + namesText.toHtmlEscaped());
+    record->data.insert(QStringLiteral("text"), QStringLiteral("新加入成员： ") + FeedText::shown(namesText).toHtmlEscaped());
     return record;
 }
 

@@ -31,6 +31,11 @@ DynamicPage::DynamicPage(QWidget* parent)
     m_outer->addStretch(1);
 }
 
+QSize DynamicPage::minimumSizeHint() const
+{
+    return QSize(0, QFrame::minimumSizeHint().height());
+}
+
 void DynamicPage::setCurrentUserId(const QString& userId)
 {
     SummaryInfoWdt::setCurrentUserId(userId);

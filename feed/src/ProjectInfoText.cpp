@@ -1,5 +1,6 @@
 #include "details/ProjectInfoText.h"
 
+#include "details/FeedText.h"
 #include "details/FeedValueTables.h"
 
 #include "pb_hxr.pb.h"
@@ -22,7 +23,7 @@ public:
     {
         if (value.isEmpty())
             return;
-        m_text += QStringLiteral("<p style = 'margin:10px'>") + label + value.toHtmlEscaped() + QStringLiteral("</p>");
+        m_text += QStringLiteral("<p style = 'margin:10px'>") + label + FeedText::shown(value).toHtmlEscaped() + QStringLiteral("</p>");
     }
     QString text() const { return m_text; }
 

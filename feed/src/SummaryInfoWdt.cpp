@@ -1,6 +1,7 @@
 #include "details/SummaryInfoWdt.h"
 
 #include "details/FeedLog.h"
+#include "details/FeedText.h"
 #include "details/SingleDynamicWdt.h"
 
 #include "ICloudDocService.h"
@@ -130,7 +131,7 @@ void SummaryInfoWdt::setUserName(const QString& name)
         m_nameLabel = new VQLabel(QStringLiteral("SummaryInfoWdt_UserName"), this);
         m_nameLabel->setTextFormat(Qt::PlainText);
     }
-    m_nameLabel->setText(name);
+    m_nameLabel->setText(FeedText::shown(name));
 }
 
 void SummaryInfoWdt::setUserJob(const QString& job)
@@ -158,7 +159,7 @@ void SummaryInfoWdt::setSummary(const QString& text)
         m_summaryLabel->setWordWrap(true);
         m_summaryLabel->setScaledContents(true);
     }
-    m_summaryLabel->setText(text);
+    m_summaryLabel->setText(FeedText::shown(text));
 }
 
 void SummaryInfoWdt::setTime(const QDateTime& time)

@@ -1,5 +1,7 @@
 #include "details/TaskInfoLayout.h"
 
+#include "details/FeedText.h"
+
 #include "VQLabel.h"
 
 #include <QLabel>
@@ -29,7 +31,7 @@ TaskInfoLayout::~TaskInfoLayout()
 
 void TaskInfoLayout::setText(const QString& text)
 {
-    m_text->setText(text);
+    m_text->setText(FeedText::shown(text));
 }
 
 void TaskInfoLayout::setIcon(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "details/DynDataController.h"
 #include "details/FeedAttachments.h"
+#include "details/FeedText.h"
 #include "details/FeedValueTables.h"
 #include "details/TaskInfoLayout.h"
 #include "details/VoiceLayout.h"
@@ -65,7 +66,7 @@ void TaskInfoWdt::initContent()
         m_descLabel = new VQLabel(QStringLiteral("TaskInfoWdt_Desc"), this);
         m_descLabel->setTextFormat(Qt::PlainText);
         m_descLabel->setWordWrap(true);
-        m_descLabel->setText(description);
+        m_descLabel->setText(FeedText::shown(description));
         addContentWidget(m_descLabel);
     }
 

@@ -1,6 +1,7 @@
 #include "details/TaskReportWdt.h"
 
 #include "details/FeedAttachments.h"
+#include "details/FeedText.h"
 #include "details/VoiceLayout.h"
 
 #include "KexonInformation.h"
@@ -50,7 +51,7 @@ void TaskReportWdt::initContent()
         m_reportText = new VQLabel(QStringLiteral("TaskReportWdt_Text"), this);
         m_reportText->setTextFormat(Qt::PlainText);
         m_reportText->setWordWrap(true);
-        m_reportText->setText(content);
+        m_reportText->setText(FeedText::shown(content));
     }
     contentLayout()->setContentsMargins(0, 0, 0, 0);
     contentLayout()->setSpacing(0);
@@ -86,7 +87,8 @@ void TaskReportWdt::initContent()
         } else {
             m_taskDescLabel = new VQLabel(QStringLiteral("TaskReportWdt_TaskDescLbl"), this);
             m_taskDescLabel->setTextFormat(Qt::PlainText);
-            m_taskDescLabel->setText(tr("Come from task ") + taskDesc);
+            m_taskDescLabel->setWordWrap(true);
+            m_taskDescLabel->setText(tr("Come from task ") + FeedText::shown(taskDesc));
             m_taskDescLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             m_taskDescLabel->setMargin(20);
         }

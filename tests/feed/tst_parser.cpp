@@ -2,6 +2,7 @@
 // project record type gives, the fields they carry, and the text the server
 // controls arriving escaped wherever it becomes rich text.
 #include "details/DynMsgParser.h"
+#include "details/FeedText.h"
 #include "details/FeedValueTables.h"
 #include "details/SDynData.h"
 
@@ -396,6 +397,33 @@ TEST(FeedParser, SampleReplyAndPushesAllParse)
         ASSERT_TRUE(feedsamples::load(QStringLiteral("pushes/%1.txt").arg(push), message));
         EXPECT_EQ(parse(parser, message).size(), 1u) << push;
     }
+}
+
+TEST(FeedText, RunsWithoutABreakPointBreakAnywhereAndLongTextsAreCut)
+{
+    const QChar zw(0x200B);
+    // Thirty characters with a break opportunity between each two.
+    auto broken = [zw](const QString& character) {
+        return QStringList(QVector<QString>(30, character).toList()).join(zw);
+    };
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"words stay as they are", QStringLiteral("周五前完成脚手架检查, see report-2025 (v2)"),
+         QStringLiteral("周五前完成脚手架检查, see report-2025 (v2)")},
+        {"a short run stays whole", QString(24, QLatin1Char('X')), QString(24, QLatin1Char('X'))},
+        {"a long run breaks between its characters", QString(30, QLatin1Char('X')) + QStringLiteral(" 完成"),
+         broken(QStringLiteral("X")) + QStringLiteral(" 完成")},
+        {"emoji break by themselves", QStringLiteral("😀").repeated(30), QStringLiteral("😀").repeated(30)},
+        {"never inside a character of two units", QStringLiteral("𝐀").repeated(30), broken(QStringLiteral("𝐀"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FeedText::shown(c.text), c.shown) << c.name;
+
+    const QString shown = FeedText::shown(QString(200000, QLatin1Char('X')));
+    EXPECT_EQ(QString(shown).remove(zw), QString(FeedText::kMaxCharacters, QLatin1Char('X')) + QStringLiteral("..."));
 }
 
 TEST(FeedRecords, OperateKindsAndCounterparts)

@@ -11,6 +11,7 @@
 #include "details/PageViewScrollArea.h"
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
+#include "details/SummaryInfoWdt.h"
 
 #include "AppLoaders.h"
 #include "LocalClock.h"
@@ -22,6 +23,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -40,7 +42,9 @@ fake::Reply sample(const char* file)
     return fake::Reply::message(message);
 }
 
-TEST(FeedScreenshots, OneEntryOfEachKind)
+// The shipped style sheet and Chinese texts, a fixed "now", and the sample
+// project's page served by the backend.
+void useShippedLooksAndSamplePage()
 {
     const TempProgramFolder& folder = FeedTestEnvironment::folder();
     ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
@@ -57,6 +61,12 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
             return sample("514.txt");
         return fake::Reply::code(0);
     });
+}
+
+TEST(FeedScreenshots, OneEntryOfEachKind)
+{
+    useShippedLooksAndSamplePage();
+    fake::FakeBackend& backend = FeedTestEnvironment::backend();
     const QList<QColor> faces{QColor(0x4a, 0x90, 0xd9), QColor(0xe0, 0x7b, 0x39), QColor(0x3d, 0xa8, 0x6b),
                               QColor(0x9b, 0x59, 0xb6)};
     FeedTestEnvironment::routes().serve("@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(100, 100, faces.at(0))));
@@ -115,6 +125,121 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     EXPECT_EQ(gotoEdit->mapTo(&page, QPoint(gotoEdit->width(), 0)).x(), gotoButton->mapTo(&page, QPoint(0, 0)).x());
     list->resize(list->width(), list->sizeHint().height());
     ASSERT_TRUE(list->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_entries.png")));
+    LocalClock::setSource({});
+}
+
+// What a label reads, without the invisible break opportunities.
+QString readText(const QLabel* label)
+{
+    return label->text().remove(QChar(0x200B));
+}
+
+// The share of a rectangle of the picture that is not white.
+double notWhite(const QImage& picture, const QRect& area)
+{
+    int marked = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x, ++all) {
+            if (picture.pixelColor(x, y) != QColor(Qt::white))
+                ++marked;
+        }
+    }
+    return all ? double(marked) / all : 0.0;
+}
+
+SDynData* unbreakableRecord(int type, int letters, int minutesAgo)
+{
+    auto* record = new SDynData(type);
+    record->senderId = QStringLiteral("10003");
+    record->senderName = QStringLiteral("李监理");
+    record->jobType = QStringLiteral("其他");
+    record->time = QDateTime(QDate(2025, 12, 13), QTime(10, 0)).addSecs(-60 * minutesAgo);
+    const QString xs(letters, QLatin1Char('X'));
+    if (type == SDynData::Task) {
+        record->content = QStringLiteral("发布了任务");
+        record->data = {{"taskid", "t-xx"}, {"desc", xs}, {"type", "验收项"}, {"location", xs},
+                        {"people", "王工"}, {"time", "截止时间 2025-12-20 17:00"}};
+    } else {
+        record->content = xs;
+    }
+    return record;
+}
+
+// A text with no break point (a key held down, a long number) used to widen
+// every entry of the page past the view; one of 200,000 characters blanked
+// the whole page.
+TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
+{
+    useShippedLooksAndSamplePage();
+    ProjectFeedPage page(true);
+    page.resize(1100, 900);
+    page.show();
+    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
+    page.fetchMoreDynData(true, true);
+    auto* list = page.scrollArea()->findChild<DynamicPage*>();
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 12; }));
+
+    DynDataController* controller = page.scrollArea()->dynDataCtrler();
+    controller->addDynData(unbreakableRecord(SDynData::Text, 5000, 1));
+    controller->addDynData(unbreakableRecord(SDynData::Task, 5000, 2));
+    controller->addDynData(unbreakableRecord(SDynData::Text, 200000, 3));
+    page.onGotoPage(1);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 15; }));
+    feedtest::settle(800);
+
+    ASSERT_TRUE(page.grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_unbreakable_text.png")));
+    QWidget* view = page.scrollArea()->viewport();
+    EXPECT_LE(list->width(), view->width()) << "the page is no wider than the view";
+    const QImage shown = page.grab().toImage().copy(QRect(view->mapTo(&page, QPoint(0, 0)), view->size()));
+    for (const SingleDynamicWdt* entry : list->entries()) {
+        const QString summary = readText(entry->header()->findChild<QLabel*>(QStringLiteral("SummaryInfoWdt_Summary")));
+        const std::string which = summary.left(20).toStdString();
+        const QRect inList(entry->mapTo(list, QPoint(0, 0)), entry->size());
+        EXPECT_LE(inList.right(), list->width() - 1) << which;
+        // The time and the corner button stay inside the entry.
+        for (const QWidget* part : entry->findChildren<QWidget*>()) {
+            const bool corner = part->objectName() == QLatin1String("SummaryInfoWdt_JobTime")
+                                || qobject_cast<const QPushButton*>(part);
+            if (!corner || !part->isVisibleTo(entry))
+                continue;
+            const QRect inEntry(part->mapTo(entry, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(entry->rect().contains(inEntry)) << which << " " << qPrintable(part->objectName());
+        }
+        // Every entry in sight shows its avatar in its top left corner,
+        // drawn, not left white.
+        const auto* avatar = entry->header()->findChild<QWidget*>(QStringLiteral("SummaryInfoWdt_headerLbl"));
+        ASSERT_NE(avatar, nullptr);
+        const QPoint entryInView = entry->mapTo(view, QPoint(0, 0));
+        if (entryInView.y() < 0 || entryInView.y() + 130 > view->height())
+            continue;
+        const QRect inView(avatar->mapTo(view, QPoint(0, 0)), avatar->size());
+        EXPECT_TRUE(QRect(entryInView, QSize(150, 130)).contains(inView)) << which;
+        EXPECT_GT(notWhite(shown, inView.intersected(view->rect())), 0.3) << which;
+    }
+
+    // The long texts wrap inside their entry; the longest is cut with "...".
+    QStringList cut;
+    const QLabel* description = nullptr;
+    for (const SingleDynamicWdt* entry : list->entries()) {
+        const QString summary = readText(entry->header()->findChild<QLabel*>(QStringLiteral("SummaryInfoWdt_Summary")));
+        if (summary.startsWith(QStringLiteral("XXX")))
+            cut << summary;
+        if (const auto* label = entry->findChild<QLabel*>(QStringLiteral("TaskInfoWdt_Desc"))) {
+            if (readText(label).startsWith(QStringLiteral("XXX")))
+                description = label;
+        }
+    }
+    ASSERT_EQ(cut.size(), 2);
+    for (const QString& text : cut) {
+        EXPECT_EQ(text.size(), 1003);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("X..."))) << text.right(10).toStdString();
+    }
+    ASSERT_NE(description, nullptr);
+    const QWidget* task = description->parentWidget();
+    EXPECT_LE(description->geometry().right(), task->width() - 1);
+    EXPECT_GT(description->height(), 10 * description->fontMetrics().height()) << "many lines, not one wide one";
+
     LocalClock::setSource({});
 }
 

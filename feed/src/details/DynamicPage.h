@@ -37,6 +37,11 @@ public:
     const QList<SingleDynamicWdt*>& entries() const { return m_entries; }
     int pooledCount() const { return m_pool.size(); }
 
+    // The list takes the width of the view it is shown in and asks for no
+    // more (the feed does not scroll sideways): an entry that cannot fit is
+    // squeezed inside it, and never widens the others.
+    QSize minimumSizeHint() const override;
+
 signals:
     void userInfoChanged(QString uid, QString name);
 
