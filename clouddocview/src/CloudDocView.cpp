@@ -20,6 +20,7 @@
 #include "VQButton.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +39,59 @@ enum Column { NameColumn, SizeColumn, CreatorColumn, TimeColumn, ColumnCount };
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The transfer-list button's label, one character a line.
 const QString kTransferListLabel = QStringLiteral("\r\n文\r\n件\r\n传\r\n输\r\n列\r\n表");
+// The icon list: 66-pixel icons over names cut to two lines of 100 pixels.
+constexpr int kListIconSide = 66;
+constexpr int kListNameWidth = 100;
+constexpr int kListNameLines = 2;
+// Around the name: the item's padding and the view's text margins.
+constexpr int kListItemRoom = 24;
+
+// The lines a name takes in the icon list, wrapped as the view wraps it: at
+// word boundaries first, so that a name cut to fit two lines of its width by
+// length alone may still take three.
+int iconListLines(const QString& name, const QFont& font)
+{
+    QTextLayout layout(name, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+        line.setLineWidth(kListNameWidth);
+    layout.endLayout();
+    return lines;
+}
+
+// A name for the icon list that the view shows whole: cut as every file name
+// is, then a character shorter while the view would need more lines for it,
+// since the view cuts a name that does not fit once more, in its middle
+// ("site-report-…5...pdf").
+QString iconListName(const QString& name, const QWidget* list)
+{
+    QString shown = elideFileName(name, list, kListNameWidth, kListNameLines);
+    if (shown == name || iconListLines(shown, list->font()) <= kListNameLines)
+        return shown;
+    const QString tail = QStringLiteral("...") + QFileInfo(name).suffix();
+    for (QString head = shown.left(shown.size() - tail.size()); !head.isEmpty();) {
+        head = leftWholeCharacters(head, head.size() - 1);
+        shown = head + tail;
+        if (iconListLines(shown, list->font()) <= kListNameLines)
+            break;
+    }
+    return shown;
+}
+
+// Every item of the icon list has one cell, with room for its icon and two
+// lines of its name. Left to itself the view measured a name on one line and
+// drew it in a narrower item, where it cut even a short name a second time
+// ("施......").
+QSize iconListItemSize(const QWidget* list)
+{
+    const QFontMetrics metrics(list->font());
+    return QSize(kListNameWidth + kListItemRoom,
+                 kListIconSide + kListNameLines * metrics.lineSpacing() + kListItemRoom);
+}
 
 QString nameWithoutExtension(const QString& name)
 {
@@ -359,9 +414,11 @@ void CloudDocView::addListWidgetItem(const DVNFileInfo& record, int row)
     listWidget->insertItem(row, item);
     m_listItems.append(item);
     item->setData(Qt::UserRole, record.fileId);
-    item->setText(elideFileName(record.name, listWidget, 100, 2));
+    listWidget->ensurePolished(); // the style sheet's font measures the name
+    item->setText(iconListName(record.name, listWidget));
+    item->setSizeHint(iconListItemSize(listWidget));
     item->setIcon(fileTypeIconTable::instance().icon(QStringLiteral("%1_Shape").arg(record.name)));
-    listWidget->setIconSize(QSize(66, 66));
+    listWidget->setIconSize(QSize(kListIconSide, kListIconSide));
 }
 
 void CloudDocView::addFileInfo(const DVNFileInfo& record)

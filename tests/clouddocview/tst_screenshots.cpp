@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <cstdio>
 
@@ -124,6 +127,69 @@ TEST_F(Screenshots, ListView)
     QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
     browser.list()->item(1)->setSelected(true);
     save(browser.host, QStringLiteral("clouddocview_list"));
+}
+
+// The height the item's text takes, wrapped as the view wraps it, against the
+// height of its text's rectangle in the item; the view cuts a text that
+// does not fit once more, in its middle.
+QPair<int, int> textHeightAndRoom(QListWidget* list, QListWidgetItem* item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.rect = list->visualItemRect(item);
+    option.decorationSize = list->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignCenter;
+    option.features = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDisplay
+                      | QStyleOptionViewItem::HasDecoration;
+    option.text = item->text();
+    option.icon = item->icon();
+    const QRect room = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list) + 1;
+    QTextLayout layout(option.text, option.font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width() - 2 * margin);
+        height += line.height();
+    }
+    layout.endLayout();
+    return qMakePair(qCeil(height), room.height());
+}
+
+// A short name was cut to "施......" by the view while longer ones were whole:
+// the view laid the name out on one line and drew it in an item too narrow
+// for it.
+TEST_F(Screenshots, TheIconListShowsEveryNameItWasGiven)
+{
+    const QList<CloudFile> files{
+        entry("三号楼基础施工图.pdf", 1024, "张技术", "", 1714521600),
+        entry("塔吊安全检查表.xlsx", 1024, "陈安全", "", 1714521600),
+        entry("施工进度计划.docx", 1024, "王工", "", 1714521600),
+        entry("基坑现场.jpg", 1024, "刘队长", "", 1714521600),
+        entry("施工日志", 1024, "王工", "", 1714521600),
+        entry("一号楼结构施工图-第三版-修订稿-终版.dwg", 1024, "王工", "", 1714521600),
+        entry("site-report-2025-march-final-version.pdf", 1024, "王工", "", 1714521600),
+    };
+    BrowserHost browser;
+    browser.host->resize(1100, 640);
+    ASSERT_TRUE(browser.open("project-names", files));
+    QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
+    save(browser.host, QStringLiteral("clouddocview_list_names"));
+    QListWidget* list = browser.list();
+    ASSERT_EQ(list->count(), files.size());
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        const QPair<int, int> text = textHeightAndRoom(list, item);
+        EXPECT_LE(text.first, text.second) << qPrintable(item->text());
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(item))) << qPrintable(item->text());
+    }
 }
 
 // The main program holds the browser as a page of a tab widget with its tabs
