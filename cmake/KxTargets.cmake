@@ -55,3 +55,60 @@ function(kx_library_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_link_libraries(${target} PUBLIC KXShared)
 endfunction()
+
+# kx_add_fuzzers(LABEL <folder> TARGETS <names...>)
+# The libFuzzer targets of fuzz/<folder>/: they need clang (the main build uses
+# g++), so fuzz/<folder>/project is built as a project of its own with clang++
+# when it is present, into <build>/fuzz/<folder>/bin, with each target's seed
+# inputs in <build>/fuzz/<folder>/seeds/<name>. ctest gives each target a short,
+# bounded run under the folder's label, from its seeds; a long run is e.g.
+#   build/fuzz/<folder>/bin/<name> -max_total_time=600 corpus/ build/fuzz/<folder>/seeds/<name>
+function(kx_add_fuzzers)
+  cmake_parse_arguments(F "" "LABEL" "TARGETS" ${ARGN})
+  find_program(KX_CLANGXX NAMES clang++ clang++-14)
+  if(NOT KX_CLANGXX)
+    message(STATUS "fuzz/${F_LABEL}: clang++ not found, fuzz targets skipped")
+    return()
+  endif()
+
+  include(ExternalProject)
+  set(fuzz_bin "${CMAKE_CURRENT_BINARY_DIR}/bin")
+  set(seeds "${CMAKE_CURRENT_BINARY_DIR}/seeds")
+  set(byproducts)
+  foreach(target IN LISTS F_TARGETS)
+    list(APPEND byproducts "${fuzz_bin}/${target}")
+    file(MAKE_DIRECTORY "${seeds}/${target}")
+  endforeach()
+  ExternalProject_Add(${F_LABEL}_fuzzers
+    SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/project"
+    BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}/project"
+    CMAKE_ARGS
+      "-DCMAKE_CXX_COMPILER=${KX_CLANGXX}"
+      "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
+      "-DCMAKE_BUILD_TYPE=RelWithDebInfo"
+      "-DKX_SOURCE_ROOT=${PROJECT_SOURCE_DIR}"
+      "-DKX_FUZZ_BIN=${fuzz_bin}"
+      "-DKX_FUZZ_SEEDS=${seeds}"
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${byproducts})
+
+  if(KX_BUILD_TESTS)
+    # The targets are built with the address sanitizer in every build.
+    kx_test_environment(environment offscreen)
+    if(NOT KX_SANITIZE)
+      list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+    endif()
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/work")
+    foreach(target IN LISTS F_TARGETS)
+      # New inputs go to the work folder's corpus, never among the seeds.
+      file(MAKE_DIRECTORY "${work}/${target}")
+      add_test(NAME ${target}
+        COMMAND "${fuzz_bin}/${target}" -max_total_time=4 -timeout=5 -rss_limit_mb=1024
+                "-artifact_prefix=${work}/${target}-" "${work}/${target}" "${seeds}/${target}"
+        WORKING_DIRECTORY "${work}")
+      set_tests_properties(${target} PROPERTIES LABELS ${F_LABEL} TIMEOUT 60
+        ENVIRONMENT "${environment}")
+    endforeach()
+  endif()
+endfunction()

@@ -1,18 +1,18 @@
 // Reply and push bodies into pb_clt_t_user, plain and through the decipher, as
 // the client takes them.
+#include "FuzzInput.h"
 #include "HXRClient.h"
 #include "details/FrameCodec.h"
 
-#include <QtGlobal>
-
-#include <cstdint>
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzInput::silenceQtMessages();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const QByteArray key("0123456789abcdef");
-    static const bool quiet = (qSetMessagePattern(QString()), qInstallMessageHandler(
-                                   [](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
-    (void)quiet;
     const QByteArray body(reinterpret_cast<const char*>(data), int(size));
     for (std::uint32_t check : {hxr::kPlainBodyCheck, 0u}) {
         __HXRNetArg arg;

@@ -95,6 +95,14 @@ private:
 // The program folder followed by "/config/".
 QString configDirPath();
 
+// The object of a configuration file's text; text that is no JSON object gives
+// an empty object.
+QJsonObject configObject(const QByteArray& text);
+
+// Applies the keys of the local file "config" to info, each one missing or
+// malformed at its default.
+void applyClientConfig(const QJsonObject& object, ClientConfigInfo& info);
+
 // Reads folder + "config" into info; false when the file cannot be opened
 // (info is then untouched). A file without a valid JSON object resets every
 // value to its default.

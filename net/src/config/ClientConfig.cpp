@@ -50,16 +50,14 @@ QString textOr(const QJsonValue& value, const QString& fallback = QString())
     return value.isString() ? value.toString() : fallback;
 }
 
-// Reads a whole file as a JSON object; false when the file cannot be opened.
-// Text that is no JSON object gives an empty object.
+// Reads a whole file as a JSON object (configObject()); false when the file
+// cannot be opened.
 bool readObject(const QString& path, QJsonObject& object)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    file.close();
-    object = document.isObject() ? document.object() : QJsonObject();
+    object = configObject(file.readAll());
     return true;
 }
 
@@ -83,6 +81,12 @@ QString defaultApi2Address()
 QString configDirPath()
 {
     return ProgramFolder::path() + QStringLiteral("/config/");
+}
+
+QJsonObject configObject(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    return document.isObject() ? document.object() : QJsonObject();
 }
 
 ServerConfig ServerConfig::forTransport()
@@ -146,6 +150,12 @@ bool loadClientConfigFile(const QString& folder, ClientConfigInfo& info)
     QJsonObject object;
     if (!readObject(folder + QStringLiteral("config"), object))
         return false;
+    applyClientConfig(object, info);
+    return true;
+}
+
+void applyClientConfig(const QJsonObject& object, ClientConfigInfo& info)
+{
     const ClientConfigInfo defaults;
     info.channel = numberOr(object.value(QStringLiteral("channel")), defaults.channel);
     info.version = decimalTextOr(object.value(QStringLiteral("version")), defaults.version);
@@ -167,7 +177,6 @@ bool loadClientConfigFile(const QString& folder, ClientConfigInfo& info)
     if (!start.isUndefined() && !goodStart)
         qCWarning(lcConfig) << "config: bad value of check_start (a whole number from 0 to 4294967295 is "
                                "expected); the default is used";
-    return true;
 }
 
 bool loadClientConfig(ClientConfigInfo& info)

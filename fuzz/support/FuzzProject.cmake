@@ -1,0 +1,95 @@
+# Shared by every fuzz/<folder>/project/CMakeLists.txt, which kx_add_fuzzers()
+# builds with clang++: the compiler settings, the fuzzer and sanitizer flags,
+# and the helpers that make a folder's targets from the few sources they need.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core)
+# As in the main build: Qt messages carry their source position.
+add_compile_definitions(QT_MESSAGELOGCONTEXT)
+
+set(root "${KX_SOURCE_ROOT}")
+set(kx_fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fPIC)
+
+# kx_fuzz_messages(<var>): generates the backend message schema and sets <var>
+# to its sources.
+function(kx_fuzz_messages var)
+  find_package(Protobuf REQUIRED)
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  file(MAKE_DIRECTORY "${generated}")
+  add_custom_command(
+    OUTPUT "${generated}/pb_hxr.pb.cc" "${generated}/pb_hxr_req.pb.cc"
+           "${generated}/pb_hxr.pb.h" "${generated}/pb_hxr_req.pb.h"
+    COMMAND protobuf::protoc "--cpp_out=${generated}" -I "${root}/messages" pb_hxr.proto pb_hxr_req.proto
+    DEPENDS "${root}/messages/pb_hxr.proto" "${root}/messages/pb_hxr_req.proto"
+    VERBATIM)
+  add_library(kx_fuzz_messages STATIC "${generated}/pb_hxr.pb.cc" "${generated}/pb_hxr_req.pb.cc")
+  target_include_directories(kx_fuzz_messages PUBLIC "${generated}")
+  target_compile_options(kx_fuzz_messages PUBLIC ${kx_fuzz_flags})
+  target_link_libraries(kx_fuzz_messages PUBLIC protobuf::libprotobuf)
+  set(${var} kx_fuzz_messages PARENT_SCOPE)
+endfunction()
+
+# kx_fuzz_code(<name> SOURCES <files...> [INCLUDES <folders...>] [LIBS <targets...>]):
+# a static library of the product's sources that the targets drive, compiled
+# with the fuzzer's flags. The shared headers (app/src/include) and the fuzz
+# support headers are always on the include path.
+function(kx_fuzz_code name)
+  cmake_parse_arguments(C "" "" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${C_SOURCES})
+  target_include_directories(${name} PUBLIC ${C_INCLUDES} "${root}/app/src/include" "${root}/fuzz/support")
+  target_compile_options(${name} PUBLIC ${kx_fuzz_flags})
+  target_link_libraries(${name} PUBLIC Qt5::Core ${C_LIBS})
+endfunction()
+
+# kx_fuzz_target(<name> LIBS <targets...>): the target made of ../<name>.cpp,
+# written into the folder the outer build runs it from.
+function(kx_fuzz_target name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/../${name}.cpp")
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  target_link_options(${name} PRIVATE ${kx_fuzz_flags})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KX_FUZZ_BIN}")
+endfunction()
+
+# kx_fuzz_seeds(<target> [FILES <files or folders...>] [MESSAGES <files...>]):
+# the target's seed inputs, copied into the folder its runs start from: FILES
+# as they are (every file of a folder), MESSAGES encoded from the fake
+# backend's text form (a pb_clt_t_user in protobuf text format). The code
+# under test reads its input through libraries built without coverage (Qt,
+# libxml2, protobuf), so a run finds well-formed input only from seeds.
+function(kx_fuzz_seeds target)
+  cmake_parse_arguments(S "" "" "FILES;MESSAGES" ${ARGN})
+  set(folder "${KX_FUZZ_SEEDS}/${target}")
+  foreach(item IN LISTS S_FILES)
+    if(IS_DIRECTORY "${item}")
+      file(GLOB files LIST_DIRECTORIES false "${item}/*")
+    else()
+      set(files "${item}")
+    endif()
+    foreach(file IN LISTS files)
+      get_filename_component(name "${file}" NAME)
+      configure_file("${file}" "${folder}/${name}" COPYONLY)
+    endforeach()
+  endforeach()
+  set(encoded)
+  if(S_MESSAGES)
+    find_package(Protobuf REQUIRED)
+  endif()
+  foreach(file IN LISTS S_MESSAGES)
+    get_filename_component(name "${file}" NAME_WE)
+    get_filename_component(parent "${file}" DIRECTORY)
+    get_filename_component(parent "${parent}" NAME)
+    set(out "${folder}/${parent}_${name}.bin")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND sh -c "\"$1\" --encode=pb_clt_t_user -I \"$2\" pb_hxr.proto < \"$3\" > \"$4\""
+              encode "$<TARGET_FILE:protobuf::protoc>" "${root}/messages" "${file}" "${out}"
+      DEPENDS "${file}" "${root}/messages/pb_hxr.proto"
+      VERBATIM)
+    list(APPEND encoded "${out}")
+  endforeach()
+  if(encoded)
+    add_custom_target(${target}_seeds ALL DEPENDS ${encoded})
+  endif()
+endfunction()

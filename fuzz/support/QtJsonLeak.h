@@ -1,0 +1,17 @@
+#pragma once
+
+// For a target whose input goes through Qt's JSON parser. The parser loses
+// the earlier value of a key that an object repeats ({"a":[1],"a":2}), inside
+// the library alone; that leak is left out by the parser's frame. Qt is built
+// without frame pointers, so only full stacks reach that frame. Include in one
+// source of the target.
+
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QJsonDocument::fromJson\n";
+}
