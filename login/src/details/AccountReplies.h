@@ -24,3 +24,15 @@ struct AccountReplyV2
 
     static AccountReplyV2 fromJson(const QJsonObject& object);
 };
+
+// The reply of the sign-in: accepted only with a user id, a positive whole
+// number that a JSON number carries exactly. An empty object (no reply came)
+// reads as not accepted, code 0.
+struct SignInReply
+{
+    bool accepted = false;
+    qint64 userId = 0; // 0 when the reply names none
+    int code = 0;      // read only when the reply refuses the sign-in
+
+    static SignInReply fromJson(const QJsonObject& object);
+};
