@@ -8,10 +8,7 @@
 #include "DVNHttp.h"
 #include "RequestParams.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
-
-#include <algorithm>
 
 namespace {
 
@@ -221,15 +218,5 @@ bool PrjRemoteStorage::searchProjects(const QString& keyword, QList<IProjectInfo
     params.put(QStringLiteral("keyword"), keyword);
     params.put(QStringLiteral("type"), 0);
     DVNHttp http;
-    const QJsonObject reply = http.getAsJson(m_apiBase + QStringLiteral("search/project"), params);
-    if (!reply.value(QLatin1String("success")).toBool())
-        return false;
-    const QJsonObject data = reply.value(QLatin1String("data")).toObject();
-    const QJsonArray projects = data.value(QLatin1String("projectList")).toArray();
-    // The server's count is a hint only: never room for more than arrived.
-    const int hint = std::clamp(data.value(QLatin1String("count")).toInt(), 0, int(projects.size()));
-    out.reserve(out.size() + hint);
-    for (const QJsonValue& entry : projects)
-        out.append(projectFromSearchResult(entry.toObject()));
-    return true;
+    return projectsFromSearchReply(http.getAsJson(m_apiBase + QStringLiteral("search/project"), params), out);
 }

@@ -8,8 +8,10 @@
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
 
+#include <QJsonArray>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -409,6 +411,20 @@ IProjectInfo* projectFromSearchResult(const QJsonObject& result)
     project->setFenbaoDanwei(result.value(QLatin1String("fFenBaoDanWei")).toString());
     project->setMemberCount(result.value(QLatin1String("fMemberCount")).toInt());
     return project;
+}
+
+bool projectsFromSearchReply(const QJsonObject& reply, QList<IProjectInfo*>& out)
+{
+    if (!reply.value(QLatin1String("success")).toBool())
+        return false;
+    const QJsonObject data = reply.value(QLatin1String("data")).toObject();
+    const QJsonArray projects = data.value(QLatin1String("projectList")).toArray();
+    // The server's count is a hint only: never room for more than arrived.
+    const int hint = std::clamp(data.value(QLatin1String("count")).toInt(), 0, int(projects.size()));
+    out.reserve(out.size() + hint);
+    for (const QJsonValue& entry : projects)
+        out.append(projectFromSearchResult(entry.toObject()));
+    return true;
 }
 
 IProjectInfo* createNewProject(const QString& creatorUin)

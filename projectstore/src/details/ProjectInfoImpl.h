@@ -95,3 +95,8 @@ IProjectInfo* newProjectRecord();
 // A new project from one element of the HTTP search's "projectList": every key
 // is written, present or not ("" or 0 when absent).
 IProjectInfo* projectFromSearchResult(const QJsonObject& result);
+
+// The projects of a reply of the HTTP search, {"success": true, "data":
+// {"count": n, "projectList": [...]}}, appended to out (the caller releases
+// them); false, with nothing appended, when the reply is no success.
+bool projectsFromSearchReply(const QJsonObject& reply, QList<IProjectInfo*>& out);
