@@ -1,6 +1,7 @@
 #include "PropertyConfig.h"
 
 #include "ProgramFolder.h"
+#include "details/OptionListText.h"
 
 #include <QFile>
 #include <QHash>
@@ -16,22 +17,28 @@ QString listPath(const QString& name)
     return QStringLiteral("%1/resources/combox/%2").arg(ProgramFolder::path(), name);
 }
 
-// The file's entries in file order. A piece without a colon (an empty object,
-// the piece after a trailing comma) carries no entry and is skipped.
+// The file's entries in file order; none when it cannot be read.
 void readEntries(const QString& name, Entries& entries)
 {
     QFile file(listPath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
+    if (file.open(QIODevice::ReadOnly))
+        readOptionList(file.readAll(), entries);
+}
+
+} // namespace
+
+// A piece without a colon (an empty object, the piece after a trailing comma)
+// carries no entry and is skipped.
+void readOptionList(QByteArray text, Entries& entries)
+{
+    const int nul = text.indexOf('\0');
     if (nul >= 0)
-        bytes.truncate(nul);
+        text.truncate(nul);
 
     static const QRegularExpression layout(QStringLiteral("{| |\r|\n|}|\t"));
-    const QString text = QString::fromUtf8(bytes).remove(layout);
+    const QString plain = QString::fromUtf8(text).remove(layout);
     const QChar quote(QLatin1Char('"'));
-    for (const QString& piece : text.split(QLatin1Char(','))) {
+    for (const QString& piece : plain.split(QLatin1Char(','))) {
         const QStringList parts = piece.split(QLatin1Char(':'));
         if (parts.size() < 2)
             continue;
@@ -42,8 +49,6 @@ void readEntries(const QString& name, Entries& entries)
         entries.emplace_back(value, display);
     }
 }
-
-} // namespace
 
 // The table answers in constant time whatever the list's length: a value is
 // an integer or a string, each kind in its own hash, pointing at the text of
