@@ -4,6 +4,9 @@
 #include "ProgramFolder.h"
 #include "QSettingsWrapper.h"
 
+#include <QSet>
+#include <QStringList>
+
 namespace {
 
 const QString kCount = QStringLiteral("main/count");
@@ -111,9 +114,17 @@ void writeFileInfo(QSettingsWrapper& settings, const QString& group, const FileI
 void readTransferList(const QSettings& settings, QVector<FileInfo>& list)
 {
     const int count = qBound(0, settings.value(kCount, 0).toInt(), kMaxRecords);
-    list.resize(count);
-    for (int i = 0; i < count; ++i)
-        readFileInfo(settings, groupName(i), list[i]);
+    const QStringList groups = settings.childGroups();
+    const QSet<QString> stored(groups.cbegin(), groups.cend());
+    list.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString group = groupName(i);
+        if (!stored.contains(group))
+            continue;
+        FileInfo info;
+        readFileInfo(settings, group, info);
+        list.append(info);
+    }
 }
 
 void writeTransferList(QSettingsWrapper& settings, const QVector<FileInfo>& list)

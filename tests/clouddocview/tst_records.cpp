@@ -97,16 +97,15 @@ TEST_F(ListFileTest, RecordsComeBackWholeAndInOrder)
 TEST_F(ListFileTest, MissingKeysTakeTheirDefaults)
 {
     ASSERT_TRUE(folder.writeFile("UserData/7/cloudFileList",
-                                 "[main]\ncount=2\n\n[fileInfo0]\nid=only-an-id\nstatus=0\n"
+                                 "[main]\ncount=1\n\n[fileInfo0]\nid=only-an-id\nstatus=0\n"
                                  "fileSize=4294967296\n"));
     const QVector<FileInfo> back = read("7");
-    ASSERT_EQ(back.size(), 2);
+    ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back[0].id, "only-an-id");
     EXPECT_EQ(back[0].fileSize, Q_INT64_C(4294967296));
     EXPECT_EQ(int(back[0].fileOperator), 0);
     EXPECT_EQ(int(back[0].transStatus), 0);
     EXPECT_TRUE(back[0].savePath.isEmpty());
-    expectSame(back[1], FileInfo()); // counted, but no group at all
 }
 
 TEST_F(ListFileTest, AShorterListLeavesOldGroupsThatReadersIgnore)
@@ -121,14 +120,28 @@ TEST_F(ListFileTest, AShorterListLeavesOldGroupsThatReadersIgnore)
     expectSame(back[2], fullRecord(8));
 }
 
-TEST_F(ListFileTest, NoFileAndDamagedCountsGiveShortLists)
+TEST_F(ListFileTest, DamagedCountsListOnlyTheStoredRecords)
 {
     EXPECT_TRUE(read("nobody").isEmpty());
-    ASSERT_TRUE(folder.writeFile("UserData/9/cloudFileList", "[main]\ncount=-3\n"));
-    EXPECT_TRUE(read("9").isEmpty());
-    // A count no list reaches is not taken at its word.
-    ASSERT_TRUE(folder.writeFile("UserData/10/cloudFileList", "[main]\ncount=2000000000\n"));
-    EXPECT_LE(read("10").size(), 100000);
+    const struct {
+        const char* user;
+        const char* text;
+        QStringList ids;
+    } cases[] = {
+        {"9", "[main]\ncount=-3\n[fileInfo0]\nid=a\n", {}},
+        {"10", "[main]\ncount=2000000000\n", {}},
+        // A count of a hundred thousand over two records once gave as many
+        // empty rows, read one by one at sign-in.
+        {"11", "[main]\ncount=100000\n[fileInfo0]\nid=a\n[fileInfo7]\nid=b\n", {"a", "b"}},
+        {"12", "[main]\ncount=2\n[fileInfo1]\nid=b\n[fileInfo2]\nid=c\n", {"b"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("UserData/%1/cloudFileList").arg(c.user), c.text));
+        const QVector<FileInfo> back = read(c.user);
+        ASSERT_EQ(back.size(), c.ids.size()) << c.text;
+        for (int i = 0; i < back.size(); ++i)
+            EXPECT_EQ(back[i].id, c.ids[i]) << c.text;
+    }
 }
 
 TEST_F(ListFileTest, UserIdsThatAreNotOneFolderNameOpenNothing)

@@ -12,7 +12,8 @@ class QSettingsWrapper;
 
 // The per-user transfer list "<program folder>/UserData/<user>/cloudFileList"
 // (INI): "main/count", then one group "fileInfo<i>" per record in list order.
-// Groups beyond the count, left by a longer list, are ignored.
+// Groups beyond the count, left by a longer list, are ignored, and so are
+// counted records without a group: a damaged count adds no empty rows.
 
 // The user's list file, or null when userId is not a single folder name (it
 // becomes a folder of the path).
