@@ -21,7 +21,7 @@ struct Date {
 };
 
 // The unit of one arrow step; any other value steps by a day.
-enum DateProperty { YearStep = 1, MonthStep = 2, DayStep = 3 };
+enum DateProperty : int { YearStep = 1, MonthStep = 2, DayStep = 3 };
 
 // A date field with two small arrows beside it that move the date by one year,
 // month or day and then emit updateDate(). Editing the date in the field
