@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures. Standard library only; run it again after
-changing a colour or a shape:
+"""Draws the program's pictures and those the pages share from the shell kit.
+Standard library only; run it again after changing a colour or a shape:
 
-    python3 app/resources/draw_pictures.py app/resources/images
+    python3 app/resources/draw_pictures.py
+
+The program's own (logo, tip, tray icon, title bar) go to app/resources/images,
+the shared ones (default avatar, arrows, today, add file) to
+shellkit/resources/images.
 
 - logo.png (128 x 128): a blue tile with rounded corners, and on it a white
   building under a roof line;
@@ -232,23 +236,27 @@ def png(width, height, rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    for name, width, height, shape in (("logo.png", LOGO, LOGO, logo_shape),
-                                       ("update_tip.png", TIP_W, TIP_H, tip_shape),
-                                       ("tray_icon.png", TRAY, TRAY, tray_shape),
-                                       ("title_mask.png", MASK, MASK, mask_shape),
-                                       ("default_header.png", HEADER, HEADER, header_shape),
-                                       ("maximize.png", BUTTON, BUTTON, maximize_shape),
-                                       ("restore.png", BUTTON, BUTTON, restore_shape),
-                                       ("setup.png", BUTTON, BUTTON, setup_shape),
-                                       ("down.png", ARROW, ARROW, down_shape),
-                                       ("up.png", ARROW, ARROW, up_shape),
-                                       ("today.png", TODAY, TODAY, today_shape),
-                                       ("add_file.png", ADD, ADD, add_file_shape)):
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(png(width, height, draw(width, height, shape)))
+PROGRAM = (("logo.png", LOGO, LOGO, logo_shape),
+           ("update_tip.png", TIP_W, TIP_H, tip_shape),
+           ("tray_icon.png", TRAY, TRAY, tray_shape),
+           ("title_mask.png", MASK, MASK, mask_shape),
+           ("maximize.png", BUTTON, BUTTON, maximize_shape),
+           ("restore.png", BUTTON, BUTTON, restore_shape),
+           ("setup.png", BUTTON, BUTTON, setup_shape))
+SHARED = (("default_header.png", HEADER, HEADER, header_shape),
+          ("down.png", ARROW, ARROW, down_shape),
+          ("up.png", ARROW, ARROW, up_shape),
+          ("today.png", TODAY, TODAY, today_shape),
+          ("add_file.png", ADD, ADD, add_file_shape))
 
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    for folder, pictures in ((os.path.join(root, "app", "resources", "images"), PROGRAM),
+                             (os.path.join(root, "shellkit", "resources", "images"), SHARED)):
+        for name, width, height, shape in pictures:
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(png(width, height, draw(width, height, shape)))
 
 if __name__ == "__main__":
     main()

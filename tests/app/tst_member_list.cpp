@@ -5,7 +5,7 @@
 #include "MemberJobEditFrm.h"
 #include "MemberListFrm.h"
 #include "MemberScrollArea.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "Project/ProjectDurationDlg.h"
 #include "ComboBoxFrm.h"
 #include "DynamicComboxItemValueWidget.h"

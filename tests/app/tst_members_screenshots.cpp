@@ -13,7 +13,7 @@
 #include "SelectAvatar.h"
 #include "Project/JobListDlg.h"
 #include "Project/KXContactListDlg.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "Project/ManagerPrjMemberDlg.h"
 #include "Project/ProjectDurationDlg.h"
 #include "Session/UserSession.h"

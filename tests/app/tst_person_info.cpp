@@ -13,7 +13,7 @@
 #include "PersonInfo/PersonDialogs.h"
 #include "PersonInfo/PersonInfo.h"
 #include "PictureFunctions.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "Session/UserSession.h"
 #include "ShellPages.h"
 #include "DataDefine.h"

@@ -11,7 +11,7 @@
 #include "DynamicComboxItemValueWidget.h"
 #include "Project/ChangeCreatorDlg.h"
 #include "Project/JoinProjectDlg.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "Project/SelectMemberDlg.h"
 #include "Session/UserSession.h"
 #include "Settings/SettingsDialog.h"

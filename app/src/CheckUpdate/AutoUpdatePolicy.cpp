@@ -5,7 +5,7 @@
 #include "ClientConfig.h"
 #include "DVNHttp.h"
 #include "UpdatePackage.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QFileInfo>
 

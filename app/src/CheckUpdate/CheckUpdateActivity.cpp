@@ -5,7 +5,7 @@
 #include "ProgramFolder.h"
 #include "UpdatePackage.h"
 #include "WarningMsgBox.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QDir>
 #include <QFile>

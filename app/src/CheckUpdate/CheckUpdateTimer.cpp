@@ -6,7 +6,7 @@
 #include "CheckUpdate/TipUpdatePolicy.h"
 #include "DVNLogin.h"
 #include "Session/UserSession.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 CheckUpdateTimer::CheckUpdateTimer(int intervalMs)
 {

@@ -1,7 +1,7 @@
 #include "CheckUpdate/PackageDownload.h"
 
 #include "DVNHttp.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 std::shared_ptr<PackageDownload> PackageDownload::start(DVNHttp& http, const QString& url, const QString& path)
 {

@@ -1,7 +1,7 @@
 #include "CheckUpdate/TipUpdateWidget.h"
 
 #include "CheckUpdate/CheckUpdateActivity.h"
-#include "details/ShellResources.h"
+#include "details/ProgramResources.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ QPointer<TipUpdateWidget>& theTip()
 TipUpdateWidget::TipUpdateWidget(QWidget* parent)
     : VQLabel(QStringLiteral("TipUpdateWidget"), parent)
 {
-    initShellResources();
+    initProgramResources();
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("发现新版本，点击更新"));
     hide();

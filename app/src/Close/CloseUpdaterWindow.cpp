@@ -2,7 +2,7 @@
 
 #include "RunningInstance.h"
 #include "SingleInstanceNames.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QElapsedTimer>
 #include <QThread>

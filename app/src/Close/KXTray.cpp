@@ -1,7 +1,7 @@
 #include "Close/KXTray.h"
 
 #include "CloseActivity.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QAction>
 #include <QIcon>

@@ -3,7 +3,7 @@
 #include "ICloudDocService.h"
 #include "VQButton.h"
 #include "VQLabel.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QDate>
 #include <QFile>

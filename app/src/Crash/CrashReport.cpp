@@ -6,8 +6,8 @@
 #include "ProgramFolder.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
-#include "details/AppLog.h"
-#include "details/ShellResources.h"
+#include "AppLog.h"
+#include "details/ProgramResources.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -48,7 +48,7 @@ QString crashReportFile(const QString& name)
 
 std::unique_ptr<VQStaticDialog> createBugReport(const QString& reportFile)
 {
-    initShellResources();
+    initProgramResources();
     auto host = std::make_unique<VQStaticDialog>(nullptr);
     host->setTitleTxt(QStringLiteral("啊哦，崩溃了"));
     auto* report = new BugReportDialog(host.get());

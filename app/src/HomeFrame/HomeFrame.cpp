@@ -4,8 +4,8 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "HomeFrame/SearchProjectWidget.h"
 #include "HomeFrame/ShowNormalProjectState.h"
-#include "details/AppLog.h"
-#include "details/ShellResources.h"
+#include "AppLog.h"
+#include "details/ProgramResources.h"
 
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"
@@ -28,7 +28,7 @@ HomeFrame::HomeFrame(QWidget* parent)
     : QFrame(parent)
     , JSAble(QStringLiteral("Home/HomeFrame.js"), this)
 {
-    initShellResources();
+    initProgramResources();
     auto* layout = new VNsNmLayout;
     const int spacing = scriptRunner().globalProperty(QStringLiteral("searchBoxSpacing")).toInt32();
 

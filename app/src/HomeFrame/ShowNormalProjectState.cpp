@@ -2,7 +2,7 @@
 
 #include "HomeFrame/ExampleProjectDisplayState.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"

@@ -20,7 +20,7 @@
 #include "UserInfoCache.h"
 #include "UserLoginConfigInfo.h"
 #include "VNsNmLayout.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "PersonInfo/PersonInfoResources.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Members/MemberItem.h"
+#include "MemberItem.h"
 #include "VQDialog.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "LineEditFrm.h"
 #include "LocalEventReport.h"
 #include "OMessageBox.h"
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 #include "Project/ProjectDurationDlg.h"
 #include "Project/ProjectFormWidth.h"
 #include "Project/RecommendLineEdit.h"

@@ -16,7 +16,7 @@
 #include "Project/ProjectViewDlg.h"
 #include "ProjectStoragers.h"
 #include "VQButton.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QHash>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "ProjectStoragers.h"
 #include "Session/UserSession.h"
 #include "VNsNmLayout.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Settings/AutorunSetting.h"
 
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QCoreApplication>
 #include <QDir>

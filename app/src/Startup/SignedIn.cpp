@@ -8,7 +8,7 @@
 #include "Project/ProjectDialogs.h"
 #include "ProjectFrame/ProjectPage.h"
 #include "Task/TaskPage.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
 {

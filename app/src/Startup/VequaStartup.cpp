@@ -10,8 +10,8 @@
 #include "Session/UIStyle.h"
 #include "Session/UserSession.h"
 #include "Startup/AppLogging.h"
-#include "details/AppLog.h"
-#include "details/ShellResources.h"
+#include "AppLog.h"
+#include "details/ProgramResources.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -62,7 +62,7 @@ int runVequa(int& argc, char** argv)
     if (application.isRunning())
         return 0;
     ApplicationInstance instance(&application);
-    initShellResources();
+    initProgramResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/png/Resources/logo.png")));
     installCrashReport(QCoreApplication::applicationFilePath());
     initLogging();

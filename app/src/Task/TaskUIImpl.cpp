@@ -7,7 +7,7 @@
 #include "Task/TaskStorager.h"
 #include "Task/TaskUiConfig.h"
 #include "Task/ViewTaskDlg.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include "ComboxItemValueWidget.h"
 #include "ContactBook.h"

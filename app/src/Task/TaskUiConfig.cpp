@@ -1,6 +1,6 @@
 #include "Task/TaskUiConfig.h"
 
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include "FolderNames.h"
 #include "ProgramFolder.h"

@@ -1,7 +1,7 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include "IProjectInfo.h"
 #include "VQLabel.h"

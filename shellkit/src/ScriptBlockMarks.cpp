@@ -1,4 +1,4 @@
-#include "helper/ScriptBlockMarks.h"
+#include "details/ScriptBlockMarks.h"
 
 #include <QSet>
 #include <QVector>

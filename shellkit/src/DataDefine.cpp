@@ -1,7 +1,7 @@
 #include "DataDefine.h"
 
-#include "DataDefine/LocationTable.h"
-#include "details/ShellResources.h"
+#include "details/LocationTable.h"
+#include "ShellResources.h"
 
 namespace {
 

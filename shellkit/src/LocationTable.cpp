@@ -1,6 +1,6 @@
-#include "DataDefine/LocationTable.h"
+#include "details/LocationTable.h"
 
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QDomDocument>
 #include <QFile>

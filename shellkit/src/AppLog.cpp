@@ -1,3 +1,3 @@
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 Q_LOGGING_CATEGORY(lcApp, "kx.app")

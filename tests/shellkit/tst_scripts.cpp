@@ -1,9 +1,9 @@
 // Layout scripts: what they see of their host, where they may come from, and
 // how long they may run.
 #include "helper/JSAble.h"
-#include "helper/ScriptBlockMarks.h"
+#include "details/ScriptBlockMarks.h"
 #include "helper/QtScriptHelper.h"
-#include "helper/ScriptFiles.h"
+#include "details/ScriptFiles.h"
 
 #include "MessageCapture.h"
 #include "TempProgramFolder.h"

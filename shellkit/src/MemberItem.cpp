@@ -1,4 +1,4 @@
-#include "Members/MemberItem.h"
+#include "MemberItem.h"
 
 #include "ContactRecords.h"
 

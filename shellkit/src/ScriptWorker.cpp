@@ -1,6 +1,6 @@
-#include "helper/ScriptWorker.h"
+#include "details/ScriptWorker.h"
 
-#include "helper/ScriptTimeLimit.h"
+#include "details/ScriptTimeLimit.h"
 
 #include <QScriptEngine>
 

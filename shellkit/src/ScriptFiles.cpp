@@ -1,7 +1,7 @@
-#include "helper/ScriptFiles.h"
+#include "details/ScriptFiles.h"
 
 #include "ProgramFolder.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Project/LocationDlg.h"
+#include "LocationDlg.h"
 
 #include "ComboBoxFrm.h"
 #include "DataDefine.h"

@@ -1,6 +1,6 @@
 // Provinces and cities from the compiled-in file, project types and jobs.
 #include "DataDefine.h"
-#include "DataDefine/LocationTable.h"
+#include "details/LocationTable.h"
 
 #include "MessageCapture.h"
 #include "TempProgramFolder.h"

@@ -1,12 +1,11 @@
-#include "details/ShellResources.h"
+#include "ShellResources.h"
 
 #include <QtGlobal>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void registerShellResources()
 {
-    Q_INIT_RESOURCE(Vequa);
-    Q_INIT_RESOURCE(Home);
+    Q_INIT_RESOURCE(ShellKit);
 }
 
 void initShellResources()

@@ -1,4 +1,4 @@
-#include "ProgramLanguage.h"
+#include "Session/ProgramLanguage.h"
 
 #include "AppLoaders.h"
 

@@ -1,4 +1,4 @@
-#include "helper/ScriptTimeLimit.h"
+#include "details/ScriptTimeLimit.h"
 
 #include <QScriptEngine>
 

@@ -1,10 +1,10 @@
 #include "helper/QtScriptHelper.h"
 
-#include "details/AppLog.h"
-#include "helper/ScriptBlockMarks.h"
-#include "helper/ScriptFiles.h"
-#include "helper/ScriptTimeLimit.h"
-#include "helper/ScriptWorker.h"
+#include "AppLog.h"
+#include "details/ScriptBlockMarks.h"
+#include "details/ScriptFiles.h"
+#include "details/ScriptTimeLimit.h"
+#include "details/ScriptWorker.h"
 
 #include <QFile>
 #include <QTextStream>

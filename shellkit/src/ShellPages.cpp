@@ -2,7 +2,7 @@
 
 #include "ContactRecords.h"
 #include "InformMsgBox.h"
-#include "details/AppLog.h"
+#include "AppLog.h"
 
 namespace ShellPages {
 namespace {

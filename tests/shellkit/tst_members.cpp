@@ -1,5 +1,5 @@
 // Member list entries from address-book contacts, and as project members.
-#include "Members/MemberItem.h"
+#include "MemberItem.h"
 
 #include "ContactRecords.h"
 
