@@ -3,7 +3,7 @@
 // script is lost or moved to another line), and a script that is valid stays
 // valid once marked.
 #include "FuzzInput.h"
-#include "helper/ScriptBlockMarks.h"
+#include "details/ScriptBlockMarks.h"
 
 #include <QScriptEngine>
 
