@@ -69,7 +69,7 @@ TEST(AppLogging, RoutesEveryQtMessageIntoTheLogFiles)
     QDir(folder.filePath("log")).removeRecursively();
 
     // Before the log starts nothing is written to files, and nothing breaks.
-    qtMessageToLog(QtWarningMsg, QMessageLogContext("early.cpp", 1, "f", "kx"), QStringLiteral("before"));
+    qtMessageToLog(QtWarningMsg, QMessageLogContext("early.cpp", 1, "f", "kx"), QStringLiteral("said before the log began"));
 
     initLogging();
     ASSERT_TRUE(QDir(folder.filePath("log")).exists()) << "the log folder is made";
@@ -110,13 +110,13 @@ TEST(AppLogging, RoutesEveryQtMessageIntoTheLogFiles)
     const QByteArray expected = "[" + QByteArray(__FILE__) + " " + QByteArray::number(line) + "]" + QStringLiteral("日志 42").toUtf8();
     const QByteArray written = logFiles(folder.filePath("log"), QStringLiteral("Kexon."));
     EXPECT_TRUE(written.contains(expected)) << written.toStdString();
-    EXPECT_FALSE(written.contains("before"));
+    EXPECT_FALSE(written.contains("said before the log began"));
 
     shutdownLogging();
     // After the shutdown messages go to the standard error stream only.
-    qWarning("after the end");
-    qtMessageToLog(QtDebugMsg, QMessageLogContext("late.cpp", 3, "f", "kx"), QStringLiteral("after"));
-    EXPECT_FALSE(logFiles(folder.filePath("log"), QStringLiteral("Kexon.")).contains("after"));
+    qWarning("said after the log ended");
+    qtMessageToLog(QtDebugMsg, QMessageLogContext("late.cpp", 3, "f", "kx"), QStringLiteral("also said after the log ended"));
+    EXPECT_FALSE(logFiles(folder.filePath("log"), QStringLiteral("Kexon.")).contains("after the log ended"));
 }
 
 } // namespace
