@@ -14,13 +14,18 @@
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +54,38 @@ void searchFinds(const QStringList& names)
                                 .toJson();
     http().setHandler([body](const TestHttpServer::Request&) { return TestHttpServer::Reply::json(body); });
 }
+
+// Notices every opening of one file from now on (inotify).
+class FileOpenWatch
+{
+public:
+    explicit FileOpenWatch(const QString& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileOpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileOpenWatch(const FileOpenWatch&) = delete;
+    FileOpenWatch& operator=(const FileOpenWatch&) = delete;
+
+    bool isWatching() const { return m_fd >= 0; }
+    // Whether the file was opened since the watch began.
+    bool wasOpened() const
+    {
+        alignas(inotify_event) char events[4096];
+        return ::read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd;
+};
 
 LineEditFrm* row(QWidget* dialog, const QString& label)
 {
@@ -264,6 +301,40 @@ TEST_F(NewProjectTest, ASameNameAsksWhateverMarkupTheSearchPutsAroundIt)
         EXPECT_EQ(complete(dialog), QString()) << c.typed;
         EXPECT_EQ(driver.modals, QStringList{"OMessageBox"}) << c.typed;
         EXPECT_TRUE(backend().requests(kCreateProject).isEmpty()) << c.typed;
+    }
+}
+
+// The search's markup is read for its words only: a style sheet or a picture
+// it names is never loaded, so a name cannot make the program read a local
+// file (a device without end, a pipe nobody writes to).
+TEST_F(NewProjectTest, TheSameNameCheckLoadsNothingTheSearchResultNames)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString probe = folder.filePath(QStringLiteral("probe.css"));
+    QFile file(probe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("p {}");
+    file.close();
+    const QString names[] = {
+        QStringLiteral("<style>@import url(%1);</style>滨江花园二期"),
+        QStringLiteral("<span style=\"background-image:url(%1)\">滨江花园二期</span>"),
+    };
+    for (const QString& name : names) {
+        const QString found = name.arg(probe);
+        SCOPED_TRACE(found.toStdString());
+        searchFinds({found});
+        NewProjectDlg dialog(true, nullptr);
+        row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("滨江花园二期"));
+        pickLocation(dialog);
+        driver.answerNext(Answers::reject);
+        driver.modals.clear();
+        FileOpenWatch watch(probe);
+        ASSERT_TRUE(watch.isWatching());
+        EXPECT_EQ(complete(dialog), QString());
+        EXPECT_FALSE(watch.wasOpened());
+        EXPECT_EQ(driver.modals, QStringList{"OMessageBox"}) << "the name is found all the same";
+        EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
     }
 }
 

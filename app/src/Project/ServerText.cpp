@@ -3,13 +3,24 @@
 #include "HighlightText.h"
 
 #include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
+
+// A document that loads nothing the text names. Server text can name any
+// local file as a style sheet or a picture ("@import url(/dev/zero)"), which
+// a plain document reads whole while it parses.
+class TextOnlyDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
 
 // The plain text of html, spaces kept as typed (two spaces stay two).
 QString plainTextOf(const QString& html)
 {
-    QTextDocument document;
+    TextOnlyDocument document;
     document.setHtml(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html));
     return document.toPlainText();
 }
