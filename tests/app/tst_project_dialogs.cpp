@@ -320,6 +320,17 @@ TEST_F(SuggestionsTest, AtMostFiveRowsLongNamesShortenedMarkupShownAsText)
                                    "南京南站 4|4|", "南京南站 5|5|"}));
 }
 
+// A long name is cut by characters: one of two UTF-16 units (an emoji) is
+// kept whole or left out, never cut in half.
+TEST_F(SuggestionsTest, ALongNameIsCutBetweenCharacters)
+{
+    answerSearch({QStringLiteral("南京南站改造工程一二三四😀五"), QStringLiteral("南京南站改造工程一二😀😀")});
+    window.show();
+    QTest::keyClicks(edit, QStringLiteral("nanjin"));
+    EXPECT_EQ(rows(), (QStringList{"南京南站改造工程一二三四😀...|1|<p>南京南站改造工程一二三四😀五</p>",
+                                   "南京南站改造工程一二😀😀|2|"}));
+}
+
 TEST_F(SuggestionsTest, AFailedOrEmptySearchHidesTheList)
 {
     answerSearch({QStringLiteral("南京南站改造工程")});

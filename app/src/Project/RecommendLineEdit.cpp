@@ -1,5 +1,6 @@
 #include "Project/RecommendLineEdit.h"
 
+#include "ElideText.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"
 #include "Project/ProjectViewDlg.h"
@@ -67,8 +68,8 @@ void RecommendLineEdit::suggest(const QString& text)
     m_list->resetItemList();
     for (int i = 0; i < m_results.size() && i < maxSuggestions; ++i) {
         const QString plain = plainServerText(m_results.at(i)->name());
-        if (plain.size() > maxRowLength)
-            m_list->addItem(plain.left(maxRowLength) + QStringLiteral("..."),
+        if (characterCount(plain) > maxRowLength)
+            m_list->addItem(leftCharacters(plain, maxRowLength) + QStringLiteral("..."),
                             Qt::convertFromPlainText(plain, Qt::WhiteSpaceNoWrap), m_results.at(i)->memberCount(), i);
         else
             m_list->addItem(plain, QString(), m_results.at(i)->memberCount(), i);

@@ -29,7 +29,7 @@ public:
 
     static constexpr int minSearchLength = 6;
     static constexpr int maxSuggestions = 5;
-    static constexpr int maxRowLength = 13;
+    static constexpr int maxRowLength = 13; // characters
 
 public slots:
     void onItemClicked(QVariant data);
