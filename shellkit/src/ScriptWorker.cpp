@@ -3,6 +3,7 @@
 #include "details/ScriptTimeLimit.h"
 
 #include <QScriptEngine>
+#include <QStringList>
 
 #include <chrono>
 #include <condition_variable>
@@ -137,11 +138,18 @@ QScriptValue ScriptOutcome::toScriptValue(QScriptEngine& engine) const
     case Value:
         return engine.toScriptValue(value);
     case Error: {
-        // The same kind of error where the engine has one, else a plain Error.
-        QScriptValue constructor = engine.globalObject().property(errorName);
-        if (!constructor.isFunction())
-            constructor = engine.globalObject().property(QStringLiteral("Error"));
-        return constructor.construct(QScriptValueList() << QScriptValue(errorText));
+        // The same kind of error when the name is a standard one. Any other
+        // name (a script may give an error any) makes an Error of that name:
+        // the name never picks another global to construct.
+        static const QStringList kinds = {QStringLiteral("EvalError"),      QStringLiteral("RangeError"),
+                                          QStringLiteral("ReferenceError"), QStringLiteral("SyntaxError"),
+                                          QStringLiteral("TypeError"),      QStringLiteral("URIError")};
+        const QString kind = kinds.contains(errorName) ? errorName : QStringLiteral("Error");
+        QScriptValue error =
+            engine.globalObject().property(kind).construct(QScriptValueList() << QScriptValue(errorText));
+        if (errorName != kind)
+            error.setProperty(QStringLiteral("name"), QScriptValue(errorName));
+        return error;
     }
     }
     return QScriptValue();

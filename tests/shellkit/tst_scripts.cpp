@@ -106,6 +106,23 @@ TEST_F(ScriptTest, TheHostShowsValuesOnlyAndNothingThatReachesItsObjects)
     }
 }
 
+// A call that throws gives an error value of the same name and message,
+// whatever name the script gave it: a name such as "Number" or "Function"
+// never makes the value a number or a function.
+TEST_F(ScriptTest, AThrownErrorComesBackAsAnErrorWhateverItsName)
+{
+    writeScript("throws.js", "({ fail: function (name) { var e = new TypeError('七'); e.name = name; throw e; } })");
+    JSAble able(QStringLiteral("throws.js"), &host);
+    MessageCapture messages;
+    for (const char* name : {"TypeError", "RangeError", "Number", "Function", "Date", ""}) {
+        SCOPED_TRACE(name);
+        const QScriptValue error = able.scriptRunner().call("fail", QScriptValueList() << QScriptValue(name));
+        EXPECT_TRUE(error.isError());
+        EXPECT_EQ(error.property(QStringLiteral("name")).toString(), QLatin1String(name));
+        EXPECT_EQ(error.property(QStringLiteral("message")).toString(), QStringLiteral("七"));
+    }
+}
+
 TEST_F(ScriptTest, UnknownNamesGiveInvalidValuesQuietly)
 {
     writeScript("Home/HomeFrame.js", "var searchBoxSpacing = 12;\nvar scollAreaStyle = \"边框: 无\";\n({})");
