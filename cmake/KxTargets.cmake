@@ -112,3 +112,29 @@ function(kx_add_fuzzers)
     endforeach()
   endif()
 endfunction()
+
+# kx_add_translations(<target> <ts files...>): each "<name>_chinese.ts" becomes
+# the program folder's language/chinese/<name>.qm, where the program loads its
+# translations from, whenever <target> is built. The files are also listed in
+# the global property KX_PROGRAM_TRANSLATIONS for the check of the program's
+# texts.
+find_program(KX_LRELEASE NAMES lrelease-qt5 lrelease HINTS /usr/lib/qt5/bin REQUIRED)
+function(kx_add_translations target)
+  set(qms)
+  foreach(ts IN LISTS ARGN)
+    get_filename_component(ts "${ts}" ABSOLUTE)
+    get_filename_component(name "${ts}" NAME_WE)
+    string(REGEX REPLACE "_chinese$" "" name "${name}")
+    set(qm "${KX_PROGRAM_DIR}/language/chinese/${name}.qm")
+    add_custom_command(
+      OUTPUT "${qm}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${KX_PROGRAM_DIR}/language/chinese"
+      COMMAND "${KX_LRELEASE}" -silent "${ts}" -qm "${qm}"
+      DEPENDS "${ts}"
+      VERBATIM)
+    list(APPEND qms "${qm}")
+    set_property(GLOBAL APPEND PROPERTY KX_PROGRAM_TRANSLATIONS "${ts}")
+  endforeach()
+  add_custom_target(${target}_translations ALL DEPENDS ${qms})
+  add_dependencies(${target} ${target}_translations)
+endfunction()

@@ -268,4 +268,11 @@
         <translation>%1小时前</translation>
     </message>
 </context>
+<context>
+    <name>TaskAddFileDisplayWdt</name>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+</context>
 </TS>

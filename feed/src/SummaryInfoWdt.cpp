@@ -179,6 +179,18 @@ void SummaryInfoWdt::updateTime()
         m_timeLabel->setText(getTimeStr(m_dateTime));
 }
 
+namespace {
+// The texts LocalClock::relativeText translates in this class's context, named
+// here for the translators' tools.
+[[maybe_unused]] const char* const kRelativeTimeTexts[] = {
+    QT_TRANSLATE_NOOP("SummaryInfoWdt", "Invalid time"),
+    QT_TRANSLATE_NOOP("SummaryInfoWdt", "Just now"),
+    QT_TRANSLATE_NOOP("SummaryInfoWdt", "%1 minutes ago"),
+    QT_TRANSLATE_NOOP("SummaryInfoWdt", "%1 hours ago"),
+    QT_TRANSLATE_NOOP("SummaryInfoWdt", "%1 days ago"),
+};
+} // namespace
+
 QString SummaryInfoWdt::getTimeStr(const QDateTime& time)
 {
     return LocalClock::relativeText(time, "SummaryInfoWdt");

@@ -15,6 +15,7 @@
 #include "Calendar/OCalendarView.h"
 #include "Close/KXTray.h"
 #include "MainWindow/Vequa.h"
+#include "Project/ProjectOverviewWdt.h"
 #include "ProjectFrame/PrjContent/PrjContent.h"
 #include "ProjectFrame/PrjMainFrameImpl.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
@@ -36,6 +37,7 @@
 #include "SampleStandIns.h"
 #include "Screenshots.h"
 #include "Settings/SettingsDialog.h"
+#include "TextFit.h"
 #include "TitleBar/VQTitlebar.h"
 
 #include "CloudDocView.h"
@@ -467,6 +469,8 @@ void startScript()
              ASSERT_NE(area, nullptr);
              EXPECT_TRUE(area->text().startsWith(QStringLiteral("5.20"))) << area->text().toStdString();
              save(mainWindow(), "overview");
+             EXPECT_EQ(TextFit::englishIn(content()->findChild<ProjectOverviewWdt*>()), QStringList())
+                 << "the overview reads in Chinese";
              content()->tabWidget()->setCurrentIndex(TaskTab);
          }},
         {"this week's tasks", [] { return taskPage() && !taskPage()->calendar()->placedNotes().isEmpty(); },
@@ -609,7 +613,7 @@ void startScript()
              QWidget* top = topFeedEntry(content()->findChild<ProjectFeedPage*>());
              auto* from = top->findChild<QLabel*>(QStringLiteral("TaskReportWdt_TaskDescLbl"));
              ASSERT_NE(from, nullptr);
-             EXPECT_EQ(from->text(), QStringLiteral("Come from task ") + kTaskText);
+             EXPECT_EQ(from->text(), QStringLiteral("来自任务：") + kTaskText);
              EXPECT_NE(top->findChild<FileDisplayWdt*>(), nullptr) << "the document's tile";
              save(mainWindow(), "feed_report");
              mainWindow()->projectPage()->findChild<QAbstractButton*>(QStringLiteral("PrjFrameTitlebar_backWelcome"))
@@ -728,6 +732,8 @@ TEST(EndToEnd, FromTheSignInThroughTheSampleProjectATaskAndItsReportToTheFeed)
     ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
     const TempProgramFolder& folder = layout.folder();
     ASSERT_TRUE(folder.writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
+    // The translations as the program is installed with them.
+    EXPECT_TRUE(folder.copyFolderFromBuild(QStringLiteral("language")));
     for (const char* file : {"qss/default.qss", "resources/combox/closePolicy", "resources/combox/f_company_type",
                              "resources/combox/f_job_type", "resources/combox/f_task_type", "script/home/HomeFrame.js",
                              "script/home/ProjectListView.js"})

@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,6 +77,18 @@ bool TempProgramFolder::copyFromBuild(const QString& relative) const
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
     return QFile::copy(source, target);
+}
+
+bool TempProgramFolder::copyFolderFromBuild(const QString& relative) const
+{
+    const QDir build(buildProgramFolder());
+    if (!QFileInfo(build.filePath(relative)).isDir())
+        return false;
+    QDirIterator files(build.filePath(relative), QDir::Files, QDirIterator::Subdirectories);
+    bool copied = true;
+    while (files.hasNext())
+        copied = copyFromBuild(build.relativeFilePath(files.next())) && copied;
+    return copied;
 }
 
 QString TempProgramFolder::buildProgramFolder()

@@ -33,6 +33,10 @@ public:
     // Copies the built program folder's file (e.g. "DBDrivers/DBDrivers.ini")
     // into this folder; false when the build has no such file.
     bool copyFromBuild(const QString& relative) const;
+    // Copies every file below a folder of the built program folder (e.g.
+    // "language", the translations the program loads); false when the build
+    // has no such folder or a file could not be copied.
+    bool copyFolderFromBuild(const QString& relative) const;
 
     // The program folder of the build (where the libraries and data files land).
     static QString buildProgramFolder();

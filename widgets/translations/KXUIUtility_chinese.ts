@@ -96,6 +96,12 @@
         <source>Remove Column</source>
         <translation>删除列</translation>
     </message>
+    <message>
+        <source>Parse error at line %1, column %2:
+%3</source>
+        <translation>第 %1 行第 %2 列解析出错：
+%3</translation>
+    </message>
 </context>
 <context>
     <name>RichTableEditor</name>
@@ -184,6 +190,13 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OShadowWdt</name>
+    <message>
+        <source>OShadowWdt</source>
+        <translation>遮罩</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,18 @@ void TaskRptBaseFrm::refreshTime()
         m_timeLabel->setText(relativeTime(m_time));
 }
 
+namespace {
+// The texts LocalClock::relativeText translates in this class's context, named
+// here for the translators' tools.
+[[maybe_unused]] const char* const kRelativeTimeTexts[] = {
+    QT_TRANSLATE_NOOP("TaskRptBaseFrm", "Invalid time"),
+    QT_TRANSLATE_NOOP("TaskRptBaseFrm", "Just now"),
+    QT_TRANSLATE_NOOP("TaskRptBaseFrm", "%1 minutes ago"),
+    QT_TRANSLATE_NOOP("TaskRptBaseFrm", "%1 hours ago"),
+    QT_TRANSLATE_NOOP("TaskRptBaseFrm", "%1 days ago"),
+};
+} // namespace
+
 QString TaskRptBaseFrm::relativeTime(const QDateTime& time) const
 {
     return LocalClock::relativeText(time, "TaskRptBaseFrm");

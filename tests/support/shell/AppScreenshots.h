@@ -45,8 +45,7 @@ protected:
     {
         const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
         ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
-        for (const char* qm : {"KXUIUtility.qm", "VequaMembers.qm", "VequaProject.qm"})
-            ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/") + QLatin1String(qm)));
+        ASSERT_TRUE(folder.copyFolderFromBuild(QStringLiteral("language")));
         loadProgramLanguage();
         loadStyleSheet(QString());
     }
