@@ -187,12 +187,17 @@ protected:
     }
     void TearDown() override { qApp->setStyleSheet(QString()); }
 
-    // The panel is painted inside a see-through margin.
+    // The panel is painted inside a margin the desktop shows through: a
+    // see-through one, or one the window's mask cuts off where nothing
+    // composites windows.
     static void expectFramelessPanel(QWidget* window, int inset)
     {
         const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(qAlpha(own.pixel(1, 1)), 0);
-        EXPECT_EQ(qAlpha(own.pixel(own.width() - 2, own.height() - 2)), 0);
+        auto throughToTheDesktop = [&](const QPoint& at) {
+            return qAlpha(own.pixel(at)) == 0 || (!window->mask().isEmpty() && !window->mask().contains(at));
+        };
+        EXPECT_TRUE(throughToTheDesktop(QPoint(1, 1)));
+        EXPECT_TRUE(throughToTheDesktop(QPoint(own.width() - 2, own.height() - 2)));
         EXPECT_EQ(own.pixel(own.width() / 2, own.height() - inset - 4) | 0xff000000u, qRgb(255, 255, 255));
     }
 

@@ -4,6 +4,7 @@
 #include "DlgTitleBar.h"
 #include "PictureLabel.h"
 #include "VQLabel.h"
+#include "details/ShadowMargin.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@ InformMsgBox::InformMsgBox(QWidget* parent)
     : OMessageBox(parent)
 {
     setObjectName(QStringLiteral("InformMsgBox"));
+    keepNoticeShadowMargin(this);
     titlebar()->hide();
     adjustSize();
 }

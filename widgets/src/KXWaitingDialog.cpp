@@ -2,6 +2,7 @@
 
 #include "DialogShadow.h"
 #include "VQLabel.h"
+#include "details/ShadowMargin.h"
 
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ void KXWaitingDialog::setupUI()
     setObjectName(QStringLiteral("KXWaitingDialog"));
     setModal(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    keepNoticeShadowMargin(this);
 
     m_movie = new QMovie(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"), QByteArray(), this);
     m_animation = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "DialogShadow.h"
 #include "DlgTitleBar.h"
+#include "details/ShadowMargin.h"
 #include "VQButton.h"
 
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ VQDialogBase::VQDialogBase(const QString& title, QWidget* parent)
     connect(m_titleBar, &DlgTitleBar::closeSignal, this, &QDialog::reject);
     connect(this, &QDialog::accepted, this, &VQDialogBase::onFinished);
     connect(this, &QDialog::rejected, this, &VQDialogBase::onFinished);
-    setAttribute(Qt::WA_TranslucentBackground);
+    keepDialogShadowMargin(this);
     // The margin around the painted panel stays see-through; an auto-filled
     // background would cover it.
     setAutoFillBackground(false);
