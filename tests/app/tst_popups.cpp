@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -119,24 +120,44 @@ TEST_F(PopupsUnderAWindowManager, TheOptionsCloseDropDownOpensAtItsBox)
     expectAtItsBox(list, at);
 }
 
-TEST_F(PopupsUnderAWindowManager, TheCityDropDownOfTheCardsLocationDialogOpensAtItsBox)
+TEST_F(PopupsUnderAWindowManager, TheCardsLocationDialogAndItsCityDropDownOpenOverTheCard)
 {
-    VQStaticDialog card(&owner);
-    card.setTitleTxt(QStringLiteral("个人信息"));
-    auto* content = new QFrame(&card);
-    content->resize(400, 300);
-    card.setBottomHalf(content);
-    card.show();
-    ASSERT_TRUE(settledOnScreen(&card));
+    // As the program has them: a frameless main window on the whole screen,
+    // the card over it, the location dialog over the card's content. The
+    // manager may let Qt learn a new window's place before it has placed it,
+    // so each showing is another chance to go wrong.
+    QWidget main;
+    main.setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    ASSERT_TRUE(settledOnScreen(&main));
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        VQStaticDialog card(&main);
+        card.setTitleTxt(QStringLiteral("个人信息"));
+        auto* content = new QFrame(&card);
+        content->resize(447, 512);
+        card.setBottomHalf(content);
+        card.show();
+        ASSERT_TRUE(settledOnScreen(&card));
+        settle(300);
+        const QRect cardOnScreen = onScreen(&card);
 
-    LocationDlg dialog(content);
-    dialog.setAddressVisible(false);
-    dialog.show();
-    ASSERT_TRUE(settledOnScreen(&dialog));
-    QList<ComboBoxFrm*> rows = dialog.findChildren<ComboBoxFrm*>();
-    ASSERT_EQ(rows.size(), 2);
-    const auto [list, at] = openList(rows.at(1)->combobox());
-    expectAtItsBox(list, at);
+        LocationDlg dialog(content);
+        dialog.setAddressVisible(false);
+        dialog.show();
+        ASSERT_TRUE(settledOnScreen(&dialog));
+        settle(300);
+        const QRect dialogOnScreen = onScreen(&dialog);
+        EXPECT_TRUE(cardOnScreen.contains(dialogOnScreen.center()))
+            << "dialog at (" << dialogOnScreen.x() << ", " << dialogOnScreen.y() << "), card at (" << cardOnScreen.x()
+            << ", " << cardOnScreen.y() << ", " << cardOnScreen.width() << " x " << cardOnScreen.height() << ")";
+
+        QList<ComboBoxFrm*> rows = dialog.findChildren<ComboBoxFrm*>();
+        ASSERT_EQ(rows.size(), 2);
+        const auto [list, at] = openList(rows.at(1)->combobox());
+        expectAtItsBox(list, at);
+    }
 }
 
 TEST_F(PopupsUnderAWindowManager, TheCreatorPickerOpensOverItsBoxShowingItsMembers)

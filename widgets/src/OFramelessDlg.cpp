@@ -1,6 +1,7 @@
 #include "OFramelessDlg.h"
 
 #include "MoveResizeActivity.h"
+#include "details/TruePosition.h"
 
 #include <QMouseEvent>
 
@@ -17,6 +18,7 @@ OFramelessDlg::OFramelessDlg(QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setMouseTracking(true);
     setAutoFillBackground(true);
+    keepTruePosition(this);
 #ifndef OQTUTILS_BUILD
     setModal(true);
 #endif

@@ -1,0 +1,119 @@
+// Frameless dialogs under a window manager that frames them (openbox), on a
+// real X server: the dialog knows where the server shows it, each time it is
+// shown, so what is placed from that (a dialog opened over it, its drag by
+// the title) lands where the user sees it. Where a window really is is asked
+// of the server. Runs under Xvfb, alone and under openbox; skips elsewhere.
+#include "QtPrinters.h"
+#include "Screenshots.h"
+#include "VQDialog.h"
+#include "DlgTitleBar.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QX11Info>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Where the window is on the screen, as the X server tells.
+QRect onScreen(const QWidget* window)
+{
+    xcb_connection_t* connection = QX11Info::connection();
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window->winId(), QX11Info::appRootWindow(), 0, 0), nullptr);
+    if (!reply)
+        return {};
+    const QRect where(reply->dst_x, reply->dst_y, window->width(), window->height());
+    std::free(reply);
+    return where;
+}
+
+// Shows the window and lets the manager place it.
+bool shown(QWidget* window)
+{
+    window->show();
+    return spinUntil([window] { return window->isVisible() && !window->visibleRegion().isEmpty(); })
+           && (settle(300), true);
+}
+
+class DialogPlace : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        // As the program's main window: frameless, on the whole screen.
+        page.setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        page.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        ASSERT_TRUE(shown(&page));
+    }
+
+    QWidget page;
+};
+
+// The manager may tell Qt where a new window is before it has placed the
+// window's frame; each showing is a new chance for that.
+TEST_F(DialogPlace, ADialogAndTheDialogOpenedOverItAreWhereTheScreenShowsThem)
+{
+    for (int showing = 1; showing <= 4; ++showing) {
+        SCOPED_TRACE(showing);
+        VQDialog card(QStringLiteral("个人信息"), &page);
+        card.setFixedSize(467, 587);
+        ASSERT_TRUE(shown(&card));
+        const QRect cardOnScreen = onScreen(&card);
+        EXPECT_EQ(card.geometry(), cardOnScreen);
+
+        VQDialog location(QStringLiteral("所在地"), &card);
+        location.setFixedSize(400, 310);
+        ASSERT_TRUE(shown(&location));
+        EXPECT_EQ(location.geometry(), onScreen(&location));
+        EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
+            << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
+            << ::testing::PrintToString(cardOnScreen);
+    }
+}
+
+TEST_F(DialogPlace, DraggedByItsTitleADialogMovesFromWhereItIs)
+{
+    VQDialog dialog(QStringLiteral("个人信息"), &page);
+    dialog.setFixedSize(467, 587);
+    ASSERT_TRUE(shown(&dialog));
+    const QRect before = onScreen(&dialog);
+
+    // The pointer as the server reports it: on the screen, from where the
+    // dialog really is.
+    const QPoint grip = dialog.titlebar()->geometry().center();
+    auto send = [&](QEvent::Type type, const QPoint& screenAt, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, screenAt - before.topLeft(), screenAt, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &event);
+    };
+    const QPoint pressed = before.topLeft() + grip;
+    send(QEvent::MouseButtonPress, pressed, Qt::LeftButton);
+    send(QEvent::MouseMove, pressed + QPoint(15, 10), Qt::LeftButton);
+    send(QEvent::MouseMove, pressed + QPoint(30, 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pressed + QPoint(30, 20), Qt::NoButton);
+    settle(300);
+
+    EXPECT_EQ(onScreen(&dialog).topLeft(), before.topLeft() + QPoint(30, 20));
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// Keeps Qt's idea of where a top-level window is equal to where it is on the
+// screen. Under an X window manager that frames windows (openbox, for one),
+// Qt may learn a new window's position while the manager has put it into a
+// frame that is not yet placed, and then believe the window sits at the
+// screen's top left corner: everything placed from that belief goes wrong
+// (its drop-down lists, the dialogs and banners opened over it, dragging it
+// by its title). After each showing, once the window is first painted (the
+// manager has placed it by then), its position is asked of the X server and
+// Qt is told when it differs. Elsewhere than on X nothing is done. Called
+// once, from the window's constructor. User-interface thread only.
+void keepTruePosition(QWidget* window);
