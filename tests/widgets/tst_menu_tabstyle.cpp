@@ -1,4 +1,5 @@
 #include "CustomTabStyle.h"
+#include "TabWidget.h"
 #include "VQMenu.h"
 
 #include <QAction>
@@ -298,4 +299,50 @@ TEST(CustomTabStyle, CurrentTabMarkerSeparatorAndBadgeSpots)
     EXPECT_GT(redPixels(image, badgeArea(2)), 100);
     EXPECT_EQ(redPixels(image, badgeArea(3)), 0) << "a count of 0";
     EXPECT_EQ(redPixels(image, badgeArea(4)), 0) << "no count stored";
+}
+
+namespace {
+
+// Pixels of the area that are not white.
+int notWhitePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+}
+
+} // namespace
+
+// As the project page has them, under the shipped style sheet: the tabs lie
+// flat on the white bar, none drawn as a grey raised button, and the tab
+// style still draws the current tab's marker.
+TEST(CustomTabStyle, UnderTheShippedStyleSheetTheProjectTabsAreFlat)
+{
+    QFile shipped(QStringLiteral(KX_DEFAULT_QSS));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly | QIODevice::Text));
+    qApp->setStyleSheet(QString::fromUtf8(shipped.readAll()));
+    {
+        TabWidget tabs(nullptr);
+        tabs.setObjectName(QStringLiteral("PrjTabWidget"));
+        tabs.setDocumentMode(true);
+        for (int i = 0; i < 5; ++i)
+            tabs.addTab(new QWidget, QString());
+        tabs.setCurrentIndex(1);
+        tabs.resize(900, 500);
+        tabs.show();
+        QApplication::processEvents();
+        QTabBar* bar = tabs.tabBar();
+        const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int index : {0, 2, 3, 4}) {
+            // Right of the caption, short of the separator at the right edge.
+            const QRect tab = bar->tabRect(index);
+            const QRect empty(tab.left() + 110, tab.top() + 4, tab.width() - 120, tab.height() - 8);
+            EXPECT_EQ(notWhitePixels(image, empty), 0) << "tab " << index;
+        }
+        const QRect current = bar->tabRect(1);
+        EXPECT_EQ(image.pixel(current.left() + 2, current.center().y()), qRgb(0, 148, 241));
+    }
+    qApp->setStyleSheet(QString());
 }
