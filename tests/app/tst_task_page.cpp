@@ -3,8 +3,10 @@
 // opening and deleting tasks, pushes, and the registry slot.
 #include "AppDataEnvironment.h"
 #include "DialogDriver.h"
+#include "Screenshots.h"
 
 #include "Calendar/OCalendarView.h"
+#include "Calendar/ODayWidget.h"
 #include "Calendar/OTNTaskStateAndStyle.h"
 #include "Calendar/OTaskNote.h"
 #include "Task/CreateTaskDialog.h"
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -264,6 +267,44 @@ TEST_F(TaskPageTest, NotesShowTheTasksWithNoticesOnTheirBeginDayInProgress)
     EXPECT_EQ(page->calendar()->note(QStringLiteral("a"))->typeText, QStringLiteral("验收项"));
     EXPECT_EQ(page->calendar()->note(QStringLiteral("b"))->typeText, QStringLiteral("通知项"));
     EXPECT_EQ(placedIds(page), (QStringList{"a", "b", "c"}));
+}
+
+// As the project page has it: the page is one tab of several and loads its
+// tasks when its tab is chosen, in the tab change, before the tab's layout has
+// given the page its size.
+TEST_F(TaskPageTest, NotesLoadedWhenTheTabIsChosenSpanTheirDays)
+{
+    tasksAre({{QStringLiteral("monday"), 1, 0, 0, 0}, {QStringLiteral("week"), 1, 0, 1, 5}});
+    window = std::make_unique<QWidget>();
+    window->resize(1400, 700);
+    auto* tabs = new QTabWidget(window.get());
+    tabs->resize(1400, 700);
+    tabs->addTab(new QWidget, QStringLiteral("项目动态"));
+    auto* frame = new TaskUI(tabs);
+    frame->setProject(project.get());
+    tabs->addTab(frame, QStringLiteral("任务"));
+    QObject::connect(tabs, &QTabWidget::currentChanged, frame, [frame](int index) {
+        if (index == 1)
+            frame->reload();
+    });
+    window->show();
+    QApplication::processEvents();
+
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        tabs->setCurrentIndex(1);
+        settle(100);
+        OCalendarView* calendar = frame->page()->calendar();
+        ASSERT_GT(calendar->day(0)->width(), 150);
+        for (const auto& [id, first, last] : {std::make_tuple("monday", 0, 0), std::make_tuple("week", 1, 5)}) {
+            OTaskNote* note = placed(frame->page(), QString::fromLatin1(id));
+            ASSERT_NE(note, nullptr) << id;
+            EXPECT_EQ(note->x(), calendar->day(first)->x()) << id;
+            EXPECT_EQ(note->geometry().right(), calendar->day(last)->geometry().right() + 1) << id;
+        }
+        tabs->setCurrentIndex(0);
+        settle(50);
+    }
 }
 
 TEST_F(TaskPageTest, TheStatusBoxShowsItsStatuses)

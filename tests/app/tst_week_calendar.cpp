@@ -198,6 +198,31 @@ TEST_F(WeekCalendar, PlacesNotesOnTheirDaysAndRows)
     EXPECT_EQ(widgetOf(QStringLiteral("thursday")), nullptr);
 }
 
+// The task page fills a new calendar before it is first shown: its notes
+// still span their days once it shows.
+TEST(WeekCalendarNotYetShown, PlacesNotesOnTheirDaysWhenShown)
+{
+    OCalendarView view(nullptr);
+    view.resize(kWidth, kHeight);
+    {
+        OCalendarView::LayoutHold hold(&view);
+        view.addNote(makeNote(QStringLiteral("tuesday"), onDay(1), thisMonday().addDays(1)), false);
+        view.addNote(makeNote(QStringLiteral("week"), onDay(2), thisMonday().addDays(6)), false);
+        view.currentWeek();
+    }
+    view.show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(view.placedNotes().size(), 2);
+    for (OTaskNote* note : view.placedNotes()) {
+        const bool week = note->taskId() == QStringLiteral("week");
+        const QRect first = view.day(week ? 2 : 1)->geometry();
+        const QRect last = view.day(week ? 6 : 1)->geometry();
+        EXPECT_EQ(note->x(), first.left()) << note->taskId().toStdString();
+        EXPECT_EQ(note->geometry().right(), last.right() + 1) << note->taskId().toStdString();
+    }
+}
+
 TEST_F(WeekCalendar, OverflowShowsTheBarAndScrollsByThirdsOfARow)
 {
     const int narrowBefore = view.day(0)->width();

@@ -109,8 +109,14 @@ bool OCalendarViewImpl::layoutNotes(ByBegin::iterator last, const QDate& weekSta
 {
     pool.reset();
     currentNote = nullptr;
-    if (owner->layout())
-        owner->layout()->activate();
+    if (QLayout* layout = owner->layout()) {
+        // Notes are placed by the columns' geometry. A calendar not shown
+        // (the task page fills a new one before it shows) gets its resize
+        // event only when it shows, and its layout would keep the columns of
+        // an earlier size: they are set for the size it has now.
+        layout->activate();
+        layout->setGeometry(owner->contentsRect());
+    }
     if (last == byBegin.begin())
         return true;
 
