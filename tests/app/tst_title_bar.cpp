@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -135,6 +136,34 @@ TEST_F(TitleBarTest, TheSetUpLabelLetsGoOfItsHoverLookWhenTheMenuHasDone)
     QCursor::setPos(bar->mapToGlobal(QPoint(2, bar->height() + 50)));
     EXPECT_EQ(pressAndLookAtMenu(onSetUp).first, 1);
     EXPECT_FALSE(setUp()->underMouse());
+}
+
+// An entry's dialog runs before the menu's own run has returned; the label
+// already looks as it should while that dialog is open.
+TEST_F(TitleBarTest, TheSetUpLabelLooksPlainWhileTheEntryChosenFromItsMenuRuns)
+{
+    int ran = 0;
+    bool hoveredMeanwhile = true;
+    ShellPages::setBusinessCardDialog([&](SimpleUserInfo*, QWidget*) {
+        ++ran;
+        hoveredMeanwhile = setUp()->underMouse();
+        return std::shared_ptr<IBusinessCard>();
+    });
+    VQMenu* menu = bar->menu();
+    auto connection = QObject::connect(menu, &QMenu::aboutToShow, [menu] {
+        QTimer::singleShot(0, menu, [menu] {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+        });
+    });
+    setUp()->setAttribute(Qt::WA_UnderMouse);
+    QCursor::setPos(bar->mapToGlobal(QPoint(2, bar->height() + 50)));
+    const QPoint onSetUp = setUp()->geometry().center();
+    send(QEvent::MouseButtonPress, onSetUp);
+    send(QEvent::MouseButtonRelease, onSetUp);
+    QObject::disconnect(connection);
+
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(hoveredMeanwhile);
 }
 
 TEST_F(TitleBarTest, ATestBuildOffersTheStyleSheetReload)

@@ -70,6 +70,14 @@ VQTitlebar::VQTitlebar(QWidget* parent)
     m_setUp->setCursor(Qt::PointingHandCursor);
 
     m_menu = new VQMenu(parentWidget());
+    // The menu holds the pointer while open, so the label never hears it
+    // leave; and the entry chosen runs (a dialog, a sign-out that hides the
+    // window until the next sign-in) before the menu's run returns. Once the
+    // menu goes, the label looks as the pointer says.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        m_setUp->setAttribute(Qt::WA_UnderMouse, m_setUp->rect().contains(m_setUp->mapFromGlobal(QCursor::pos())));
+        m_setUp->update();
+    });
     initMenu();
 
     m_avatar->setScaledContents(true);
@@ -237,11 +245,6 @@ void VQTitlebar::mousePressEvent(QMouseEvent* event)
             m_menu->cancelNeedUpdate(m_versionUpdate);
         const QPoint below(m_setUp->x() + m_setUp->width() / 2, y() + height());
         m_menu->exec(parentWidget()->mapToGlobal(below));
-        // The menu held the pointer, and what it ran (a sign-out hides the
-        // window until the next sign-in) may have ended elsewhere: the label
-        // never heard the pointer leave and would keep its hover look.
-        m_setUp->setAttribute(Qt::WA_UnderMouse, m_setUp->rect().contains(m_setUp->mapFromGlobal(QCursor::pos())));
-        m_setUp->update();
     }
     m_state = &TitleMouseMovePressState::instance();
     TitleMouseMovePressState::instance().setPressPoint(mapTo(parentWidget(), event->pos()));
