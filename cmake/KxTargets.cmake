@@ -4,7 +4,10 @@
 function(kx_test_environment var platform)
   set(env "QT_QPA_PLATFORM=${platform}" "LC_ALL=C.UTF-8" "TZ=Asia/Shanghai" "KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(KX_SANITIZE)
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+    # Leaks inside third-party libraries are left out; undefined behaviour
+    # ends the test like any other report.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
+                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()
   set(${var} "${env}" PARENT_SCOPE)
 endfunction()
