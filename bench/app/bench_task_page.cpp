@@ -19,6 +19,7 @@
 #include "Calendar/OCalendarView.h"
 #include "IDVNPrjTaskStorager.h"
 #include "IProjectInfo.h"
+#include "LocalZone.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 #include "Session/UserSession.h"
@@ -373,6 +374,8 @@ long measure(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    loadLocalZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 5);

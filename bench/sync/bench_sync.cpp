@@ -7,6 +7,7 @@
 #include "DBRecord.h"
 #include "FakeBackend.h"
 #include "ISyncService.h"
+#include "LocalZone.h"
 #include "ORMSession.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
@@ -343,6 +344,8 @@ void BM_FirstSync(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    loadLocalZoneOnce();
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);

@@ -3,6 +3,7 @@
 #include "CheckUpdate/CheckUpdateActivity.h"
 #include "Crash/CrashReport.h"
 #include "DVNLogin.h"
+#include "LocalZone.h"
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
 #include "SingleInstanceNames.h"
@@ -55,6 +56,7 @@ int runCrashReporter(int& argc, char** argv)
 
 int runVequa(int& argc, char** argv)
 {
+    loadLocalZoneOnce();
     if (isCrashReporter(argc, argv))
         return runCrashReporter(argc, argv);
 
