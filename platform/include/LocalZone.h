@@ -13,3 +13,26 @@
 // TZ that is set (even empty) is left alone. Called first thing, before any
 // thread starts; the environment is the process's.
 void loadLocalZoneOnce();
+
+// Local calendar fields of times given in seconds since 1970 (UTC): the date
+// and time QDateTime::fromSecsSinceEpoch gives in local time, without building
+// the date-time (Qt converts each result back to UTC to check it). The zone
+// is the one TZ names when the clock is made; it does not follow a later
+// change. Any thread.
+class LocalClock
+{
+public:
+    struct Fields
+    {
+        int year = 1970;
+        int month = 1;
+        int day = 1;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+
+    LocalClock();
+
+    Fields at(quint32 secondsSinceEpoch) const;
+};

@@ -24,8 +24,8 @@
 // and row locally, then sends what changed since the task's snapshot (nothing
 // changed: true, nothing sent); when the backend refuses or fails, the local
 // rows are put back as they were (when they could be read beforehand; else
-// the edit stays stored). saveList(), enumLocalTaskIds() and
-// removeLocalTasks() touch the local tables only.
+// the edit stays stored). saveList(), saveServerTasks(), enumLocalTaskIds()
+// and removeLocalTasks() touch the local tables only.
 class IDVNPrjTaskStorager : public IDataStorager<IDVNPrjTask>
 {
 public:
@@ -36,6 +36,11 @@ public:
     // backend's code (2: the task was deleted) or a transport code, and then
     // task is left alone.
     virtual int getTask(const QString& taskId, IDVNPrjTask*& task) = 0;
+    // Writes the rows that saveList() writes for the tasks createPrjTaskFromPb()
+    // makes of these (their members stay as they are), without making the
+    // tasks: in one transaction, replacing rows with the same key; a failure
+    // rolls the whole list back and is logged.
+    virtual void saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) = 0;
     // Appends the ids of the project's stored tasks.
     virtual bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) = 0;
     // Deletes the stored rows of those tasks (their members stay); a failure

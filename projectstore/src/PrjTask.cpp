@@ -2,7 +2,12 @@
 
 #include "details/LocalTables.h"
 #include "details/PlanTask.h"
+#include "details/TaskColumns.h"
 
+#include "LocalZone.h"
+#include "SqlStatements.h"
+
+#include <QTextCodec>
 #include <QUuid>
 
 #include <algorithm>
@@ -362,4 +367,75 @@ IDVNPrjTask* createPrjTaskFromPb(const pb_prj_t_task& task)
     IDVNPrjTask* object = newPrjTaskRecord();
     object->fromPb(task);
     return object;
+}
+
+namespace {
+
+// A text as a column map's string reaches its row: through the locale's
+// codec, up to the first NUL.
+void setText(ostrel::IWriteVarValue& slot, const std::string& text)
+{
+    slot.Set(QTextCodec::codecForLocale()->fromUnicode(QString::fromStdString(text)).constData());
+}
+
+// A backend time as fromSeconds() and the row's date-time text give it.
+ostrel::DateTime rowTime(const LocalClock& clock, qint32 seconds)
+{
+    const LocalClock::Fields local = clock.at(quint32(seconds));
+    ostrel::DateTime time{};
+    time.year = std::uint16_t(local.year);
+    time.month = std::uint16_t(local.month);
+    time.day = std::uint16_t(local.day);
+    time.hour = std::uint16_t(local.hour);
+    time.minute = std::uint16_t(local.minute);
+    time.second = std::uint16_t(local.second);
+    return time;
+}
+
+// The names of a task row's columns as a statement takes them.
+struct RowNames
+{
+    const QByteArray taskId = taskcolumn::taskId.toLatin1();
+    const QByteArray projectId = taskcolumn::projectId.toLatin1();
+    const QByteArray type = taskcolumn::type.toLatin1();
+    const QByteArray desc = taskcolumn::desc.toLatin1();
+    const QByteArray descType = taskcolumn::descType.toLatin1();
+    const QByteArray sponsor = taskcolumn::sponsor.toLatin1();
+    const QByteArray status = taskcolumn::status.toLatin1();
+    const QByteArray position = taskcolumn::position.toLatin1();
+    const QByteArray begin = taskcolumn::begin.toLatin1();
+    const QByteArray end = taskcolumn::end.toLatin1();
+    const QByteArray createTime = taskcolumn::createTime.toLatin1();
+};
+
+} // namespace
+
+void setServerTaskRow(const pb_prj_t_task& task, const LocalClock& clock, ostrel::InsertSQL& row)
+{
+    static const RowNames names;
+    const auto textOrNull = [&row](const QByteArray& column, bool has, const std::string& text) {
+        if (has)
+            setText(row[column.constData()], text);
+        else
+            row[column.constData()].SetNull();
+    };
+    textOrNull(names.taskId, task.has_f_task_id(), task.f_task_id());
+    textOrNull(names.projectId, task.has_f_prj_id(), task.f_prj_id());
+    if (task.has_f_task_type())
+        row[names.type.constData()].Set(int(task.f_task_type()));
+    else
+        row[names.type.constData()].SetNull();
+    textOrNull(names.desc, task.has_f_task_desc(), task.f_task_desc());
+    // A new task record's kind of description unless the backend sends one.
+    row[names.descType.constData()].Set(task.has_f_task_desc_type() ? int(task.f_task_desc_type()) : 1);
+    ProjectMember sponsor;
+    sponsor.fromPb(task.f_sponsor());
+    setText(row[names.sponsor.constData()], sponsor.uin.toStdString());
+    row[names.status.constData()].Set(int(task.f_task_status()));
+    textOrNull(names.position, task.has_f_position(), task.f_position());
+    // The begin time stands for the creation time, as in fromPb().
+    const ostrel::DateTime begin = rowTime(clock, task.f_task_begin());
+    row[names.begin.constData()].Set(begin);
+    row[names.end.constData()].Set(rowTime(clock, task.f_task_end()));
+    row[names.createTime.constData()].Set(begin);
 }

@@ -63,6 +63,11 @@ void PrjTaskStorager::saveList(const QList<IDVNPrjTask*>& tasks)
     m_local.saveList(tasks);
 }
 
+void PrjTaskStorager::saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
+{
+    m_local.saveServerTasks(tasks);
+}
+
 bool PrjTaskStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
 {
     return m_remote.enumTasks(projectId, tasks);

@@ -3,8 +3,6 @@
 #include "IDVNPrjTaskStorager.h"
 #include "ProjectManager.h"
 
-#include <QList>
-
 #include <list>
 #include <string>
 
@@ -14,16 +12,6 @@ IDVNPrjTaskStorager* taskStorager()
 {
     return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
 }
-
-// Releases the tasks of a list when it goes.
-struct TaskObjects : QList<IDVNPrjTask*>
-{
-    ~TaskObjects()
-    {
-        for (IDVNPrjTask* task : *this)
-            task->release();
-    }
-};
 
 } // namespace
 
@@ -59,10 +47,5 @@ void MergeTasksCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& vani
 
 void MergeTasksCommand::saveAll(ostrel::ORMSession&, const Items& items)
 {
-    IDVNPrjTaskStorager* storager = taskStorager();
-    TaskObjects tasks;
-    tasks.reserve(items.size());
-    for (const pb_prj_t_task& item : items)
-        tasks.append(createPrjTaskFromPb(item));
-    storager->saveList(tasks);
+    taskStorager()->saveServerTasks(items);
 }

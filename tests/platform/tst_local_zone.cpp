@@ -39,11 +39,12 @@ protected:
         tzset();
     }
 
-    // Every few days from 1970 to the last 32-bit second, and every quarter
-    // hour around the changes to and from summer time in 2024.
+    // Every few days from 1970 to the last 32-bit second, the edges of the
+    // C library's range, and every quarter hour around Berlin's changes to
+    // and from summer time in 2024.
     static std::vector<quint32> instants()
     {
-        std::vector<quint32> seconds{0, 1, 2145916799, 2147483647, 4294967295u};
+        std::vector<quint32> seconds{0, 1, 2145916799, 2145916800, 2147483647, 2147483648u, 4294967295u};
         for (quint64 s = 0; s <= 0xFFFFFFFFull; s += 3 * 86400 + 3599)
             seconds.push_back(quint32(s));
         for (quint32 change : {1711846800u, 1729990800u}) {
@@ -137,6 +138,20 @@ TEST_F(LocalZoneTest, KeepsTheLocalTimesOfTheMachinesZone)
     EXPECT_EQ(secondsOfLocal(2024, 7, 1, 12), summerNoon);
     EXPECT_EQ(secondsOfLocal(2024, 1, 15, 12), winterNoon);
     EXPECT_EQ(QTimeZone::systemTimeZoneId(), zoneId);
+}
+
+TEST_F(LocalZoneTest, ClockGivesTheFieldsQtGivesInEveryZone)
+{
+    for (const char* zone : {"Asia/Shanghai", "UTC", "Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe"}) {
+        useZone(zone);
+        const LocalClock clock;
+        for (quint32 seconds : instants()) {
+            const LocalClock::Fields f = clock.at(seconds);
+            const QDateTime local(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+            ASSERT_EQ(local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), localText(seconds))
+                << zone << " at " << seconds;
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <thread>
@@ -388,6 +389,109 @@ TEST_F(TaskLocalTest, ProjectTaskRowsForTheSynchronisation)
     DebugLog log;
     EXPECT_NO_THROW(projectTasks()->removeLocalTasks({"T-2"}));
     EXPECT_TRUE(log.contains(QStringLiteral("removeLocalTasks failed")));
+}
+
+// Tasks from the backend with every field, none, odd texts and times at the
+// edges: the rows a list save writes of the tasks made from them.
+std::vector<pb_prj_t_task> oddServerTasks()
+{
+    std::vector<pb_prj_t_task> tasks;
+    tasks.push_back(serverTask("T-full"));
+    pb_prj_t_task bare;
+    bare.set_f_task_id("T-bare");
+    tasks.push_back(bare);
+    pb_prj_t_task texts = serverTask(kHostile.toStdString());
+    texts.set_f_task_desc(std::string("前\0后", 7));
+    texts.set_f_position("\xff\xfe 坏");
+    texts.mutable_f_sponsor()->set_f_uid(-1);
+    texts.clear_f_task_type();
+    texts.clear_f_task_desc_type();
+    tasks.push_back(texts);
+    // Negative on the wire: the last 32-bit seconds, in 2038 and 2106.
+    const std::pair<int, int> times[] = {{0, -1}, {int(0x80000000u), 2145916799},
+                                         {1711846799, 1711846800}, {1729990799, 1729990800}};
+    for (const auto& [begin, end] : times) {
+        pb_prj_t_task timed = serverTask("T-" + std::to_string(begin));
+        timed.set_f_task_begin(begin);
+        timed.set_f_task_end(end);
+        tasks.push_back(timed);
+    }
+    return tasks;
+}
+
+TEST_F(TaskLocalTest, ServerTasksAreWrittenAsTheirTasksWouldBe)
+{
+    signIn(QStringLiteral("70010"));
+    const std::vector<pb_prj_t_task> tasks = oddServerTasks();
+    google::protobuf::RepeatedPtrField<pb_prj_t_task> list(tasks.begin(), tasks.end());
+    const QString everyColumn = QStringLiteral(
+        "select typeof(f_task_id) || hex(f_task_id), typeof(f_prj_id) || hex(f_prj_id), "
+        "typeof(f_task_desc) || hex(f_task_desc), typeof(f_task_begin) || hex(f_task_begin), "
+        "typeof(f_task_end) || hex(f_task_end), typeof(f_sponsor) || hex(f_sponsor), "
+        "typeof(create_time) || hex(create_time), typeof(f_task_status) || hex(f_task_status), "
+        "typeof(f_task_desc_type) || hex(f_task_desc_type), typeof(f_task_type) || hex(f_task_type), "
+        "typeof(f_position) || hex(f_position), f_task_begin, f_task_end from tb_project_tasks order by f_task_id");
+    // Written over rows of the same ids with every field set, which are
+    // replaced whole.
+    const auto storedEarlier = [&] {
+        runSql(QStringLiteral("delete from tb_project_tasks"));
+        TaskList<IDVNPrjTask> earlier;
+        for (const pb_prj_t_task& task : tasks)
+            earlier << createPrjTaskFromPb(serverTask(task.f_task_id()));
+        projectTasks()->saveList(earlier);
+    };
+    const QByteArray callersZone = qgetenv("TZ");
+    for (const char* zone : {"Asia/Shanghai", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        storedEarlier();
+        {
+            TaskList<IDVNPrjTask> objects;
+            for (const pb_prj_t_task& task : tasks)
+                objects << createPrjTaskFromPb(task);
+            projectTasks()->saveList(objects);
+        }
+        const QStringList expected = rows(everyColumn);
+        ASSERT_EQ(expected.size(), int(tasks.size())) << zone;
+        storedEarlier();
+        projectTasks()->saveServerTasks(list);
+        EXPECT_EQ(rows(everyColumn), expected) << zone;
+    }
+    // Berlin's summer time begins between the two.
+    EXPECT_EQ(rows(QStringLiteral("select f_task_begin, f_task_end from tb_project_tasks "
+                                  "where f_task_id = 'T-1711846799'")),
+              QStringList{"2024-03-31 01:59:59|2024-03-31 03:00:00"});
+    qputenv("TZ", callersZone);
+    tzset();
+    // Rows only: the members stay as they were.
+    EXPECT_EQ(memberRows(), QStringList());
+}
+
+TEST_F(TaskLocalTest, ServerTasksAreWrittenAllOrNothing)
+{
+    signIn(QStringLiteral("70011"));
+    TaskList<IDVNPrjTask> earlier;
+    earlier << createPrjTaskFromPb(serverTask("T-1"));
+    projectTasks()->saveList(earlier);
+    runSql(QStringLiteral("create trigger refuse before insert on tb_project_tasks when new.f_task_id = 'T-bad' "
+                          "begin select raise(abort, 'refused'); end"));
+    google::protobuf::RepeatedPtrField<pb_prj_t_task> list;
+    for (const char* id : {"T-1", "T-2", "T-bad", "T-3"}) {
+        *list.Add() = serverTask(id);
+        list.rbegin()->set_f_task_status(1);
+    }
+    DebugLog log;
+    projectTasks()->saveServerTasks(list);
+    EXPECT_TRUE(log.contains(QStringLiteral("saveServerTasks failed")));
+    EXPECT_EQ(rows(QStringLiteral("select f_task_id, f_task_status from tb_project_tasks order by f_task_id")),
+              QStringList{"T-1|2"});
+
+    // Nothing to write, nothing written; the list after the refusal is.
+    projectTasks()->saveServerTasks({});
+    list.DeleteSubrange(2, 1);
+    projectTasks()->saveServerTasks(list);
+    EXPECT_EQ(rows(QStringLiteral("select f_task_id, f_task_status from tb_project_tasks order by f_task_id")),
+              QStringList({"T-1|1", "T-2|1", "T-3|1"}));
 }
 
 TEST_F(TaskLocalTest, StoredProjectTasksComeBackWithTheirMembers)

@@ -4,6 +4,11 @@
 
 #include <vector>
 
+class LocalClock;
+namespace ostrel {
+class InsertSQL;
+}
+
 // The project task over tb_project_tasks, with the values its row does not
 // hold: attachments, sponsor and play time. It keeps a snapshot of its own
 // (columns, members and attachments) for the change request. Factories create
@@ -72,3 +77,9 @@ IDVNPrjTask* newProjectTask(const QString& projectId);
 // A new task of the project by sponsor with that description, made now,
 // status 0, with a braced id.
 IDVNPrjTask* newSponsoredTask(const QString& projectId, const QString& sponsor, const QString& desc);
+
+// Sets every column of a task's row to what fromPb() puts into a task's
+// column map and a list save then writes (NULL for a field the backend left
+// out), without making the task: the rows of a synchronised list. The clock
+// gives the local times.
+void setServerTaskRow(const pb_prj_t_task& task, const LocalClock& clock, ostrel::InsertSQL& row);

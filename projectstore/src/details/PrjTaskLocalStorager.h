@@ -28,6 +28,7 @@ public:
     // Loads the project's stored tasks with their members.
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;
+    void saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
     bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) override;
     void removeLocalTasks(const std::list<std::string>& taskIds) override;
     bool removeTask(const QString& taskId) override;
