@@ -32,6 +32,9 @@ using ProjectViewDialog = std::function<int(IProjectInfo* project, bool member, 
 // Runs the personal information dialog for the user; the card when accepted.
 using BusinessCardDialog =
     std::function<std::shared_ptr<IBusinessCard>(SimpleUserInfo* user, QWidget* parent)>;
+// Shows a user's card: one's own editable, another's read-only. False when no
+// card could be had; otherwise the card's name goes to `name` (when it has one).
+using PersonCardDialog = std::function<bool(const QString& userId, QString& name, QWidget* parent)>;
 using SelectAvatarFactory = std::function<SelectAvatar*(QWidget* parent)>;
 // The tasks tab of the project page.
 using TaskPageFactory = std::function<ProjectTaskPage*(QWidget* parent)>;
@@ -41,6 +44,7 @@ void setNewProjectDialog(NewProjectDialog dialog);
 void setJoinProjectDialog(JoinProjectDialog dialog);
 void setProjectViewDialog(ProjectViewDialog dialog);
 void setBusinessCardDialog(BusinessCardDialog dialog);
+void setPersonCardDialog(PersonCardDialog dialog);
 void setSelectAvatar(SelectAvatarFactory factory);
 void setTaskPage(TaskPageFactory factory);
 
@@ -56,6 +60,9 @@ int runProjectViewDialog(IProjectInfo* project, bool member, QWidget* parent);
 // The user's card through the personal information dialog; an empty pointer
 // when there is no card or the dialog was not accepted.
 std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidget* parent);
+// A user's card through the personal information dialog; false (and `name`
+// untouched) when there is none.
+bool runPersonCardDialog(const QString& userId, QString& name, QWidget* parent);
 SelectAvatar* createSelectAvatar(QWidget* parent);
 // The tasks tab, or null without a notice when there is none: the project
 // page shows the not-available text in its place.

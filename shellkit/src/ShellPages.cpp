@@ -14,6 +14,7 @@ struct Slots
     JoinProjectDialog joinProject;
     ProjectViewDialog projectView;
     BusinessCardDialog businessCard;
+    PersonCardDialog personCard;
     SelectAvatarFactory selectAvatar;
     TaskPageFactory taskPage;
 };
@@ -38,6 +39,7 @@ void setNewProjectDialog(NewProjectDialog dialog) { registry().newProject = std:
 void setJoinProjectDialog(JoinProjectDialog dialog) { registry().joinProject = std::move(dialog); }
 void setProjectViewDialog(ProjectViewDialog dialog) { registry().projectView = std::move(dialog); }
 void setBusinessCardDialog(BusinessCardDialog dialog) { registry().businessCard = std::move(dialog); }
+void setPersonCardDialog(PersonCardDialog dialog) { registry().personCard = std::move(dialog); }
 void setSelectAvatar(SelectAvatarFactory factory) { registry().selectAvatar = std::move(factory); }
 void setTaskPage(TaskPageFactory factory) { registry().taskPage = std::move(factory); }
 
@@ -108,6 +110,16 @@ std::shared_ptr<IBusinessCard> runBusinessCardDialog(SimpleUserInfo* user, QWidg
         return {};
     }
     return dialog(user, parent);
+}
+
+bool runPersonCardDialog(const QString& userId, QString& name, QWidget* parent)
+{
+    auto& dialog = registry().personCard;
+    if (!dialog) {
+        notAvailable("a person's card", parent);
+        return false;
+    }
+    return dialog(userId, name, parent);
 }
 
 } // namespace ShellPages

@@ -6,7 +6,7 @@
 
 #include "Close/KXTray.h"
 #include "CheckUpdate/TipUpdateWidget.h"
-#include "HomeFrame/HomeFrame.h"
+#include "HomeFrame.h"
 #include "PrjMainFrame.h"
 #include "Session/UserServices.h"
 #include "Session/UserSession.h"

@@ -4,7 +4,7 @@
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
 
-#include "HomeFrame/HomeFrame.h"
+#include "HomeFrame.h"
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "Session/UserSession.h"

@@ -16,6 +16,7 @@
 #include "LineEditItemValueWidget.h"
 #include "MilestoneTableFrm.h"
 #include "MilestoneTableWdt.h"
+#include "PersonDialogs.h"
 #include "PersonInfo/PersonInfo.h"
 #include "PrjMainFrame.h"
 #include "Project/ProjectOverviewWdt.h"
@@ -23,9 +24,9 @@
 #include "ProjectFrame/PrjContent/PrjContent.h"
 #include "ProjectFrame/PrjFrameTitlebar.h"
 #include "ProjectFrame/PrjMainFrameImpl.h"
-#include "ProjectFrame/ProjectPage.h"
+#include "ProjectPage.h"
 #include "ProjectTaskPage.h"
-#include "Task/TaskPage.h"
+#include "TaskPage.h"
 #include "Task/TaskUI.h"
 #include "Task/TaskUIImpl.h"
 #include "Session/UserSession.h"
@@ -218,6 +219,9 @@ protected:
     {
         m_page.reset();
         ShellPages::setTaskPage({});
+        ShellPages::setPersonCardDialog({});
+        ShellPages::setBusinessCardDialog({});
+        ShellPages::setSelectAvatar({});
         backend().setHandler({});
         for (int command : {CmdUserData, CmdFriendCard})
             backend().setReply(command, fake::Reply());
@@ -447,6 +451,14 @@ TEST_F(ProjectPageTest, ACardOfOnesOwnIsEditableAndAnothersReadOnly)
     other.mutable_f_friend_info()->set_f_name("李监理");
     backend().setReply(CmdFriendCard, fake::Reply::message(other));
     ASSERT_TRUE(page().enterProject(QStringLiteral("p1")));
+
+    // Without the personal information dialogs a card is not available.
+    QString unshown = QStringLiteral("unchanged");
+    EXPECT_EQ(content().showPersonalInfo(QStringLiteral("10002"), unshown, &page()), 0);
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); }));
+    EXPECT_EQ(driver.notices, QStringList{ShellPages::notAvailableText()});
+    EXPECT_EQ(unshown, QStringLiteral("unchanged"));
+    registerPersonDialogs();
 
     auto companyEditable = [](QDialog* dialog) {
         for (auto* field : dialog->findChildren<LineEditItemValueWidget*>())

@@ -5,7 +5,7 @@
 #include "CheckUpdate/TipUpdatePolicy.h"
 #include "CheckUpdate/TipUpdateWidget.h"
 #include "Crash/CrashReport.h"
-#include "HomeFrame/HomeFrame.h"
+#include "HomeFrame.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"

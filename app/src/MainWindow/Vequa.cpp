@@ -7,7 +7,7 @@
 #include "ContactRecords.h"
 #include "DVNCommunication.h"
 #include "DVNLogin.h"
-#include "HomeFrame/HomeFrame.h"
+#include "HomeFrame.h"
 #include "KXVoice.h"
 #include "KXWaitingDialog.h"
 #include "LoginUserInfo.h"

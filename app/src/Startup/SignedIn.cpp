@@ -4,10 +4,10 @@
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "OnlyOneApplication.h"
-#include "PersonInfo/PersonDialogs.h"
-#include "Project/ProjectDialogs.h"
-#include "ProjectFrame/ProjectPage.h"
-#include "Task/TaskPage.h"
+#include "PersonDialogs.h"
+#include "ProjectDialogs.h"
+#include "ProjectPage.h"
+#include "TaskPage.h"
 #include "AppLog.h"
 
 int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)

@@ -8,7 +8,6 @@
 static void registerProgramResources()
 {
     Q_INIT_RESOURCE(Vequa);
-    Q_INIT_RESOURCE(Home);
 }
 
 void initProgramResources()

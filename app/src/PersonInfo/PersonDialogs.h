@@ -1,5 +1,0 @@
-#pragma once
-
-// Hands the personal information card and the avatar panel to the shell's
-// page registry, through which the title bar opens them.
-void registerPersonDialogs();

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ProjectDisplayState.h"
+#include "helper/JSAble.h"
+
+#include "KxDataPushService.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <memory>
+
+class IProjectInfo;
+class ProjectListView;
+class SearchProjectWidget;
+
+// The page under the title bar while no project is open: the project search,
+// a separator, and the scrolling list of the user's projects (or of one
+// recommended project while the user has none). It lives as long as the main
+// window, across sign-outs, and applies the server's pushes about projects.
+class HomeFrame : public QFrame, public JSAble, public ShowProjectContext, public KxDataPushServiceObserver
+{
+    Q_OBJECT
+public:
+    explicit HomeFrame(QWidget* parent);
+    ~HomeFrame() override;
+
+    // Shows the signed-in user's projects from the local store.
+    void showProjects();
+    void clearSearchText();
+    void removeProject(const QString& prjId);
+    // The project stays the caller's.
+    void addProject(IProjectInfo* project);
+
+    void onReceiveMessage(const MessageContext& context) override;
+
+    void setDisplayState(std::shared_ptr<ProjectDisplayState> state) override;
+    ProjectListView* projectListView() override { return m_listView; }
+
+signals:
+    void enter(QString prjId);
+    void newProject();
+    void toPrjOverview(QString prjId);
+
+public slots:
+    void prjInfoChanged(IProjectInfo* project);
+    void joinProject(const QString& prjId);
+
+private:
+    void applyProjectPush(const pb_prj_t_prj& list);
+    // The project an entry of type 2 makes: the stored one with the fields the
+    // entry carries, or a new one; null when the entry has no id or names a
+    // project the user has left (a late push must not bring it back).
+    IProjectInfo* pushedProject(const pb_prj_t_info& entry);
+
+    ProjectListView* m_listView = nullptr;
+    SearchProjectWidget* m_search = nullptr; // owned
+    std::shared_ptr<ProjectDisplayState> m_state;
+};

@@ -1,0 +1,169 @@
+#include "HomeFrame.h"
+
+#include "HomeFrame/ExampleProjectDisplayState.h"
+#include "HomeFrame/HomeProjectListView/ProjectListView.h"
+#include "HomeFrame/SearchProjectWidget.h"
+#include "HomeFrame/ShowNormalProjectState.h"
+#include "AppLog.h"
+#include "details/HomePageResources.h"
+
+#include "IPrjDataStorager.h"
+#include "ProjectStoragers.h"
+#include "SearchWdt.h"
+#include "ShellPages.h"
+#include "VNsNmLayout.h"
+#include "VQLabel.h"
+
+#include "pb_hxr.pb.h"
+
+#include <QScrollArea>
+
+namespace {
+
+enum ProjectPushType { ProjectsAddedOrChanged = 2, ProjectsRemoved = 3 };
+
+} // namespace
+
+HomeFrame::HomeFrame(QWidget* parent)
+    : QFrame(parent)
+    , JSAble(QStringLiteral("Home/HomeFrame.js"), this)
+{
+    initHomePageResources();
+    auto* layout = new VNsNmLayout;
+    const int spacing = scriptRunner().globalProperty(QStringLiteral("searchBoxSpacing")).toInt32();
+
+    auto* scrollArea = new QScrollArea(this);
+    m_listView = new ProjectListView(this);
+    scrollArea->setWidget(m_listView);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setObjectName(QStringLiteral("scollArea"));
+    const QScriptValue style = scriptRunner().globalProperty(QStringLiteral("scollAreaStyle"));
+    scrollArea->setStyleSheet(style.isValid() ? style.toString() : QString());
+    connect(m_listView, SIGNAL(enter(const QString&)), this, SIGNAL(enter(const QString&)));
+    connect(m_listView, SIGNAL(joinProject(const QString&)), this, SLOT(joinProject(const QString&)));
+    connect(m_listView, SIGNAL(newProject()), this, SIGNAL(newProject()));
+
+    m_search = new SearchProjectWidget(m_listView, this);
+    connect(m_search, &SearchProjectWidget::toPrjOverview, this, &HomeFrame::toPrjOverview);
+
+    layout->addSpacing(spacing);
+    layout->addWidget(m_search->widget());
+    layout->addSpacing(spacing);
+    layout->addWidget(new VQLabel(QStringLiteral("HomeFrame_separatorSearch"), this));
+    layout->addWidget(scrollArea);
+    setLayout(layout);
+
+    m_state = std::make_shared<ShowNormalProjectState>(this);
+    kx_data_push_service_attach(this);
+}
+
+HomeFrame::~HomeFrame()
+{
+    kx_data_push_service_detach(this);
+    m_state.reset();
+    delete m_search;
+}
+
+void HomeFrame::setDisplayState(std::shared_ptr<ProjectDisplayState> state)
+{
+    m_state = std::move(state);
+}
+
+void HomeFrame::showProjects()
+{
+    setDisplayState(std::make_shared<ShowNormalProjectState>(this));
+    // A state may replace itself while it works; the local copy keeps it alive
+    // until it has returned.
+    const auto state = m_state;
+    state->display();
+}
+
+void HomeFrame::clearSearchText()
+{
+    m_search->clearText();
+}
+
+void HomeFrame::addProject(IProjectInfo* project)
+{
+    const auto state = m_state;
+    state->addProject(project);
+}
+
+void HomeFrame::prjInfoChanged(IProjectInfo* project)
+{
+    m_listView->update(project);
+}
+
+void HomeFrame::removeProject(const QString& prjId)
+{
+    m_listView->removeProject(prjId);
+    if (m_listView->projectCount() == 0) {
+        setDisplayState(std::make_shared<ExampleProjectDisplayState>(this));
+        const auto state = m_state;
+        state->display();
+    }
+}
+
+void HomeFrame::joinProject(const QString& prjId)
+{
+    if (ShellPages::runJoinProjectDialog(prjId, this) == 1) {
+        const auto state = m_state;
+        state->projectJoined(prjId);
+    }
+}
+
+void HomeFrame::onReceiveMessage(const MessageContext& context)
+{
+    if (!context.message || !context.message->has_f_prj_list())
+        return;
+    qCCritical(lcApp) << "ProjectListView reviced data";
+    applyProjectPush(context.message->f_prj_list());
+}
+
+void HomeFrame::applyProjectPush(const pb_prj_t_prj& list)
+{
+    switch (list.f_update_type()) {
+    case ProjectsAddedOrChanged:
+        for (const pb_prj_t_info& entry : list.f_prjs()) {
+            IProjectInfo* project = pushedProject(entry);
+            if (!project)
+                continue;
+            // Looked up for every entry: the first one can switch the state.
+            const auto state = m_state;
+            state->addOrUpdateProject(project);
+            if (!prjLocalStorager().update(project))
+                qCDebug(lcApp) << "update to local project failed!";
+            project->release();
+        }
+        break;
+    case ProjectsRemoved:
+        for (const pb_prj_t_info& entry : list.f_prjs()) {
+            IProjectInfo* project = createProjectFromPb(entry);
+            removeProject(project->projectId());
+            prjLocalStorager().remove(project);
+            project->release();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+IProjectInfo* HomeFrame::pushedProject(const pb_prj_t_info& entry)
+{
+    const QString id = QString::fromStdString(entry.f_prj_id());
+    if (id.isEmpty()) {
+        qCDebug(lcApp) << "pushed project without an id, left out";
+        return nullptr;
+    }
+    if (prjDataStorager().hasLeft(id)) {
+        qCDebug(lcApp).noquote() << "pushed project" << id << "was left by the user, left out";
+        return nullptr;
+    }
+    // A change carries only what changed: the stored project keeps the rest.
+    if (IProjectInfo* stored = prjLocalStorager().loadProject(id)) {
+        updateProjectFromPb(stored, entry);
+        return stored;
+    }
+    return createProjectFromPb(entry);
+}

@@ -1,0 +1,9 @@
+#include "ProjectPage.h"
+
+#include "ProjectFrame/PrjMainFrameImpl.h"
+#include "ShellPages.h"
+
+void registerProjectPage()
+{
+    ShellPages::setProjectPage([](QWidget* parent) { return new PrjMainFrameImpl(parent); });
+}
