@@ -1,6 +1,6 @@
 // The user's transfer list ("UserData/<user>/cloudFileList") as any file may
-// hold it, read as the browser reads it at sign-in: never more records than a
-// list can hold, whatever count the file claims.
+// hold it, read as the browser reads it at sign-in: never more records than
+// the file holds, whatever count it claims.
 #include "FuzzInput.h"
 #include "details/TransferListFile.h"
 
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     {
         const QSettings settings(path, QSettings::IniFormat);
         readTransferList(settings, list);
-        FUZZ_CHECK(list.size() <= qMax(settings.value(QStringLiteral("main/count")).toInt(), 0));
+        // Every record listed is a group of the file; "main" holds the count.
+        FUZZ_CHECK(list.size() <= settings.childGroups().size());
     }
     QFile::remove(path);
     return 0;
