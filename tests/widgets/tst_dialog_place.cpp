@@ -2,7 +2,8 @@
 // real X server: the dialog knows where the server shows it, each time it is
 // shown, so what is placed from that (a dialog opened over it, its drag by
 // the title) lands where the user sees it. Where a window really is is asked
-// of the server. Runs under Xvfb, alone and under openbox; skips elsewhere.
+// of the server. Runs under Xvfb, alone and under openbox, and scaled by two
+// (QT_SCALE_FACTOR=2, where the server's pixels are not Qt's); skips elsewhere.
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "VQDialog.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QX11Info>
 #include <gtest/gtest.h>
 
@@ -33,7 +35,9 @@ bool spinUntil(const std::function<bool()>& condition)
     return true;
 }
 
-// Where the window is on the screen, as the X server tells.
+// Where the window is on the screen, as the X server tells, in Qt's pixels:
+// the server's are the screen's own, Qt's are scaled by the device pixel
+// ratio from the screen's top left corner.
 QRect onScreen(const QWidget* window)
 {
     xcb_connection_t* connection = QX11Info::connection();
@@ -41,9 +45,12 @@ QRect onScreen(const QWidget* window)
         connection, xcb_translate_coordinates(connection, window->winId(), QX11Info::appRootWindow(), 0, 0), nullptr);
     if (!reply)
         return {};
-    const QRect where(reply->dst_x, reply->dst_y, window->width(), window->height());
+    const QPoint server(reply->dst_x, reply->dst_y);
     std::free(reply);
-    return where;
+    const QPoint corner = window->screen()->geometry().topLeft();
+    const qreal ratio = window->windowHandle()->devicePixelRatio();
+    const QPointF where = QPointF(corner) + QPointF(server - corner) / ratio;
+    return QRect(where.toPoint(), window->size());
 }
 
 // Shows the window and lets the manager place it.
@@ -89,6 +96,23 @@ TEST_F(DialogPlace, ADialogAndTheDialogOpenedOverItAreWhereTheScreenShowsThem)
         EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
             << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
             << ::testing::PrintToString(cardOnScreen);
+    }
+}
+
+// Where the program puts a dialog is where it stays: learning where it is
+// must not move it, whatever the scale, however often it is shown.
+TEST_F(DialogPlace, ADialogShownAgainStaysWhereTheProgramPutIt)
+{
+    VQDialog card(QStringLiteral("个人信息"), &page);
+    card.setFixedSize(467, 587);
+    const QPoint put(300, 120);
+    card.move(put);
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(shown(&card));
+        EXPECT_EQ(onScreen(&card).topLeft(), put);
+        EXPECT_EQ(card.pos(), put);
+        card.hide();
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QX11Info>
 
 #include <xcb/xcb.h>
@@ -12,7 +14,22 @@
 
 namespace {
 
-// Where the window's top left corner is on the screen, as the X server says.
+// A point of the X server's screen in Qt's pixels. The server counts the
+// screen's own pixels; Qt counts pixels scaled by the window's device pixel
+// ratio (QT_SCALE_FACTOR, screen scaling) from the top left corner of the
+// window's screen, where both agree, and rounds as Qt does.
+QPoint inQtPixels(const QWidget* window, const QPoint& serverPoint)
+{
+    const QWindow* handle = window->windowHandle();
+    const QScreen* screen = handle ? handle->screen() : nullptr;
+    if (!screen)
+        return serverPoint;
+    const QPoint corner = screen->geometry().topLeft();
+    return corner + (serverPoint - corner) / handle->devicePixelRatio();
+}
+
+// Where the window's top left corner is on the screen, as the X server says,
+// in Qt's pixels.
 std::optional<QPoint> serverPosition(const QWidget* window)
 {
     if (!QX11Info::isPlatformX11() || !window->testAttribute(Qt::WA_WState_Created))
@@ -25,7 +42,7 @@ std::optional<QPoint> serverPosition(const QWidget* window)
         return std::nullopt;
     const QPoint position(reply->dst_x, reply->dst_y);
     std::free(reply);
-    return position;
+    return inQtPixels(window, position);
 }
 
 // Waits for the first painting after each showing of its window, then sets

@@ -9,7 +9,8 @@ class QWidget;
 // screen's top left corner: everything placed from that belief goes wrong
 // (its drop-down lists, the dialogs and banners opened over it, dragging it
 // by its title). After each showing, once the window is first painted (the
-// manager has placed it by then), its position is asked of the X server and
-// Qt is told when it differs. Elsewhere than on X nothing is done. Called
-// once, from the window's constructor. User-interface thread only.
+// manager has placed it by then), its position is asked of the X server, taken
+// into Qt's pixels (scaled by the device pixel ratio), and Qt is told when it
+// differs. Elsewhere than on X nothing is done. Called once, from the window's
+// constructor. User-interface thread only.
 void keepTruePosition(QWidget* window);
