@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -167,37 +168,73 @@ TEST_F(ProgramTest, AnUploadCutShortByClosingResumesWithTheMissingPartsOnly)
     EXPECT_EQ(backend().requests(CmdRegister).size(), 1);
 }
 
+// Bytes this thread has read through the system so far (files and sockets).
+qint64 bytesReadByThisThread()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // Parts a paused upload sent wait at the store; giving the row up aborts the
-// upload there and forgets the id kept for the row.
+// upload there and forgets the id kept for the row. The file's key is named
+// from its content: in the same run it is known, after a restart it is not (a
+// new time on the file stands for that here), and either way the window's
+// thread does not read the file for it.
 TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
 {
-    std::unique_ptr<BrowserHost> window = openWindow("project-giveup", "30005", {});
-    const QString path = scratch("giveup/施工日志.docx");
-    ASSERT_TRUE(writeFile(path, randomBytes(1000000)));
-    store().delayPart(2, 1000);
-    RecordingShell shell;
-    shell.filesToOpen << QStringList{path};
-    QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
-    ASSERT_TRUE(store().waitForPart(2, 10000));
-    QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_pause"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"施工日志.docx 已暂停"}; }))
-        << window->transferRows().join(", ").toStdString();
-    const QByteArray uploadId = store().operations(fake::FakeObjectStore::Operation::Initiate).last().uploadId;
-    ASSERT_TRUE(store().openUploads().contains(uploadId));
-    const QString transferConfig = BrowserEnvironment::folder().filePath("transferConfig");
-    ASSERT_TRUE(QSettings(transferConfig, QSettings::IniFormat).allKeys().size() > 0);
-    store().clearFailures();
-    store().clearOperations();
+    const struct
+    {
+        const char* user;
+        bool keyKnown;
+    } cases[] = {{"30005", true}, {"30006", false}};
+    const int size = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyKnown ? "key known" : "after a restart");
+        store().clearFailures();
+        store().clearOperations();
+        std::unique_ptr<BrowserHost> window = openWindow("project-giveup", c.user, {});
+        const QString path = scratch(QStringLiteral("giveup-%1/施工日志.docx").arg(c.user));
+        ASSERT_TRUE(writeFile(path, randomBytes(size)));
+        store().delayPart(2, 1000);
+        RecordingShell shell;
+        shell.filesToOpen << QStringList{path};
+        QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+        ASSERT_TRUE(store().waitForPart(2, 10000));
+        QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_pause"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"施工日志.docx 已暂停"}; }))
+            << window->transferRows().join(", ").toStdString();
+        const QByteArray uploadId = store().operations(fake::FakeObjectStore::Operation::Initiate).last().uploadId;
+        ASSERT_TRUE(store().openUploads().contains(uploadId));
+        const QString transferConfig = BrowserEnvironment::folder().filePath("transferConfig");
+        ASSERT_TRUE(QSettings(transferConfig, QSettings::IniFormat).allKeys().size() > 0);
+        if (!c.keyKnown) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        store().clearFailures();
+        store().clearOperations();
 
-    DialogWatcher watcher;
-    watcher.queueAnswers({true});
-    QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_giveup"), Qt::LeftButton);
-    EXPECT_EQ(window->transfers()->rowCount(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(uploadId); }));
-    const QList<fake::FakeObjectStore::Operation> sent = store().operations();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().kind, fake::FakeObjectStore::Operation::Abort);
-    EXPECT_TRUE(waitUntil([&] { return QSettings(transferConfig, QSettings::IniFormat).allKeys().isEmpty(); }));
+        DialogWatcher watcher;
+        watcher.queueAnswers({true});
+        const qint64 readBefore = bytesReadByThisThread();
+        ASSERT_GE(readBefore, 0);
+        QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_giveup"), Qt::LeftButton);
+        EXPECT_LT(bytesReadByThisThread() - readBefore, size / 2) << "the file was read on the window's thread";
+        EXPECT_EQ(window->transfers()->rowCount(), 0);
+        ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(uploadId); }));
+        const QList<fake::FakeObjectStore::Operation> sent = store().operations();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().kind, fake::FakeObjectStore::Operation::Abort);
+        EXPECT_TRUE(waitUntil([&] { return QSettings(transferConfig, QSettings::IniFormat).allKeys().isEmpty(); }));
+    }
 }
 
 TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)
