@@ -186,16 +186,19 @@ void FileDisplayWdt::openFile()
 {
     // The copy is kept under the object's key: another file of the same name
     // is another object and never opens in its stead.
+    // A key may hold another object's key and name ("a" opened as "b.pdf",
+    // "a/b.pdf"): what stands in the way of one's copy is never opened in
+    // its stead.
     const QString local = TileFolders::openedFilePath(m_key, safeLocalName(m_fileName, m_key));
-    if (local.isEmpty() || !m_service) {
-        InformMsgBox::prompt(QStringLiteral("打开文件失败!"), this);
-        return;
-    }
-    if (QFile::exists(local)) {
+    const QFileInfo copy(local);
+    if (copy.isFile()) {
         openWithDesktop(local, this);
         return;
     }
-    QDir().mkpath(QFileInfo(local).path());
+    if (local.isEmpty() || !m_service || copy.exists() || !QDir().mkpath(copy.path())) {
+        InformMsgBox::prompt(QStringLiteral("打开文件失败!"), this);
+        return;
+    }
     QPointer<FileDisplayWdt> self(this);
     auto* sink = new ViewFileSink(
         local, [self](int percent) {

@@ -243,6 +243,33 @@ TEST_F(FileTileTest, ServerNamesStayInsideThePrivateFolder)
     EXPECT_EQ(filesOutside(root), QStringList());
 }
 
+// One key holds another's key and the name it is opened as: the copy of one
+// object stands where the other's folder or copy would be. Neither is opened
+// in the other's stead, nor fetched into a place that cannot hold it.
+TEST_F(FileTileTest, AKeyThatHoldsAnotherKeyAndNameOpensNothingElse)
+{
+    const struct
+    {
+        const char* key;
+        const char* name;
+        const char* otherKey;
+        const char* otherName;
+    } cases[] = {
+        {"file/ab06", "b.pdf", "file/ab06/b.pdf", "x.pdf"},
+        {"file/ab07/b.pdf", "x.pdf", "file/ab07", "b.pdf"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeBytes(opened(c.otherKey, QString::fromUtf8(c.otherName)), "other"));
+        http().clearRequests();
+        DesktopRecorder desktop;
+        FileDisplayWdt tile(QString::fromUtf8(c.key), QString::fromUtf8(c.name), nullptr);
+        EXPECT_EQ(noticeDuring([&] { tile.openFile(); }), "打开文件失败!") << c.key;
+        EXPECT_TRUE(desktop.files.isEmpty()) << c.key;
+        EXPECT_FALSE(tile.isTransferring()) << c.key;
+        EXPECT_EQ(http().requestCount(), 0) << c.key;
+    }
+}
+
 // The tile goes while its download hangs: the download is cancelled and
 // nobody is told (checked under the sanitizers).
 TEST_F(FileTileTest, ATileDestroyedMidDownload)
