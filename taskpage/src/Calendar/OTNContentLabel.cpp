@@ -2,20 +2,19 @@
 
 #include "Calendar/details/Repolish.h"
 
-#include "ElideText.h"
 #include "KXVoice.h"
 
 #include <QHBoxLayout>
 
 namespace {
 const int kVoiceDescription = 3;
+int contentDotsWidth = -1;
 }
 
 OTNContentLabel::OTNContentLabel(QWidget* parent)
-    : QLabel(parent)
+    : ElidedLineLabel(parent, contentDotsWidth, Tip::None)
 {
     setObjectName(QStringLiteral("OTNContentLabel"));
-    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
 }
 
@@ -31,8 +30,7 @@ void OTNContentLabel::setDescType(int type, int seconds)
     if (type != kVoiceDescription) {
         if (m_voice)
             m_voice->hide();
-        m_fullText = text();
-        showElided();
+        setFullText(text());
         return;
     }
     if (!m_voice) {
@@ -43,19 +41,6 @@ void OTNContentLabel::setDescType(int type, int seconds)
         row->addStretch();
     }
     m_voice->setUrl(text(), seconds);
-    m_fullText.clear();
-    clear();
+    setFullText(QString());
     m_voice->show();
-}
-
-void OTNContentLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    showElided();
-}
-
-void OTNContentLabel::showElided()
-{
-    static int dotsWidth = -1;
-    setText(elideText(m_fullText, this, width(), 1, dotsWidth));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLabel>
+#include "Calendar/details/ElidedLineLabel.h"
 
 class KXVoice;
 
 // The note's body: the task's description, or its voice message.
-class OTNContentLabel : public QLabel
+class OTNContentLabel : public ElidedLineLabel
 {
 public:
     explicit OTNContentLabel(QWidget* parent);
@@ -18,12 +18,6 @@ public:
     void setDescType(int type, int seconds);
     KXVoice* voice() const { return m_voice; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void showElided();
-
     KXVoice* m_voice = nullptr;
-    QString m_fullText;
 };
