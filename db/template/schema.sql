@@ -116,6 +116,9 @@ CREATE TABLE tb_project_tasks (
     f_task_type      INTEGER,
     f_position       TEXT
 );
+-- A project's tasks are read and merged by project: without it every page of
+-- a synchronised task list read the whole table.
+CREATE INDEX tb_project_tasks_by_project ON tb_project_tasks (f_prj_id);
 
 -- The users a task (plan or project task) is assigned to, one row each.
 CREATE TABLE tb_task_members (

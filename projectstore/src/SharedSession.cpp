@@ -45,6 +45,11 @@ bool openDatabase(const QString& userId)
         return false;
     }
     openUser() = userId;
+    // A database made from an older template lacks the index by project of
+    // the project tasks (schema.sql): without it each read or merge of one
+    // project's tasks reads them all.
+    if (session.ExecuteSQL("CREATE INDEX IF NOT EXISTS tb_project_tasks_by_project ON tb_project_tasks (f_prj_id)") != 0)
+        qCDebug(lcProjectStore, "index of the project tasks not made , %s", session.GetLastErr());
     return true;
 }
 

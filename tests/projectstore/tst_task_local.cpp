@@ -467,6 +467,19 @@ TEST_F(TaskLocalTest, ServerTasksAreWrittenAsTheirTasksWouldBe)
     EXPECT_EQ(memberRows(), QStringList());
 }
 
+TEST_F(TaskLocalTest, AProjectsTasksAreFoundByTheirIndex)
+{
+    const QString plan = QStringLiteral("explain query plan select f_task_id from tb_project_tasks where f_prj_id = 'P'");
+    const auto usesIndex = [&] { return rows(plan).join(QLatin1Char(' ')).contains(QLatin1String("INDEX tb_project_tasks_by_project (")); };
+    signIn(QStringLiteral("70012"));
+    EXPECT_TRUE(usesIndex()) << rows(plan).join(QLatin1Char(' ')).toStdString();
+    // A database made before the index gets it when it opens.
+    runSql(QStringLiteral("drop index tb_project_tasks_by_project"));
+    ProjectManager::unInitialize();
+    signIn(QStringLiteral("70012"));
+    EXPECT_TRUE(usesIndex()) << rows(plan).join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(TaskLocalTest, ServerTasksAreWrittenAllOrNothing)
 {
     signIn(QStringLiteral("70011"));
