@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <google/protobuf/repeated_field.h>
+
 // The user's projects in the local table tb_projects (columns only: members,
 // milestones and calendar entries are not stored here). ProjectManager hands
 // it out as ST_PROJECT_LOCAL; it is the very store the project storager
@@ -53,6 +55,11 @@ public:
     virtual bool listProjects(QList<IProjectInfo*>& out) = 0;
     // Deletes the stored rows of those projects (local only).
     virtual void removeProjects(const QStringList& projectIds) = 0;
+    // Writes the rows that saveList() writes for the projects
+    // createProjectFromPb() makes of these, without making the projects: in
+    // one transaction, replacing rows with the same key; a failure rolls the
+    // whole list back and is logged (local only).
+    virtual void saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
     // The backend's recommended projects, appended in its order.
     virtual bool recommendedProjects(QList<IProjectInfo*>& out) = 0;
     // Projects found by the HTTP API's search, appended in its order.

@@ -2,6 +2,9 @@
 
 #include "details/LocalTables.h"
 #include "details/ProjectInfoImpl.h"
+#include "details/ServerRows.h"
+
+#include "pb_hxr.pb.h"
 
 IProjectInfo* PrjLocalStorage::loadProject(const QString& projectId)
 {
@@ -50,4 +53,9 @@ void PrjLocalStorage::removeProjects(const QStringList& projectIds)
     } catch (const std::exception& error) {
         qCDebug(lcProjectStore, "removeProjects failed , %s", error.what());
     }
+}
+
+void PrjLocalStorage::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+{
+    saveServerRows<ServerProjectRows>(session(), projects, "saveServerProjects");
 }

@@ -74,6 +74,11 @@ void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
     m_local->removeProjects(projectIds);
 }
 
+void PrjStoragerImpl::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+{
+    m_local->saveServerProjects(projects);
+}
+
 bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)
 {
     return m_remote.recommendedProjects(out);

@@ -7,7 +7,6 @@
 #include "LocalZone.h"
 #include "SqlStatements.h"
 
-#include <QTextCodec>
 #include <QUuid>
 
 #include <algorithm>
@@ -371,13 +370,6 @@ IDVNPrjTask* createPrjTaskFromPb(const pb_prj_t_task& task)
 
 namespace {
 
-// A text as a column map's string reaches its row: through the locale's
-// codec, up to the first NUL.
-void setText(ostrel::IWriteVarValue& slot, const std::string& text)
-{
-    slot.Set(QTextCodec::codecForLocale()->fromUnicode(QString::fromStdString(text)).constData());
-}
-
 // A backend time as fromSeconds() and the row's date-time text give it.
 ostrel::DateTime rowTime(const LocalClock& clock, qint32 seconds)
 {
@@ -392,50 +384,36 @@ ostrel::DateTime rowTime(const LocalClock& clock, qint32 seconds)
     return time;
 }
 
-// The names of a task row's columns as a statement takes them.
-struct RowNames
-{
-    const QByteArray taskId = taskcolumn::taskId.toLatin1();
-    const QByteArray projectId = taskcolumn::projectId.toLatin1();
-    const QByteArray type = taskcolumn::type.toLatin1();
-    const QByteArray desc = taskcolumn::desc.toLatin1();
-    const QByteArray descType = taskcolumn::descType.toLatin1();
-    const QByteArray sponsor = taskcolumn::sponsor.toLatin1();
-    const QByteArray status = taskcolumn::status.toLatin1();
-    const QByteArray position = taskcolumn::position.toLatin1();
-    const QByteArray begin = taskcolumn::begin.toLatin1();
-    const QByteArray end = taskcolumn::end.toLatin1();
-    const QByteArray createTime = taskcolumn::createTime.toLatin1();
-};
+// The columns in the order ServerTaskRows sets them.
+enum TaskRowColumn { kTaskId, kProjectId, kType, kDesc, kDescType, kSponsor, kStatus, kPosition, kBegin, kEnd, kCreateTime };
 
 } // namespace
 
-void setServerTaskRow(const pb_prj_t_task& task, const LocalClock& clock, ostrel::InsertSQL& row)
+ServerTaskRows::ServerTaskRows()
+    : ServerRowWriter(localtables::projectTasks().name,
+                      {taskcolumn::taskId, taskcolumn::projectId, taskcolumn::type, taskcolumn::desc,
+                       taskcolumn::descType, taskcolumn::sponsor, taskcolumn::status, taskcolumn::position,
+                       taskcolumn::begin, taskcolumn::end, taskcolumn::createTime})
 {
-    static const RowNames names;
-    const auto textOrNull = [&row](const QByteArray& column, bool has, const std::string& text) {
-        if (has)
-            setText(row[column.constData()], text);
-        else
-            row[column.constData()].SetNull();
-    };
-    textOrNull(names.taskId, task.has_f_task_id(), task.f_task_id());
-    textOrNull(names.projectId, task.has_f_prj_id(), task.f_prj_id());
-    if (task.has_f_task_type())
-        row[names.type.constData()].Set(int(task.f_task_type()));
-    else
-        row[names.type.constData()].SetNull();
-    textOrNull(names.desc, task.has_f_task_desc(), task.f_task_desc());
+}
+
+void ServerTaskRows::write(const pb_prj_t_task& task, ostrel::DBConnection* connection)
+{
+    setTextOrNull(kTaskId, task.has_f_task_id(), task.f_task_id());
+    setTextOrNull(kProjectId, task.has_f_prj_id(), task.f_prj_id());
+    setIntOrNull(kType, task.has_f_task_type(), int(task.f_task_type()));
+    setTextOrNull(kDesc, task.has_f_task_desc(), task.f_task_desc());
     // A new task record's kind of description unless the backend sends one.
-    row[names.descType.constData()].Set(task.has_f_task_desc_type() ? int(task.f_task_desc_type()) : 1);
+    slot(kDescType).Set(task.has_f_task_desc_type() ? int(task.f_task_desc_type()) : 1);
     ProjectMember sponsor;
     sponsor.fromPb(task.f_sponsor());
-    setText(row[names.sponsor.constData()], sponsor.uin.toStdString());
-    row[names.status.constData()].Set(int(task.f_task_status()));
-    textOrNull(names.position, task.has_f_position(), task.f_position());
+    setText(kSponsor, sponsor.uin.toStdString());
+    slot(kStatus).Set(int(task.f_task_status()));
+    setTextOrNull(kPosition, task.has_f_position(), task.f_position());
     // The begin time stands for the creation time, as in fromPb().
-    const ostrel::DateTime begin = rowTime(clock, task.f_task_begin());
-    row[names.begin.constData()].Set(begin);
-    row[names.end.constData()].Set(rowTime(clock, task.f_task_end()));
-    row[names.createTime.constData()].Set(begin);
+    const ostrel::DateTime begin = rowTime(m_clock, task.f_task_begin());
+    slot(kBegin).Set(begin);
+    slot(kEnd).Set(rowTime(m_clock, task.f_task_end()));
+    slot(kCreateTime).Set(begin);
+    execute(connection);
 }

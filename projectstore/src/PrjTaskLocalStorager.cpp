@@ -5,7 +5,6 @@
 #include "details/TaskColumns.h"
 
 #include "DBRecord.h"
-#include "LocalZone.h"
 #include "OslResult.h"
 #include "SqlStatements.h"
 
@@ -40,23 +39,7 @@ int PrjTaskLocalStorager::getTask(const QString&, IDVNPrjTask*&)
 
 void PrjTaskLocalStorager::saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
-    if (tasks.empty())
-        return;
-    const LocalClock clock;
-    SessionLock lock;
-    try {
-        session()->BeginTrans();
-        // One statement, prepared once: every row sets every column.
-        ostrel::InsertSQL row(ostrel::SqlTable(localtables::projectTasks().name), true);
-        for (const pb_prj_t_task& task : tasks) {
-            setServerTaskRow(task, clock, row);
-            row.Execute_e(session().get());
-        }
-        session()->CommitTrans();
-    } catch (const std::exception& error) {
-        session()->RollBack();
-        qCDebug(lcProjectStore, "saveServerTasks failed , %s", error.what());
-    }
+    saveServerRows<ServerTaskRows>(session(), tasks, "saveServerTasks");
 }
 
 bool PrjTaskLocalStorager::enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds)

@@ -391,6 +391,55 @@ bool ProjectInfoImpl::sameColumnValue(const QString& column, const QVariant& bef
     return KXDataBaseImpl::sameColumnValue(column, before, now);
 }
 
+namespace {
+
+// The columns in the order ServerProjectRows sets them.
+enum ProjectRowColumn {
+    kName, kAddTime, kId, kMemberCount, kCreator, kType, kProvince, kCity, kAddress, kFloorArea,
+    kJianzhu, kShigong, kJianli, kFenbao, kBegin, kEnd
+};
+
+int packedDayOf(std::int32_t seconds)
+{
+    return PackedDate::intFromSeconds(uint(seconds));
+}
+
+} // namespace
+
+ServerProjectRows::ServerProjectRows()
+    : ServerRowWriter(localtables::projects().name,
+                      {column::name, column::addTime, column::projectId, column::memberCount, column::creatorUin,
+                       column::type, column::province, column::city, column::address, column::floorArea,
+                       column::jianzhu, column::shigong, column::jianli, column::fenbao, column::begin,
+                       column::end})
+{
+}
+
+void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* connection)
+{
+    setText(kName, info.f_prj_name());
+    slot(kAddTime).Set(packedDayOf(info.f_add_time()));
+    setText(kId, info.f_prj_id());
+    setIntOrNull(kMemberCount, info.has_f_member_count(), int(info.f_member_count()));
+    // Signed on the wire, but the unsigned user number, as takeFields() keeps it.
+    if (info.has_f_creater_uin())
+        slot(kCreator).Set(static_cast<unsigned int>(quint32(info.f_creater_uin())));
+    else
+        slot(kCreator).SetNull();
+    setIntOrNull(kType, info.has_f_prj_type(), int(info.f_prj_type()));
+    setTextOrNull(kProvince, info.has_f_province(), info.f_province());
+    setTextOrNull(kCity, info.has_f_city(), info.f_city());
+    setTextOrNull(kAddress, info.has_f_prj_address(), info.f_prj_address());
+    slot(kFloorArea).Set(info.f_float_floor_area());
+    setTextOrNull(kJianzhu, info.has_f_jianzhu_danwei(), info.f_jianzhu_danwei());
+    setTextOrNull(kShigong, info.has_f_shigong_danwei(), info.f_shigong_danwei());
+    setTextOrNull(kJianli, info.has_f_jianli_danwei(), info.f_jianli_danwei());
+    setTextOrNull(kFenbao, info.has_f_fenbao_danwei(), info.f_fenbao_danwei());
+    setIntOrNull(kBegin, info.has_f_prj_begin(), packedDayOf(info.f_prj_begin()));
+    setIntOrNull(kEnd, info.has_f_prj_end(), packedDayOf(info.f_prj_end()));
+    execute(connection);
+}
+
 IProjectInfo* newProjectRecord()
 {
     return new BaseImpl<ProjectInfoImpl>();

@@ -49,10 +49,5 @@ void MergeProjectCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& va
 
 void MergeProjectCommand::saveAll(ostrel::ORMSession&, const Items& items)
 {
-    IPrjDataStorager* storager = projectStorager();
-    ProjectObjects projects;
-    projects.reserve(items.size());
-    for (const pb_prj_t_info& item : items)
-        projects.append(createProjectFromPb(item));
-    storager->saveList(projects);
+    projectStorager()->saveServerProjects(items);
 }

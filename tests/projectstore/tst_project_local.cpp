@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,131 @@ TEST_F(ProjectLocalTest, SaveListReplacesRowsWithTheSameKey)
     localProjects()->saveList({});
     EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id")),
               QStringList({"A|改", "B|二"}));
+}
+
+// A project from the backend with every field.
+pb_prj_t_info serverProject(const std::string& id)
+{
+    pb_prj_t_info info;
+    info.set_f_prj_id(id);
+    info.set_f_prj_name("滨江花园二期");
+    info.set_f_prj_type(3);
+    info.set_f_province("浙江");
+    info.set_f_city("杭州");
+    info.set_f_prj_address("滨江区 1 号");
+    info.set_f_float_floor_area(1234.5f);
+    info.set_f_jianzhu_danwei("建设单位");
+    info.set_f_shigong_danwei("施工单位");
+    info.set_f_jianli_danwei("监理单位");
+    info.set_f_fenbao_danwei("分包单位");
+    info.set_f_member_count(12);
+    info.set_f_creater_uin(10001);
+    info.set_f_add_time(1456761600);
+    info.set_f_prj_begin(1456761600);
+    info.set_f_prj_end(1488297600);
+    return info;
+}
+
+// Projects with every field, none, odd texts and times at the edges: the
+// rows a list save writes of the projects made from them.
+std::vector<pb_prj_t_info> oddServerProjects()
+{
+    std::vector<pb_prj_t_info> projects{serverProject("P-full")};
+    pb_prj_t_info bare;
+    bare.set_f_prj_id("P-bare");
+    projects.push_back(bare);
+    pb_prj_t_info texts = serverProject(kHostile.toStdString());
+    texts.set_f_prj_name(std::string("前\0后", 7));
+    texts.set_f_city("\xff\xfe 坏");
+    texts.set_f_prj_address("\xef\xbb\xbf" "开头");
+    texts.set_f_creater_uin(-1);
+    texts.set_f_float_floor_area(-0.1f);
+    texts.clear_f_prj_type();
+    texts.clear_f_member_count();
+    texts.clear_f_province();
+    projects.push_back(texts);
+    // Negative on the wire: the last 32-bit seconds, in 2038 and 2106;
+    // Berlin's summer time begins between the last two.
+    const std::pair<int, int> times[] = {{0, -1}, {int(0x80000000u), 2145916799}, {1711846799, 1711846800}};
+    for (const auto& [begin, end] : times) {
+        pb_prj_t_info timed = serverProject("P-" + std::to_string(begin));
+        timed.set_f_add_time(begin);
+        timed.set_f_prj_begin(begin);
+        timed.set_f_prj_end(end);
+        projects.push_back(timed);
+    }
+    return projects;
+}
+
+TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAsTheirProjectsWouldBe)
+{
+    signIn(QStringLiteral("40011"));
+    const std::vector<pb_prj_t_info> projects = oddServerProjects();
+    const google::protobuf::RepeatedPtrField<pb_prj_t_info> list(projects.begin(), projects.end());
+    QStringList columns;
+    for (const char* column : {"project_id", "f_prj_name", "f_add_time", "f_creater_uin", "f_prj_type", "f_province",
+                               "f_city", "f_prj_address", "f_floor_area", "f_jianzhu_danwei", "f_shigong_danwei",
+                               "f_fenbao_danwei", "f_jianli_danwei", "f_prj_end", "f_prj_begin", "f_member_count",
+                               "owner", "state"})
+        columns << QStringLiteral("typeof(%1) || hex(%1)").arg(QLatin1String(column));
+    const QString everyColumn =
+        QStringLiteral("select %1 from tb_projects order by project_id").arg(columns.join(QLatin1String(", ")));
+    // Written over rows of the same ids with every field set and the
+    // columns only a project made here has, which are replaced whole.
+    const auto storedEarlier = [&] {
+        runSql(QStringLiteral("delete from tb_projects"));
+        ProjectList earlier;
+        for (const pb_prj_t_info& info : projects) {
+            earlier << createProjectFromPb(serverProject(info.f_prj_id()));
+            earlier.last()->ormObject()->setValue(QStringLiteral("owner"), QStringLiteral("10001"));
+            earlier.last()->ormObject()->setValue(QStringLiteral("state"), 1);
+        }
+        localProjects()->saveList(earlier);
+    };
+    const QByteArray callersZone = qgetenv("TZ");
+    for (const char* zone : {"Asia/Shanghai", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        storedEarlier();
+        {
+            ProjectList objects;
+            for (const pb_prj_t_info& info : projects)
+                objects << createProjectFromPb(info);
+            localProjects()->saveList(objects);
+        }
+        const QStringList expected = rows(everyColumn);
+        ASSERT_EQ(expected.size(), int(projects.size())) << zone;
+        storedEarlier();
+        projectStorager()->saveServerProjects(list);
+        EXPECT_EQ(rows(everyColumn), expected) << zone;
+    }
+    qputenv("TZ", callersZone);
+    tzset();
+}
+
+TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAllOrNothing)
+{
+    signIn(QStringLiteral("40012"));
+    localProjects()->saveList({Owned<IProjectInfo>(createProjectFromPb(serverProject("P-1"))).get()});
+    runSql(QStringLiteral("create trigger refuse before insert on tb_projects when new.project_id = 'P-bad' "
+                          "begin select raise(abort, 'refused'); end"));
+    google::protobuf::RepeatedPtrField<pb_prj_t_info> list;
+    for (const char* id : {"P-1", "P-2", "P-bad", "P-3"}) {
+        *list.Add() = serverProject(id);
+        list.rbegin()->set_f_prj_name("新名");
+    }
+    DebugLog log;
+    projectStorager()->saveServerProjects(list);
+    EXPECT_TRUE(log.contains(QStringLiteral("saveServerProjects failed")));
+    EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id")),
+              QStringList{"P-1|滨江花园二期"});
+
+    // Nothing to write, nothing written; the list after the refusal is.
+    projectStorager()->saveServerProjects({});
+    list.DeleteSubrange(2, 1);
+    projectStorager()->saveServerProjects(list);
+    EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id")),
+              QStringList({"P-1|新名", "P-2|新名", "P-3|新名"}));
 }
 
 TEST_F(ProjectLocalTest, RemoveProjectsDeletesOnlyTheListedIds)

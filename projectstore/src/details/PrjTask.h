@@ -1,13 +1,11 @@
 #pragma once
 
+#include "details/ServerRows.h"
 #include "details/TaskInfoImpl.h"
 
-#include <vector>
+#include "LocalZone.h"
 
-class LocalClock;
-namespace ostrel {
-class InsertSQL;
-}
+#include <vector>
 
 // The project task over tb_project_tasks, with the values its row does not
 // hold: attachments, sponsor and play time. It keeps a snapshot of its own
@@ -78,8 +76,16 @@ IDVNPrjTask* newProjectTask(const QString& projectId);
 // status 0, with a braced id.
 IDVNPrjTask* newSponsoredTask(const QString& projectId, const QString& sponsor, const QString& desc);
 
-// Sets every column of a task's row to what fromPb() puts into a task's
-// column map and a list save then writes (NULL for a field the backend left
-// out), without making the task: the rows of a synchronised list. The clock
-// gives the local times.
-void setServerTaskRow(const pb_prj_t_task& task, const LocalClock& clock, ostrel::InsertSQL& row);
+// The rows of a synchronised task list: every column of a task's row as
+// fromPb() puts it into a task's column map and a list save then writes (NULL
+// for a field the backend left out), without making the task. Local times
+// come from a clock made with the writer.
+class ServerTaskRows : public ServerRowWriter
+{
+public:
+    ServerTaskRows();
+    void write(const pb_prj_t_task& task, ostrel::DBConnection* connection);
+
+private:
+    const LocalClock m_clock;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "details/ServerRows.h"
+
 #include "IProjectInfo.h"
 
 #include <QJsonObject>
@@ -87,6 +89,16 @@ private:
     std::vector<ProjectMilestone> m_milestones;
     QList<ProjectMember> m_members;
     std::vector<ProjectCalendarInfo> m_calendars;
+};
+
+// The rows of the user's synchronised projects: every column of a project's
+// row as fromPb() puts it into a project's column map and a list save then
+// writes (NULL for a field the backend left out), without making the project.
+class ServerProjectRows : public ServerRowWriter
+{
+public:
+    ServerProjectRows();
+    void write(const pb_prj_t_info& info, ostrel::DBConnection* connection);
 };
 
 // A new, empty project record; the caller releases it.
