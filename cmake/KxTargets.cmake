@@ -53,10 +53,9 @@ function(kx_add_bench name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/bench/support")
 endfunction()
 
-# kx_library_defaults(<target>): warnings and the common include of shared headers.
+# kx_library_defaults(<target>): the warnings every target of ours compiles with.
 function(kx_library_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_link_libraries(${target} PUBLIC KXShared)
 endfunction()
 
 # kx_add_fuzzers(LABEL <folder> TARGETS <names...>)
