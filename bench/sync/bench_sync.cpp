@@ -164,9 +164,9 @@ struct Fixture
         backend.setHandler([taskReplies, userData = userDataReply(),
                             userReplies = QHash<std::uint32_t, QByteArray>()](const fake::Request& request) mutable {
             fake::Reply reply;
-            if (request.command == 851) {
+            if (request.command == CmdListTasks) {
                 reply.body = taskReplies.value(request.args().value(1));
-            } else if (request.command == 257) {
+            } else if (request.command == CmdUserData) {
                 if (!userReplies.contains(request.uin)) {
                     userData.mutable_f_info()->set_f_uin(request.uin);
                     userReplies.insert(request.uin, QByteArray::fromStdString(userData.SerializeAsString()));

@@ -110,7 +110,7 @@ pb_prj_t_task task(int i)
 fake::Request listRequest()
 {
     fake::Request request;
-    request.command = 851;
+    request.command = CmdListTasks;
     for (const std::string& arg : {std::string(kUser), std::string(kProject), std::string("0"),
                                    std::string("100000"), std::string("0")})
         request.message.add_f_s_args(arg);

@@ -42,7 +42,7 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
         return false;
     m_projectId = projectId;
 
-    pb_hxr_req_helper request(CmdRegisterUpload);
+    pb_hxr_req_helper request(CmdRegisterFile);
     request.addArgs_s(projectId);
     request.addArgs_s(info.fileName());
     request.addArgs_s(kFileKind);

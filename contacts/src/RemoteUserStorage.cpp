@@ -4,6 +4,7 @@
 #include "details/ContactRecordImpls.h"
 #include "details/ContactState.h"
 
+#include "BackendCommands.h"
 #include "HXRClient.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
@@ -11,15 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Commands of the address book (users, cards and contacts).
-enum Command {
-    CmdUserData = 257,
-    CmdSaveCard = 258,
-    CmdFriendCard = 261,
-    CmdAddContact = 336,
-    CmdRemoveContact = 337,
-};
 
 // Values of the "flag" argument of CmdUserData.
 const int kFlagUserByPhone = 1;

@@ -7,7 +7,7 @@
 #include "KxDataPushService.h"
 #include "details/DynMsgParser.h"
 #include "details/MessageContextDecoder.h"
-#include "details/PushCommands.h"
+#include "BackendCommands.h"
 #include "details/SDynData.h"
 
 #include <memory>
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const MessageContextDecoder decoder;
-    for (int command : {kServerPushCommand, int(CmdGroupMessages), int(CmdGroupInfo)}) {
+    for (int command : {int(CmdServerPush), int(CmdGroupMessages), int(CmdRelatedGroup)}) {
         __HXRNetArg arg;
         arg.cmd = command;
         arg.code = 0;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         response.fromNetArgs(arg);
         int pushType = 0;
         decoder.decode(response, pushType);
-        if (command == CmdGroupInfo || response.code() != 0)
+        if (command == CmdRelatedGroup || response.code() != 0)
             continue;
 
         for (bool projectFeed : {true, false}) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const QByteArray body(reinterpret_cast<const char*>(data), int(size));
     for (std::uint32_t check : {hxr::kPlainBodyCheck, 0u}) {
         __HXRNetArg arg;
-        arg.cmd = 0xEEEE;
+        arg.cmd = CmdServerPush;
         arg.code = hxr::openReplyBody(check, body, key, arg.data);
         NetResponse response;
         response.fromNetArgs(arg);

@@ -33,12 +33,14 @@ endfunction()
 
 # kx_fuzz_code(<name> SOURCES <files...> [INCLUDES <folders...>] [LIBS <targets...>]):
 # a static library of the product's sources that the targets drive, compiled
-# with the fuzzer's flags. The ground-floor headers (core/include) and the fuzz
-# support headers are always on the include path.
+# with the fuzzer's flags. The ground-floor headers (core/include), the command
+# catalogue (messages/include) and the fuzz support headers are always on the
+# include path.
 function(kx_fuzz_code name)
   cmake_parse_arguments(C "" "" "SOURCES;INCLUDES;LIBS" ${ARGN})
   add_library(${name} STATIC ${C_SOURCES})
-  target_include_directories(${name} PUBLIC ${C_INCLUDES} "${root}/core/include" "${root}/fuzz/support")
+  target_include_directories(${name} PUBLIC
+    ${C_INCLUDES} "${root}/core/include" "${root}/messages/include" "${root}/fuzz/support")
   target_compile_options(${name} PUBLIC ${kx_fuzz_flags})
   target_link_libraries(${name} PUBLIC Qt5::Core ${C_LIBS})
 endfunction()

@@ -15,7 +15,7 @@ struct __HXRNetArg
 {
     int code = 0;      // 0, the server's result 1..255, or a negative local code
     int sequence = 0;  // the request's (or push's) sequence number
-    int cmd = 0;       // the reply frame's command; 0xEEEE for a push
+    int cmd = 0;       // the reply frame's command; CmdServerPush for a push
     QByteArray data;   // the deciphered body; empty when there is none
 };
 

@@ -3,6 +3,7 @@
 #include "details/ProjectInfoImpl.h"
 #include "details/ProjectStoreLog.h"
 
+#include "BackendCommands.h"
 #include "ClientConfig.h"
 #include "ContactBook.h"
 #include "DVNHttp.h"
@@ -11,21 +12,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// Commands of the backend on projects, their members and milestones.
-enum Command {
-    CmdRecommendedProjects = 257,
-    CmdCreateProject = 769,
-    CmdApplyJoin = 771,
-    CmdProjectDetails = 773,
-    CmdModifyMembers = 777,
-    CmdRemoveMembers = 785,
-    CmdGetMembers = 786,
-    CmdExitProject = 788,
-    CmdUpdateProject = 793,
-    CmdAddMembers = 800,
-    CmdSaveMilestones = 804,
-};
 
 // The job the backend gives members whose job the request leaves open.
 const QString kDefaultJob = QStringLiteral("施工员");
@@ -128,7 +114,7 @@ IProjectInfo* PrjRemoteStorage::fetchProject(const QString& projectId)
 
 bool PrjRemoteStorage::recommendedProjects(QList<IProjectInfo*>& out)
 {
-    pb_hxr_req_helper request(CmdRecommendedProjects);
+    pb_hxr_req_helper request(CmdUserData);
     request.addArgs_s(QStringLiteral("flag"));
     request.addArgs_s(128);
     NetResponse reply;
@@ -172,9 +158,10 @@ bool PrjRemoteStorage::removeMembers(const QString& projectId, const QList<Proje
     return execute(request);
 }
 
+// The members' jobs as the member editor changed them (the backend's job change).
 bool PrjRemoteStorage::addMembers(const QString& projectId, const QList<ProjectMember>& members)
 {
-    ProjectRequest request(CmdAddMembers, projectId);
+    ProjectRequest request(CmdChangeMemberJobs, projectId);
     request.addArgs_s(kDefaultJob);
     addMemberEntries(request, members);
     return execute(request);
@@ -182,7 +169,7 @@ bool PrjRemoteStorage::addMembers(const QString& projectId, const QList<ProjectM
 
 bool PrjRemoteStorage::getMembers(const QString& projectId, QList<ProjectMember>& out)
 {
-    ProjectRequest request(CmdGetMembers, projectId);
+    ProjectRequest request(CmdProjectMembers, projectId);
     NetResponse reply;
     if (!send(request, reply)) {
         qCDebug(lcProjectStore, "getMembers failed !");
@@ -197,9 +184,10 @@ bool PrjRemoteStorage::getMembers(const QString& projectId, QList<ProjectMember>
     return true;
 }
 
+// Adds the members to the project.
 bool PrjRemoteStorage::modifyMembers(const QString& projectId, const QList<ProjectMember>& members)
 {
-    ProjectRequest request(CmdModifyMembers, projectId);
+    ProjectRequest request(CmdAddMembers, projectId);
     addMemberEntries(request, members);
     return execute(request);
 }

@@ -2,21 +2,9 @@
 
 #include "details/ProjectStoreLog.h"
 
-namespace {
+#include "BackendCommands.h"
 
-// Commands of the backend on tasks and their work reports.
-enum Command {
-    CmdCreateTask = 849,
-    CmdUpdateTask = 850,
-    CmdListTasks = 851,
-    CmdGetTask = 852,
-    CmdAddReport = 853,
-    CmdGetReports = 854,
-    CmdGetViews = 856,
-    CmdNotifyTask = 857,
-    CmdRemoveTask = 858,
-    CmdNotifyReceiver = 860,
-};
+namespace {
 
 // The whole list of a project's tasks in one answer.
 constexpr int kListFirst = 0;

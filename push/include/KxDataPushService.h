@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackendCommands.h"
 #include "pb_hxr.pb.h"
 
 #include <QString>
@@ -7,9 +8,6 @@
 // The process-wide receiver of server pushes: every push that reaches the
 // signed-in user's connection is handed to the attached observers on the
 // thread that owns the service (the user-interface thread).
-
-// Command number of a server push.
-constexpr int kServerPushCommand = 0xEEEE;
 
 // One push (or reply) as observers see it. The push service owns both the
 // context and the message; they are valid only during the call.

@@ -3,7 +3,7 @@
 #include "details/DVNPushServiceProxy.h"
 #include "details/MessageContextDecoder.h"
 #include "details/PrjIdSubscribeMgr.h"
-#include "details/PushCommands.h"
+#include "BackendCommands.h"
 #include "details/PushLog.h"
 
 DVNPushServiceImpl::DVNPushServiceImpl(int pushType)

@@ -1,6 +1,6 @@
 #include "details/MessageContextDecoder.h"
 
-#include "details/PushCommands.h"
+#include "BackendCommands.h"
 #include "details/PushLog.h"
 
 #include "HXRClient.h"
@@ -8,8 +8,8 @@
 
 MessageContextDecoder::MessageContextDecoder()
 {
-    m_decoders.insert(kServerPushCommand, std::make_shared<PushMsgDecoder>());
-    m_decoders.insert(CmdGroupInfo, std::make_shared<IMGroupGetDecoder>());
+    m_decoders.insert(CmdServerPush, std::make_shared<PushMsgDecoder>());
+    m_decoders.insert(CmdRelatedGroup, std::make_shared<IMGroupGetDecoder>());
     m_decoders.insert(CmdGroupMessages, std::make_shared<IMOfflineMsgDecoder>());
 }
 

@@ -1,7 +1,7 @@
 #include "details/ProjectFeedImpl.h"
 
 #include "details/PrjIdSubscribeMgr.h"
-#include "details/PushCommands.h"
+#include "BackendCommands.h"
 #include "details/PushLog.h"
 
 #include <QTimer>

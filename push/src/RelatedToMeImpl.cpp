@@ -1,6 +1,6 @@
 #include "details/RelatedToMeImpl.h"
 
-#include "details/PushCommands.h"
+#include "BackendCommands.h"
 
 namespace {
 
@@ -37,14 +37,14 @@ void RelatedToMeImpl::onStarted(const QString& userId)
 void RelatedToMeImpl::buildSubscribeRequest(const QString&, pb_hxr_req_helper& request)
 {
     // The group is the user's own, whatever id was subscribed.
-    request.setCmd(CmdGroupInfo);
+    request.setCmd(CmdRelatedGroup);
     request.addArgs_s(m_userId);
     request.addArgs_s(groupId());
 }
 
 void RelatedToMeImpl::handleResponse(NetResponse& response)
 {
-    if (response.cmd() != CmdGroupInfo) {
+    if (response.cmd() != CmdRelatedGroup) {
         deliverMessage(response);
         return;
     }

@@ -42,8 +42,6 @@ namespace {
 
 using Reply = TestHttpServer::Reply;
 
-constexpr int kUserInfoCommand = 257;
-
 class MainWindowEnvironment : public ::testing::Environment
 {
 public:
@@ -79,7 +77,7 @@ void knowUser(const char* uid, const char* name)
     reply.mutable_f_info()->set_f_uin(QByteArray(uid).toUInt());
     reply.mutable_f_info()->set_f_name(name);
     reply.mutable_f_friend_list();
-    MainWindowEnvironment::backend->setReply(kUserInfoCommand, fake::Reply::message(reply));
+    MainWindowEnvironment::backend->setReply(CmdUserData, fake::Reply::message(reply));
 }
 
 // Once the login page shows, types the account and presses "登录".

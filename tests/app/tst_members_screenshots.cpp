@@ -103,14 +103,14 @@ TEST_F(MembersScreenshots, ContactList)
         person->set_f_uin(uin++);
         person->set_f_name(name);
     }
-    backend().setReply(257, fake::Reply::message(reply));
+    backend().setReply(CmdUserData, fake::Reply::message(reply));
     KXContactListDlg dialog(QStringLiteral("91001"), nullptr);
     ASSERT_TRUE(dialog.load(QStringLiteral("91001"), {QStringLiteral("91003")}));
     dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->setChecked(true);
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("contact_list"));
     EXPECT_EQ(TextFit::englishIn(&dialog), QStringList()) << "its Ok and Cancel in Chinese";
-    backend().setReply(257, fake::Reply());
+    backend().setReply(CmdUserData, fake::Reply());
 }
 
 TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
@@ -129,7 +129,7 @@ TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
         user->set_f_name(m.name);
         user->set_f_job_type(m.job);
     }
-    backend().setReply(786, fake::Reply::message(reply));
+    backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
     std::unique_ptr<IProjectInfo, IBaseReleaser> project(createNewProject(QStringLiteral("91001")));
     project->ormObject()->setValue(QStringLiteral("project_id"), QStringLiteral("P-91"));
     ManagerPrjMemberDlg dialog(project.get(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
 
     dialog.onChangeJob();
     saveAppScreenshot(&dialog, QStringLiteral("member_management_jobs"));
-    backend().setReply(786, fake::Reply());
+    backend().setReply(CmdProjectMembers, fake::Reply());
 }
 
 TEST_F(MembersScreenshots, AvatarPanel)

@@ -176,7 +176,7 @@ TEST_F(PopupsUnderAWindowManager, TheCreatorPickerOpensOverItsBoxShowingItsMembe
         user->set_f_name(member.name);
         user->set_f_job_type(member.job);
     }
-    AppDataEnvironment::backend().setReply(786, fake::Reply::message(reply));
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
 
     ChangeCreatorDlg box(QStringLiteral("3001"), QStringLiteral("92001"), &owner);
     box.show();
@@ -204,7 +204,7 @@ TEST_F(PopupsUnderAWindowManager, TheCreatorPickerOpensOverItsBoxShowingItsMembe
     ASSERT_NE(handOver, nullptr);
     handOver->click();
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return !picker.isNull(); }));
-    AppDataEnvironment::backend().setReply(786, fake::Reply());
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
 
     EXPECT_TRUE(picker.intersects(boxOnScreen)) << "picker at (" << picker.x() << ", " << picker.y()
                                                 << "), its box at (" << boxOnScreen.x() << ", " << boxOnScreen.y()

@@ -55,21 +55,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-enum Command {
-    CmdUserData = 257,
-    CmdFriendCard = 261,
-    CmdGroupMessages = 514,
-    CmdGroupInfo = 517,
-    CmdProjectDetails = 773,
-    CmdMembers = 786,
-    CmdExitProject = 788,
-    CmdFileList = 792,
-    CmdListTasks = 851,
-    CmdGetTask = 852,
-    CmdSaveMilestones = 804,
-    CmdProjectGroups = 805,
-};
-
 // The tabs in the order the tab style draws their captions.
 enum Tab { FeedTab = 0, CloudTab, TaskTab, OverviewTab, AboutMeTab };
 
@@ -125,7 +110,7 @@ public:
             }
             return fake::Reply::message(reply, found->detailsResult);
         }
-        case CmdMembers: {
+        case CmdProjectMembers: {
             if (found == m_projects.cend())
                 return fake::Reply::code(1);
             pb_clt_t_user reply;
@@ -157,7 +142,7 @@ public:
             return fake::Reply::code(2); // no task by that id
         case CmdProjectGroups:
             return fake::Reply::message(feedsamples::groupInfo(first + QStringLiteral("_77"), 40));
-        case CmdGroupInfo: {
+        case CmdRelatedGroup: {
             pb_clt_t_user reply;
             pb_clt_t_group_item* info = reply.mutable_f_im_group_details()->mutable_f_group_info();
             info->set_f_group_id(args.value(1).toStdString());

@@ -26,7 +26,6 @@
 
 namespace {
 
-enum : int { CmdRegister = 791, CmdList = 792, CmdDelete = 801, CmdCopy = 795, CmdCut = 796, CmdPaste = 797 };
 const char kSalt[] = "kxSaltA#2024";
 
 class ServiceTestEnvironment : public ::testing::Environment
@@ -159,7 +158,7 @@ protected:
 
 TEST_F(ServiceTest, FileListArrivesOnTheConnectionsThread)
 {
-    backend().setReply(CmdList, fileListReply({"a.pdf", "b.dwg", "c.xlsx"}, 3));
+    backend().setReply(CmdFileList, fileListReply({"a.pdf", "b.dwg", "c.xlsx"}, 3));
     Service service(createCloudFileService("10001", "project-1"));
     ListResult result;
     ASSERT_TRUE(service->enumFileInfos(result.callback()));
@@ -167,8 +166,8 @@ TEST_F(ServiceTest, FileListArrivesOnTheConnectionsThread)
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.names, (QStringList{"a.pdf", "b.dwg", "c.xlsx"}));
     EXPECT_FALSE(result.onCallerThread);
-    EXPECT_EQ(lastArgs(CmdList), QStringList{"project-1"});
-    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+    EXPECT_EQ(lastArgs(CmdFileList), QStringList{"project-1"});
+    EXPECT_EQ(backend().requests(CmdFileList).last().uin, 10001u);
 }
 
 TEST_F(ServiceTest, FileListTakesWhatTheReplyHolds)
@@ -187,7 +186,7 @@ TEST_F(ServiceTest, FileListTakesWhatTheReplyHolds)
     };
     Service service(createCloudFileService("10001", "project-1"));
     for (const Case& c : cases) {
-        backend().setReply(CmdList, c.reply);
+        backend().setReply(CmdFileList, c.reply);
         ListResult result;
         ASSERT_TRUE(service->enumFileInfos(result.callback()));
         ASSERT_TRUE(result.wait());
@@ -202,18 +201,18 @@ TEST_F(ServiceTest, EachServiceKeepsItsOwnProject)
         ListResult result;
         EXPECT_TRUE(service->enumFileInfos(result.callback()));
         EXPECT_TRUE(result.wait());
-        return lastArgs(CmdList).value(0);
+        return lastArgs(CmdFileList).value(0);
     };
     Service projectA(createCloudFileService("10001", "project-A"));
     Service voice(createCloudFileService("", ""));
     EXPECT_EQ(listedProject(voice.get()), "project-A") << "empty ids fall back to the current ones";
-    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+    EXPECT_EQ(backend().requests(CmdFileList).last().uin, 10001u);
 
     Service projectC(createCloudFileService("10002", "project-C"));
     EXPECT_EQ(listedProject(projectA.get()), "project-A") << "a later service does not move an earlier one";
-    EXPECT_EQ(backend().requests(CmdList).last().uin, 10001u);
+    EXPECT_EQ(backend().requests(CmdFileList).last().uin, 10001u);
     EXPECT_EQ(listedProject(voice.get()), "project-C");
-    EXPECT_EQ(backend().requests(CmdList).last().uin, 10002u);
+    EXPECT_EQ(backend().requests(CmdFileList).last().uin, 10002u);
 }
 
 // ------------------------------------------------------------------ delete and clipboard
@@ -222,9 +221,9 @@ TEST_F(ServiceTest, DeleteReturnsTheAnswersCode)
 {
     Service service(createCloudFileService("10001", "project-1"));
     for (int code : {0, 2, 7}) {
-        backend().setReply(CmdDelete, fake::Reply::code(code));
+        backend().setReply(CmdDeleteFile, fake::Reply::code(code));
         EXPECT_EQ(service->deleteFiles("fid-42"), code);
-        EXPECT_EQ(lastArgs(CmdDelete), (QStringList{"project-1", "fid-42"}));
+        EXPECT_EQ(lastArgs(CmdDeleteFile), (QStringList{"project-1", "fid-42"}));
     }
 }
 
@@ -232,16 +231,17 @@ TEST_F(ServiceTest, ClipboardRequestsArePostedWithTheProject)
 {
     Service service(createCloudFileService("10001", "project-1"));
     LogCapture log;
-    backend().setReply(CmdPaste, fake::Reply::code(4));
+    backend().setReply(CmdPasteFiles, fake::Reply::code(4));
     EXPECT_TRUE(service->copy("fid-1"));
     EXPECT_TRUE(service->cut("fid-2"));
     EXPECT_TRUE(service->paste("folder-3"));
-    ASSERT_TRUE(backend().waitForRequests(1, 5000, CmdPaste));
-    EXPECT_EQ(lastArgs(CmdCopy), (QStringList{"project-1", "fid-1"}));
-    EXPECT_EQ(lastArgs(CmdCut), (QStringList{"project-1", "fid-2"}));
-    EXPECT_EQ(lastArgs(CmdPaste), (QStringList{"project-1", "folder-3"}));
-    EXPECT_TRUE(backend().requests(CmdDelete).isEmpty()) << "no clipboard request may delete";
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return log.text().contains("response failed , cmd 797,code4"); }));
+    ASSERT_TRUE(backend().waitForRequests(1, 5000, CmdPasteFiles));
+    EXPECT_EQ(lastArgs(CmdCopyFiles), (QStringList{"project-1", "fid-1"}));
+    EXPECT_EQ(lastArgs(CmdCutFiles), (QStringList{"project-1", "fid-2"}));
+    EXPECT_EQ(lastArgs(CmdPasteFiles), (QStringList{"project-1", "folder-3"}));
+    EXPECT_TRUE(backend().requests(CmdDeleteFile).isEmpty()) << "no clipboard request may delete";
+    ASSERT_TRUE(TestHttpServer::spinUntil(
+        [&] { return log.text().contains(QStringLiteral("response failed , cmd %1,code4").arg(CmdPasteFiles)); }));
 }
 
 // ------------------------------------------------------------------ registration
@@ -253,7 +253,7 @@ TEST_F(ServiceTest, RegistrationSendsTheFileAndHandsBackTheFirstRecord)
     pb_clt_t_user reply;
     addEntry(reply.mutable_f_prj_files(), "立面图.dwg");
     addEntry(reply.mutable_f_prj_files(), "other.dwg");
-    backend().setReply(CmdRegister, fake::Reply::message(reply));
+    backend().setReply(CmdRegisterFile, fake::Reply::message(reply));
 
     Service service(createCloudFileService("10001", "project-1"));
     DVNFileInfo received;
@@ -265,8 +265,9 @@ TEST_F(ServiceTest, RegistrationSendsTheFileAndHandsBackTheFirstRecord)
     EXPECT_EQ(received.projectId, "project-9");
     EXPECT_DOUBLE_EQ(received.size, 2.0);
     const QString key = "file/" + QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex() + ".dwg";
-    EXPECT_EQ(lastArgs(CmdRegister),
-              (QStringList{"project-9", QStringLiteral("立面图.dwg"), "4", key, QString::number(content.size()), "0", "0"}));
+    EXPECT_EQ(
+        lastArgs(CmdRegisterFile),
+        (QStringList{"project-9", QStringLiteral("立面图.dwg"), "4", key, QString::number(content.size()), "0", "0"}));
     EXPECT_EQ(key, fileObjectKey(path)) << "the key the upload stored the file under";
 
     ASSERT_TRUE(uploadCloudService(nullptr, path, "project-9")) << "an empty callback is not called";
@@ -279,7 +280,7 @@ TEST_F(ServiceTest, RegistrationFailsWithoutARecord)
     empty.mutable_f_prj_files();
     const fake::Reply replies[] = {fake::Reply::message(empty), fake::Reply::code(5)};
     for (const fake::Reply& reply : replies) {
-        backend().setReply(CmdRegister, reply);
+        backend().setReply(CmdRegisterFile, reply);
         bool called = false;
         EXPECT_FALSE(uploadCloudService([&](DVNFileInfo*) { called = true; }, path, "project-1"));
         EXPECT_FALSE(called);
@@ -293,7 +294,7 @@ TEST_F(ServiceTest, FilesWithoutAnObjectAreNotRegistered)
     const QString missing = ServiceTestEnvironment::folder().filePath("files/missing.pdf");
     for (const QString& path : {huge, missing})
         EXPECT_FALSE(uploadCloudService([](DVNFileInfo*) {}, path, "project-1")) << path.toStdString();
-    EXPECT_TRUE(backend().requests(CmdRegister).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdRegisterFile).isEmpty());
     QFile::remove(huge);
 }
 

@@ -41,7 +41,7 @@ public:
     // the listing was shown.
     bool open(const QString& project, const QList<CloudFile>& files)
     {
-        BrowserEnvironment::backend().setReply(CmdList, fileListReply(files));
+        BrowserEnvironment::backend().setReply(CmdFileList, fileListReply(files));
         view->setProjUserId(project, QStringLiteral("107651"), QStringLiteral("工程一"));
         return waitUntil([this] { return refreshButton()->isEnabled(); });
     }

@@ -39,7 +39,7 @@ void addEntry(pb_prj_t_file* list, const CloudFile& file)
 // project, name, kind, key, size.
 fake::Reply registerEcho(const fake::Request& request)
 {
-    if (request.command != CmdRegister)
+    if (request.command != CmdRegisterFile)
         return fake::Reply::code(0);
     const QStringList args = request.args();
     CloudFile file;

@@ -29,8 +29,6 @@
 
 namespace viewtest {
 
-enum : int { CmdRegister = 791, CmdList = 792, CmdDelete = 801 };
-
 // One cloud file as the backend lists it.
 struct CloudFile
 {
@@ -59,7 +57,7 @@ private:
 };
 
 // The program folder, backend, store and HTTP server of one test program.
-// The backend registers every upload (791) by echoing what it was sent.
+// The backend registers every upload (CmdRegisterFile) by echoing what it was sent.
 class BrowserEnvironment : public ::testing::Environment
 {
 public:
@@ -72,7 +70,7 @@ public:
     static const TempProgramFolder& folder();
     // Where downloads read from: the store (default) or the HTTP server.
     static void setBucketAddress(const QString& address);
-    // The backend's 791 handling back to echoing, every other command to
+    // The backend's CmdRegisterFile handling back to echoing, every other command to
     // empty answers with code 0.
     static void resetBackend();
 

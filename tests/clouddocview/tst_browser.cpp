@@ -70,7 +70,7 @@ TEST_F(BrowserTest, ListsInBothViewsAndShowsThePlaceholderWhenEmpty)
     CloudFile plan = file("plan.dwg", "f1", 921600);
     plan.jobType = QStringLiteral("监理");
     ASSERT_TRUE(browser.open("project-1", {plan, file("photo.jpg", "f2", 2097152), file("notes", "f3", 100)}));
-    EXPECT_EQ(backend().requests(CmdList).last().args(), QStringList{"project-1"});
+    EXPECT_EQ(backend().requests(CmdFileList).last().args(), QStringList{"project-1"});
     EXPECT_EQ(browser.tableNames(), (QStringList{"plan.dwg", "photo.jpg", "notes"})); // the backend's order
     EXPECT_EQ(browser.listNames(), (QStringList{"f1", "f2", "f3"}));
     QTableWidget* table = browser.table();
@@ -83,7 +83,7 @@ TEST_F(BrowserTest, ListsInBothViewsAndShowsThePlaceholderWhenEmpty)
     QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
     EXPECT_TRUE(browser.list()->isVisible());
     EXPECT_FALSE(table->isVisible());
-    backend().setReply(CmdList, fileListReply({}));
+    backend().setReply(CmdFileList, fileListReply({}));
     ASSERT_TRUE(browser.refresh());
     EXPECT_EQ(browser.list()->count(), 0);
     EXPECT_TRUE(browser.placeholder()->isVisible());
@@ -145,7 +145,7 @@ TEST_F(BrowserTest, AFailedListingKeepsWhatIsShown)
     BrowserHost browser;
     ASSERT_TRUE(browser.open("project-1", {file("a.txt", "f1")}));
     DialogWatcher watcher;
-    backend().setReply(CmdList, fake::Reply::code(3));
+    backend().setReply(CmdFileList, fake::Reply::code(3));
     ASSERT_TRUE(browser.refresh());
     EXPECT_EQ(watcher.notices(), QStringList{"获取文件失败！"});
     EXPECT_EQ(browser.tableNames(), QStringList{"a.txt"});
@@ -156,8 +156,8 @@ TEST_F(BrowserTest, AReplacedListingIsNeverShown)
     BrowserHost browser;
     fake::Reply slow = fileListReply({file("old-project.txt", "o1")});
     slow.delayMs = 600;
-    backend().queueReply(CmdList, slow);
-    backend().queueReply(CmdList, fileListReply({file("new-project.txt", "n1")}));
+    backend().queueReply(CmdFileList, slow);
+    backend().queueReply(CmdFileList, fileListReply({file("new-project.txt", "n1")}));
     browser.view->setProjUserId("project-old", "107651", "旧");
     browser.view->setProjUserId("project-new", "107651", "新");
     ASSERT_TRUE(waitUntil([&] { return browser.tableNames() == QStringList{"new-project.txt"}; }));
@@ -167,7 +167,7 @@ TEST_F(BrowserTest, AReplacedListingIsNeverShown)
     // An answer for a browser that is gone goes nowhere.
     fake::Reply late = fileListReply({file("late.txt", "l1")});
     late.delayMs = 300;
-    backend().queueReply(CmdList, late);
+    backend().queueReply(CmdFileList, late);
     {
         BrowserHost gone;
         gone.view->setProjUserId("project-x", "107651", "x");
@@ -265,7 +265,7 @@ TEST_F(BrowserTest, DeletingStopsAtANetworkFailureAndReportsRefusalsOnce)
     BrowserHost browser;
     QMap<QString, int> codes{{"a", 0}, {"b", 2}, {"c", 0}, {"x", 0}, {"y", 5}, {"z", 0}};
     backend().setHandler([codes](const fake::Request& request) {
-        if (request.command == CmdDelete)
+        if (request.command == CmdDeleteFile)
             return fake::Reply::code(codes.value(request.args().value(1), 0));
         return fake::Reply::code(0);
     });
@@ -273,19 +273,19 @@ TEST_F(BrowserTest, DeletingStopsAtANetworkFailureAndReportsRefusalsOnce)
     DialogWatcher watcher;
     browser.selectRows({"a.txt", "b.txt", "c.txt"});
     QTest::mouseClick(browser.button("删除"), Qt::LeftButton);
-    EXPECT_EQ(backend().requests(CmdDelete).size(), 3);
-    EXPECT_EQ(backend().requests(CmdDelete).first().args(), (QStringList{"project-1", "a"}));
+    EXPECT_EQ(backend().requests(CmdDeleteFile).size(), 3);
+    EXPECT_EQ(backend().requests(CmdDeleteFile).first().args(), (QStringList{"project-1", "a"}));
     EXPECT_EQ(browser.tableNames(), QStringList{"b.txt"});
     EXPECT_EQ(browser.list()->count(), 1);
     EXPECT_EQ(watcher.boxes(), QStringList{"确认要删除所选文件？"});
     EXPECT_EQ(watcher.notices(), QStringList{"抱歉，当前版本仅支持文件上传者本人删除"});
 
     backend().clear();
-    backend().setReply(CmdList, fileListReply({file("x.txt", "x"), file("y.txt", "y"), file("z.txt", "z")}));
+    backend().setReply(CmdFileList, fileListReply({file("x.txt", "x"), file("y.txt", "y"), file("z.txt", "z")}));
     ASSERT_TRUE(browser.refresh());
     browser.selectRows({"x.txt", "y.txt", "z.txt"});
     QTest::mouseClick(browser.button("删除"), Qt::LeftButton);
-    EXPECT_EQ(backend().requests(CmdDelete).size(), 2); // z is never tried
+    EXPECT_EQ(backend().requests(CmdDeleteFile).size(), 2); // z is never tried
     EXPECT_EQ(browser.tableNames(), (QStringList{"y.txt", "z.txt"}));
     EXPECT_EQ(watcher.notices().last(), "网络异常，请检查网络后再试！");
 }

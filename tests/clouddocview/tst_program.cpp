@@ -56,7 +56,7 @@ QString scratch(const QString& relative)
 // The test program's window for one project and user, shown.
 std::unique_ptr<BrowserHost> openWindow(const QString& project, const QString& user, const QList<CloudFile>& files)
 {
-    backend().setReply(CmdList, fileListReply(files));
+    backend().setReply(CmdFileList, fileListReply(files));
     static QString s_project, s_user;
     s_project = project;
     s_user = user;
@@ -98,8 +98,8 @@ TEST_F(ProgramTest, AnUploadIsStoredWholeRegisteredAndListed)
 
     const QString key = fileObjectKey(path);
     EXPECT_EQ(store().object(key.toUtf8()), content);
-    ASSERT_EQ(backend().requests(CmdRegister).size(), 1);
-    EXPECT_EQ(backend().requests(CmdRegister).first().args(),
+    ASSERT_EQ(backend().requests(CmdRegisterFile).size(), 1);
+    EXPECT_EQ(backend().requests(CmdRegisterFile).first().args(),
               (QStringList{"project-up", "现场照片.jpg", "4", key, "700000", "0", "0"}));
     EXPECT_EQ(window->tableNames(), QStringList{"现场照片.jpg"});
     EXPECT_FALSE(window->placeholder()->isVisible());
@@ -165,7 +165,7 @@ TEST_F(ProgramTest, AnUploadCutShortByClosingResumesWithTheMissingPartsOnly)
     EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{4, 5}));
     EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
     EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), content);
-    EXPECT_EQ(backend().requests(CmdRegister).size(), 1);
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 1);
 }
 
 // Bytes this thread has read through the system so far (files and sockets).
@@ -254,7 +254,7 @@ TEST_F(ProgramTest, SevenUploadsRunFiveAtATime)
     ASSERT_TRUE(waitUntil([&] { return window->transferRows().filter("已完成").size() == 7; }, 20000))
         << window->transferRows().join(", ").toStdString();
     EXPECT_EQ(store().objectKeys().size() >= 7, true);
-    EXPECT_EQ(backend().requests(CmdRegister).size(), 7);
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 7);
     EXPECT_EQ(window->tableNames().size(), 7);
 }
 
@@ -322,14 +322,14 @@ TEST_F(ProgramTest, TheProgramListsTheProjectItIsGiven)
     shown.setProcessEnvironment(environment);
     shown.start(program, {"--project", "project-cli", "--user", "40001", "--name", "命令行"});
     ASSERT_TRUE(shown.waitForStarted(15000));
-    const bool listed = programBackend.waitForRequests(1, 20000, CmdList);
+    const bool listed = programBackend.waitForRequests(1, 20000, CmdFileList);
     QByteArray said;
     while (!said.contains('\n') && shown.waitForReadyRead(15000))
         said += shown.readAllStandardOutput();
     shown.kill();
     shown.waitForFinished(5000);
     ASSERT_TRUE(listed) << shown.readAllStandardError().right(2000).toStdString();
-    const fake::Request request = programBackend.requests(CmdList).first();
+    const fake::Request request = programBackend.requests(CmdFileList).first();
     EXPECT_EQ(request.args(), QStringList{"project-cli"});
     EXPECT_EQ(request.uin, 40001u);
     EXPECT_EQ(said.trimmed().toStdString(), "TestCloudDocView: project \"project-cli\" (命令行) for user \"40001\"");

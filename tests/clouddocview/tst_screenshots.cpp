@@ -204,7 +204,7 @@ TEST_F(Screenshots, AsAPageOfATabWidget)
     tabs.setCurrentIndex(tabs.addTab(view, QStringLiteral("项目云文件")));
     tabs.resize(1280, 700);
     tabs.show();
-    BrowserEnvironment::backend().setReply(CmdList, fileListReply(projectFiles()));
+    BrowserEnvironment::backend().setReply(CmdFileList, fileListReply(projectFiles()));
     view->setProjUserId(QStringLiteral("project-shots"), QStringLiteral("107651"), QStringLiteral("工程一"));
     auto* refresh = view->findChild<QPushButton*>("CloudDocView_m_refreshButton");
     ASSERT_TRUE(waitUntil([refresh] { return refresh->isEnabled(); }));

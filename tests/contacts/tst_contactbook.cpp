@@ -21,8 +21,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new ContactTestEnv
 template <class T>
 using Owned = std::unique_ptr<T, IBaseReleaser>;
 
-enum : int { CmdUserData = 257, CmdSaveCard = 258, CmdFriendCard = 261, CmdAddContact = 336, CmdRemoveContact = 337 };
-
 fake::FakeBackend& backend() { return ContactTestEnvironment::backend(); }
 
 QStringList rows(const QString& user, const QString& sql)

@@ -25,7 +25,7 @@ TEST(ContactBookThreads, SaveOnASecondThreadWhileTheFirstReads)
     ASSERT_TRUE(ContactBook::initialize(me, ProgramState(0)));
     pb_clt_t_user friendReply;
     friendReply.mutable_f_friend_info()->set_f_uin(7);
-    ContactTestEnvironment::backend().setReply(261, fake::Reply::message(friendReply));
+    ContactTestEnvironment::backend().setReply(CmdFriendCard, fake::Reply::message(friendReply));
 
     const int saves = 40;
     std::atomic<int> saved{0};
@@ -66,7 +66,7 @@ TEST(ContactBookThreads, SaveOnASecondThreadWhileTheFirstReads)
     EXPECT_EQ(sqliteValue(ContactTestEnvironment::database(me),
                           QStringLiteral("select f_name from tb_users where f_uin = '30001'")),
               QStringLiteral("第%1次").arg(saves - 1));
-    EXPECT_EQ(ContactTestEnvironment::backend().requests(258).size(), saves);
+    EXPECT_EQ(ContactTestEnvironment::backend().requests(CmdSaveCard).size(), saves);
 }
 
 } // namespace

@@ -27,8 +27,6 @@
 
 namespace feedtest {
 
-enum : int { CmdGroupMessages = 514, CmdGroupInfo = 517, CmdProjectGroups = 805 };
-
 // What the fake backend answers about the feed group of every project.
 struct GroupState
 {
@@ -97,7 +95,7 @@ public:
                 return fake::Reply::message(
                     feedsamples::groupInfo(args.constFirst() + QStringLiteral("_77"), state.latest, state.initial));
             }
-            if (request.command == CmdGroupInfo && args.size() >= 2) {
+            if (request.command == CmdRelatedGroup && args.size() >= 2) {
                 if (!s_current->m_answerGroups)
                     return fake::Reply::of(fake::Reply::Kind::Silence);
                 pb_clt_t_user reply;

@@ -178,7 +178,7 @@ TEST_F(FeedControllerTest, PagesShortOfRecordsAskForOlderOnesNeverBelowTheInitia
         backend().clear();
         const QList<SDynData*> third = controller.fetchDynData(3, 30);
         EXPECT_EQ(seqIds(third), descending(40, 31));
-        ASSERT_TRUE(backend().waitForRequests(1, 3000, feedtest::CmdGroupMessages));
+        ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
         EXPECT_EQ(feedtest::pageRequests(), (QList<QPair<int, int>>{c.request})) << c.initial;
         ASSERT_TRUE(waitUntil([&] { return log.received.size() == 2; }));
         EXPECT_EQ(log.received.last(), true);
@@ -203,7 +203,7 @@ TEST_F(FeedControllerTest, ForwardOverTheNewestRecordAsksForFiveFromTheHighMark)
 
     backend().clear();
     EXPECT_TRUE(controller.fetchDynDataForward(all.first()->time, 5).isEmpty());
-    ASSERT_TRUE(backend().waitForRequests(1, 3000, feedtest::CmdGroupMessages));
+    ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
     EXPECT_EQ(feedtest::pageRequests(), (QList<QPair<int, int>>{{50, 5}}));
 }
 
@@ -213,7 +213,7 @@ TEST_F(FeedControllerTest, BindingTwiceSubscribesOnceAndAMissingGroupIsWaitedFor
     controller.setProjUserId(QStringLiteral("p-twice"), feedsamples::kUserId);
     controller.setProjUserId(QStringLiteral("p-twice"), feedsamples::kUserId);
     feedtest::settle(100);
-    EXPECT_EQ(backend().requests(feedtest::CmdProjectGroups).size(), 1);
+    EXPECT_EQ(backend().requests(CmdProjectGroups).size(), 1);
     EXPECT_EQ(controller.prjId(), "p-twice");
     EXPECT_EQ(controller.userId(), feedsamples::kUserId);
 
@@ -243,9 +243,9 @@ TEST_F(FeedControllerTest, FailedPagesReportANetworkErrorExceptCodeFifteen)
         SignalLog log(controller);
         controller.setProjUserId(QStringLiteral("p-error-%1").arg(c.code), feedsamples::kUserId);
         ASSERT_TRUE(waitUntil([&] { return !log.groupCounts.isEmpty(); }));
-        backend().queueReply(feedtest::CmdGroupMessages, fake::Reply::code(c.code));
+        backend().queueReply(CmdGroupMessages, fake::Reply::code(c.code));
         controller.loadDynData(10, 5);
-        ASSERT_TRUE(backend().waitForRequests(1, 3000, feedtest::CmdGroupMessages));
+        ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
         feedtest::settle(200);
         EXPECT_EQ(log.errors, c.errors) << c.code;
         EXPECT_EQ(feedtest::pageRequests().constLast(), qMakePair(10, 5));

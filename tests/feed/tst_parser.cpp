@@ -6,6 +6,7 @@
 #include "details/FeedValueTables.h"
 #include "details/SDynData.h"
 
+#include "BackendCommands.h"
 #include "FeedSamples.h"
 #include "QtPrinters.h"
 
@@ -386,7 +387,7 @@ TEST(FeedParser, SampleReplyAndPushesAllParse)
 {
     DynMsgParser parser(true);
     pb_clt_t_user page;
-    ASSERT_TRUE(feedsamples::load("514.txt", page));
+    ASSERT_TRUE(feedsamples::load(QStringLiteral("%1.txt").arg(CmdGroupMessages), page));
     const Records records = parse(parser, page);
     EXPECT_EQ(typesOf(records),
               (std::vector<int>{SDynData::Text, SDynData::Text, SDynData::Text, SDynData::ProjectChanged, SDynData::Task,

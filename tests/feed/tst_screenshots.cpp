@@ -35,10 +35,10 @@ using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 
-fake::Reply sample(const char* file)
+fake::Reply sample(const QString& file)
 {
     pb_clt_t_user message;
-    EXPECT_TRUE(feedsamples::load(QString::fromLatin1(file), message)) << file;
+    EXPECT_TRUE(feedsamples::load(file, message)) << file.toStdString();
     return fake::Reply::message(message);
 }
 
@@ -55,10 +55,10 @@ void useShippedLooksAndSamplePage()
 
     fake::FakeBackend& backend = FeedTestEnvironment::backend();
     backend.setHandler([](const fake::Request& request) {
-        if (request.command == feedtest::CmdProjectGroups)
-            return sample("805.txt");
-        if (request.command == feedtest::CmdGroupMessages)
-            return sample("514.txt");
+        if (request.command == CmdProjectGroups)
+            return sample(QStringLiteral("%1.txt").arg(CmdProjectGroups));
+        if (request.command == CmdGroupMessages)
+            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
         return fake::Reply::code(0);
     });
 }

@@ -26,8 +26,6 @@ using feedtest::FeedTestEnvironment;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 
-enum : int { CmdNotifyTask = 857, CmdNotifyReceiver = 860 };
-
 QVariantHash requestAttrs(int operateType, const QStringList& receivers = {"10002", "10003"})
 {
     return {{"operate_type", operateType}, {"receiver_uids", receivers}, {"msgid", "m-9"}, {"taskid", "t-9"},

@@ -408,7 +408,7 @@ TEST_F(FeedViewTest, TheEndlessViewLoadsOlderRecordsAtItsBottomAndWithTheWheel)
     QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(few.viewport(), &up);
-    ASSERT_TRUE(FeedTestEnvironment::backend().waitForRequests(1, 3000, feedtest::CmdGroupMessages));
+    ASSERT_TRUE(FeedTestEnvironment::backend().waitForRequests(1, 3000, CmdGroupMessages));
     EXPECT_EQ(feedtest::pageRequests(), (QList<QPair<int, int>>{{3, 5}})) << "nothing newer held: ask from the high mark";
 }
 

@@ -37,10 +37,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 TestHttpServer& http() { return AppDataEnvironment::http(); }
 
-constexpr int kUserData = 257;
-constexpr int kSaveCard = 258;
-constexpr int kFriendCard = 261;
-
 using Card = std::unique_ptr<IBusinessCard, IBaseReleaser>;
 
 QByteArray pngBytes(QColor colour)
@@ -116,7 +112,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kUserData, kSaveCard, kFriendCard})
+        for (int command : {CmdUserData, CmdSaveCard, CmdFriendCard})
             backend().setReply(command, fake::Reply());
         http().setHandler(nullptr);
     }
@@ -146,21 +142,21 @@ protected:
     {
         pb_clt_t_user reply;
         *reply.mutable_f_info() = info;
-        backend().setReply(kUserData, fake::Reply::message(reply));
+        backend().setReply(CmdUserData, fake::Reply::message(reply));
     }
 
     static void friendCardIs(const pb_user_t_info& info)
     {
         pb_clt_t_user reply;
         *reply.mutable_f_friend_info() = info;
-        backend().setReply(kFriendCard, fake::Reply::message(reply));
+        backend().setReply(CmdFriendCard, fake::Reply::message(reply));
     }
 
     // "keyword=value" pairs of the saved cards.
     static QStringList savedFields()
     {
         QStringList fields;
-        for (const fake::Request& request : backend().requests(kSaveCard)) {
+        for (const fake::Request& request : backend().requests(CmdSaveCard)) {
             const QStringList args = request.args();
             for (int i = 0; i + 1 < args.size(); i += 2)
                 fields << args.at(i) + QLatin1Char('=') + args.at(i + 1);
@@ -184,7 +180,7 @@ TEST_F(PersonInfoTest, AShortNameThenAnEmptyCompanyAreRefusedInThatOrder)
     lineField(&form, "f_name")->setText(QStringLiteral("张三"));
     okButton(&form)->click();
     EXPECT_EQ(driver.banners, (QStringList{"个人昵称长度不能小于2位！", "公司名称长度不能小于2位！"}));
-    EXPECT_TRUE(backend().requests(kSaveCard).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdSaveCard).isEmpty());
     EXPECT_EQ(saved.count(), 0);
 
     lineField(&form, "f_company")->setText(QStringLiteral("建工集团"));
@@ -198,7 +194,7 @@ TEST_F(PersonInfoTest, AShortNameThenAnEmptyCompanyAreRefusedInThatOrder)
 TEST_F(PersonInfoTest, AFailedSaveKeepsTheFormOpen)
 {
     signIn(QStringLiteral("71002"));
-    backend().setReply(kSaveCard, fake::Reply::code(1));
+    backend().setReply(CmdSaveCard, fake::Reply::code(1));
     Card card = cardOf(profile(71002, "李四", "建工集团"));
     VQStaticDialog dialog(nullptr);
     auto* form = new PersonInfo(card.get(), &dialog);
@@ -208,7 +204,7 @@ TEST_F(PersonInfoTest, AFailedSaveKeepsTheFormOpen)
     okButton(form)->click();
     EXPECT_EQ(driver.banners, QStringList{"保存个人信息失败!"});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(backend().requests(kSaveCard).size(), 1);
+    EXPECT_EQ(backend().requests(CmdSaveCard).size(), 1);
 }
 
 TEST_F(PersonInfoTest, TheLocationShowsTheCardsPlaceAndTheChosenOne)
@@ -239,7 +235,7 @@ TEST_F(PersonInfoTest, TheLocationShowsTheCardsPlaceAndTheChosenOne)
     EXPECT_EQ(locationLabel(&form)->text(), province + QLatin1Char(' ') + city + QLatin1Char(' '));
     EXPECT_EQ(placed->province(), province);
     EXPECT_EQ(placed->city(), city);
-    EXPECT_TRUE(backend().requests(kSaveCard).isEmpty()) << "saved with the card on Ok only";
+    EXPECT_TRUE(backend().requests(CmdSaveCard).isEmpty()) << "saved with the card on Ok only";
 
     okButton(&form)->click();
     EXPECT_TRUE(savedFields().contains(QStringLiteral("fProvince=") + province));
@@ -285,8 +281,8 @@ TEST_F(PersonInfoTest, OnesOwnCardIsEditableAndSavedOnOk)
     EXPECT_TRUE(editable);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->company(), QStringLiteral("新公司"));
-    ASSERT_EQ(backend().requests(kUserData).size(), 1);
-    EXPECT_TRUE(backend().requests(kUserData).at(0).args().contains(QStringLiteral("13700000000")))
+    ASSERT_EQ(backend().requests(CmdUserData).size(), 1);
+    EXPECT_TRUE(backend().requests(CmdUserData).at(0).args().contains(QStringLiteral("13700000000")))
         << "the card is asked for by the signed-in user's phone";
     EXPECT_TRUE(savedFields().contains(QStringLiteral("fCompany=新公司")));
 }
@@ -303,7 +299,7 @@ TEST_F(PersonInfoTest, CancellingTheOwnCardGivesNothingBack)
     driver.answerNext(Answers::reject);
     Card direct = cardOf(profile(74002, "吴九"));
     EXPECT_EQ(editBusinessCard(nullptr, direct.release()), nullptr) << "released, not leaked";
-    EXPECT_TRUE(backend().requests(kSaveCard).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdSaveCard).isEmpty());
 }
 
 TEST_F(PersonInfoTest, TheProgramsDialogSlotRunsTheCard)
@@ -342,7 +338,7 @@ TEST_F(PersonInfoTest, AnotherUsersCardIsReadOnly)
     EXPECT_EQ(card->name(), QStringLiteral("郑十"));
     // Only the avatar stays enabled (a picture, not a field).
     EXPECT_EQ(enabled, QStringList{"PictureFileWdt:PictureLabel"}) << enabled.join(' ').toStdString();
-    EXPECT_EQ(backend().requests(kFriendCard).size(), 1);
+    EXPECT_EQ(backend().requests(CmdFriendCard).size(), 1);
 }
 
 TEST_F(PersonInfoTest, AFailedFetchPrompts)
@@ -351,7 +347,7 @@ TEST_F(PersonInfoTest, AFailedFetchPrompts)
     std::shared_ptr<IBusinessCard> card;
     // One's own card with no record of the signed-in user.
     EXPECT_FALSE(showBusinessCard(QStringLiteral("76001"), card, nullptr));
-    backend().setReply(kFriendCard, fake::Reply::code(1));
+    backend().setReply(CmdFriendCard, fake::Reply::code(1));
     EXPECT_FALSE(showBusinessCard(QStringLiteral("76009"), card, nullptr));
     EXPECT_EQ(card, nullptr);
     EXPECT_EQ(driver.notices, (QStringList{"获取个人信息失败!", "获取个人信息失败，有可能是网络的问题!"}));

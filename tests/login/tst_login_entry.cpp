@@ -39,8 +39,6 @@ namespace {
 using Reply = TestHttpServer::Reply;
 using Request = TestHttpServer::Request;
 
-constexpr int kUserInfoCommand = 257;
-
 class EntryEnvironment : public ::testing::Environment
 {
 public:
@@ -163,7 +161,7 @@ TEST_F(LoginEntryTest, ASignInEndsWithZeroOnceTheFirstSynchronisationIsDone)
     EXPECT_EQ(info.reserved6, QStringLiteral("r6"));
 
     // The user's own information was asked for, for the name signed in with.
-    const QList<fake::Request> syncs = backend().requests(kUserInfoCommand);
+    const QList<fake::Request> syncs = backend().requests(CmdUserData);
     ASSERT_EQ(syncs.size(), 1);
     EXPECT_EQ(syncs.first().args(), QStringList({"flag", "67", "fPhone", "13800138000"}));
     EXPECT_TRUE(QFile::exists(folder().databasePath(QStringLiteral("3000000001"))));
@@ -192,14 +190,14 @@ TEST_F(LoginEntryTest, APasswordNotRememberedIsNotSaved)
 
 TEST_F(LoginEntryTest, AFirstSynchronisationThatFailsStillSignsIn)
 {
-    backend().setReply(kUserInfoCommand, fake::Reply::code(5));
+    backend().setReply(CmdUserData, fake::Reply::code(5));
     LoginUserInfo info;
     signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
     EXPECT_EQ(DVN_LoginIn(&info), 0);
     EXPECT_EQ(info.userId, QStringLiteral("3000000001"));
-    EXPECT_EQ(backend().requests(kUserInfoCommand).size(), 1);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
     EXPECT_TRUE(userDataClosed());
-    backend().setReply(kUserInfoCommand, fake::Reply::code(0));
+    backend().setReply(CmdUserData, fake::Reply::code(0));
 }
 
 TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
@@ -214,7 +212,7 @@ TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_EQ(info.loginName, QStringLiteral("old-name"));
-    EXPECT_TRUE(backend().requests(kUserInfoCommand).isEmpty()) << "no synchronisation starts";
+    EXPECT_TRUE(backend().requests(CmdUserData).isEmpty()) << "no synchronisation starts";
 }
 
 TEST_F(LoginEntryTest, TheCloseButtonEndsWithTwoAndLiftsTheSignedOutMarks)
@@ -243,10 +241,10 @@ TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesE
 {
     fake::Reply slow = fake::Reply::code(0);
     slow.delayMs = 3000;
-    backend().setReply(kUserInfoCommand, slow);
+    backend().setReply(CmdUserData, slow);
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!backend().requests(kUserInfoCommand).isEmpty()) {
+        if (!backend().requests(CmdUserData).isEmpty()) {
             watcher.stop();
             closeLoginDialog();
         }
@@ -259,7 +257,7 @@ TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesE
     EXPECT_EQ(DVN_LoginIn(&info), 2);
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed());
-    backend().setReply(kUserInfoCommand, fake::Reply::code(0));
+    backend().setReply(CmdUserData, fake::Reply::code(0));
     settle(200);
 }
 
@@ -330,7 +328,7 @@ TEST_F(LoginEntryTest, AnAddressBookThatFailsClosesTheProjectDataAgain)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed()) << "the project data opened before is closed again";
-    EXPECT_TRUE(backend().requests(kUserInfoCommand).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUserData).isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // files were registered once; the tests show that both sides share one copy of the
 // classes' state and that messages made, copied or taken over on one side work on the other.
 
+#include "BackendCommands.h"
 #include "MessageRelay.h"
 #include "MessageTestUtil.h"
 
@@ -120,9 +121,9 @@ TEST(AcrossTheBoundary, ListElementsAreTakenOverWithoutCopies)
 
 TEST(AcrossTheBoundary, MessagesMadeThereAreOwnedAndFreedHere)
 {
-    std::unique_ptr<pb_req_t_req> request(relay::newTaskRequest(849, "task-1"));
+    std::unique_ptr<pb_req_t_req> request(relay::newTaskRequest(CmdCreateTask, "task-1"));
     ASSERT_TRUE(request);
-    EXPECT_EQ(request->f_cmd(), 849);
+    EXPECT_EQ(request->f_cmd(), CmdCreateTask);
     EXPECT_EQ(request->f_task().f_task_id(), "task-1");
 
     std::unique_ptr<pb_req_t_task> task(request->release_f_task());
@@ -132,7 +133,7 @@ TEST(AcrossTheBoundary, MessagesMadeThereAreOwnedAndFreedHere)
 
 TEST(AcrossTheBoundary, BytesWrittenOnOneSideParseOnTheOther)
 {
-    std::unique_ptr<pb_req_t_req> request(relay::newTaskRequest(850, "task-2"));
+    std::unique_ptr<pb_req_t_req> request(relay::newTaskRequest(CmdUpdateTask, "task-2"));
     const std::string body = relay::serialise(*request);
     EXPECT_EQ(body, request->SerializeAsString());
     pb_req_t_req parsed;

@@ -25,8 +25,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment([] {
     return new BackendEnvironment(settings);
 }());
 
-constexpr int kFriendInfo = 800;
-constexpr int kSilent = 801;
 constexpr int kScripted = 802;
 
 fake::FakeBackend& backend()
@@ -75,13 +73,13 @@ protected:
     void SetUp() override
     {
         backend().setHandler([](const fake::Request& request) {
-            if (request.command == kSilent)
+            if (request.command == CmdDeleteFile)
                 return fake::Reply::of(fake::Reply::Kind::Silence);
             return fake::Reply::message(userReply(request.uin, "echo"));
         });
         ASSERT_TRUE(client.open(QStringLiteral("5150"), &pushes));
         // The first request waits for the connection.
-        ASSERT_TRUE(waitUntil([this] { return client.execute(pb_hxr_req_helper(kFriendInfo), 3000); }, 8000));
+        ASSERT_TRUE(waitUntil([this] { return client.execute(pb_hxr_req_helper(CmdFriendCard), 3000); }, 8000));
     }
     void TearDown() override
     {
@@ -139,9 +137,9 @@ TEST_F(ClientTest, FailuresMakeSendAndExecuteFalse)
     EXPECT_FALSE(client.execute(pb_hxr_req_helper(kScripted), 3000));
 
     NetResponse timedOut;
-    EXPECT_FALSE(client.send(pb_hxr_req_helper(kSilent), timedOut, 1000));
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(CmdDeleteFile), timedOut, 1000));
     EXPECT_EQ(timedOut.code(), HXR_TIMEOUT);
-    EXPECT_EQ(timedOut.cmd(), kSilent);
+    EXPECT_EQ(timedOut.cmd(), CmdDeleteFile);
 }
 
 TEST_F(ClientTest, PostReturnsFirstAndAnswersOnTheTransportThread)
@@ -160,9 +158,9 @@ TEST_F(ClientTest, PostReturnsFirstAndAnswersOnTheTransportThread)
 
     // Without a receiver of its own the reply goes to the open receiver.
     const size_t before = pushes.count();
-    ASSERT_TRUE(client.post(pb_hxr_req_helper(kFriendInfo)));
+    ASSERT_TRUE(client.post(pb_hxr_req_helper(CmdFriendCard)));
     ASSERT_TRUE(waitUntil([&] { return pushes.count() == before + 1; }, 3000));
-    EXPECT_EQ(pushes.seen().back().cmd, kFriendInfo);
+    EXPECT_EQ(pushes.seen().back().cmd, CmdFriendCard);
 }
 
 TEST_F(ClientTest, PushesReachEveryOpenClientInOrderOverOneConnection)
@@ -174,8 +172,8 @@ TEST_F(ClientTest, PushesReachEveryOpenClientInOrderOverOneConnection)
     ASSERT_TRUE(other.open(QStringLiteral("5150"), &second));
     ASSERT_TRUE(another.open(QStringLiteral("5150"), &third));
     ASSERT_TRUE(silent.open(QStringLiteral("5150"), nullptr));
-    EXPECT_TRUE(other.execute(pb_hxr_req_helper(kFriendInfo), 3000));
-    EXPECT_TRUE(silent.execute(pb_hxr_req_helper(kFriendInfo), 3000));
+    EXPECT_TRUE(other.execute(pb_hxr_req_helper(CmdFriendCard), 3000));
+    EXPECT_TRUE(silent.execute(pb_hxr_req_helper(CmdFriendCard), 3000));
 
     const size_t before = pushes.count();
     for (quint32 uin : {901u, 902u, 903u})
@@ -185,7 +183,7 @@ TEST_F(ClientTest, PushesReachEveryOpenClientInOrderOverOneConnection)
     for (const Responses* receiver : {&second, &third}) {
         const auto seen = receiver->seen();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(seen[i].cmd, 0xEEEE);
+            EXPECT_EQ(seen[i].cmd, CmdServerPush);
             EXPECT_EQ(seen[i].uin, 901u + quint32(i));
         }
     }
@@ -202,19 +200,19 @@ TEST_F(ClientTest, ClosedOrUnopenedClientsRefuse)
 {
     HXRClient never;
     NetResponse response;
-    EXPECT_FALSE(never.post(pb_hxr_req_helper(kFriendInfo)));
-    EXPECT_FALSE(never.send(pb_hxr_req_helper(kFriendInfo), response, 1000));
+    EXPECT_FALSE(never.post(pb_hxr_req_helper(CmdFriendCard)));
+    EXPECT_FALSE(never.send(pb_hxr_req_helper(CmdFriendCard), response, 1000));
     EXPECT_EQ(response.code(), HXR_NOT_OPENED);
-    EXPECT_EQ(response.cmd(), kFriendInfo);
+    EXPECT_EQ(response.cmd(), CmdFriendCard);
 
     HXRClient closed;
     ASSERT_TRUE(closed.open(QStringLiteral("5150"), nullptr));
     // Opened without a receiver: a post without one has nowhere to go.
-    EXPECT_FALSE(closed.post(pb_hxr_req_helper(kFriendInfo)));
+    EXPECT_FALSE(closed.post(pb_hxr_req_helper(CmdFriendCard)));
     closed.close();
-    EXPECT_FALSE(closed.execute(pb_hxr_req_helper(kFriendInfo), 1000));
+    EXPECT_FALSE(closed.execute(pb_hxr_req_helper(CmdFriendCard), 1000));
     // The shared connection stays up for the others.
-    EXPECT_TRUE(client.execute(pb_hxr_req_helper(kFriendInfo), 3000));
+    EXPECT_TRUE(client.execute(pb_hxr_req_helper(CmdFriendCard), 3000));
 }
 
 QMutex g_logMutex;
@@ -235,7 +233,7 @@ TEST_F(ClientTest, LogsNeitherTheCipherSettingsNorBodies)
     request.addArgs_s(QStringLiteral("request-body-text"));
     NetResponse response;
     const bool sent = client.send(request, response, 3000);
-    EXPECT_FALSE(client.send(pb_hxr_req_helper(kSilent), response, 999));
+    EXPECT_FALSE(client.send(pb_hxr_req_helper(CmdDeleteFile), response, 999));
     qInstallMessageHandler(previous);
     ASSERT_TRUE(sent);
 
@@ -273,13 +271,13 @@ TEST(OfflineClient, AnswersEverythingAtOnce)
 TEST(RequestHelper, ArgumentsAreTextInOrder)
 {
     pb_hxr_req_helper helper;
-    helper.setCmd(514);
+    helper.setCmd(CmdGroupMessages);
     helper.addArgs_s(-5);
     helper.addArgs_s(0);
     helper.addArgs_s(QStringLiteral("名"));
     helper->add_f_i_args(3);
     const pb_req_t_req& request = helper;
-    EXPECT_EQ(request.f_cmd(), 514);
+    EXPECT_EQ(request.f_cmd(), CmdGroupMessages);
     ASSERT_EQ(request.f_s_args_size(), 3);
     EXPECT_EQ(request.f_s_args(0), "-5");
     EXPECT_EQ(request.f_s_args(1), "0");

@@ -328,7 +328,7 @@ TEST_F(TransportTest, PushesReachEveryReceiverInOrder)
     ASSERT_TRUE(waitUntil([&] { return opened.count() == 3 && other.count() == 3; }, 3000));
     for (const Collector* receiver : {&opened, &other}) {
         const auto args = receiver->args();
-        EXPECT_EQ(args[0].cmd, 0xEEEE);
+        EXPECT_EQ(args[0].cmd, CmdServerPush);
         EXPECT_EQ(tagOf(args[0].data), 1);
         EXPECT_EQ(tagOf(args[1].data), 2);
         EXPECT_EQ(args[1].sequence, 77);
@@ -378,10 +378,10 @@ TEST_F(TransportTest, HeartbeatsCarryTheUinAndRisingSequences)
 {
     backend().clear();
     hxr::HXRCNet::instance().setHeartbeatInterval(1);
-    const bool seen = backend().waitForRequests(3, 6000, 0xFFFF);
+    const bool seen = backend().waitForRequests(3, 6000, CmdHeartbeat);
     hxr::HXRCNet::instance().setHeartbeatInterval(120);
     ASSERT_TRUE(seen);
-    const QList<fake::Request> beats = backend().requests(0xFFFF);
+    const QList<fake::Request> beats = backend().requests(CmdHeartbeat);
     for (int i = 0; i < beats.size(); ++i) {
         EXPECT_EQ(beats[i].uin, 4242u);
         EXPECT_TRUE(beats[i].body.isEmpty());
@@ -414,7 +414,7 @@ TEST_F(TransportTest, HeartbeatsResumeAfterAHeartbeatCouldNotBeSent)
 
     ASSERT_TRUE(backend().start(port));
     backend().clear();
-    const bool resumed = failed && backend().waitForRequests(1, 4000, 0xFFFF);
+    const bool resumed = failed && backend().waitForRequests(1, 4000, CmdHeartbeat);
     net.setHeartbeatInterval(120);
     ASSERT_TRUE(failed);
     EXPECT_TRUE(resumed);
@@ -431,7 +431,7 @@ TEST_F(TransportTest, AReceiverMayCloseOrReopenItsClientWhenAPushComes)
         ASSERT_NE(client2->open(QStringLiteral("4242"), &elsewhere), nullptr);
         std::atomic<bool> acted{false};
         elsewhere.then([&](const __HXRNetArg& arg) {
-            if (arg.cmd != 0xEEEE || acted)
+            if (arg.cmd != CmdServerPush || acted)
                 return;
             if (action == Action::Close)
                 client2->close();

@@ -18,9 +18,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kGetMembers = 786;
-constexpr int kExitProject = 788;
-
 struct Member
 {
     int uin;
@@ -37,7 +34,7 @@ void membersAre(const QList<Member>& members)
         user->set_f_name(entry.name);
         user->set_f_job_type(entry.job);
     }
-    backend().setReply(kGetMembers, fake::Reply::message(reply));
+    backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
 }
 
 // Picks the member in the selection dialog, then presses its Ok.
@@ -70,7 +67,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kGetMembers, kExitProject})
+        for (int command : {CmdProjectMembers, CmdExitProject})
             backend().setReply(command, fake::Reply());
     }
 
@@ -112,8 +109,8 @@ TEST_F(CreatorChangeTest, TheChosenSuccessorTakesOverAndTheCreatorLeaves)
     membersAre({{member(0), "创建者", "项目经理"}, {member(1), "张三", "施工员"}});
     EXPECT_EQ(runBox(choose(QString::number(member(1)))), 1);
     EXPECT_EQ(driver.modals, (QStringList{"ChangeCreatorDlg", "SelectMemberDlg"}));
-    ASSERT_EQ(backend().requests(kExitProject).size(), 1);
-    const pb_req_t_req sent = backend().requests(kExitProject).first().message;
+    ASSERT_EQ(backend().requests(CmdExitProject).size(), 1);
+    const pb_req_t_req sent = backend().requests(CmdExitProject).first().message;
     ASSERT_EQ(sent.f_i_args_size(), 1);
     EXPECT_EQ(sent.f_i_args(0), member(1));
     EXPECT_TRUE(driver.banners.isEmpty());
@@ -132,7 +129,7 @@ TEST_F(CreatorChangeTest, NobodyOrTheCreatorChosenIsRefusedAndClosingTheSelectio
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(driver.banners, (QStringList{"Please select a user as project creator.",
                                            "please select another project member who is not the creator."}));
-    EXPECT_TRUE(backend().requests(kExitProject).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdExitProject).isEmpty());
 }
 
 TEST_F(CreatorChangeTest, FailuresKeepTheBoxOpen)
@@ -156,13 +153,13 @@ TEST_F(CreatorChangeTest, FailuresKeepTheBoxOpen)
         driver.banners.clear();
         membersAre(c.members);
         if (c.membersResult)
-            backend().setReply(kGetMembers, fake::Reply::code(c.membersResult));
-        backend().setReply(kExitProject, fake::Reply::code(c.exitResult));
+            backend().setReply(CmdProjectMembers, fake::Reply::code(c.membersResult));
+        backend().setReply(CmdExitProject, fake::Reply::code(c.exitResult));
         bool stillOpen = false;
         EXPECT_EQ(runBox(c.exits ? choose(QString::number(member(1))) : DialogDriver::Answer(), &stillOpen), 0);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(driver.banners, QStringList{c.banner});
-        EXPECT_EQ(backend().requests(kExitProject).size(), c.exits);
+        EXPECT_EQ(backend().requests(CmdExitProject).size(), c.exits);
     }
 }
 

@@ -38,11 +38,6 @@ void flushEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-constexpr int kUserData = 257;
-constexpr int kRemoveMembers = 785;
-constexpr int kGetMembers = 786;
-constexpr int kChangeJobs = 800;
-
 class MemberDialogsTest : public ::testing::Test
 {
 protected:
@@ -55,7 +50,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kUserData, kRemoveMembers, kGetMembers, kChangeJobs})
+        for (int command : {CmdUserData, CmdRemoveMembers, CmdProjectMembers, CmdChangeMemberJobs})
             backend().setReply(command, fake::Reply());
     }
 
@@ -69,7 +64,7 @@ protected:
             person->set_f_name(entry.second.toStdString());
             person->set_f_phone("138" + std::to_string(entry.first));
         }
-        backend().setReply(kUserData, fake::Reply::message(reply));
+        backend().setReply(CmdUserData, fake::Reply::message(reply));
     }
 
     DialogDriver driver;
@@ -158,10 +153,10 @@ TEST_F(MemberDialogsTest, NoContactsToShowGivesFalse)
     KXContactListDlg noUser(QString(), nullptr);
     EXPECT_FALSE(noUser.load(QString(), {}));
 
-    backend().setReply(kUserData, fake::Reply::code(1));
+    backend().setReply(CmdUserData, fake::Reply::code(1));
     KXContactListDlg refused(QStringLiteral("54001"), nullptr);
     EXPECT_FALSE(refused.load(QStringLiteral("54001"), {})) << "no iterator";
-    EXPECT_EQ(backend().requests(kUserData).size(), 1);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
 
     friendsAre({});
     KXContactListDlg empty(QStringLiteral("54001"), nullptr);
@@ -212,7 +207,7 @@ protected:
             user->set_f_phone("139" + std::to_string(entry.uin));
             user->set_f_job_type(entry.job);
         }
-        backend().setReply(kGetMembers, fake::Reply::message(reply));
+        backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
     }
 
     MemberListFrm* list() const { return m_dialog->findChild<MemberScrollArea*>()->memberList(); }
@@ -294,7 +289,7 @@ protected:
 
 TEST_F(ManageMembersTest, ALoadThatFailsGivesFalse)
 {
-    backend().setReply(kGetMembers, fake::Reply::code(1));
+    backend().setReply(CmdProjectMembers, fake::Reply::code(1));
     ManagerPrjMemberDlg dialog(m_project.get(), nullptr);
     EXPECT_FALSE(dialog.loadMembers());
 }
@@ -305,7 +300,7 @@ TEST_F(ManageMembersTest, ChoosingTheJobTheyHaveSendsNothingButMarksTheDialogCha
     tick("61002");
     tick("61003");
     chooseJob(QStringLiteral("安全员"));
-    EXPECT_TRUE(backend().requests(kChangeJobs).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdChangeMemberJobs).isEmpty());
     EXPECT_TRUE(m_dialog->isChanged());
     EXPECT_EQ(m_dialog->findChild<JobListDlg*>(), nullptr);
     EXPECT_TRUE(m_dialog->findChild<MemberScrollArea*>()->isVisible()) << "back on the member page";
@@ -315,7 +310,7 @@ TEST_F(ManageMembersTest, OkWithNoJobSendsNothing)
 {
     tick("61002");
     chooseJob(QString());
-    EXPECT_TRUE(backend().requests(kChangeJobs).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdChangeMemberJobs).isEmpty());
     EXPECT_FALSE(m_dialog->isChanged());
     EXPECT_EQ(checkedIds(), QStringList{"61002"});
 }
@@ -334,7 +329,7 @@ TEST_F(ManageMembersTest, AChangedJobIsSentForThoseWhoseJobDiffersAndTheChecksGo
     tick("61001");
     tick("61002");
     chooseJob(QStringLiteral("项目经理"));
-    EXPECT_EQ(memberEntries(kChangeJobs), QStringList{"61002|项目经理"});
+    EXPECT_EQ(memberEntries(CmdChangeMemberJobs), QStringList{"61002|项目经理"});
     EXPECT_TRUE(m_dialog->isChanged());
     EXPECT_EQ(groups(), (QStringList{"项目经理=61001,61002", "安全员=61003"}));
     EXPECT_TRUE(checkedIds().isEmpty());
@@ -342,10 +337,10 @@ TEST_F(ManageMembersTest, AChangedJobIsSentForThoseWhoseJobDiffersAndTheChecksGo
 
 TEST_F(ManageMembersTest, ARefusedJobChangeLeavesTheList)
 {
-    backend().setReply(kChangeJobs, fake::Reply::code(3)); // not the creator
+    backend().setReply(CmdChangeMemberJobs, fake::Reply::code(3)); // not the creator
     tick("61003");
     chooseJob(QStringLiteral("质量员"));
-    EXPECT_EQ(memberEntries(kChangeJobs), QStringList{"61003|质量员"});
+    EXPECT_EQ(memberEntries(CmdChangeMemberJobs), QStringList{"61003|质量员"});
     EXPECT_EQ(driver.banners, QStringList{"Failed to change member job!"});
     EXPECT_EQ(groups(), (QStringList{"项目经理=61001", "安全员=61002,61003"}));
     EXPECT_EQ(checkedIds(), QStringList{"61003"});
@@ -358,7 +353,7 @@ TEST_F(ManageMembersTest, WithTheCreatorAmongTheRemovalsNobodyIsRemoved)
     driver.answerNext(Answers::click(QStringLiteral("Yes")));
     m_dialog->onRemoveMember();
     EXPECT_EQ(driver.banners, QStringList{"Project creator cann't be removed."});
-    EXPECT_TRUE(backend().requests(kRemoveMembers).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdRemoveMembers).isEmpty());
     EXPECT_FALSE(m_dialog->isChanged());
     EXPECT_EQ(groups(), (QStringList{"项目经理=61001", "安全员=61002,61003"}));
 }
@@ -368,12 +363,12 @@ TEST_F(ManageMembersTest, RemovalAsksFirstAndARefusalKeepsTheMembers)
     tick("61002");
     driver.answerNext(Answers::click(QStringLiteral("No")));
     m_dialog->onRemoveMember();
-    EXPECT_TRUE(backend().requests(kRemoveMembers).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdRemoveMembers).isEmpty());
 
-    backend().setReply(kRemoveMembers, fake::Reply::code(3));
+    backend().setReply(CmdRemoveMembers, fake::Reply::code(3));
     driver.answerNext(Answers::click(QStringLiteral("Yes")));
     m_dialog->onRemoveMember();
-    EXPECT_EQ(memberEntries(kRemoveMembers), QStringList{"61002|安全员"});
+    EXPECT_EQ(memberEntries(CmdRemoveMembers), QStringList{"61002|安全员"});
     EXPECT_EQ(driver.banners, QStringList{"Failed to remove member!"});
     EXPECT_FALSE(m_dialog->isChanged());
     EXPECT_EQ(groups(), (QStringList{"项目经理=61001", "安全员=61002,61003"}));
@@ -386,7 +381,7 @@ TEST_F(ManageMembersTest, ARemovalTakesTheMembersOffAndClearsTheChecks)
     tick("61003");
     driver.answerNext(Answers::click(QStringLiteral("Yes")));
     m_dialog->onRemoveMember();
-    EXPECT_EQ(memberEntries(kRemoveMembers), (QStringList{"61002|安全员", "61003|安全员"}));
+    EXPECT_EQ(memberEntries(CmdRemoveMembers), (QStringList{"61002|安全员", "61003|安全员"}));
     EXPECT_TRUE(m_dialog->isChanged());
     EXPECT_EQ(groups(), QStringList{"项目经理=61001"});
     EXPECT_TRUE(checkedIds().isEmpty());
@@ -409,7 +404,7 @@ TEST_F(ManageMembersTest, BackAndCancelReturnToTheMemberPage)
     flushEvents();
     EXPECT_EQ(m_dialog->findChild<JobListDlg*>(), nullptr);
     EXPECT_TRUE(m_dialog->findChild<MemberScrollArea*>()->isVisible());
-    EXPECT_TRUE(backend().requests(kChangeJobs).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdChangeMemberJobs).isEmpty());
 }
 
 } // namespace

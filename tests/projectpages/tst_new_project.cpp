@@ -34,9 +34,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 TestHttpServer& http() { return AppDataEnvironment::http(); }
 
-constexpr int kCreateProject = 769;
-constexpr int kUpdateProject = 793;
-
 struct ReleaseProject
 {
     void operator()(IProjectInfo* project) const { project->release(); }
@@ -122,13 +119,13 @@ protected:
         pb_prj_t_info* info = created.mutable_f_prj_details()->mutable_f_info();
         info->set_f_prj_id("SRV-" + m_user.toStdString());
         info->set_f_prj_name("南京南站改造");
-        backend().setReply(kCreateProject, fake::Reply::message(created));
+        backend().setReply(CmdCreateProject, fake::Reply::message(created));
     }
 
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kCreateProject, kUpdateProject})
+        for (int command : {CmdCreateProject, CmdUpdateProject})
             backend().setReply(command, fake::Reply());
         http().setHandler({});
     }
@@ -191,7 +188,7 @@ TEST_F(NewProjectTest, NamesAreCheckedBeforeAnythingIsSent)
         row(&dialog, "Project Name")->lineEditor()->setText(c.typed);
         pickLocation(dialog);
         EXPECT_EQ(complete(dialog), c.banner);
-        const auto sent = backend().requests(kCreateProject);
+        const auto sent = backend().requests(CmdCreateProject);
         if (c.banner.isEmpty()) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             ASSERT_EQ(sent.size(), 1);
@@ -228,8 +225,8 @@ TEST_F(NewProjectTest, CreatingSendsTheProjectAndReportsTheEvent)
     row(&dialog, "Supervision Unit")->setText(QStringLiteral("甲监理"));
     EXPECT_EQ(complete(dialog), QString());
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(backend().requests(kCreateProject).size(), 1);
-    const pb_req_t_req sent = backend().requests(kCreateProject).first().message;
+    ASSERT_EQ(backend().requests(CmdCreateProject).size(), 1);
+    const pb_req_t_req sent = backend().requests(CmdCreateProject).first().message;
     EXPECT_EQ(sent.f_project().f_jianli_danwei(), "甲监理");
     EXPECT_FALSE(sent.f_project().f_province().empty());
     EXPECT_EQ(sent.f_project().f_prj_type(), 0) << "no type chosen";
@@ -250,7 +247,7 @@ TEST_F(NewProjectTest, CreatingSendsTheProjectAndReportsTheEvent)
 
 TEST_F(NewProjectTest, AnAcceptanceWithoutTheProjectIsReportedAsAFailure)
 {
-    backend().setReply(kCreateProject, fake::Reply());
+    backend().setReply(CmdCreateProject, fake::Reply());
     NewProjectDlg dialog(true, nullptr);
     row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
     pickLocation(dialog);
@@ -258,7 +255,7 @@ TEST_F(NewProjectTest, AnAcceptanceWithoutTheProjectIsReportedAsAFailure)
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
     EXPECT_EQ(dialog.newProject(), nullptr);
     EXPECT_EQ(row(&dialog, "Project Name")->lineEditor()->text(), QStringLiteral("南京南站改造"));
-    EXPECT_EQ(backend().requests(kCreateProject).size(), 1);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 1);
 }
 
 TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
@@ -270,14 +267,14 @@ TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
     driver.answerNext(Answers::reject);
     EXPECT_EQ(complete(dialog), QString());
     EXPECT_EQ(driver.modals.last(), QStringLiteral("OMessageBox"));
-    EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
     EXPECT_EQ(dialog.newProject(), nullptr);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     // Confirming creates it.
     driver.answerNext(Answers::accept);
     EXPECT_EQ(complete(dialog), QString());
-    EXPECT_EQ(backend().requests(kCreateProject).size(), 1);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -300,7 +297,7 @@ TEST_F(NewProjectTest, ASameNameAsksWhateverMarkupTheSearchPutsAroundIt)
         driver.answerNext(Answers::reject);
         EXPECT_EQ(complete(dialog), QString()) << c.typed;
         EXPECT_EQ(driver.modals, QStringList{"OMessageBox"}) << c.typed;
-        EXPECT_TRUE(backend().requests(kCreateProject).isEmpty()) << c.typed;
+        EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty()) << c.typed;
     }
 }
 
@@ -334,7 +331,7 @@ TEST_F(NewProjectTest, TheSameNameCheckLoadsNothingTheSearchResultNames)
         EXPECT_EQ(complete(dialog), QString());
         EXPECT_FALSE(watch.wasOpened());
         EXPECT_EQ(driver.modals, QStringList{"OMessageBox"}) << "the name is found all the same";
-        EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
+        EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
     }
 }
 
@@ -363,7 +360,7 @@ TEST_F(NewProjectTest, ReturnOnASuggestionOpensItsInformationAndNothingElse)
     EXPECT_TRUE(driver.banners.isEmpty()) << driver.banners.join('|').toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(row(&dialog, "Construction Area")->isVisible(), optionalShown);
-    EXPECT_TRUE(backend().requests(kCreateProject).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
 }
 
 TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)
@@ -378,7 +375,7 @@ TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)
         EXPECT_EQ(complete(dialog), QString());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.basicInfoChanged());
-        EXPECT_TRUE(backend().requests(kUpdateProject).isEmpty()) << "nothing changed, nothing sent";
+        EXPECT_TRUE(backend().requests(CmdUpdateProject).isEmpty()) << "nothing changed, nothing sent";
     }
     {
         NewProjectDlg dialog(false, nullptr);
@@ -387,11 +384,11 @@ TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)
         EXPECT_EQ(complete(dialog), QString());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.basicInfoChanged());
-        EXPECT_EQ(backend().requests(kUpdateProject).size(), 1);
+        EXPECT_EQ(backend().requests(CmdUpdateProject).size(), 1);
         EXPECT_EQ(project->jianliDanwei(), QStringLiteral("乙监理"));
         EXPECT_TRUE(http().requests().isEmpty()) << "the unchanged name is not searched";
     }
-    backend().setReply(kUpdateProject, fake::Reply::code(5));
+    backend().setReply(CmdUpdateProject, fake::Reply::code(5));
     {
         NewProjectDlg dialog(false, nullptr);
         dialog.setProject(project.get());

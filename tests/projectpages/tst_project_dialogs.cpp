@@ -39,9 +39,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 TestHttpServer& http() { return AppDataEnvironment::http(); }
 
-constexpr int kUserData = 257;
-constexpr int kApplyJoin = 771;
-
 struct ReleaseProject
 {
     void operator()(IProjectInfo* project) const { project->release(); }
@@ -98,7 +95,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kUserData, kApplyJoin})
+        for (int command : {CmdUserData, CmdApplyJoin})
             backend().setReply(command, fake::Reply());
         http().setHandler({});
     }
@@ -182,8 +179,8 @@ TEST_F(ProjectDialogsTest, AMemberSeesOkWhichOnlyClosesOthersSeeJoin)
     EXPECT_EQ(other.exec(), QDialog::Accepted);
     EXPECT_TRUE(openAfterCancel);
     EXPECT_EQ(driver.modals, (QStringList{"ProjectViewDlg", "ProjectViewDlg", "JoinProjectDlg", "JoinProjectDlg"}));
-    ASSERT_EQ(backend().requests(kApplyJoin).size(), 1);
-    EXPECT_EQ(backend().requests(kApplyJoin).first().args(), (QStringList{project->projectId(), "我是监理"}));
+    ASSERT_EQ(backend().requests(CmdApplyJoin).size(), 1);
+    EXPECT_EQ(backend().requests(CmdApplyJoin).first().args(), (QStringList{project->projectId(), "我是监理"}));
 }
 
 TEST_F(ProjectDialogsTest, TheRegistryOpensTheseDialogs)
@@ -228,14 +225,14 @@ TEST_F(ProjectDialogsTest, JoinReasonIsCheckedTrimmedAndSent)
         buttonOf(&join, "Send")->click();
         if (c.banner.isEmpty()) {
             EXPECT_EQ(join.result(), QDialog::Accepted) << driver.banners.join("|").toStdString();
-            ASSERT_EQ(backend().requests(kApplyJoin).size(), 1);
-            EXPECT_EQ(backend().requests(kApplyJoin).first().args(), (QStringList{"P-1", c.sent}));
+            ASSERT_EQ(backend().requests(CmdApplyJoin).size(), 1);
+            EXPECT_EQ(backend().requests(CmdApplyJoin).first().args(), (QStringList{"P-1", c.sent}));
             EXPECT_TRUE(driver.banners.isEmpty());
         } else {
             ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }));
             EXPECT_EQ(driver.banners, QStringList{c.banner});
             EXPECT_EQ(join.result(), QDialog::Rejected) << "still open";
-            EXPECT_TRUE(backend().requests(kApplyJoin).isEmpty());
+            EXPECT_TRUE(backend().requests(CmdApplyJoin).isEmpty());
             EXPECT_EQ(join.findChild<KXPlainTextEdit*>()->toPlainText(), c.text);
         }
     }
@@ -243,13 +240,13 @@ TEST_F(ProjectDialogsTest, JoinReasonIsCheckedTrimmedAndSent)
 
 TEST_F(ProjectDialogsTest, ARefusedJoinKeepsTheDialogOpen)
 {
-    backend().setReply(kApplyJoin, fake::Reply::code(7));
+    backend().setReply(CmdApplyJoin, fake::Reply::code(7));
     JoinProjectDlg join(QStringLiteral("P-2"), nullptr);
     join.findChild<KXPlainTextEdit*>()->setPlainText(QStringLiteral("施工方"));
     buttonOf(&join, "Send")->click();
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }));
     EXPECT_EQ(driver.banners, QStringList{"request join this project failed."});
-    EXPECT_EQ(backend().requests(kApplyJoin).size(), 1);
+    EXPECT_EQ(backend().requests(CmdApplyJoin).size(), 1);
     EXPECT_EQ(join.result(), QDialog::Rejected);
 }
 

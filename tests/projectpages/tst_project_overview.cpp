@@ -27,13 +27,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kUserData = 257;
-constexpr int kProjectDetails = 773;
-constexpr int kAddMembers = 777;
-constexpr int kGetMembers = 786;
-constexpr int kExitProject = 788;
-constexpr int kSaveMilestones = 804;
-
 const QString kProject = QStringLiteral("P-OV");
 constexpr int kMar1 = 1456761600; // 2016-03-01 00:00 local time
 constexpr int kDay = 24 * 3600;
@@ -116,7 +109,8 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kUserData, kProjectDetails, kAddMembers, kGetMembers, kExitProject, kSaveMilestones})
+        for (int command :
+             {CmdUserData, CmdProjectDetails, CmdAddMembers, CmdProjectMembers, CmdExitProject, CmdSaveMilestones})
             backend().setReply(command, fake::Reply());
     }
 
@@ -141,7 +135,7 @@ protected:
             milestone->set_f_time(entry.first);
             milestone->set_f_event(entry.second);
         }
-        backend().setReply(kProjectDetails, fake::Reply::message(reply));
+        backend().setReply(CmdProjectDetails, fake::Reply::message(reply));
     }
 
     void membersAre(const QList<Member>& members)
@@ -153,7 +147,7 @@ protected:
             user->set_f_name(entry.name);
             user->set_f_job_type(entry.job);
         }
-        backend().setReply(kGetMembers, fake::Reply::message(reply));
+        backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
     }
 
     void friendsAre(const QList<QPair<int, QString>>& friends)
@@ -164,7 +158,7 @@ protected:
             person->set_f_uin(entry.first);
             person->set_f_name(entry.second.toStdString());
         }
-        backend().setReply(kUserData, fake::Reply::message(reply));
+        backend().setReply(CmdUserData, fake::Reply::message(reply));
     }
 
     // The usual project: the user's creator (or someone else) and three members.
@@ -235,7 +229,7 @@ TEST_F(ProjectOverviewTest, TheCreatorAndAMemberSeeTheProjectByTheirPart)
         EXPECT_EQ(driver.modals, QStringList{creator ? "NewProjectDlg" : "ProjectViewDlg"});
 
         overview.leave();
-        EXPECT_TRUE(backend().requests(kSaveMilestones).isEmpty()) << "a visit stores nothing";
+        EXPECT_TRUE(backend().requests(CmdSaveMilestones).isEmpty()) << "a visit stores nothing";
     }
 }
 
@@ -272,7 +266,7 @@ TEST_F(ProjectOverviewTest, AProjectThatCannotBeFetchedLeavesThePageWithoutActio
     ProjectOverviewWdt overview(nullptr);
     startEditing(overview);
     backend().clear();
-    backend().setReply(kProjectDetails, fake::Reply::code(1));
+    backend().setReply(CmdProjectDetails, fake::Reply::code(1));
     overview.setProjUserId(QStringLiteral("P-OTHER"), QString::number(m_user));
     EXPECT_EQ(textOf(&overview, "nameLbl"), QStringLiteral("南京南站改造")) << "the page as it was";
 
@@ -283,7 +277,7 @@ TEST_F(ProjectOverviewTest, AProjectThatCannotBeFetchedLeavesThePageWithoutActio
     buttonOf(&overview, "More")->click();
     groupOf(&overview, "项目经理")->findChild<QPushButton*>()->click();
     EXPECT_TRUE(driver.modals.isEmpty()) << driver.modals.join(' ').toStdString();
-    EXPECT_TRUE(backend().requests(kSaveMilestones).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdSaveMilestones).isEmpty());
     EXPECT_TRUE(driver.notices.isEmpty());
 }
 
@@ -295,7 +289,7 @@ TEST_F(ProjectOverviewTest, AddedMembersGoWithTheJobOfTheirGroup)
     show(overview);
     QList<IProjectInfo*> changed;
     QObject::connect(&overview, &ProjectOverviewWdt::prjInfoChanged, [&](IProjectInfo* project) { changed << project; });
-    const int fetches = backend().requests(kGetMembers).size();
+    const int fetches = backend().requests(CmdProjectMembers).size();
 
     QStringList disabled;
     driver.answerNext([&disabled](QDialog* dialog) {
@@ -309,8 +303,8 @@ TEST_F(ProjectOverviewTest, AddedMembersGoWithTheJobOfTheirGroup)
     groupOf(&overview, "项目经理")->findChild<QPushButton*>()->click();
 
     EXPECT_EQ(disabled, QStringList{"王监理"}) << "a member cannot be picked again";
-    ASSERT_EQ(backend().requests(kAddMembers).size(), 1);
-    const pb_req_t_req sent = backend().requests(kAddMembers).first().message;
+    ASSERT_EQ(backend().requests(CmdAddMembers).size(), 1);
+    const pb_req_t_req sent = backend().requests(CmdAddMembers).first().message;
     ASSERT_EQ(sent.f_prj_member_size(), 2);
     for (const auto& member : sent.f_prj_member())
         EXPECT_EQ(member.f_job_type(), "项目经理");
@@ -319,7 +313,7 @@ TEST_F(ProjectOverviewTest, AddedMembersGoWithTheJobOfTheirGroup)
 
     EXPECT_EQ(namesIn(&overview, "项目经理"), QStringLiteral("创建者、赵六、钱七"));
     EXPECT_EQ(textOf(&overview, "memberLbl"), QStringLiteral("Project members (5)"));
-    EXPECT_EQ(backend().requests(kGetMembers).size(), fetches) << "counted from the groups, not fetched";
+    EXPECT_EQ(backend().requests(CmdProjectMembers).size(), fetches) << "counted from the groups, not fetched";
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first()->memberCount(), 5);
 }
@@ -342,7 +336,7 @@ TEST_F(ProjectOverviewTest, AddingMembersStopsWithoutAPickOrWhenRefused)
         driver.notices.clear();
         standardProject(true);
         friendsAre({{m_user + 3, "赵六"}});
-        backend().setReply(kAddMembers, fake::Reply::code(c.result));
+        backend().setReply(CmdAddMembers, fake::Reply::code(c.result));
         ProjectOverviewWdt overview(nullptr);
         show(overview);
         int changed = 0;
@@ -355,7 +349,7 @@ TEST_F(ProjectOverviewTest, AddingMembersStopsWithoutAPickOrWhenRefused)
             dialog->accept();
         });
         groupOf(&overview, "技术员")->findChild<QPushButton*>()->click();
-        EXPECT_EQ(backend().requests(kAddMembers).size(), c.sent);
+        EXPECT_EQ(backend().requests(CmdAddMembers).size(), c.sent);
         EXPECT_EQ(driver.notices, c.notices);
         EXPECT_EQ(namesIn(&overview, "技术员"), QString());
         EXPECT_EQ(textOf(&overview, "memberLbl"), QStringLiteral("Project members (3)"));
@@ -376,12 +370,12 @@ TEST_F(ProjectOverviewTest, AMemberLeavesWithNoSuccessor)
     buttonOf(&overview, "Exit Project")->click();
     EXPECT_EQ(question.title, QStringLiteral("Exit Project"));
     EXPECT_EQ(question.message, QStringLiteral("Are you sure to exit project?"));
-    EXPECT_TRUE(backend().requests(kExitProject).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdExitProject).isEmpty());
 
     driver.answerNext(Answers::click("确定"));
     buttonOf(&overview, "Exit Project")->click();
-    ASSERT_EQ(backend().requests(kExitProject).size(), 1);
-    const fake::Request sent = backend().requests(kExitProject).first();
+    ASSERT_EQ(backend().requests(CmdExitProject).size(), 1);
+    const fake::Request sent = backend().requests(CmdExitProject).first();
     EXPECT_EQ(sent.message.f_s_args(0), kProject.toStdString());
     ASSERT_EQ(sent.message.f_i_args_size(), 1);
     EXPECT_EQ(sent.message.f_i_args(0), 0);
@@ -392,7 +386,7 @@ TEST_F(ProjectOverviewTest, AMemberLeavesWithNoSuccessor)
 TEST_F(ProjectOverviewTest, ARefusedExitIsReportedAndTheMemberStays)
 {
     standardProject(false);
-    backend().setReply(kExitProject, fake::Reply::code(3));
+    backend().setReply(CmdExitProject, fake::Reply::code(3));
     ProjectOverviewWdt overview(nullptr);
     show(overview);
     QSignalSpy exited(&overview, &ProjectOverviewWdt::exitedProject);
@@ -404,7 +398,7 @@ TEST_F(ProjectOverviewTest, ARefusedExitIsReportedAndTheMemberStays)
     });
     driver.answerNext(readBox(&warning, "Ok"));
     buttonOf(&overview, "Exit Project")->click();
-    EXPECT_EQ(backend().requests(kExitProject).size(), 1);
+    EXPECT_EQ(backend().requests(CmdExitProject).size(), 1);
     EXPECT_EQ(warning.title, QStringLiteral("Warning"));
     EXPECT_EQ(warning.message, QStringLiteral("Failed to exit Project"));
     EXPECT_TRUE(exited.isEmpty());
@@ -422,7 +416,7 @@ TEST_F(ProjectOverviewTest, TheCreatorLeavesOnlyThroughTheHandOver)
     driver.answerNext(Answers::reject);
     buttonOf(&overview, "Exit Project")->click();
     EXPECT_EQ(driver.modals, (QStringList{"OMessageBox", "ChangeCreatorDlg"}));
-    EXPECT_TRUE(backend().requests(kExitProject).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdExitProject).isEmpty());
     EXPECT_TRUE(exited.isEmpty()) << "the hand-over was given up";
 }
 
@@ -430,20 +424,20 @@ TEST_F(ProjectOverviewTest, SavingStoresTheTableAndARefusalOffersResave)
 {
     ProjectOverviewWdt overview(nullptr);
     startEditing(overview);
-    backend().setReply(kSaveMilestones, fake::Reply::code(2));
+    backend().setReply(CmdSaveMilestones, fake::Reply::code(2));
 
     editButton(&overview)->click(); // Save
-    ASSERT_EQ(backend().requests(kSaveMilestones).size(), 1);
-    EXPECT_EQ(sentEvents(backend().requests(kSaveMilestones).first()), (QStringList{"开工仪式", "主体封顶"}));
-    EXPECT_EQ(backend().requests(kSaveMilestones).first().message.f_milestore(0).f_time(), kMar1);
+    ASSERT_EQ(backend().requests(CmdSaveMilestones).size(), 1);
+    EXPECT_EQ(sentEvents(backend().requests(CmdSaveMilestones).first()), (QStringList{"开工仪式", "主体封顶"}));
+    EXPECT_EQ(backend().requests(CmdSaveMilestones).first().message.f_milestore(0).f_time(), kMar1);
     EXPECT_EQ(driver.notices, QStringList{"Failed to save milestone."});
     EXPECT_EQ(editButton(&overview)->text(), QStringLiteral("Resave"));
     EXPECT_TRUE(milestones(&overview)->isEditable());
     EXPECT_EQ(shownEvents(&overview), (QStringList{"开工仪式", "主体封顶"})) << "the rows that were sent";
 
-    backend().setReply(kSaveMilestones, fake::Reply());
+    backend().setReply(CmdSaveMilestones, fake::Reply());
     editButton(&overview)->click(); // Resave
-    EXPECT_EQ(backend().requests(kSaveMilestones).size(), 2);
+    EXPECT_EQ(backend().requests(CmdSaveMilestones).size(), 2);
     EXPECT_EQ(editButton(&overview)->text(), QStringLiteral("Edit Milestone"));
     EXPECT_FALSE(milestones(&overview)->isEditable());
     EXPECT_EQ(driver.notices.size(), 1);
@@ -457,17 +451,17 @@ TEST_F(ProjectOverviewTest, LeavingWhileEditingSavesOnce)
         ProjectOverviewWdt overview(nullptr);
         startEditing(overview);
         backend().clear();
-        backend().setReply(kSaveMilestones, fake::Reply::code(result));
+        backend().setReply(CmdSaveMilestones, fake::Reply::code(result));
 
         overview.leave();
-        ASSERT_EQ(backend().requests(kSaveMilestones).size(), 1);
-        EXPECT_EQ(sentEvents(backend().requests(kSaveMilestones).first()), (QStringList{"开工仪式", "主体封顶"}));
+        ASSERT_EQ(backend().requests(CmdSaveMilestones).size(), 1);
+        EXPECT_EQ(sentEvents(backend().requests(CmdSaveMilestones).first()), (QStringList{"开工仪式", "主体封顶"}));
         EXPECT_EQ(driver.notices, result ? QStringList{"Failed to save milestone."} : QStringList());
         EXPECT_EQ(milestones(&overview)->isEditable(), bool(result)) << "a refused save stays in editing";
 
         // Coming back shows the project afresh and stores nothing.
         show(overview);
-        EXPECT_EQ(backend().requests(kSaveMilestones).size(), 1);
+        EXPECT_EQ(backend().requests(CmdSaveMilestones).size(), 1);
         EXPECT_FALSE(milestones(&overview)->isEditable());
     }
 }

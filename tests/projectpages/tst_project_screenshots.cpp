@@ -168,7 +168,7 @@ TEST_F(ProjectScreenshots, TheCreatorsHandOver)
         user->set_f_name(member.name);
         user->set_f_job_type(member.job);
     }
-    AppDataEnvironment::backend().setReply(786, fake::Reply::message(reply));
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
 
     // A question box's own Yes and No, as the task note's "删除确认" has them.
     OMessageBox question(QStringLiteral("删除确认"), QStringLiteral("确定要删除该任务吗？"), nullptr);
@@ -190,7 +190,7 @@ TEST_F(ProjectScreenshots, TheCreatorsHandOver)
     for (QWidget* part : picker.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (part->isVisible())
             EXPECT_TRUE(picker.rect().contains(part->geometry())) << part->objectName().toStdString();
-    AppDataEnvironment::backend().setReply(786, fake::Reply());
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
 }
 
 } // namespace

@@ -83,7 +83,9 @@ protected:
     void TearDown() override
     {
         backend().setDefaultReply(fake::Reply());
-        for (int command : {257, 769, 771, 773, 777, 785, 786, 788, 793, 800, 804})
+        for (int command : {CmdUserData, CmdCreateProject, CmdApplyJoin, CmdProjectDetails, CmdAddMembers,
+                            CmdRemoveMembers, CmdProjectMembers, CmdExitProject, CmdUpdateProject,
+                            CmdChangeMemberJobs, CmdSaveMilestones})
             backend().setReply(command, fake::Reply());
         http().setHandler(nullptr);
     }
@@ -135,7 +137,7 @@ TEST_F(ProjectRemoteTest, EveryCommandCarriesItsArgumentsAndParts)
     signInToTheAddressBook(true);
     pb_clt_t_user createdReply;
     *createdReply.mutable_f_prj_details()->mutable_f_info() = serverProject("SRV-0", "工程", kMar1Midnight);
-    backend().setReply(769, fake::Reply::message(createdReply));
+    backend().setReply(CmdCreateProject, fake::Reply::message(createdReply));
     IPrjDataStorager* projects = projectStorager();
     const QList<ProjectMember> members{member("00123", QStringLiteral("孙七"), QStringLiteral("安全员")),
                                        member("3000000000", QStringLiteral("周八"))};
@@ -160,30 +162,35 @@ TEST_F(ProjectRemoteTest, EveryCommandCarriesItsArgumentsAndParts)
     Owned<IProjectInfo> filled = placedProject(QStringLiteral("F-1"));
 
     const CommandCase cases[] = {
-        {"create", 769, [&] { return projects->create(created.get()); }, {}, {}, memberWire, {}, true},
-        {"update", 793, [&] { return projects->update(edited.get()); }, {hostile}, {}, {}, {}, true},
-        {"getProject", 773, [&] { return Owned<IProjectInfo>(projects->getProject(hostile)) != nullptr; },
+        {"create", CmdCreateProject, [&] { return projects->create(created.get()); }, {}, {}, memberWire, {}, true},
+        {"update", CmdUpdateProject, [&] { return projects->update(edited.get()); }, {hostile}, {}, {}, {}, true},
+        {"getProject", CmdProjectDetails, [&] { return Owned<IProjectInfo>(projects->getProject(hostile)) != nullptr; },
          {hostile}, {}, {}, {}, false},
-        {"fetchProject", 773, [&] { return Owned<IProjectInfo>(projects->fetchProject("P-2")) != nullptr; },
+        {"fetchProject", CmdProjectDetails,
+         [&] { return Owned<IProjectInfo>(projects->fetchProject("P-2")) != nullptr; },
          {"P-2"}, {}, {}, {}, false},
-        {"fillProject", 773, [&] { return projects->fillProject(filled.get()); }, {"F-1"}, {}, {}, {}, false},
-        {"recommended", 257, [&] { return projects->recommendedProjects(out); }, {"flag", "128"}, {}, {}, {}, false},
-        {"applyJoin", 771, [&] { return projects->applyJoinProject("P-3", QStringLiteral("我是监理")); },
+        {"fillProject", CmdProjectDetails, [&] { return projects->fillProject(filled.get()); }, {"F-1"}, {}, {}, {},
+         false},
+        {"recommended", CmdUserData, [&] { return projects->recommendedProjects(out); }, {"flag", "128"}, {}, {}, {},
+         false},
+        {"applyJoin", CmdApplyJoin, [&] { return projects->applyJoinProject("P-3", QStringLiteral("我是监理")); },
          {"P-3", QStringLiteral("我是监理")}, {}, {QStringLiteral("60001|赵六|13700000000||我是监理")}, {}, false},
-        {"exit to a successor", 788, [&] { return projects->exitProject("P-4", "20002"); }, {"P-4"}, {20002}, {}, {},
+        {"exit to a successor", CmdExitProject, [&] { return projects->exitProject("P-4", "20002"); }, {"P-4"},
+         {20002}, {}, {}, false},
+        {"exit as a member", CmdExitProject, [&] { return projects->exitProject("P-5", ""); }, {"P-5"}, {0}, {}, {},
          false},
-        {"exit as a member", 788, [&] { return projects->exitProject("P-5", ""); }, {"P-5"}, {0}, {}, {}, false},
-        {"exit, no number", 788, [&] { return projects->exitProject("P-6", "x1"); }, {"P-6"}, {0}, {}, {}, false},
-        {"removeMembers", 785, [&] { return projects->removeMembers("P-7", members); }, {"P-7"}, {}, memberWire, {},
+        {"exit, no number", CmdExitProject, [&] { return projects->exitProject("P-6", "x1"); }, {"P-6"}, {0}, {}, {},
          false},
-        {"addMembers (jobs)", 800, [&] { return projects->addMembers("P-8", members); },
-         {"P-8", QStringLiteral("施工员")}, {}, memberWire, {}, false},
-        {"getMembers", 786, [&] { return projects->getMembers("P-9", got); }, {"P-9"}, {}, {}, {}, false},
-        {"modifyMembers (add)", 777, [&] { return projects->modifyMembers("P-10", members); }, {"P-10"}, {},
+        {"removeMembers", CmdRemoveMembers, [&] { return projects->removeMembers("P-7", members); }, {"P-7"}, {},
          memberWire, {}, false},
-        {"saveMilestones", 804, [&] { return projects->saveMilestones("P-11", {milestone, noon}); }, {"P-11"}, {},
-         {}, {QStringLiteral("%1|开工").arg(kMar1Midnight), QStringLiteral("%1|验收").arg(kMar1Midnight + 43200)},
-         false},
+        {"addMembers (jobs)", CmdChangeMemberJobs, [&] { return projects->addMembers("P-8", members); },
+         {"P-8", QStringLiteral("施工员")}, {}, memberWire, {}, false},
+        {"getMembers", CmdProjectMembers, [&] { return projects->getMembers("P-9", got); }, {"P-9"}, {}, {}, {}, false},
+        {"modifyMembers (add)", CmdAddMembers, [&] { return projects->modifyMembers("P-10", members); }, {"P-10"}, {},
+         memberWire, {}, false},
+        {"saveMilestones", CmdSaveMilestones, [&] { return projects->saveMilestones("P-11", {milestone, noon}); },
+         {"P-11"}, {}, {},
+         {QStringLiteral("%1|开工").arg(kMar1Midnight), QStringLiteral("%1|验收").arg(kMar1Midnight + 43200)}, false},
     };
     QMap<int, pb_req_t_req> decoded;
     for (const CommandCase& c : cases) {
@@ -208,7 +215,7 @@ TEST_F(ProjectRemoteTest, EveryCommandCarriesItsArgumentsAndParts)
     }
 
     // The project parts: the whole project on creation, the change on update.
-    const pb_req_t_project& whole = decoded[769].f_project();
+    const pb_req_t_project& whole = decoded[CmdCreateProject].f_project();
     EXPECT_EQ(whole.f_prj_name(), "工程");
     EXPECT_EQ(whole.f_province(), "江苏");
     EXPECT_EQ(whole.f_city(), "南京");
@@ -216,7 +223,7 @@ TEST_F(ProjectRemoteTest, EveryCommandCarriesItsArgumentsAndParts)
     EXPECT_TRUE(whole.has_f_float_floor_area());
     pb_req_t_project change;
     change.set_f_city("无锡");
-    EXPECT_EQ(decoded[793].f_project().SerializeAsString(), change.SerializeAsString());
+    EXPECT_EQ(decoded[CmdUpdateProject].f_project().SerializeAsString(), change.SerializeAsString());
 }
 
 TEST_F(ProjectRemoteTest, AnAcceptedProjectIsStoredWithTheBackendsIdAndDay)
@@ -224,7 +231,7 @@ TEST_F(ProjectRemoteTest, AnAcceptedProjectIsStoredWithTheBackendsIdAndDay)
     signIn(QStringLiteral("60002"));
     pb_clt_t_user reply;
     *reply.mutable_f_prj_details()->mutable_f_info() = serverProject("SRV-1", "服务器名", kMar1Midnight + 3600);
-    backend().setReply(769, fake::Reply::message(reply));
+    backend().setReply(CmdCreateProject, fake::Reply::message(reply));
 
     Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("本地名"));
     ASSERT_TRUE(projectStorager()->create(project.get()));
@@ -264,7 +271,7 @@ TEST_F(ProjectRemoteTest, AnAcceptanceThatNamesNoProjectIsAFailureThatChangesNot
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        backend().setReply(769, c.reply);
+        backend().setReply(CmdCreateProject, c.reply);
         // Twice: a second project must not meet the first under an empty key.
         for (const char* id : {"{local-1}", "{local-2}"}) {
             Owned<IProjectInfo> project = placedProject(QString::fromLatin1(id), QStringLiteral("本地名"));
@@ -277,20 +284,20 @@ TEST_F(ProjectRemoteTest, AnAcceptanceThatNamesNoProjectIsAFailureThatChangesNot
         }
         EXPECT_EQ(projectRows(), QStringList());
     }
-    EXPECT_EQ(backend().requests(769).size(), 4);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 4);
 }
 
 TEST_F(ProjectRemoteTest, ARefusedOrUnansweredCreationStoresNothing)
 {
     signIn(QStringLiteral("60003"));
-    backend().setReply(769, fake::Reply::code(3));
+    backend().setReply(CmdCreateProject, fake::Reply::code(3));
     Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("本地名"));
     const ostrel::ORMColumnMap before = project->ormObject()->metaData();
     EXPECT_FALSE(projectStorager()->create(project.get()));
     EXPECT_EQ(project->ormObject()->metaData(), before);
     EXPECT_EQ(projectRows(), QStringList());
 
-    backend().setReply(769, fake::Reply::of(fake::Reply::Kind::Silence));
+    backend().setReply(CmdCreateProject, fake::Reply::of(fake::Reply::Kind::Silence));
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(projectStorager()->create(project.get()));
@@ -304,7 +311,7 @@ TEST_F(ProjectRemoteTest, ARefusedOrUnansweredCreationStoresNothing)
     DebugLog log;
     EXPECT_FALSE(projectStorager()->create(project.get()));
     EXPECT_TRUE(log.contains(QStringLiteral("createProject failed , cann't find key")));
-    EXPECT_TRUE(backend().requests(769).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
 }
 
 TEST_F(ProjectRemoteTest, OfflineACreatedProjectIsStoredLocallyOnly)
@@ -314,7 +321,7 @@ TEST_F(ProjectRemoteTest, OfflineACreatedProjectIsStoredLocallyOnly)
     ASSERT_TRUE(projectStorager()->create(project.get()));
     EXPECT_EQ(project->projectId(), QStringLiteral("{offline}"));
     EXPECT_EQ(projectRows(), QStringList{QStringLiteral("{offline}|离线")});
-    EXPECT_TRUE(backend().requests(769).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
 }
 
 TEST_F(ProjectRemoteTest, AnUpdateIsStoredOnlyWhenTheBackendAcceptedIt)
@@ -326,14 +333,14 @@ TEST_F(ProjectRemoteTest, AnUpdateIsStoredOnlyWhenTheBackendAcceptedIt)
     project->snapshot();
     project->setName(QStringLiteral("新名"));
 
-    backend().setReply(793, fake::Reply::code(2));
+    backend().setReply(CmdUpdateProject, fake::Reply::code(2));
     EXPECT_FALSE(projectStorager()->update(project.get()));
     EXPECT_EQ(projectRows(), QStringList{QStringLiteral("P|旧名")});
 
-    backend().setReply(793, fake::Reply());
+    backend().setReply(CmdUpdateProject, fake::Reply());
     EXPECT_TRUE(projectStorager()->update(project.get()));
     EXPECT_EQ(projectRows(), QStringList{QStringLiteral("P|新名")});
-    EXPECT_EQ(backend().requests(793).size(), 2);
+    EXPECT_EQ(backend().requests(CmdUpdateProject).size(), 2);
 }
 
 TEST_F(ProjectRemoteTest, AnUpdateWithNothingToSendSendsNothing)
@@ -346,7 +353,7 @@ TEST_F(ProjectRemoteTest, AnUpdateWithNothingToSendSendsNothing)
     EXPECT_TRUE(projectStorager()->update(project.get()));
     project->setMemberCount(12);  // no field of the request
     EXPECT_TRUE(projectStorager()->update(project.get()));
-    EXPECT_TRUE(backend().requests(793).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUpdateProject).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("select f_member_count from tb_projects")), QStringList{QStringLiteral("12")});
 }
 
@@ -356,11 +363,11 @@ TEST_F(ProjectRemoteTest, LeavingAProjectRemovesOnlyItsRowAndOnlyWhenAccepted)
     storeLocally(QStringLiteral("A"), QStringLiteral("甲"));
     storeLocally(QStringLiteral("B"), QStringLiteral("乙"));
 
-    backend().setReply(788, fake::Reply::code(5));
+    backend().setReply(CmdExitProject, fake::Reply::code(5));
     EXPECT_FALSE(projectStorager()->exitProject(QStringLiteral("A"), QString()));
     EXPECT_EQ(projectRows(), QStringList({"A|甲", "B|乙"}));
 
-    backend().setReply(788, fake::Reply());
+    backend().setReply(CmdExitProject, fake::Reply());
     EXPECT_TRUE(projectStorager()->exitProject(QStringLiteral("A"), QString()));
     EXPECT_EQ(projectRows(), QStringList{QStringLiteral("B|乙")});
     ProjectList list;
@@ -377,11 +384,11 @@ TEST_F(ProjectRemoteTest, RemovedMembersLeaveTheirRowsOfThatProjectOnly)
     const QString memberRows = QStringLiteral("select project_id, f_uin from tb_project_members "
                                               "order by project_id, f_uin");
 
-    backend().setReply(785, fake::Reply::code(4));
+    backend().setReply(CmdRemoveMembers, fake::Reply::code(4));
     EXPECT_FALSE(projectStorager()->removeMembers(QStringLiteral("A"), {member("1", "a")}));
     EXPECT_EQ(rows(memberRows), QStringList({"A|1", "A|2", "B|1", "B|2"}));
 
-    backend().setReply(785, fake::Reply());
+    backend().setReply(CmdRemoveMembers, fake::Reply());
     EXPECT_TRUE(projectStorager()->removeMembers(QStringLiteral("A"), {member("1", "a")}));
     EXPECT_EQ(rows(memberRows), QStringList({"A|2", "B|1", "B|2"}));
 }
@@ -414,7 +421,7 @@ TEST_F(ProjectRemoteTest, ProjectDetailsComeFromTheBackendNotTheLocalTable)
 {
     signIn(QStringLiteral("60009"));
     storeLocally(QStringLiteral("D-1"), QStringLiteral("本地"));
-    backend().setReply(773, fake::Reply::message(detailsReply()));
+    backend().setReply(CmdProjectDetails, fake::Reply::message(detailsReply()));
 
     Owned<IProjectInfo> got(projectStorager()->getProject(QStringLiteral("D-1")));
     Owned<IProjectInfo> fetched(projectStorager()->fetchProject(QStringLiteral("D-1")));
@@ -429,7 +436,7 @@ TEST_F(ProjectRemoteTest, ProjectDetailsComeFromTheBackendNotTheLocalTable)
     ASSERT_TRUE(projectStorager()->fillProject(got.get()));
     EXPECT_EQ(milestoneTexts(*got).size(), 4);
 
-    backend().setReply(773, fake::Reply::code(1));
+    backend().setReply(CmdProjectDetails, fake::Reply::code(1));
     DebugLog log;
     EXPECT_EQ(projectStorager()->getProject(QStringLiteral("D-1")), nullptr);
     EXPECT_FALSE(projectStorager()->fillProject(got.get()));
@@ -447,7 +454,7 @@ TEST_F(ProjectRemoteTest, MembersAndRecommendationsAreAppendedInReplyOrder)
         user->set_f_name(name);
         user->set_f_job_type("质量员");
     }
-    backend().setReply(786, fake::Reply::message(members));
+    backend().setReply(CmdProjectMembers, fake::Reply::message(members));
     QList<ProjectMember> got{member("1", "kept")};
     ASSERT_TRUE(projectStorager()->getMembers(QStringLiteral("P"), got));
     ASSERT_EQ(got.size(), 3);
@@ -458,14 +465,14 @@ TEST_F(ProjectRemoteTest, MembersAndRecommendationsAreAppendedInReplyOrder)
     pb_clt_t_user recommended;
     for (const char* id : {"R-2", "R-1"})
         *recommended.mutable_f_recommend_prj_list()->add_f_prjs()->mutable_f_info() = serverProject(id, "推荐", 0);
-    backend().setReply(257, fake::Reply::message(recommended));
+    backend().setReply(CmdUserData, fake::Reply::message(recommended));
     ProjectList projects;
     ASSERT_TRUE(projectStorager()->recommendedProjects(projects));
     EXPECT_EQ(projects.ids(), QStringList({"R-2", "R-1"}));
     EXPECT_EQ(projectRows(), QStringList());  // nothing stored
 
-    backend().setReply(786, fake::Reply::code(9));
-    backend().setReply(257, fake::Reply::code(9));
+    backend().setReply(CmdProjectMembers, fake::Reply::code(9));
+    backend().setReply(CmdUserData, fake::Reply::code(9));
     DebugLog log;
     EXPECT_FALSE(projectStorager()->getMembers(QStringLiteral("P"), got));
     EXPECT_TRUE(log.contains(QStringLiteral("getMembers failed !")));
@@ -481,12 +488,12 @@ TEST_F(ProjectRemoteTest, JoiningNeedsTheSignedInUsersRecord)
     DebugLog log;
     EXPECT_FALSE(projectStorager()->applyJoinProject(QStringLiteral("P"), QStringLiteral("加入")));
     EXPECT_TRUE(log.contains(QStringLiteral("user is null, applyJoinProject")));
-    EXPECT_TRUE(backend().requests(771).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdApplyJoin).isEmpty());
 
-    backend().setReply(771, fake::Reply::code(2));
+    backend().setReply(CmdApplyJoin, fake::Reply::code(2));
     signInToTheAddressBook(true);
     EXPECT_FALSE(projectStorager()->applyJoinProject(QStringLiteral("P"), QStringLiteral("加入")));
-    EXPECT_EQ(backend().requests(771).size(), 1);
+    EXPECT_EQ(backend().requests(CmdApplyJoin).size(), 1);
 }
 
 TEST_F(ProjectRemoteTest, InitializingAgainLeavesOneClient)
@@ -497,11 +504,11 @@ TEST_F(ProjectRemoteTest, InitializingAgainLeavesOneClient)
     backend().clear();
     QList<ProjectMember> got;
     EXPECT_TRUE(projectStorager()->getMembers(QStringLiteral("P"), got));
-    EXPECT_EQ(backend().requests(786).size(), 1);
+    EXPECT_EQ(backend().requests(CmdProjectMembers).size(), 1);
 
     ProjectManager::unInitialize();
     EXPECT_FALSE(projectStorager()->getMembers(QStringLiteral("P"), got));  // closed
-    EXPECT_EQ(backend().requests(786).size(), 1);
+    EXPECT_EQ(backend().requests(CmdProjectMembers).size(), 1);
 }
 
 // Search replies by the HTTP API.

@@ -607,7 +607,7 @@ TEST_F(TaskLocalTest, UpdatesAndListSavesNeverShareATransaction)
     dataStore.join();
 
     EXPECT_EQ(accepted, edits);
-    EXPECT_EQ(ProjectTestEnvironment::backend().requests(850).size(), edits);
+    EXPECT_EQ(ProjectTestEnvironment::backend().requests(CmdUpdateTask).size(), edits);
     EXPECT_EQ(refusedSaves.load(), listSaves.load());
     // Nothing of an update was rolled back with another thread's transaction.
     EXPECT_EQ(rows(QStringLiteral("select f_task_type from tb_project_tasks where f_task_id = 'UI-1'")),

@@ -25,7 +25,8 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnv
 fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
 
 const QString kHostile = QStringLiteral("T'\"; drop table tb_project_tasks; --");
-const int kTaskCommands[] = {849, 850, 851, 852, 853, 854, 856, 857, 858, 860};
+const int kTaskCommands[] = {CmdCreateTask, CmdUpdateTask, CmdListTasks,  CmdGetTask,    CmdAddReport,
+                             CmdGetReports, CmdGetViews,   CmdNotifyTask, CmdRemoveTask, CmdNotifyReceiver};
 
 IDVNPrjTaskStorager* tasks()
 {
@@ -104,34 +105,36 @@ TEST_F(TaskRemoteTest, EveryCommandCarriesItsArguments)
     std::vector<pb_prj_t_task_view> views;
 
     const CommandCase cases[] = {
-        {"create", 849, [&] { return tasks()->create(created.get()); }, {}, true},
-        {"update", 850, [&] { return tasks()->update(edited.get()); }, {}, true},
-        {"remove", 858, [&] { return tasks()->remove(removed.get()); }, {me, "T-9"}, false},
-        {"removeTask", 858, [&] { return tasks()->removeTask(kHostile); }, {me, kHostile}, false},
-        {"enumTasks", 851, [&] { return tasks()->enumTasks(QStringLiteral("P-7"), listed); },
+        {"create", CmdCreateTask, [&] { return tasks()->create(created.get()); }, {}, true},
+        {"update", CmdUpdateTask, [&] { return tasks()->update(edited.get()); }, {}, true},
+        {"remove", CmdRemoveTask, [&] { return tasks()->remove(removed.get()); }, {me, "T-9"}, false},
+        {"removeTask", CmdRemoveTask, [&] { return tasks()->removeTask(kHostile); }, {me, kHostile}, false},
+        {"enumTasks", CmdListTasks, [&] { return tasks()->enumTasks(QStringLiteral("P-7"), listed); },
          {me, "P-7", "0", "100000", "0"}, false},
-        {"getTask", 852,
+        {"getTask", CmdGetTask,
          [&] {
              const int code = tasks()->getTask(QStringLiteral("T-2"), got);
              Owned<IDVNPrjTask> owned(got);
              return code == 0;
          },
          {me, "T-2"}, false},
-        {"touchTask", 852,
+        {"touchTask", CmdGetTask,
          [&] {
              tasks()->touchTask(QStringLiteral("T-3"));
              return true;
          },
          {me, "T-3"}, false},
-        {"addTaskReport", 853, [&] { return tasks()->addTaskReport(QStringLiteral("T-4"), report); }, {}, true},
-        {"getTaskReports", 854, [&] { return tasks()->getTaskReports(QStringLiteral("T-5"), 30, 100, reports); },
+        {"addTaskReport", CmdAddReport, [&] { return tasks()->addTaskReport(QStringLiteral("T-4"), report); }, {},
+         true},
+        {"getTaskReports", CmdGetReports,
+         [&] { return tasks()->getTaskReports(QStringLiteral("T-5"), 30, 100, reports); },
          {me, "T-5", "30", "100"}, false},
-        {"getTaskViews", 856, [&] { return tasks()->getTaskViews(QStringLiteral("T-6"), 1, 100, views); },
+        {"getTaskViews", CmdGetViews, [&] { return tasks()->getTaskViews(QStringLiteral("T-6"), 1, 100, views); },
          {me, "T-6", "1", "100"}, false},
-        {"notifyTask", 857,
+        {"notifyTask", CmdNotifyTask,
          [&] { return tasks()->notifyTask(QStringLiteral("T-7"), 2, QStringLiteral("M-1")); },
          {me, "T-7", "2", "M-1"}, false},
-        {"notifyTaskReceiver", 860,
+        {"notifyTaskReceiver", CmdNotifyReceiver,
          [&] { return tasks()->notifyTaskReceiver(QStringLiteral("T-8"), 1, QStringLiteral("20002"), "M-2"); },
          {me, "T-8", "1", "20002", "M-2"}, false},
     };
@@ -153,7 +156,7 @@ TEST_F(TaskRemoteTest, EveryCommandCarriesItsArguments)
     }
 
     // The task parts: the whole task, the change with the identity, the report.
-    const pb_req_t_task& whole = decoded[849].f_task();
+    const pb_req_t_task& whole = decoded[CmdCreateTask].f_task();
     EXPECT_EQ(QString::fromStdString(whole.f_task_id()), kHostile);
     EXPECT_EQ(whole.f_task_desc(), "浇筑 C30 混凝土");
     EXPECT_EQ(whole.f_members_size(), 2);
@@ -167,8 +170,8 @@ TEST_F(TaskRemoteTest, EveryCommandCarriesItsArguments)
     ProjectMember sponsor;
     sponsor.fromPb(serverTask().f_sponsor());
     sponsor.toPb(*change.mutable_f_sponsor());
-    EXPECT_EQ(decoded[850].f_task().SerializeAsString(), change.SerializeAsString());
-    const pb_req_t_task& reportPart = decoded[853].f_task();
+    EXPECT_EQ(decoded[CmdUpdateTask].f_task().SerializeAsString(), change.SerializeAsString());
+    const pb_req_t_task& reportPart = decoded[CmdAddReport].f_task();
     EXPECT_EQ(reportPart.f_task_id(), "T-4");
     ASSERT_EQ(reportPart.f_report_list_size(), 1);
     EXPECT_EQ(reportPart.f_report_list(0).SerializeAsString(), report.SerializeAsString());
@@ -180,7 +183,7 @@ TEST_F(TaskRemoteTest, ACreatedTaskTakesTheBackendsAnswerAndIsNotStored)
     signIn(QStringLiteral("80002"));
     pb_prj_t_task answer = serverTask("SRV-1");
     answer.set_f_task_begin(kMar1Midnight + 600);
-    backend().setReply(849, taskReply(answer));
+    backend().setReply(CmdCreateTask, taskReply(answer));
     Owned<IProjectInfo> project(createNewProject(QStringLiteral("10001")));
     project->ormObject()->setValue(QStringLiteral("project_id"), QStringLiteral("P-1"));
     Owned<IDVNPrjTask> fresh(project->newTask());
@@ -197,7 +200,7 @@ TEST_F(TaskRemoteTest, ARefusedCreationLeavesTheTaskAsItWas)
 {
     signIn(QStringLiteral("80003"));
     for (int code : {3, 255}) {
-        backend().setReply(849, fake::Reply::code(code));
+        backend().setReply(CmdCreateTask, fake::Reply::code(code));
         Owned<IDVNPrjTask> fresh = task("local");
         pb_req_t_task before;
         fresh->toPb(before);
@@ -218,7 +221,7 @@ TEST_F(TaskRemoteTest, ARefusedCreationLeavesTheTaskAsItWas)
     DebugLog log;
     EXPECT_FALSE(tasks()->create(orphan.get()));
     EXPECT_TRUE(log.contains(QStringLiteral("create task failed , cann't find key")));
-    EXPECT_TRUE(backend().requests(849).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
 TEST_F(TaskRemoteTest, AnAcceptedUpdateIsStoredAndTakesTheAnswer)
@@ -227,7 +230,7 @@ TEST_F(TaskRemoteTest, AnAcceptedUpdateIsStoredAndTakesTheAnswer)
     pb_prj_t_task answer = serverTask();
     answer.set_f_task_status(1);
     answer.set_f_task_desc("服务器改过");
-    backend().setReply(850, taskReply(answer));
+    backend().setReply(CmdUpdateTask, taskReply(answer));
     Owned<IDVNPrjTask> edited = task();
     edited->snapshot();
     edited->setTaskStatus(1);
@@ -244,7 +247,7 @@ TEST_F(TaskRemoteTest, AnAcceptedUpdateIsStoredAndTakesTheAnswer)
     Owned<IDVNPrjTask> unchanged = task("T-2");
     unchanged->snapshot();
     EXPECT_TRUE(tasks()->update(unchanged.get()));
-    EXPECT_TRUE(backend().requests(850).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUpdateTask).isEmpty());
     EXPECT_EQ(taskRows(), QStringList({"T-1|1|浇筑 C30 混凝土", "T-2|2|浇筑 C30 混凝土"}));
 }
 
@@ -253,7 +256,7 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     signIn(QStringLiteral("80005"));
     Owned<IDVNPrjTask> stored = task();
     stored->setTaskStatus(0);
-    backend().setReply(850, fake::Reply());
+    backend().setReply(CmdUpdateTask, fake::Reply());
     stored->snapshot();
     stored->setTaskStatus(2);
     ASSERT_TRUE(tasks()->update(stored.get()));
@@ -265,7 +268,7 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     // Refused, then unanswered (the connection closes; the request times out).
     const fake::Reply failures[] = {fake::Reply::code(2), fake::Reply::of(fake::Reply::Kind::Close)};
     for (const fake::Reply& failure : failures) {
-        backend().setReply(850, failure);
+        backend().setReply(CmdUpdateTask, failure);
         Owned<IDVNPrjTask> edited = task();
         edited->snapshot();
         edited->setTaskStatus(1);
@@ -280,7 +283,7 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     }
 
     // A task that had no row has none afterwards.
-    backend().setReply(850, fake::Reply::code(2));
+    backend().setReply(CmdUpdateTask, fake::Reply::code(2));
     Owned<IDVNPrjTask> fresh = task("T-new");
     fresh->snapshot();
     fresh->setTaskStatus(1);
@@ -295,7 +298,7 @@ TEST_F(TaskRemoteTest, ARefusedOrFailedUpdateLeavesTheStoredTaskAsItWas)
     orphan->setTaskStatus(1);
     orphan->ormObject()->rMetaData().remove(QStringLiteral("f_prj_id"));
     EXPECT_FALSE(tasks()->update(orphan.get()));
-    EXPECT_TRUE(backend().requests(850).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUpdateTask).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("select * from tb_project_tasks where f_task_id = 'T-1'")), storedRow);
 }
 
@@ -329,9 +332,9 @@ TEST_F(TaskRemoteTest, ARefusedUpdateKeepsWhatAMergeStoredWhileItWaited)
             stored->setTaskStatus(0);
             ASSERT_TRUE(tasks()->update(stored.get()));
         }
-        backend().clearReply(850);
+        backend().clearReply(CmdUpdateTask);
         backend().setHandler([&](const fake::Request& request) {
-            if (request.command != 850)
+            if (request.command != CmdUpdateTask)
                 return fake::Reply();
             c.merge();
             return fake::Reply::code(2);
@@ -364,11 +367,11 @@ TEST_F(TaskRemoteTest, ARefusedUpdateNeverDeletesARowItCouldNotRead)
     // written, but its stored row cannot be read beforehand.
     runSql(QStringLiteral("alter table tb_project_tasks drop column f_position"));
 
-    backend().setReply(850, fake::Reply::code(2));
+    backend().setReply(CmdUpdateTask, fake::Reply::code(2));
     Owned<IDVNPrjTask> edited = withoutPosition();
     edited->setTaskStatus(1);
     EXPECT_FALSE(tasks()->update(edited.get()));
-    ASSERT_EQ(backend().requests(850).size(), 2);
+    ASSERT_EQ(backend().requests(CmdUpdateTask).size(), 2);
     // What was stored before is unknown: the task stays stored, with the edit.
     EXPECT_EQ(taskRows(), QStringList{QStringLiteral("T-1|1|浇筑 C30 混凝土")});
     EXPECT_EQ(memberRows(), QStringList({"T-1|100", "T-1|20002"}));
@@ -382,7 +385,7 @@ TEST_F(TaskRemoteTest, AnUpdateThatCannotBeStoredSendsNothing)
     edited->snapshot();
     edited->setTaskStatus(1);
     EXPECT_FALSE(tasks()->update(edited.get()));
-    EXPECT_TRUE(backend().requests(850).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUpdateTask).isEmpty());
     // Nor are its members left behind.
     EXPECT_EQ(memberRows(), QStringList());
 }
@@ -393,7 +396,7 @@ TEST_F(TaskRemoteTest, ListedTasksAreAppendedInReplyOrder)
     pb_clt_t_user reply;
     *reply.mutable_f_task_list()->add_f_tasks() = serverTask("S-2", "P-7");
     *reply.mutable_f_task_list()->add_f_tasks() = serverTask("S-1", "P-7");
-    backend().setReply(851, fake::Reply::message(reply));
+    backend().setReply(CmdListTasks, fake::Reply::message(reply));
     TaskList<IDVNPrjTask> listed;
     listed.append(task("held").release());
     ASSERT_TRUE(tasks()->enumTasks(QStringLiteral("P-7"), listed));
@@ -401,11 +404,11 @@ TEST_F(TaskRemoteTest, ListedTasksAreAppendedInReplyOrder)
     EXPECT_EQ(listed[1]->projectId(), QStringLiteral("P-7"));
     EXPECT_EQ(taskRows(), QStringList());  // listing stores nothing
 
-    backend().setReply(851, fake::Reply());
+    backend().setReply(CmdListTasks, fake::Reply());
     ASSERT_TRUE(tasks()->enumTasks(QStringLiteral("P-7"), listed));
     EXPECT_EQ(listed.size(), 3);
 
-    backend().setReply(851, fake::Reply::code(1));
+    backend().setReply(CmdListTasks, fake::Reply::code(1));
     DebugLog log;
     EXPECT_FALSE(tasks()->enumTasks(QStringLiteral("P-7"), listed));
     EXPECT_EQ(listed.size(), 3);
@@ -415,7 +418,7 @@ TEST_F(TaskRemoteTest, ListedTasksAreAppendedInReplyOrder)
 TEST_F(TaskRemoteTest, OneTaskByIdOrTheBackendsCode)
 {
     signIn(QStringLiteral("80008"));
-    backend().setReply(852, taskReply(serverTask("T-5")));
+    backend().setReply(CmdGetTask, taskReply(serverTask("T-5")));
     IDVNPrjTask* got = nullptr;
     ASSERT_EQ(tasks()->getTask(QStringLiteral("T-5"), got), 0);
     Owned<IDVNPrjTask> owned(got);
@@ -423,7 +426,7 @@ TEST_F(TaskRemoteTest, OneTaskByIdOrTheBackendsCode)
     EXPECT_EQ(got->taskId(), QStringLiteral("T-5"));
 
     // The task was deleted: 2, and the caller's pointer is left alone.
-    backend().setReply(852, fake::Reply::code(2));
+    backend().setReply(CmdGetTask, fake::Reply::code(2));
     IDVNPrjTask* untouched = owned.get();
     DebugLog log;
     EXPECT_EQ(tasks()->getTask(QStringLiteral("T-5"), untouched), 2);
@@ -439,8 +442,8 @@ TEST_F(TaskRemoteTest, ReportsAndViewsReplaceTheCallersLists)
     for (const char* id : {"R-1", "R-2"})
         details->add_f_report_list()->set_f_report_id(id);
     details->add_f_view_list();
-    backend().setReply(854, fake::Reply::message(reply));
-    backend().setReply(856, fake::Reply::message(reply));
+    backend().setReply(CmdGetReports, fake::Reply::message(reply));
+    backend().setReply(CmdGetViews, fake::Reply::message(reply));
 
     std::vector<pb_prj_t_task_report> reports(5);
     ASSERT_TRUE(tasks()->getTaskReports(QStringLiteral("T-1"), 0, 100, reports));
@@ -450,8 +453,8 @@ TEST_F(TaskRemoteTest, ReportsAndViewsReplaceTheCallersLists)
     ASSERT_TRUE(tasks()->getTaskViews(QStringLiteral("T-1"), 1, 100, views));
     EXPECT_EQ(views.size(), 1u);
 
-    backend().setReply(854, fake::Reply::code(1));
-    backend().setReply(856, fake::Reply::code(1));
+    backend().setReply(CmdGetReports, fake::Reply::code(1));
+    backend().setReply(CmdGetViews, fake::Reply::code(1));
     DebugLog log;
     EXPECT_FALSE(tasks()->getTaskReports(QStringLiteral("T-1"), 2, 100, reports));
     EXPECT_FALSE(tasks()->getTaskViews(QStringLiteral("T-1"), 1, 100, views));
@@ -464,7 +467,7 @@ TEST_F(TaskRemoteTest, ReportsAndViewsReplaceTheCallersLists)
 TEST_F(TaskRemoteTest, RefusedCommandsWithoutAnAnswerGiveFalse)
 {
     signIn(QStringLiteral("80010"));
-    for (int command : {853, 857, 858, 860})
+    for (int command : {CmdAddReport, CmdNotifyTask, CmdRemoveTask, CmdNotifyReceiver})
         backend().setReply(command, fake::Reply::code(4));
     Owned<IDVNPrjTask> doomed = task();
     EXPECT_FALSE(tasks()->remove(doomed.get()));
@@ -474,7 +477,7 @@ TEST_F(TaskRemoteTest, RefusedCommandsWithoutAnAnswerGiveFalse)
     EXPECT_FALSE(tasks()->notifyTaskReceiver(QStringLiteral("T-1"), 1, QStringLiteral("2"), QStringLiteral("M")));
     // Removing a task changes the backend only.
     tasks()->saveList({doomed.get()});
-    backend().setReply(858, fake::Reply());
+    backend().setReply(CmdRemoveTask, fake::Reply());
     EXPECT_TRUE(tasks()->remove(doomed.get()));
     EXPECT_EQ(taskRows(), QStringList{"T-1|2|浇筑 C30 混凝土"});
 }

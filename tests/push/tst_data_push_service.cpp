@@ -120,7 +120,7 @@ TEST_F(DataPushServiceTest, PushesReachObserversOnTheOwnerThreadInOrder)
         expected.push_back(number);
     EXPECT_EQ(first.numbers(), expected);
     for (const Observer::Seen& seen : first.seen) {
-        EXPECT_EQ(seen.cmd, kServerPushCommand);
+        EXPECT_EQ(seen.cmd, CmdServerPush);
         EXPECT_TRUE(seen.onMainThread);
     }
 }

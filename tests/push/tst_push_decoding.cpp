@@ -1,5 +1,6 @@
 // The group kinds of answers that carry no group id of a batch, the
 // related-to-me group id of a user, and commands nobody decodes.
+#include "BackendCommands.h"
 #include "PushTestSupport.h"
 #include "details/MessageContextDecoder.h"
 #include "details/RelatedToMeImpl.h"
@@ -34,21 +35,22 @@ TEST(PushDecoding, GroupInformationIsRelatedToMeForGroupTypeFourOnly)
         int expected;
     };
     for (const Case& one : {Case{4, PushRelatedToMe}, Case{3, PushProjectFeed}, Case{0, PushProjectFeed}}) {
-        const Decoded decoded = decode(517, pushtest::groupDetails(QStringLiteral("g"), one.groupType));
+        const Decoded decoded = decode(CmdRelatedGroup, pushtest::groupDetails(QStringLiteral("g"), one.groupType));
         EXPECT_TRUE(decoded.known) << one.groupType;
         EXPECT_EQ(decoded.type, one.expected) << one.groupType;
     }
     // No group description at all reads as type 0.
-    EXPECT_EQ(decode(517, pb_clt_t_user()).type, PushProjectFeed);
+    EXPECT_EQ(decode(CmdRelatedGroup, pb_clt_t_user()).type, PushProjectFeed);
 }
 
 TEST(PushDecoding, ACommandWithoutDecoderIsDroppedAndLogged)
 {
     pushtest::LogCapture log;
-    const Decoded decoded = decode(805, pushtest::projectGroups({QStringLiteral("42_77")}));
+    const Decoded decoded = decode(CmdProjectGroups, pushtest::projectGroups({QStringLiteral("42_77")}));
     EXPECT_FALSE(decoded.known);
     EXPECT_EQ(decoded.type, 0);
-    EXPECT_EQ(log.count(QStringLiteral("decode failed , cann't find cmd , cmd is 805")), 1) << log.captured().join('\n').toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("decode failed , cann't find cmd , cmd is %1").arg(CmdProjectGroups)), 1)
+        << log.captured().join('\n').toStdString();
 }
 
 TEST(PushDecoding, RelatedToMeGroupPutsTheSmallerNumberFirst)

@@ -19,10 +19,6 @@ using Call = RecordingSink::Call;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new BackendEnvironment());
 
-constexpr int kGroupMessages = 514;
-constexpr int kGroupInfo = 517;
-constexpr int kProjectGroups = 805;
-
 fake::FakeBackend& backend()
 {
     return BackendEnvironment::backend();
@@ -42,9 +38,9 @@ std::vector<int> integerArgs(const fake::Request& request)
 // answered with the project's feed group "<project>_77".
 fake::Reply answer(const fake::Request& request)
 {
-    if (request.command == kGroupMessages)
+    if (request.command == CmdGroupMessages)
         return fake::Reply::message(pushtest::batch(request.args().value(0)));
-    if (request.command == kProjectGroups && !request.args().isEmpty())
+    if (request.command == CmdProjectGroups && !request.args().isEmpty())
         return fake::Reply::message(pushtest::projectGroups({request.args().constFirst() + QStringLiteral("_77")}));
     return fake::Reply::code(0);
 }
@@ -117,7 +113,7 @@ TEST_F(PushSubscriptionTest, EachKindKeepsThePushesOfItsGroups)
     for (const RecordingSink* sink : {&relatedSink, &feedSink}) {
         EXPECT_EQ(sink->calls().size(), sink->calls(RecordingSink::Message).size());
         for (const Call& call : sink->calls()) {
-            EXPECT_EQ(call.cmd, kServerPushCommand);
+            EXPECT_EQ(call.cmd, CmdServerPush);
             EXPECT_FALSE(call.onMainThread);
         }
     }
@@ -130,21 +126,21 @@ TEST_F(PushSubscriptionTest, RelatedToMeSubscribesItsOwnGroupAndPagesAtOnce)
 
     // Pages need no answer first: the group follows from the user id.
     related->getMsgs(3, 20);
-    ASSERT_TRUE(backend().waitForRequests(1, 3000, kGroupMessages));
-    const fake::Request page = backend().requests(kGroupMessages).constFirst();
+    ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
+    const fake::Request page = backend().requests(CmdGroupMessages).constFirst();
     EXPECT_EQ(integerArgs(page), (std::vector<int>{3, 20}));
     EXPECT_EQ(stringArgs(page), QStringList{"9999_10000"});
     ASSERT_TRUE(waitUntil([&] { return sink.calls().size() == 1; }, 3000));
-    EXPECT_EQ(sink.calls()[0], (Call{RecordingSink::Message, kGroupMessages, 0, "9999_10000"}));
+    EXPECT_EQ(sink.calls()[0], (Call{RecordingSink::Message, CmdGroupMessages, 0, "9999_10000"}));
 
     // The subscribed id is not sent; only a group of type 4 is its own.
-    backend().queueReply(kGroupInfo, fake::Reply::message(pushtest::groupDetails("other", 3)));
-    backend().queueReply(kGroupInfo, fake::Reply::message(pushtest::groupDetails("9999_10000", 4)));
-    backend().queueReply(kGroupInfo, fake::Reply::code(7));
+    backend().queueReply(CmdRelatedGroup, fake::Reply::message(pushtest::groupDetails("other", 3)));
+    backend().queueReply(CmdRelatedGroup, fake::Reply::message(pushtest::groupDetails("9999_10000", 4)));
+    backend().queueReply(CmdRelatedGroup, fake::Reply::code(7));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(related->subscribe(QStringLiteral("p1")));
     ASSERT_TRUE(waitUntil([&] { return sink.calls().size() == 3; }, 3000));
-    for (const fake::Request& request : backend().requests(kGroupInfo))
+    for (const fake::Request& request : backend().requests(CmdRelatedGroup))
         EXPECT_EQ(stringArgs(request), (QStringList{"9999", "9999_10000"}));
     EXPECT_EQ(sink.calls()[1], (Call{RecordingSink::GroupInfo, 0, 0, "9999_10000"}));
     EXPECT_EQ(sink.calls()[2], (Call{RecordingSink::Error, 0, 7, QString()}));
@@ -157,20 +153,20 @@ TEST_F(PushSubscriptionTest, ProjectFeedHoldsPagesUntilTheGroupIsKnownAndSendsTh
     feed->getMsgs(100, 20);
     feed->getMsgs(80, 20);
 
-    backend().queueReply(kProjectGroups, [] {
+    backend().queueReply(CmdProjectGroups, [] {
         fake::Reply reply = fake::Reply::message(pushtest::projectGroups({"42_77", "42_78"}));
         reply.delayMs = 150;
         return reply;
     }());
     ASSERT_TRUE(feed->subscribe(QStringLiteral("42")));
-    ASSERT_TRUE(backend().waitForRequests(1, 3000, kProjectGroups));
-    EXPECT_EQ(stringArgs(backend().requests(kProjectGroups).constFirst()), QStringList{"42"});
-    EXPECT_TRUE(backend().requests(kGroupMessages).isEmpty());
+    ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdProjectGroups));
+    EXPECT_EQ(stringArgs(backend().requests(CmdProjectGroups).constFirst()), QStringList{"42"});
+    EXPECT_TRUE(backend().requests(CmdGroupMessages).isEmpty());
 
     // The first group of the answer; then the held pages, in order.
     ASSERT_TRUE(waitUntil([&] { return sink.calls(RecordingSink::Message).size() == 2; }, 3000));
     EXPECT_EQ(sink.calls()[0], (Call{RecordingSink::GroupInfo, 0, 0, "42_77"}));
-    const QList<fake::Request> pages = backend().requests(kGroupMessages);
+    const QList<fake::Request> pages = backend().requests(CmdGroupMessages);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(integerArgs(pages[0]), (std::vector<int>{100, 20}));
     EXPECT_EQ(integerArgs(pages[1]), (std::vector<int>{80, 20}));
@@ -185,8 +181,8 @@ TEST_F(PushSubscriptionTest, ProjectFeedHoldsPagesUntilTheGroupIsKnownAndSendsTh
     // The group is known now: a page goes out at once, for the latest group.
     feed->getMsgs(60, 20);
     ASSERT_TRUE(waitUntil([&] { return sink.calls(RecordingSink::Message).size() == 3; }, 3000));
-    ASSERT_EQ(backend().requests(kGroupMessages).size(), 3);
-    EXPECT_EQ(stringArgs(backend().requests(kGroupMessages)[2]), QStringList{"43_77"});
+    ASSERT_EQ(backend().requests(CmdGroupMessages).size(), 3);
+    EXPECT_EQ(stringArgs(backend().requests(CmdGroupMessages)[2]), QStringList{"43_77"});
 }
 
 TEST_F(PushSubscriptionTest, ProjectFeedRefreshesTheGroupsOfTheSubscribedIds)
@@ -201,7 +197,7 @@ TEST_F(PushSubscriptionTest, ProjectFeedRefreshesTheGroupsOfTheSubscribedIds)
 
     const auto refreshedWith = [](const QStringList& args) {
         return [args] {
-            for (const fake::Request& request : backend().requests(kProjectGroups)) {
+            for (const fake::Request& request : backend().requests(CmdProjectGroups)) {
                 if (request.args() == args)
                     return true;
             }
@@ -219,9 +215,9 @@ TEST_F(PushSubscriptionTest, ProjectFeedRefreshesTheGroupsOfTheSubscribedIds)
     // Stopped: no more refreshes (one posted just before may still be on its way).
     feed->stop();
     waitUntil([] { return false; }, 100);
-    const int refreshes = backend().requests(kProjectGroups).size();
+    const int refreshes = backend().requests(CmdProjectGroups).size();
     waitUntil([] { return false; }, 250);
-    EXPECT_EQ(backend().requests(kProjectGroups).size(), refreshes);
+    EXPECT_EQ(backend().requests(CmdProjectGroups).size(), refreshes);
 }
 
 TEST_F(PushSubscriptionTest, FailuresOfAProjectFeed)
@@ -232,8 +228,8 @@ TEST_F(PushSubscriptionTest, FailuresOfAProjectFeed)
 
     // No group in the answer, or a failed answer: logged, no error, the group
     // stays unknown and pages are still held.
-    backend().queueReply(kProjectGroups, fake::Reply::message(pushtest::projectGroups({})));
-    backend().queueReply(kProjectGroups, fake::Reply::code(9));
+    backend().queueReply(CmdProjectGroups, fake::Reply::message(pushtest::projectGroups({})));
+    backend().queueReply(CmdProjectGroups, fake::Reply::code(9));
     ASSERT_TRUE(feed->subscribe(QStringLiteral("42")));
     ASSERT_TRUE(feed->subscribe(QStringLiteral("42")));
     ASSERT_TRUE(waitUntil([&] { return log.count("groupInfo is empty !") == 2; }, 3000));
@@ -242,18 +238,18 @@ TEST_F(PushSubscriptionTest, FailuresOfAProjectFeed)
 
     // The group arrives: the held page goes out; it fails, and so does one
     // whose answer belongs to the related-to-me kind (dropped).
-    backend().queueReply(kGroupMessages, fake::Reply::code(12));
-    backend().queueReply(kGroupMessages, fake::Reply::message(pushtest::batch("42_10000")));
-    backend().queueReply(kGroupMessages, fake::Reply::message(pushtest::batch("42_77")));
+    backend().queueReply(CmdGroupMessages, fake::Reply::code(12));
+    backend().queueReply(CmdGroupMessages, fake::Reply::message(pushtest::batch("42_10000")));
+    backend().queueReply(CmdGroupMessages, fake::Reply::message(pushtest::batch("42_77")));
     ASSERT_TRUE(feed->subscribe(QStringLiteral("42")));
     ASSERT_TRUE(waitUntil([&] { return sink.calls().size() == 2; }, 3000));
     feed->getMsgs(2, 5);
     feed->getMsgs(3, 5);
     ASSERT_TRUE(waitUntil([&] { return sink.calls().size() == 3; }, 3000));
-    ASSERT_TRUE(backend().waitForRequests(3, 3000, kGroupMessages));
+    ASSERT_TRUE(backend().waitForRequests(3, 3000, CmdGroupMessages));
     EXPECT_EQ(sink.calls()[0], (Call{RecordingSink::GroupInfo, 0, 0, "42_77"}));
     EXPECT_EQ(sink.calls()[1], (Call{RecordingSink::Error, 0, 12, QString()}));
-    EXPECT_EQ(sink.calls()[2], (Call{RecordingSink::Message, kGroupMessages, 0, "42_77"}));
+    EXPECT_EQ(sink.calls()[2], (Call{RecordingSink::Message, CmdGroupMessages, 0, "42_77"}));
 
     // A page asked for once stopped cannot be sent: the sink hears of it at once.
     feed->stop();
@@ -277,7 +273,7 @@ TEST_F(PushSubscriptionTest, NothingIsSentOrCalledBeforeStart)
     ASSERT_TRUE(backend().push(pushtest::bytesOf(pushtest::batch("42_78"))));
     ASSERT_TRUE(waitUntil([&] { return witnessSink.groups(RecordingSink::Message).contains("42_78"); }, 3000));
     EXPECT_TRUE(sink.calls().empty());
-    EXPECT_TRUE(backend().requests(kProjectGroups).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdProjectGroups).isEmpty());
 }
 
 TEST_F(PushSubscriptionTest, AnAnswerArrivingAfterTheClientIsGoneIsDropped)
@@ -289,9 +285,9 @@ TEST_F(PushSubscriptionTest, AnAnswerArrivingAfterTheClientIsGoneIsDropped)
 
     fake::Reply slow = fake::Reply::message(pushtest::batch("42_77"));
     slow.delayMs = 100;
-    backend().queueReply(kGroupMessages, slow);
+    backend().queueReply(CmdGroupMessages, slow);
     feed->getMsgs(1, 5);
-    ASSERT_TRUE(backend().waitForRequests(1, 3000, kGroupMessages));
+    ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
     feed.reset();
 
     // A later page of a live client is answered, so the slow one has come by then.
@@ -299,7 +295,7 @@ TEST_F(PushSubscriptionTest, AnAnswerArrivingAfterTheClientIsGoneIsDropped)
     const auto laterClient = started(PushRelatedToMe, laterSink, QStringLiteral("7"));
     fake::Reply laterReply = fake::Reply::message(pushtest::batch("7_10000"));
     laterReply.delayMs = 200;
-    backend().queueReply(kGroupMessages, laterReply);
+    backend().queueReply(CmdGroupMessages, laterReply);
     laterClient->getMsgs(1, 1);
     ASSERT_TRUE(waitUntil([&] { return laterSink.calls().size() == 1; }, 3000));
     EXPECT_EQ(sink.calls().size(), 1u);

@@ -216,7 +216,7 @@ TEST_F(SampleBackendTest, ReportsComeNewestFirstFromPositionOneAndReadersInTheir
 // pushed with the answer, and are served by the group's pages afterwards.
 TEST_F(SampleBackendTest, CreatingAndReportingPushRecordsIntoTheProjectsGroup)
 {
-    fake::Request create = request(849);
+    fake::Request create = request(CmdCreateTask);
     pb_req_t_task& wanted = *create.message.mutable_f_task();
     wanted.set_f_prj_id("1001");
     wanted.set_f_task_desc("外墙保温抽检");
@@ -233,7 +233,7 @@ TEST_F(SampleBackendTest, CreatingAndReportingPushRecordsIntoTheProjectsGroup)
     EXPECT_EQ(taskPush.f_msg(0).f_msg_task().f_task_id(), "1001_t1");
     EXPECT_EQ(taskPush.f_msg(0).f_msg_task().f_assign_desc(), "李监理");
 
-    fake::Request reported = request(853);
+    fake::Request reported = request(CmdAddReport);
     reported.message.mutable_f_task()->set_f_task_id("1001_t1");
     *reported.message.mutable_f_task()->add_f_report_list() = report("已完成抽检");
     const fake::Reply answered = *m_board->answer(reported);
@@ -246,19 +246,19 @@ TEST_F(SampleBackendTest, CreatingAndReportingPushRecordsIntoTheProjectsGroup)
     EXPECT_EQ(reportItem.f_msg_task().f_last_report().f_content(), "已完成抽检");
     EXPECT_EQ(reportItem.f_msg_task().f_task_desc(), "外墙保温抽检");
 
-    fake::Request page = request(514, {kGroup});
+    fake::Request page = request(CmdGroupMessages, {kGroup});
     page.message.add_f_i_args(76);
     page.message.add_f_i_args(5);
     const pb_clt_t_user pageReply = parsed(m_board->answer(page)->body);
     ASSERT_EQ(pageReply.f_im_msg().f_msg_size(), 2);
     EXPECT_EQ(pageReply.f_im_msg().f_msg(1).f_msg_seq_id(), 77);
 
-    const pb_clt_t_user groups = parsed(m_board->answer(request(805, {"9999", kProject}))->body);
+    const pb_clt_t_user groups = parsed(m_board->answer(request(CmdProjectGroups, {"9999", kProject}))->body);
     ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 1) << "a project without a group has none";
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(0).f_seq(), 77);
 
-    EXPECT_FALSE(m_board->answer(request(257))) << "not the board's command";
-    EXPECT_EQ(m_board->answer(request(852, {kUser, "1001_t9"}))->result, 2);
+    EXPECT_FALSE(m_board->answer(request(CmdUserData))) << "not the board's command";
+    EXPECT_EQ(m_board->answer(request(CmdGetTask, {kUser, "1001_t9"}))->result, 2);
 }
 
 // The sample tasks, seeded as the demo's backend seeds them on any weekday.
@@ -286,7 +286,7 @@ TEST(SampleTasks, EveryWeekAroundTheStartDayHoldsTasksOfEveryKind)
                 EXPECT_LT(report.f_report_time(), start.startOfDay().toSecsSinceEpoch() + 1)
                     << "a report written after the start";
             }
-            fake::Request views = request(856, {kUser, QString::fromStdString(task.f_task_id()), "1", "100"});
+            fake::Request views = request(CmdGetViews, {kUser, QString::fromStdString(task.f_task_id()), "1", "100"});
             readers |= parsed(board.answer(views)->body).f_task_details().f_view_list_size() >= 4;
         }
         EXPECT_TRUE(weeks.contains(-1) && weeks.contains(0) && weeks.contains(1)) << "start day " << weekday;
@@ -303,13 +303,13 @@ TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)
     ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/feed"), &error)) << error.toStdString();
     fake::TaskBoard board;
     fake::seed::moveGroups(canned, board);
-    EXPECT_EQ(canned.find(514), nullptr) << "the board answers the groups and their pages now";
-    EXPECT_TRUE(canned.keys(514).empty());
-    EXPECT_EQ(canned.find(805), nullptr);
-    EXPECT_NE(canned.find(257), nullptr);
+    EXPECT_EQ(canned.find(CmdGroupMessages), nullptr) << "the board answers the groups and their pages now";
+    EXPECT_TRUE(canned.keys(CmdGroupMessages).empty());
+    EXPECT_EQ(canned.find(CmdProjectGroups), nullptr);
+    EXPECT_NE(canned.find(CmdUserData), nullptr);
     EXPECT_EQ(board.messages(kGroup).size(), 12u);
     EXPECT_EQ(board.messages(QStringLiteral("1002_78")).size(), 4u) << "a group's own page";
-    const pb_clt_t_user groups = parsed(board.answer(request(805, {kProject, "1003"}))->body);
+    const pb_clt_t_user groups = parsed(board.answer(request(CmdProjectGroups, {kProject, "1003"}))->body);
     ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 2);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(0).f_seq(), 75);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(1).f_group_id(), "1003_79");
@@ -349,7 +349,7 @@ bool isMember(const QList<ProjectMember>& members, const QString& uin)
 QStringList listedProjects(fake::SampleBackend& world)
 {
     QStringList ids;
-    const pb_clt_t_user signIn = parsed(world.answer(request(257, {}, kUserNumber)).body);
+    const pb_clt_t_user signIn = parsed(world.answer(request(CmdUserData, {}, kUserNumber)).body);
     for (const pb_prj_t_info& project : signIn.f_prj_list().f_prjs())
         ids << QString::fromStdString(project.f_prj_id());
     return ids;
@@ -427,7 +427,7 @@ TEST_F(SampleWorldTest, EverySampleProjectHasItsDetailsMembersFeedTasksAndFiles)
         EXPECT_EQ(isMember(members, kUser), p.own);
         if (!p.own)
             continue;
-        const pb_clt_t_user groups = parsed(m_world->answer(request(805, {id})).body);
+        const pb_clt_t_user groups = parsed(m_world->answer(request(CmdProjectGroups, {id})).body);
         ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 1);
         const std::vector<pb_im_t_msg_item> feed =
             m_world->tasks().messages(QString::fromStdString(groups.f_prj_record_group().f_im_group(0).f_group_id()));
@@ -478,7 +478,8 @@ TEST_F(SampleWorldTest, CreationExitsCardEditsAndJoinRequestsLastForTheRun)
     EXPECT_EQ(m_world->projects().project(createdId)->f_creater_uin(), int(kUserNumber));
     EXPECT_EQ(m_world->projects().members(createdId).front().f_uid(), int(kUserNumber));
     EXPECT_TRUE(listedProjects(*m_world).contains(createdId));
-    EXPECT_EQ(parsed(m_world->answer(request(805, {createdId})).body).f_prj_record_group().f_im_group_size(), 1)
+    EXPECT_EQ(
+        parsed(m_world->answer(request(CmdProjectGroups, {createdId})).body).f_prj_record_group().f_im_group_size(), 1)
         << "a new project has a feed";
 
     ASSERT_TRUE(prjDataStorager().exitProject(QStringLiteral("1002"), QString()));
@@ -500,7 +501,7 @@ TEST_F(SampleWorldTest, CreationExitsCardEditsAndJoinRequestsLastForTheRun)
     card->setCompany(QStringLiteral("滨江建设集团"));
     card->setJobType(QStringLiteral("项目经理"));
     ASSERT_TRUE(ContactBook::save(card.get()));
-    EXPECT_EQ(parsed(m_world->answer(request(257, {}, kUserNumber)).body).f_info().f_name(), "王建工");
+    EXPECT_EQ(parsed(m_world->answer(request(CmdUserData, {}, kUserNumber)).body).f_info().f_name(), "王建工");
     EXPECT_EQ(m_world->projects().members(QStringLiteral("1003")).back().f_name(), "王建工");
 
     // The join request needs the user's record, which the address book reads when it starts.
@@ -511,9 +512,11 @@ TEST_F(SampleWorldTest, CreationExitsCardEditsAndJoinRequestsLastForTheRun)
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(waiting.front().f_uid(), int(kUserNumber));
     EXPECT_EQ(waiting.front().f_join_content(), "负责监理");
-    EXPECT_EQ(parsed(m_world->answer(request(773, {"3001"}, 10009)).body).f_prj_details().f_app_users_size(), 1)
+    EXPECT_EQ(
+        parsed(m_world->answer(request(CmdProjectDetails, {"3001"}, 10009)).body).f_prj_details().f_app_users_size(), 1)
         << "the creator sees the request";
-    EXPECT_EQ(parsed(m_world->answer(request(773, {"3001"}, kUserNumber)).body).f_prj_details().f_app_users_size(), 0);
+    const pb_clt_t_user ownDetails = parsed(m_world->answer(request(CmdProjectDetails, {"3001"}, kUserNumber)).body);
+    EXPECT_EQ(ownDetails.f_prj_details().f_app_users_size(), 0);
     EXPECT_FALSE(prjDataStorager().applyJoinProject(QStringLiteral("1003"), QStringLiteral("已是成员")));
     EXPECT_FALSE(listedProjects(*m_world).contains(QStringLiteral("3001"))) << "until the creator takes the user";
 }
@@ -543,14 +546,15 @@ TEST_F(SampleWorldTest, UploadsAreRegisteredListedAndDeletedByTheirUploaderAlone
     EXPECT_EQ(QString::fromStdString(files.front().f_fid()), registered.fileId);
     EXPECT_EQ(files.front().f_baseinfo().f_attach_type(), 2) << "a picture";
     EXPECT_EQ(files.front().f_baseinfo().f_attach_size(), 40 * 17);
-    const pb_clt_t_user listed = parsed(m_world->answer(request(792, {kProject}, kUserNumber)).body);
+    const pb_clt_t_user listed = parsed(m_world->answer(request(CmdFileList, {kProject}, kUserNumber)).body);
     EXPECT_EQ(listed.f_prj_files().f_files_cnt(), 5);
     EXPECT_EQ(listed.f_prj_files().f_files(0).f_baseinfo().f_attach_url(), registered.url.toStdString());
 
     EXPECT_EQ(service->deleteFiles(QStringLiteral("f-1001-1")), 2) << "张技术's file";
     EXPECT_EQ(service->deleteFiles(registered.fileId), 0);
     EXPECT_EQ(m_world->projects().files(kProject).size(), 4u);
-    EXPECT_EQ(m_world->answer(request(791, {"1002", "x.pdf", "4", "file/x.pdf", "1", "0", "0"}, 10004)).result, 1)
+    EXPECT_EQ(
+        m_world->answer(request(CmdRegisterFile, {"1002", "x.pdf", "4", "file/x.pdf", "1", "0", "0"}, 10004)).result, 1)
         << "not a member of that project";
 }
 
@@ -559,12 +563,13 @@ TEST_F(SampleWorldTest, UploadsAreRegisteredListedAndDeletedByTheirUploaderAlone
 // sponsor asking) and one for each receiver.
 TEST_F(SampleWorldTest, RecordsThatConcernTheUserAreServedAndPushed)
 {
-    const pb_clt_t_user group = parsed(m_world->answer(request(517, {kUser, "10000_10001"}, kUserNumber)).body);
+    const pb_clt_t_user group = parsed(
+        m_world->answer(request(CmdRelatedGroup, {kUser, "10000_10001"}, kUserNumber)).body);
     const pb_clt_t_group_item& info = group.f_im_group_details().f_group_info();
     EXPECT_EQ(info.f_group_type(), 4);
     ASSERT_GT(info.f_seq(), 0);
 
-    fake::Request page = request(514, {"10000_10001"}, kUserNumber);
+    fake::Request page = request(CmdGroupMessages, {"10000_10001"}, kUserNumber);
     page.message.add_f_i_args(0);
     page.message.add_f_i_args(info.f_seq());
     const pb_im_t_msg records = parsed(m_world->answer(page).body).f_im_msg();
@@ -583,7 +588,7 @@ TEST_F(SampleWorldTest, RecordsThatConcernTheUserAreServedAndPushed)
     EXPECT_EQ(projects, QSet<QString>({"1001", "1002", "1003"}));
     EXPECT_EQ(operations, QSet<int>({1, 2})) << "reminders of own tasks, acknowledgements of received ones";
 
-    fake::Request create = request(849, {}, kUserNumber);
+    fake::Request create = request(CmdCreateTask, {}, kUserNumber);
     pb_req_t_task& wanted = *create.message.mutable_f_task();
     wanted.set_f_prj_id("1002");
     wanted.set_f_task_desc("管廊东段放线");

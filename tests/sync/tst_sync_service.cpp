@@ -26,12 +26,13 @@ fake::FakeBackend& backend() { return SyncTestEnvironment::backend(); }
 using Service = std::unique_ptr<ISyncService, IBaseReleaser>;
 
 // A reply kept in tests/sync/replies as a pb_clt_t_user in text format.
-pb_clt_t_user cannedReply(const char* name)
+pb_clt_t_user cannedReply(const QString& name)
 {
-    QFile file(QStringLiteral(KX_SYNC_REPLIES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    QFile file(QStringLiteral(KX_SYNC_REPLIES "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     pb_clt_t_user reply;
-    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(file.readAll().toStdString(), &reply)) << name;
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(file.readAll().toStdString(), &reply))
+        << name.toStdString();
     return reply;
 }
 
@@ -80,7 +81,7 @@ protected:
             m_service->stop();
             m_service.reset();
         }
-        for (int command : {257, 851})
+        for (int command : {CmdUserData, CmdListTasks})
             backend().setReply(command, fake::Reply());
     }
 
@@ -107,14 +108,14 @@ TEST_F(SyncServiceTest, ACannedUserDataReplyFillsUsersProjectsAndTheOwnCard)
 {
     m_phone = QStringLiteral("13800052001");
     signIn(QStringLiteral("52001"));
-    backend().setReply(257, fake::Reply::message(cannedReply("257.txt")));
+    backend().setReply(CmdUserData, fake::Reply::message(cannedReply(QStringLiteral("%1.txt").arg(CmdUserData))));
     RecordingObserver observer;
     m_service->syncUserInfo(&observer);
     ASSERT_TRUE(observer.waitForFinished());
 
     EXPECT_EQ(observer.calls(), kFullSync);
     EXPECT_FALSE(observer.anyCallOnCallerThread());
-    const QList<fake::Request> requests = backend().requests(257);
+    const QList<fake::Request> requests = backend().requests(CmdUserData);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].args(), (QStringList{"flag", "67", "fPhone", "13800052001"}));
     EXPECT_EQ(requests[0].uin, 52001u);
@@ -130,7 +131,7 @@ TEST_F(SyncServiceTest, ACannedUserDataReplyFillsUsersProjectsAndTheOwnCard)
                            "{8d1c3f4e-0000-4000-8000-000000000002}|地铁 3 号线站台|工业园区|52002"}));
 
     // The next sync brings the database to the backend's new state.
-    backend().setReply(257, fake::Reply::message(userData(52001, {"13900052002"}, {})));
+    backend().setReply(CmdUserData, fake::Reply::message(userData(52001, {"13900052002"}, {})));
     RecordingObserver second;
     m_service->syncUserInfo(&second);
     ASSERT_TRUE(second.waitForFinished());
@@ -154,7 +155,7 @@ pb_clt_t_user taskList(const QString& projectId, const QStringList& taskIds)
 struct ProgressCase
 {
     const char* what;
-    int command;  // 257: the user's data, 851: the tasks of project P-9
+    int command;  // CmdUserData: the user's data, CmdListTasks: the tasks of project P-9
     fake::Reply reply;
     QStringList progress;
     bool databaseChanged;
@@ -169,16 +170,17 @@ TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
     fake::Reply unparsable;
     unparsable.body = QByteArray("\xff\xff\xff", 3);
     const QList<ProgressCase> cases{
-        {"user data with a friend list: three commands", 257,
+        {"user data with a friend list: three commands", CmdUserData,
          fake::Reply::message(userData(53000, {"13900053001"}, {"P-9"})), kFullSync, true},
-        {"user data without a friend list: no command at all", 257,
+        {"user data without a friend list: no command at all", CmdUserData,
          fake::Reply::message(userData(53000, {"13900053001"}, {}, false)), noCommand, false},
-        {"a refused request", 257, fake::Reply::code(5), failed, false},
-        {"an answer that does not parse", 257, unparsable, failed, false},
-        {"a task list: one command", 851, fake::Reply::message(taskList("P-9", {"T-1", "T-2"})), oneCommand, true},
-        {"an empty task list: no command, so no local task goes", 851,
+        {"a refused request", CmdUserData, fake::Reply::code(5), failed, false},
+        {"an answer that does not parse", CmdUserData, unparsable, failed, false},
+        {"a task list: one command", CmdListTasks, fake::Reply::message(taskList("P-9", {"T-1", "T-2"})), oneCommand,
+         true},
+        {"an empty task list: no command, so no local task goes", CmdListTasks,
          fake::Reply::message(taskList("P-9", {})), noCommand, false},
-        {"a refused task list", 851, fake::Reply::code(3), failed, false},
+        {"a refused task list", CmdListTasks, fake::Reply::code(3), failed, false},
     };
     int n = 0;
     for (const ProgressCase& c : cases) {
@@ -191,16 +193,16 @@ TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
         const QStringList before = projects() + tasks();
         backend().setReply(c.command, c.reply);
         RecordingObserver observer;
-        if (c.command == 257)
+        if (c.command == CmdUserData)
             m_service->syncUserInfo(&observer);
         else
             m_service->syncTasks(QStringLiteral("P-9"), &observer);
         ASSERT_TRUE(observer.waitForFinished());
         EXPECT_EQ(observer.calls(), c.progress);
         EXPECT_EQ(projects() + tasks() != before, c.databaseChanged);
-        if (c.command == 851) {
-            ASSERT_EQ(backend().requests(851).size(), 1);
-            EXPECT_EQ(backend().requests(851)[0].args(), (QStringList{m_user, "P-9", "0", "100", "0"}));
+        if (c.command == CmdListTasks) {
+            ASSERT_EQ(backend().requests(CmdListTasks).size(), 1);
+            EXPECT_EQ(backend().requests(CmdListTasks)[0].args(), (QStringList{m_user, "P-9", "0", "100", "0"}));
         }
         m_service->stop();
     }
@@ -215,7 +217,7 @@ TEST_F(SyncServiceTest, ATaskListThatFillsItsPageRemovesNoLocalTask)
     for (int i = 0; i < SyncService::kTaskPageSize; ++i)
         page << QStringLiteral("T-%1").arg(i, 3, 10, QLatin1Char('0'));
     auto syncTasks = [this](const QStringList& ids) {
-        backend().setReply(851, fake::Reply::message(taskList("P-9", ids)));
+        backend().setReply(CmdListTasks, fake::Reply::message(taskList("P-9", ids)));
         RecordingObserver observer;
         m_service->syncTasks(QStringLiteral("P-9"), &observer);
         ASSERT_TRUE(observer.waitForFinished());
@@ -265,7 +267,7 @@ TEST_F(SyncServiceTest, ATaskListIsMergedIntoTheProjectAskedForOnly)
             task->set_f_prj_id(entry.section(QLatin1Char('|'), 0, 0).toStdString());
             task->set_f_task_id(entry.section(QLatin1Char('|'), 1, 1).toStdString());
         }
-        backend().setReply(851, fake::Reply::message(reply));
+        backend().setReply(CmdListTasks, fake::Reply::message(reply));
         DebugLog log;
         RecordingObserver observer;
         m_service->syncTasks(QStringLiteral("P-A"), &observer);
@@ -309,7 +311,7 @@ TEST_F(SyncServiceTest, UserDataWithoutTheUsersOwnProfileLeavesTheOwnCardAlone)
         pb_user_t_friend* nobody = reply.mutable_f_friend_list()->add_f_friends();
         nobody->set_f_name("无号");
         nobody->set_f_phone("13900059002");
-        backend().setReply(257, fake::Reply::message(reply));
+        backend().setReply(CmdUserData, fake::Reply::message(reply));
         DebugLog log;
         RecordingObserver observer;
         m_service->syncUserInfo(&observer);
@@ -320,7 +322,7 @@ TEST_F(SyncServiceTest, UserDataWithoutTheUsersOwnProfileLeavesTheOwnCardAlone)
                   (QStringList{me + "|本人旧名|13800059000|原单位",
                                QStringLiteral("%1|好友|13900059001|NULL").arg(me.toUInt() + 1)}));
         EXPECT_EQ(projects(), QStringList{"P-1|工程"});
-        EXPECT_TRUE(backend().requests(258).isEmpty()) << "the profile on the server is left alone";
+        EXPECT_TRUE(backend().requests(CmdSaveCard).isEmpty()) << "the profile on the server is left alone";
         EXPECT_TRUE(log.contains(QStringLiteral("own card of user %1 not updated").arg(me)))
             << log.lines().join('\n').toStdString();
         m_service->stop();
@@ -332,13 +334,13 @@ TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
     signIn(QStringLiteral("54001"));
     fake::Reply slow = fake::Reply::message(userData(54001, {"13900054002"}, {"P-1"}));
     slow.delayMs = 300;
-    backend().setReply(257, slow);
+    backend().setReply(CmdUserData, slow);
     RecordingObserver observer;
     m_service->syncUserInfo(&observer);
     m_service->syncUserInfo(&observer);
     ASSERT_TRUE(observer.waitForFinished(2));
     EXPECT_EQ(observer.calls(), kFullSync + kFullSync);
-    EXPECT_EQ(backend().requests(257).size(), 2);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 2);
 }
 
 // Task syncs queued together ask the backend ahead, in their order, while
@@ -346,9 +348,9 @@ TEST_F(SyncServiceTest, TwoSyncCallsRunOneAfterTheOther)
 TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
 {
     signIn(QStringLiteral("54101"));
-    backend().queueReply(851, fake::Reply::message(taskList("P-1", {"T-1"})));
-    backend().queueReply(851, fake::Reply::code(3));
-    backend().queueReply(851, fake::Reply::message(taskList("P-3", {"T-3"})));
+    backend().queueReply(CmdListTasks, fake::Reply::message(taskList("P-1", {"T-1"})));
+    backend().queueReply(CmdListTasks, fake::Reply::code(3));
+    backend().queueReply(CmdListTasks, fake::Reply::message(taskList("P-3", {"T-3"})));
     RecordingObserver observers[3];
     const QStringList projects{"P-1", "P-2", "P-3"};
     for (int i = 0; i < 3; ++i)
@@ -361,7 +363,7 @@ TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
     EXPECT_EQ(observers[0].calls(), merged);
     EXPECT_EQ(observers[1].calls(), (QStringList{"0 ready to sync", "99 sync failed", "finished"}));
     EXPECT_EQ(observers[2].calls(), merged);
-    const auto requests = backend().requests(851);
+    const auto requests = backend().requests(CmdListTasks);
     ASSERT_EQ(requests.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(requests[i].args().value(1), projects[i]);
@@ -385,7 +387,7 @@ TEST_F(SyncServiceTest, RepliesNobodyWaitsForAreMergedOnTheDataStoreThread)
 
     // A push carrying a friend list makes no command.
     ASSERT_TRUE(backend().push(QByteArray::fromStdString(userData(56001, {"13900056009"}, {"P-push"}).SerializeAsString())));
-    backend().setReply(257, fake::Reply::message(userData(56001, {}, {}, false)));
+    backend().setReply(CmdUserData, fake::Reply::message(userData(56001, {}, {}, false)));
     RecordingObserver observer;
     m_service->syncUserInfo(&observer);
     ASSERT_TRUE(observer.waitForFinished());
@@ -394,13 +396,13 @@ TEST_F(SyncServiceTest, RepliesNobodyWaitsForAreMergedOnTheDataStoreThread)
 
     // A user-data reply that reaches the service unasked is merged all the same.
     __HXRNetArg arg;
-    arg.cmd = 257;
+    arg.cmd = CmdUserData;
     arg.data = QByteArray::fromStdString(userData(56001, {"13900056002"}, {"P-late"}).SerializeAsString());
     NetResponse reply;
     reply.fromNetArgs(arg);
     service->onResponse(reply);
     RecordingObserver after;
-    backend().setReply(257, fake::Reply::message(userData(56001, {}, {}, false)));
+    backend().setReply(CmdUserData, fake::Reply::message(userData(56001, {}, {}, false)));
     m_service->syncUserInfo(&after);  // queued behind the merges
     ASSERT_TRUE(after.waitForFinished());
     EXPECT_EQ(users(), (QStringList{"56001|本人|", "56002|好友|13900056002"}));
@@ -413,7 +415,8 @@ TEST_F(SyncServiceTest, RepliesNobodyWaitsForAreMergedOnTheDataStoreThread)
     refused.fromNetArgs(arg);
     service->onResponse(refused);
     EXPECT_EQ(DataStoreThread::instance().queuedCount(), 0);
-    EXPECT_TRUE(log.contains(QStringLiteral("response failed , cmd 257,code7"))) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("response failed , cmd %1,code7").arg(CmdUserData)))
+        << log.lines().join('\n').toStdString();
 }
 
 TEST_F(SyncServiceTest, AServiceReleasedWhileItsSyncWaitsLeavesItFailingCleanly)
@@ -436,7 +439,7 @@ TEST_F(SyncServiceTest, AProgramThatQuitsWhileItsSyncWaitsForTheBackendStillEnds
 {
     // The backend never answers: the sync's request ends with its time-out,
     // which the exit has to wait for while the connection still runs.
-    backend().setReply(257, fake::Reply::of(fake::Reply::Kind::Silence));
+    backend().setReply(CmdUserData, fake::Reply::of(fake::Reply::Kind::Silence));
     QProcess child;
     QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
     childEnvironment.insert(QStringLiteral("KX_PROGRAM_DIR"), SyncTestEnvironment::folder().folder().path());

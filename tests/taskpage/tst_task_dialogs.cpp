@@ -34,7 +34,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kUpdateTask = 850;
 const QString kUser = QStringLiteral("53001");
 
 struct TaskReleaser
@@ -85,7 +84,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        backend().setReply(kUpdateTask, fake::Reply());
+        backend().setReply(CmdUpdateTask, fake::Reply());
         AppDataEnvironment::store().clearFailures();
     }
 
@@ -157,18 +156,18 @@ TEST_F(TaskDialogsTest, FailuresAndAGivenUpEditPutTheTaskBack)
         TaskPtr task = makeTask(Role::Receiver, 1, 0);
         ViewTaskDlg dialog(task.get(), nullptr);
         QSignalSpy finished(&dialog, &ViewTaskDlg::markFinished);
-        backend().setReply(kUpdateTask, fake::Reply::code(1));
+        backend().setReply(CmdUpdateTask, fake::Reply::code(1));
         driver.answerNext(Answers::accept);
         dialog.onMarkFinished();
         EXPECT_EQ(driver.banners, QStringList{QStringLiteral("确认失败")});
         EXPECT_EQ(task->taskStatus(), 0);
         EXPECT_EQ(finished.count(), 0);
-        EXPECT_EQ(backend().requests(kUpdateTask).size(), 1);
+        EXPECT_EQ(backend().requests(CmdUpdateTask).size(), 1);
 
-        backend().setReply(kUpdateTask, fake::Reply());
+        backend().setReply(CmdUpdateTask, fake::Reply());
         driver.answerNext(Answers::accept);
         dialog.onMarkFinished();
-        EXPECT_EQ(backend().requests(kUpdateTask).last().message.f_task().f_task_status(), 1);
+        EXPECT_EQ(backend().requests(CmdUpdateTask).last().message.f_task().f_task_status(), 1);
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
@@ -180,11 +179,11 @@ TEST_F(TaskDialogsTest, FailuresAndAGivenUpEditPutTheTaskBack)
             if (!taskStorager().update(task.get()))
                 dialog.restoreEdit();
         });
-        backend().setReply(kUpdateTask, fake::Reply::code(1));
+        backend().setReply(CmdUpdateTask, fake::Reply::code(1));
         dialog.onEditTask();
         dialog.form()->descEdit()->setPlainText(QStringLiteral("不会保存"));
         dialog.form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(kUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         EXPECT_EQ(task->taskDesc(), QStringLiteral("原来的说明"));
         EXPECT_EQ(dialog.form()->descEdit()->toPlainText(), QStringLiteral("原来的说明"));
@@ -271,7 +270,7 @@ TEST_F(TaskDialogsTest, ClosingDuringAnUploadAsksAndClosesOnceItStopped)
     EXPECT_EQ(finished.count(), 0) << "not before the upload has stopped";
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(create.result(), QDialog::Rejected);
-    EXPECT_TRUE(backend().requests(849).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
 } // namespace

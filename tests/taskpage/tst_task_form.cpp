@@ -39,8 +39,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kGetMembers = 786;
-constexpr int kCreateTask = 849;
 const QString kUser = QStringLiteral("52001");
 
 struct TaskReleaser
@@ -81,7 +79,7 @@ protected:
     void TearDown() override
     {
         UserSession::instance().unInitialize();
-        for (int command : {kGetMembers, kCreateTask})
+        for (int command : {CmdProjectMembers, CmdCreateTask})
             backend().setReply(command, fake::Reply());
         AppDataEnvironment::store().clearFailures();
     }
@@ -113,7 +111,7 @@ protected:
             user->set_f_name(entry.second.toStdString());
             user->set_f_job_type("施工员");
         }
-        backend().setReply(kGetMembers, fake::Reply::message(reply));
+        backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
     }
 
     static void addReceiver(IDVNPrjTask* task, const QString& uin, const QString& name)
@@ -165,7 +163,7 @@ TEST_F(TaskFormTest, ChecksTheRowsInOrder)
         form->onDone();
         EXPECT_EQ(driver.banners, QStringList{step.message});
     }
-    EXPECT_TRUE(backend().requests(kCreateTask).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
     EXPECT_TRUE(form->doneButton()->isEnabled());
 }
 
@@ -226,7 +224,7 @@ TEST_F(TaskFormTest, AnUnchangedPastDeadlinePassesAChangedOneFails)
     form->onDone();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("任务截止时间不能小于当前时间哦!")});
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_TRUE(backend().requests(kCreateTask).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
 TEST_F(TaskFormTest, ThePickerReplacesTheReceiversAndMakesTheUserTheSponsor)
@@ -236,7 +234,7 @@ TEST_F(TaskFormTest, ThePickerReplacesTheReceiversAndMakesTheUserTheSponsor)
     TaskInfoFrm* form = formFor(task.get(), true);
 
     // A failed member list changes nothing.
-    backend().setReply(kGetMembers, fake::Reply::code(1));
+    backend().setReply(CmdProjectMembers, fake::Reply::code(1));
     form->onReceiver();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("获取项目成员失败，有可能是网络的问题!")});
     ASSERT_EQ(task->members().size(), 1);
@@ -284,16 +282,16 @@ TEST_F(TaskFormTest, AFailedUploadIsLeftOutAndAFailedCreationKeepsTheUploads)
     QFile::remove(gone); // its upload cannot read it
 
     QSignalSpy finished(form, &TaskInfoFrm::finished);
-    backend().setReply(kCreateTask, fake::Reply::code(1));
+    backend().setReply(CmdCreateTask, fake::Reply::code(1));
     form->onDone();
     EXPECT_FALSE(form->doneButton()->isEnabled());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(kCreateTask).isEmpty(); }, 15000));
+    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(CmdCreateTask).isEmpty(); }, 15000));
     QApplication::processEvents();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("创建任务失败，有可能是网络问题")});
     EXPECT_TRUE(form->doneButton()->isEnabled());
     EXPECT_EQ(finished.count(), 0);
 
-    const pb_req_t_task first = backend().requests(kCreateTask).first().message.f_task();
+    const pb_req_t_task first = backend().requests(CmdCreateTask).first().message.f_task();
     ASSERT_EQ(first.f_attach_list_size(), 1);
     const auto& sent = first.f_attach_list(0).f_baseinfo();
     EXPECT_EQ(QString::fromStdString(sent.f_attach_name()), QStringLiteral("plan.pdf"));
@@ -305,12 +303,12 @@ TEST_F(TaskFormTest, AFailedUploadIsLeftOutAndAFailedCreationKeepsTheUploads)
 
     // Again: only the file that did not arrive is uploaded again.
     AppDataEnvironment::store().clearOperations();
-    backend().setReply(kCreateTask, fake::Reply());
+    backend().setReply(CmdCreateTask, fake::Reply());
     makeFile(QStringLiteral("gone.png"), "back again");
     form->onDone();
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
-    EXPECT_EQ(backend().requests(kCreateTask).size(), 2);
-    EXPECT_EQ(backend().requests(kCreateTask).last().message.f_task().f_attach_list_size(), 2);
+    EXPECT_EQ(backend().requests(CmdCreateTask).size(), 2);
+    EXPECT_EQ(backend().requests(CmdCreateTask).last().message.f_task().f_attach_list_size(), 2);
     int initiated = 0;
     for (const auto& op : AppDataEnvironment::store().operations())
         initiated += op.kind == fake::FakeObjectStore::Operation::Initiate;
@@ -357,7 +355,7 @@ TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
     shell->answers.append({gone});
     form->attachments()->onAddFile();
     QFile::remove(gone); // its upload fails and ends last
-    backend().setReply(kCreateTask, fake::Reply::code(1));
+    backend().setReply(CmdCreateTask, fake::Reply::code(1));
 
     // The user presses done again at once, while the failure is still shown;
     // this time the file is there and its upload takes a while.
@@ -365,7 +363,7 @@ TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
     OnBanner pressAgain([&](WarningMsgBox* banner) {
         bannerWasUp = banner && banner->isVisible();
         makeFile(QStringLiteral("gone.png"), "back again");
-        backend().setReply(kCreateTask, fake::Reply());
+        backend().setReply(CmdCreateTask, fake::Reply());
         AppDataEnvironment::store().delayPart(1, 400);
         ASSERT_TRUE(form->doneButton()->isEnabled());
         form->doneButton()->click();
@@ -378,8 +376,8 @@ TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
 
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("创建任务失败，有可能是网络问题")});
-    ASSERT_EQ(backend().requests(kCreateTask).size(), 2);
-    EXPECT_EQ(backend().requests(kCreateTask).last().message.f_task().f_attach_list_size(), 1);
+    ASSERT_EQ(backend().requests(CmdCreateTask).size(), 2);
+    EXPECT_EQ(backend().requests(CmdCreateTask).last().message.f_task().f_attach_list_size(), 1);
     EXPECT_FALSE(form->uploadInProgress());
 }
 
@@ -398,7 +396,7 @@ TEST_F(TaskFormTest, APausedUploadEndsInUserAbort)
     ASSERT_TRUE(AppDataEnvironment::store().waitForPart(1));
     form->pauseUploads();
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return aborted.count() == 1; }, 15000));
-    EXPECT_TRUE(backend().requests(kCreateTask).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
 TEST_F(TaskFormTest, AnEditKeepsStoredAttachmentsAsLoaded)
@@ -426,7 +424,7 @@ TEST_F(TaskFormTest, AnEditKeepsStoredAttachmentsAsLoaded)
     EXPECT_EQ(task->attachments()[0].SerializeAsString(), stored.SerializeAsString());
     EXPECT_EQ(task->attachments()[1].f_baseinfo().f_attach_name(), "new.txt");
     EXPECT_EQ(task->attachments()[1].f_cre_uin(), kUser.toInt());
-    EXPECT_TRUE(backend().requests(kCreateTask).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
 } // namespace

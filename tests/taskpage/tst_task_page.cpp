@@ -50,12 +50,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kGetMembers = 786;
-constexpr int kCreateTask = 849;
-constexpr int kUpdateTask = 850;
-constexpr int kListTasks = 851;
-constexpr int kGetTask = 852;
-constexpr int kRemoveTask = 858;
 const QString kUser = QStringLiteral("54001");
 const QString kProject = QStringLiteral("7001");
 
@@ -108,7 +102,7 @@ void tasksAre(const QList<TaskSpec>& specs)
     pb_clt_t_user reply;
     for (const TaskSpec& spec : specs)
         *reply.mutable_f_task_list()->add_f_tasks() = serverTask(spec);
-    backend().setReply(kListTasks, fake::Reply::message(reply));
+    backend().setReply(CmdListTasks, fake::Reply::message(reply));
 }
 
 QByteArray detailsPush(const TaskSpec& spec)
@@ -176,7 +170,7 @@ protected:
         window.reset();
         project.reset();
         UserSession::instance().unInitialize();
-        for (int command : {kGetMembers, kCreateTask, kUpdateTask, kListTasks, kGetTask, kRemoveTask})
+        for (int command : {CmdProjectMembers, CmdCreateTask, CmdUpdateTask, CmdListTasks, CmdGetTask, CmdRemoveTask})
             backend().setReply(command, fake::Reply());
         backend().setHandler(nullptr);
     }
@@ -242,7 +236,7 @@ TEST_F(TaskPageTest, NotesShowTheTasksWithNoticesOnTheirBeginDayInProgress)
               {QStringLiteral("c"), 4, 2, 3, 5},
               {QStringLiteral("a"), 1, 0, 4, 4, QStringLiteral("54009"), QStringLiteral("54008"), QStringLiteral("重复")}});
     TaskUIImpl* page = openPage();
-    ASSERT_EQ(backend().requests(kListTasks).size(), 1);
+    ASSERT_EQ(backend().requests(CmdListTasks).size(), 1);
     EXPECT_EQ(page->taskCount(), 3) << "a duplicate id keeps the first task";
 
     struct Expect
@@ -415,7 +409,7 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
         user->set_f_name(name);
         user->set_f_job_type("施工员");
     }
-    backend().setReply(kGetMembers, fake::Reply::message(members));
+    backend().setReply(CmdProjectMembers, fake::Reply::message(members));
     // The backend answers with the task as it stored it: begun now.
     pb_clt_t_user created;
     created.mutable_f_task_details()->mutable_f_task()->set_f_task_begin(int(QDateTime::currentSecsSinceEpoch()));
@@ -423,7 +417,7 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
     pb_prj_t_user* receiver = created.mutable_f_task_details()->mutable_f_task()->add_f_members();
     receiver->set_f_uid(54002);
     receiver->set_f_name("张三");
-    backend().setReply(kCreateTask, fake::Reply::message(created));
+    backend().setReply(CmdCreateTask, fake::Reply::message(created));
 
     QString title;
     driver.answerNext([&](QDialog* dialog) {
@@ -448,11 +442,11 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
     page->addTaskButton()->click();
 
     EXPECT_EQ(title, QStringLiteral("创建任务"));
-    ASSERT_EQ(backend().requests(kCreateTask).size(), 1);
-    EXPECT_EQ(QString::fromStdString(backend().requests(kCreateTask).first().message.f_task().f_task_desc()),
+    ASSERT_EQ(backend().requests(CmdCreateTask).size(), 1);
+    EXPECT_EQ(QString::fromStdString(backend().requests(CmdCreateTask).first().message.f_task().f_task_desc()),
               QStringLiteral("周五全体开会"));
     ASSERT_EQ(page->taskCount(), 1);
-    const QString id = QString::fromStdString(backend().requests(kCreateTask).first().message.f_task().f_task_id());
+    const QString id = QString::fromStdString(backend().requests(CmdCreateTask).first().message.f_task().f_task_id());
     ASSERT_NE(page->task(id), nullptr);
     EXPECT_EQ(placedIds(page), QStringList{id});
     EXPECT_EQ(page->calendar()->note(id)->receivers, QStringLiteral("张三"));
@@ -476,7 +470,7 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
     // A dialog given up creates nothing and reports nothing.
     driver.answerNext(Answers::reject);
     page->addTaskButton()->click();
-    EXPECT_EQ(backend().requests(kCreateTask).size(), 1);
+    EXPECT_EQ(backend().requests(CmdCreateTask).size(), 1);
     EXPECT_EQ(page->taskCount(), 1);
 }
 
@@ -542,7 +536,7 @@ TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)
     pb_clt_t_user saved;
     *saved.mutable_f_task_details()->mutable_f_task() =
         serverTask({QStringLiteral("t1"), 1, 0, 0, 2, kUser, QStringLiteral("54008"), QStringLiteral("我改的")});
-    backend().setReply(kUpdateTask, fake::Reply::message(saved));
+    backend().setReply(CmdUpdateTask, fake::Reply::message(saved));
     OCalendarView* before = page->calendar();
 
     // A push for another task while the dialog is open rebuilds the calendar;
@@ -558,11 +552,11 @@ TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("我改的"));
         dialog->form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(kUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         dialog->reject();
     });
-    ASSERT_EQ(backend().requests(kGetTask).size(), 1) << "the task was told it is viewed";
+    ASSERT_EQ(backend().requests(CmdGetTask).size(), 1) << "the task was told it is viewed";
     EXPECT_EQ(page->task(QStringLiteral("t1")), viewed) << "the viewed task's push was dropped";
     EXPECT_EQ(page->viewedTask(), viewed) << "not accepted: still viewed";
     EXPECT_EQ(viewed->taskDesc(), QStringLiteral("我改的"));
@@ -592,7 +586,7 @@ TEST_F(TaskPageTest, ATaskRemovedWhileItsDialogIsOpenGoesOnceTheDialogCloses)
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("删了还改"));
         dialog->form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(kUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         dialog->accept();
     });
@@ -606,7 +600,7 @@ TEST_F(TaskPageTest, DeletingFromANoteDialogRemovesTheNoteOnlyWhenTheBackendDid)
     tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}, {QStringLiteral("t2"), 1, 0, 3, 4, kUser}});
     TaskUIImpl* page = openPage();
 
-    backend().setReply(kRemoveTask, fake::Reply::code(1));
+    backend().setReply(CmdRemoveTask, fake::Reply::code(1));
     openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
         driver.answerNext(Answers::accept);
         dialog->onDeleteTask();
@@ -615,13 +609,13 @@ TEST_F(TaskPageTest, DeletingFromANoteDialogRemovesTheNoteOnlyWhenTheBackendDid)
     EXPECT_NE(page->task(QStringLiteral("t1")), nullptr);
     EXPECT_EQ(placedIds(page), (QStringList{"t1", "t2"}));
 
-    backend().setReply(kRemoveTask, fake::Reply());
+    backend().setReply(CmdRemoveTask, fake::Reply());
     openNote(page, QStringLiteral("t2"), [&](ViewTaskDlg* dialog) {
         driver.answerNext(Answers::accept);
         dialog->onDeleteTask();
     });
-    ASSERT_EQ(backend().requests(kRemoveTask).size(), 2);
-    EXPECT_EQ(backend().requests(kRemoveTask).last().args().value(1), QStringLiteral("t2"));
+    ASSERT_EQ(backend().requests(CmdRemoveTask).size(), 2);
+    EXPECT_EQ(backend().requests(CmdRemoveTask).last().args().value(1), QStringLiteral("t2"));
     EXPECT_EQ(page->task(QStringLiteral("t2")), nullptr);
     EXPECT_EQ(page->viewedTask(), nullptr);
     EXPECT_EQ(placedIds(page), QStringList{"t1"});
@@ -631,7 +625,7 @@ TEST_F(TaskPageTest, AFailedSaveFromANoteDialogPutsTheTaskBack)
 {
     tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}});
     TaskUIImpl* page = openPage();
-    backend().setReply(kUpdateTask, fake::Reply::code(1));
+    backend().setReply(CmdUpdateTask, fake::Reply::code(1));
     openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("存不上"));
@@ -649,13 +643,13 @@ TEST_F(TaskPageTest, ATaskMarkedFinishedInItsNoteDialogIsAmongTheCompletedOnes)
     tasksAre({{QStringLiteral("t1"), 1, 2, 0, 2, kUser}, {QStringLiteral("t2"), 1, 2, 3, 4}});
     pb_clt_t_user finished;
     *finished.mutable_f_task_details()->mutable_f_task() = serverTask({QStringLiteral("t1"), 1, 1, 0, 2, kUser});
-    backend().setReply(kUpdateTask, fake::Reply::message(finished));
+    backend().setReply(CmdUpdateTask, fake::Reply::message(finished));
     TaskUIImpl* page = openPage();
     openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
         driver.answerNext(Answers::accept);
         dialog->onMarkFinished();
     });
-    ASSERT_EQ(backend().requests(kUpdateTask).size(), 1);
+    ASSERT_EQ(backend().requests(CmdUpdateTask).size(), 1);
     EXPECT_EQ(placed(page, QStringLiteral("t1"))->state()->stateLabel()->text(), QStringLiteral("已完成"));
 
     struct Case
@@ -679,8 +673,8 @@ TEST_F(TaskPageTest, ShowTaskOpensTheFetchedTaskOrSaysWhyNot)
     tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}});
     TaskUIImpl* page = openPage();
 
-    backend().queueReply(kGetTask, fake::Reply::code(2));
-    backend().queueReply(kGetTask, fake::Reply::code(1));
+    backend().queueReply(CmdGetTask, fake::Reply::code(2));
+    backend().queueReply(CmdGetTask, fake::Reply::code(1));
     page->showTask(QStringLiteral("gone"), true, window.get());
     page->showTask(QStringLiteral("broken"), true, window.get());
     EXPECT_EQ(driver.notices, (QStringList{QStringLiteral("任务已经被删除，无法查看具体的详情信息！"),
@@ -690,7 +684,7 @@ TEST_F(TaskPageTest, ShowTaskOpensTheFetchedTaskOrSaysWhyNot)
     // On the work flow; a deletion there leaves the page's note alone.
     pb_clt_t_user details;
     *details.mutable_f_task_details()->mutable_f_task() = serverTask({QStringLiteral("t1"), 1, 0, 0, 2, kUser});
-    backend().queueReply(kGetTask, fake::Reply::message(details));
+    backend().queueReply(CmdGetTask, fake::Reply::message(details));
     bool onFlow = false;
     driver.answerNext([&](QDialog* dialog) {
         auto* view = qobject_cast<ViewTaskDlg*>(dialog);
@@ -701,7 +695,7 @@ TEST_F(TaskPageTest, ShowTaskOpensTheFetchedTaskOrSaysWhyNot)
     });
     page->showTask(QStringLiteral("t1"), false, window.get());
     EXPECT_TRUE(onFlow);
-    ASSERT_EQ(backend().requests(kRemoveTask).size(), 1);
+    ASSERT_EQ(backend().requests(CmdRemoveTask).size(), 1);
     EXPECT_NE(page->task(QStringLiteral("t1")), nullptr);
     EXPECT_EQ(placedIds(page), QStringList{"t1"});
 }
@@ -710,7 +704,7 @@ TEST_F(TaskPageTest, AFailedLoadSaysSoAndKeepsTheTasksShown)
 {
     tasksAre({{QStringLiteral("t1")}});
     TaskUIImpl* page = openPage();
-    backend().setReply(kListTasks, fake::Reply::code(1));
+    backend().setReply(CmdListTasks, fake::Reply::code(1));
     page->reload();
     EXPECT_EQ(driver.notices, QStringList{QStringLiteral("获取任务失败！")});
     EXPECT_EQ(page->taskCount(), 1);

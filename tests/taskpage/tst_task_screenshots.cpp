@@ -154,7 +154,7 @@ protected:
         FileShell::install(std::move(previousShell));
         project.reset();
         UserSession::instance().unInitialize();
-        backend().setReply(851, fake::Reply());
+        backend().setReply(CmdListTasks, fake::Reply());
     }
 
     std::unique_ptr<IProjectInfo, Releaser> project;
@@ -175,7 +175,7 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     *list->add_f_tasks() = serverTask("e", 4, 0, 0, 0, "材料进场登记", kUser, {{92003, "王芳"}});
     *list->add_f_tasks() = serverTask("f", 1, 0, 2, 5, "外架连墙件复查", kUser, crew);
     *list->add_f_tasks() = serverTask("g", 2, 0, 1, 3, "卫生间闭水试验渗漏", "92009", crew);
-    backend().setReply(851, fake::Reply::message(reply));
+    backend().setReply(CmdListTasks, fake::Reply::message(reply));
 
     QWidget window;
     window.setObjectName(QStringLiteral("no_border"));

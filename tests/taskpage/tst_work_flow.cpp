@@ -40,9 +40,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 
-constexpr int kAddReport = 853;
-constexpr int kGetReports = 854;
-constexpr int kGetViews = 856;
 const QString kUser = QStringLiteral("53201");
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
 
@@ -105,7 +102,7 @@ protected:
     void TearDown() override
     {
         LocalClock::setSource({});
-        for (int command : {kAddReport, kGetReports, kGetViews})
+        for (int command : {CmdAddReport, CmdGetReports, CmdGetViews})
             backend().setReply(command, fake::Reply());
         UserSession::instance().unInitialize();
     }
@@ -123,8 +120,8 @@ TEST_F(WorkFlowTest, BatchesFollowEachOtherAndAReloadStartsAgain)
     QList<pb_prj_t_task_report> batch;
     for (int i = 0; i < WorkFlowScrollWdt::kBatch; ++i)
         batch << reportAt(kNow.addSecs(-3600 * (WorkFlowScrollWdt::kBatch - i)));
-    backend().queueReply(kGetReports, reportsReply(batch));
-    backend().queueReply(kGetReports, reportsReply({}));
+    backend().queueReply(CmdGetReports, reportsReply(batch));
+    backend().queueReply(CmdGetReports, reportsReply({}));
 
     flow.loadReports(true);
     WorkFlowPage* page = flow.scrollArea()->page();
@@ -138,23 +135,23 @@ TEST_F(WorkFlowTest, BatchesFollowEachOtherAndAReloadStartsAgain)
     QScrollBar* bar = flow.scrollArea()->verticalScrollBar();
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return bar->maximum() > 0; }, 3000));
     bar->setValue(bar->maximum());
-    ASSERT_EQ(backend().requests(kGetReports).size(), 2);
-    EXPECT_EQ(firstAsked(backend().requests(kGetReports).at(0)), 1);
-    EXPECT_EQ(firstAsked(backend().requests(kGetReports).at(1)), 101);
+    ASSERT_EQ(backend().requests(CmdGetReports).size(), 2);
+    EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).at(0)), 1);
+    EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).at(1)), 101);
     EXPECT_EQ(page->entries().size(), WorkFlowScrollWdt::kBatch) << "an empty batch adds nothing";
 
     bar->setValue(bar->minimum());
-    EXPECT_EQ(backend().requests(kGetReports).size(), 2) << "the top fetches nothing";
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 2) << "the top fetches nothing";
 
     // A failed fetch keeps the page and the position.
-    backend().queueReply(kGetReports, fake::Reply::code(1));
+    backend().queueReply(CmdGetReports, fake::Reply::code(1));
     flow.loadReports(true);
     EXPECT_EQ(page->entries().size(), WorkFlowScrollWdt::kBatch);
     EXPECT_EQ(flow.scrollArea()->controller()->nextPosition(), 101);
 
-    backend().queueReply(kGetReports, reportsReply({reportAt(kNow.addSecs(-30)), reportAt(kNow.addSecs(-90))}));
+    backend().queueReply(CmdGetReports, reportsReply({reportAt(kNow.addSecs(-30)), reportAt(kNow.addSecs(-90))}));
     flow.reload();
-    EXPECT_EQ(firstAsked(backend().requests(kGetReports).last()), 1);
+    EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).last()), 1);
     EXPECT_EQ(shownTimes(page), QList<QDateTime>({kNow.addSecs(-30), kNow.addSecs(-90)}));
     EXPECT_TRUE(first.isNull()) << "the entries of before are gone";
 }
@@ -176,7 +173,7 @@ TEST_F(WorkFlowTest, TheReadByLineNamesTheReaders)
          Qt::convertFromPlainText(four.join(QLatin1Char(',')), Qt::WhiteSpaceNoWrap)},
     };
     for (const Case& c : cases) {
-        backend().setReply(kGetViews, c.reply);
+        backend().setReply(CmdGetViews, c.reply);
         TaskWorkFlowWdt flow(nullptr);
         flow.setTaskId(QStringLiteral("t-read"));
         flow.updateReadBy();
@@ -184,7 +181,7 @@ TEST_F(WorkFlowTest, TheReadByLineNamesTheReaders)
         EXPECT_EQ(flow.readByLabel()->toolTip(), c.toolTip) << c.text.toStdString();
         EXPECT_EQ(flow.readByLabel()->textFormat(), Qt::PlainText);
     }
-    const fake::Request asked = backend().requests(kGetViews).last();
+    const fake::Request asked = backend().requests(CmdGetViews).last();
     EXPECT_EQ(asked.args().mid(1), QStringList({"t-read", "1", "100"}));
 }
 
@@ -326,22 +323,22 @@ TEST_F(ViewDialogFlowTest, TheFlowLoadsOnceAndAnAcceptedReportReloadsIt)
 {
     TaskPtr task = makeTask();
     ViewTaskDlg dialog(task.get(), nullptr);
-    EXPECT_TRUE(backend().requests(kGetReports).isEmpty()) << "not before the flow is shown";
+    EXPECT_TRUE(backend().requests(CmdGetReports).isEmpty()) << "not before the flow is shown";
     dialog.onSwitchInfoOrFlow();
     dialog.onSwitchInfoOrFlow();
     dialog.onSwitchInfoOrFlow();
     EXPECT_TRUE(dialog.flow()->isVisibleTo(&dialog));
-    EXPECT_EQ(backend().requests(kGetReports).size(), 1);
-    EXPECT_EQ(backend().requests(kGetViews).size(), 1);
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 1);
+    EXPECT_EQ(backend().requests(CmdGetViews).size(), 1);
 
     // An edit switches twice on its way back, and loads nothing again.
     dialog.onEditTask();
     dialog.onSwitchEditAndView();
     EXPECT_TRUE(dialog.flow()->isVisibleTo(&dialog));
-    EXPECT_EQ(backend().requests(kGetReports).size(), 1);
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 1);
 
     // A report that was stored reloads the flow from its first report.
-    backend().queueReply(kGetReports, reportsReply({reportAt(kNow.addSecs(-5), QStringLiteral("刚汇报的"))}));
+    backend().queueReply(CmdGetReports, reportsReply({reportAt(kNow.addSecs(-5), QStringLiteral("刚汇报的"))}));
     driver.answerNext([](QDialog* shown) {
         auto* report = qobject_cast<WorkReport*>(shown);
         ASSERT_TRUE(report);
@@ -349,18 +346,18 @@ TEST_F(ViewDialogFlowTest, TheFlowLoadsOnceAndAnAcceptedReportReloadsIt)
         report->onUploadFile();
     });
     dialog.onNewReport();
-    ASSERT_EQ(backend().requests(kAddReport).size(), 1);
-    ASSERT_EQ(backend().requests(kGetReports).size(), 2);
-    EXPECT_EQ(firstAsked(backend().requests(kGetReports).last()), 1);
+    ASSERT_EQ(backend().requests(CmdAddReport).size(), 1);
+    ASSERT_EQ(backend().requests(CmdGetReports).size(), 2);
+    EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).last()), 1);
     const WorkFlowPage* page = dialog.flow()->scrollArea()->page();
     ASSERT_EQ(page->entries().size(), 1);
     EXPECT_EQ(page->entries().first()->body()->textLabel()->text(), QStringLiteral("刚汇报的"));
-    EXPECT_EQ(backend().requests(kGetViews).size(), 1) << "the read-by line stays";
+    EXPECT_EQ(backend().requests(CmdGetViews).size(), 1) << "the read-by line stays";
 
     // A report given up reloads nothing.
     driver.answerNext(Answers::reject);
     dialog.onNewReport();
-    EXPECT_EQ(backend().requests(kGetReports).size(), 2);
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
 }
 
 TEST_F(ViewDialogFlowTest, TheMainWindowsQuestionReachesARunningReport)

@@ -37,7 +37,6 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnviron
 fake::FakeBackend& backend() { return AppDataEnvironment::backend(); }
 fake::FakeObjectStore& store() { return AppDataEnvironment::store(); }
 
-constexpr int kAddReport = 853;
 const QString kUser = QStringLiteral("53101");
 
 struct TaskReleaser
@@ -76,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        backend().setReply(kAddReport, fake::Reply());
+        backend().setReply(CmdAddReport, fake::Reply());
         store().clearFailures();
         UserSession::instance().unInitialize();
     }
@@ -105,7 +104,7 @@ protected:
     QList<pb_req_t_task_report> sentReports() const
     {
         QList<pb_req_t_task_report> reports;
-        for (const fake::Request& request : backend().requests(kAddReport)) {
+        for (const fake::Request& request : backend().requests(CmdAddReport)) {
             EXPECT_EQ(request.message.f_task().f_task_id(), "t-report");
             for (const pb_req_t_task_report& report : request.message.f_task().f_report_list())
                 reports << report;
@@ -180,7 +179,7 @@ TEST_F(WorkReportTest, WithoutAttachmentsTheReportGoesAtOnce)
     report.onUploadFile();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("汇报内容不能为空")});
     EXPECT_TRUE(report.reportButton()->isEnabled());
-    EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
 
     report.textEdit()->setPlainText(QStringLiteral("今天完成了<b>三层</b>"));
     report.onUploadFile();
@@ -253,7 +252,7 @@ TEST_F(WorkReportTest, AFailedUploadWarnsIsRemovableAndGoesAgainAlone)
     ASSERT_TRUE(DialogDriver::spinUntil([&] { return report.reportButton()->isEnabled(); }, 15000));
     QApplication::processEvents();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("有文件传输失败，请重新汇报！")});
-    EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
     ASSERT_EQ(report.records().size(), 2);
     EXPECT_EQ(report.records().at(0)->code, UploadDone);
     EXPECT_EQ(report.records().at(1)->code, UploadFailed);
@@ -273,12 +272,12 @@ TEST_F(WorkReportTest, AFailedUploadWarnsIsRemovableAndGoesAgainAlone)
 
 TEST_F(WorkReportTest, ARefusedReportKeepsTheDialogOpen)
 {
-    backend().setReply(kAddReport, fake::Reply::code(1));
+    backend().setReply(CmdAddReport, fake::Reply::code(1));
     WorkReport report(task.get(), nullptr);
     report.show();
     report.textEdit()->setPlainText(QStringLiteral("后端拒绝"));
     report.onUploadFile();
-    EXPECT_EQ(backend().requests(kAddReport).size(), 1);
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("网络异常，请检查网络后再试！")});
     EXPECT_TRUE(report.reportButton()->isEnabled());
     EXPECT_TRUE(report.isVisible());
@@ -314,7 +313,7 @@ TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)
     QElapsedTimer settle;
     settle.start();
     DialogDriver::spinUntil([&] { return settle.elapsed() > 600; }, 1000);
-    EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
     EXPECT_TRUE(store().openUploads().isEmpty()) << "the upload was aborted at the store";
 }
 
@@ -336,7 +335,7 @@ TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
             QElapsedTimer settle;
             settle.start();
             DialogDriver::spinUntil([&] { return settle.elapsed() > 100; }, 1000);
-            EXPECT_TRUE(backend().requests(kAddReport).isEmpty()) << "nothing is sent while the user is asked";
+            EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty()) << "nothing is sent while the user is asked";
             if (close)
                 Answers::accept(question);
             else
@@ -347,10 +346,10 @@ TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
             QApplication::processEvents();
             EXPECT_FALSE(report.isVisible());
             EXPECT_EQ(report.result(), QDialog::Rejected);
-            EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+            EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
         } else {
             EXPECT_TRUE(DialogDriver::spinUntil([&] { return report.result() == QDialog::Accepted; }, 5000));
-            EXPECT_EQ(backend().requests(kAddReport).size(), 1);
+            EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
         }
     }
 }
@@ -369,7 +368,7 @@ TEST_F(WorkReportTest, DestroyedDuringAnUploadStopsItFirst)
     QElapsedTimer settle;
     settle.start();
     DialogDriver::spinUntil([&] { return settle.elapsed() > 600; }, 1000);
-    EXPECT_TRUE(backend().requests(kAddReport).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
 }
 
 } // namespace

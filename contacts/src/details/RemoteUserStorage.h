@@ -21,15 +21,15 @@ public:
     // false when it cannot be opened.
     bool initialize(const QString& userId);
 
-    bool addUser(const SimpleUserInfo& user) override;   // command 336
-    bool removeUser(const QString& uin) override;        // command 337
-    bool saveCard(IBusinessCard* card) override;         // command 258
+    bool addUser(const SimpleUserInfo& user) override;   // CmdAddContact
+    bool removeUser(const QString& uin) override;        // CmdRemoveContact
+    bool saveCard(IBusinessCard* card) override;         // CmdSaveCard
 
-    // A user's card by phone number (command 257, flag 1); null on failure.
+    // A user's card by phone number (CmdUserData, flag 1); null on failure.
     IBusinessCard* getBusinessCard(const QString& phone);
-    // A friend's card (command 261); null on failure.
+    // A friend's card (CmdFriendCard); null on failure.
     IBusinessCard* getFriendCard(const QString& uin);
-    // The friend list (command 257, flag 2) as records in reply order.
+    // The friend list (CmdUserData, flag 2) as records in reply order.
     bool getFriends(UserGroup& friends);
 
 private:

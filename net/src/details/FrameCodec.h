@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackendCommands.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -19,8 +21,8 @@ constexpr int kCheckOffset = 19;
 constexpr std::uint32_t kPlainBodyCheck = 0x04D7262Eu;
 // The most a reply may carry after its header: body plus end byte.
 constexpr std::uint32_t kMaxReplyRest = 2048000u;
-constexpr std::uint16_t kHeartbeatCommand = 0xFFFF;
-constexpr std::uint16_t kPushCommand = 0xEEEE;
+constexpr std::uint16_t kHeartbeatCommand = CmdHeartbeat;
+constexpr std::uint16_t kPushCommand = CmdServerPush;
 
 // Frame read failures (the socket is closed after each).
 constexpr int kFrameHeadNotReceived = -1;

@@ -2,13 +2,15 @@
 
 #include "details/IServerRequest.h"
 
+#include "BackendCommands.h"
+
 #include <QString>
 
-// One page of the tasks of a project (command 851).
+// One page of the tasks of a project.
 class TaskListRequest : public ServerRequestBase
 {
 public:
-    static constexpr int kCommand = 851;
+    static constexpr int kCommand = CmdListTasks;
 
     TaskListRequest(const QString& userId, const QString& projectId, int page, int pageSize);
 };

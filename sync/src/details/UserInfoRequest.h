@@ -2,13 +2,15 @@
 
 #include "details/IServerRequest.h"
 
+#include "BackendCommands.h"
+
 #include <QString>
 
-// The user's own card, friends and projects in one reply (command 257).
+// The user's own card, friends and projects in one reply.
 class UserInfoRequest : public ServerRequestBase
 {
 public:
-    static constexpr int kCommand = 257;
+    static constexpr int kCommand = CmdUserData;
 
     explicit UserInfoRequest(const QString& phone);
 };

@@ -80,8 +80,6 @@ TestHttpServer& http() { return HomeEnvironment::http(); }
 
 constexpr int kDay = 24 * 3600;
 constexpr int kMar1 = 1456761600; // 2016-03-01 00:00 local time
-constexpr int kCommandRecommended = 257;
-constexpr int kCommandProjectDetails = 773;
 
 pb_clt_t_user recommendations(const QStringList& ids)
 {
@@ -106,7 +104,7 @@ class HomePageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        backend().setReply(kCommandRecommended, fake::Reply::message(recommendations({"R-1", "R-2"})));
+        backend().setReply(CmdUserData, fake::Reply::message(recommendations({"R-1", "R-2"})));
         ShellPages::setJoinProjectDialog([this](const QString& id, QWidget*) {
             joinDialogs << id;
             return joinResult;
@@ -122,8 +120,8 @@ protected:
         page.reset();
         ShellPages::setJoinProjectDialog(nullptr);
         ShellPages::setProjectViewDialog(nullptr);
-        backend().setReply(kCommandRecommended, fake::Reply());
-        backend().setReply(kCommandProjectDetails, fake::Reply());
+        backend().setReply(CmdUserData, fake::Reply());
+        backend().setReply(CmdProjectDetails, fake::Reply());
         http().setHandler(nullptr);
     }
 
@@ -194,7 +192,7 @@ TEST_F(HomePageTest, ShowsTheLocalProjectsNewestFirstThenTheCreateTile)
     storeLocally(QStringLiteral("P-mid"), kMar1 + 10 * kDay);
     page->showProjects();
     EXPECT_EQ(tileIds(), QStringList({"P-new", "P-mid", "P-old"}));
-    EXPECT_TRUE(backend().requests(kCommandRecommended).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUserData).isEmpty());
     // The shipped grid puts the create tile after the last project.
     QWidget* create = view()->findChild<QWidget*>(QStringLiteral("ProjectListView_createProject"));
     const QRect last = tiles().last()->geometry();
@@ -214,7 +212,7 @@ TEST_F(HomePageTest, WithoutProjectsOneRecommendationIsShownAndAFailureLeavesNoS
     page->showProjects();
     EXPECT_EQ(tileIds(), QStringList({"R-1"}));
     EXPECT_EQ(tiles().first()->property("state").toString(), QStringLiteral("not_join"));
-    EXPECT_EQ(backend().requests(kCommandRecommended).size(), 1);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
 
     const struct {
         const char* what;
@@ -230,12 +228,12 @@ TEST_F(HomePageTest, WithoutProjectsOneRecommendationIsShownAndAFailureLeavesNoS
         page->showProjects();
         ASSERT_EQ(tileIds(), QStringList({"P-1"}));
         signIn(QStringLiteral("30004"));
-        backend().setReply(kCommandRecommended, f.reply);
+        backend().setReply(CmdUserData, f.reply);
         MessageCapture log;
         page->showProjects();
         EXPECT_TRUE(log.contains(QString::fromLatin1(f.log)));
         EXPECT_EQ(tileIds(), QStringList());
-        backend().setReply(kCommandRecommended, fake::Reply::message(recommendations({"R-1", "R-2"})));
+        backend().setReply(CmdUserData, fake::Reply::message(recommendations({"R-1", "R-2"})));
     }
 }
 
@@ -277,10 +275,10 @@ TEST_F(HomePageTest, PushedProjectsReplaceTheRecommendationAndTheLastRemovalBrin
     backend().clear();
     ASSERT_TRUE(pushAndWait(projectPush(3, {serverProject("N-2", "二")})));
     EXPECT_EQ(tileIds(), QStringList({"N-1"}));
-    EXPECT_TRUE(backend().requests(kCommandRecommended).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdUserData).isEmpty());
     ASSERT_TRUE(pushAndWait(projectPush(3, {serverProject("N-1", "改名")})));
     EXPECT_EQ(tileIds(), QStringList({"R-1"}));
-    EXPECT_EQ(backend().requests(kCommandRecommended).size(), 1);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
     EXPECT_EQ(localIds(), QStringList());
 }
 
@@ -457,13 +455,13 @@ TEST_F(HomeSearchTest, APickedProjectOpensWhenItHasATileElseItsInformationShows)
     pick(1);
     ASSERT_EQ(overview.count(), 1);
     EXPECT_EQ(overview[0][0].toString(), QStringLiteral("S-2"));
-    EXPECT_TRUE(backend().requests(kCommandProjectDetails).isEmpty());
+    EXPECT_TRUE(backend().requests(CmdProjectDetails).isEmpty());
 
     pb_clt_t_user details;
     *details.mutable_f_prj_details()->mutable_f_info() = serverProject("S-3", "详情");
-    backend().setReply(kCommandProjectDetails, fake::Reply::message(details));
+    backend().setReply(CmdProjectDetails, fake::Reply::message(details));
     pick(2);
-    EXPECT_EQ(backend().requests(kCommandProjectDetails).size(), 1);
+    EXPECT_EQ(backend().requests(CmdProjectDetails).size(), 1);
     EXPECT_EQ(viewDialogs, QStringList({"S-3 详情 0"}));
     EXPECT_EQ(overview.count(), 1);
 
@@ -481,10 +479,10 @@ TEST_F(HomeSearchTest, AProjectThatCannotBeFetchedIsReported)
     signIn(QStringLiteral("30013"));
     answerSearch(1);
     field()->setText(QStringLiteral("搜"));
-    backend().setReply(kCommandProjectDetails, fake::Reply::code(1));
+    backend().setReply(CmdProjectDetails, fake::Reply::code(1));
     MessageCapture log;
     pick(0);
-    EXPECT_EQ(backend().requests(kCommandProjectDetails).size(), 1);
+    EXPECT_EQ(backend().requests(CmdProjectDetails).size(), 1);
     EXPECT_TRUE(viewDialogs.isEmpty());
 }
 

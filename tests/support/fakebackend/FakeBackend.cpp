@@ -196,7 +196,7 @@ public:
         Request pushTo;
         pushTo.channel = request.channel;
         for (const QByteArray& body : reply.pushes)
-            schedule(replyFrame(0xEEEE, pushTo, 0, 0, body, Reply::Body::Enciphered), reply.delayMs, false);
+            schedule(replyFrame(CmdServerPush, pushTo, 0, 0, body, Reply::Body::Enciphered), reply.delayMs, false);
     }
 
     Reply choose(const Request& request)
@@ -262,8 +262,8 @@ public:
         changed.notify_all();
         if (request.isHeartbeat()) {
             if (heartbeats)
-                schedule(replyFrame(0xFFFF, request, request.sequence, 0, QByteArray(), Reply::Body::Enciphered), 0,
-                         false);
+                schedule(replyFrame(CmdHeartbeat, request, request.sequence, 0, QByteArray(), Reply::Body::Enciphered),
+                         0, false);
             return;
         }
         answer(request, choose(request));
@@ -487,7 +487,7 @@ bool FakeBackend::push(const QByteArray& body, int result, Reply::Body form, std
             return false;
         Request to;
         to.channel = 1000;
-        m_server->schedule(m_server->replyFrame(0xEEEE, to, sequence, result, body, form), 0, false);
+        m_server->schedule(m_server->replyFrame(CmdServerPush, to, sequence, result, body, form), 0, false);
     }
     m_server->wake();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackendCommands.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
 
@@ -30,7 +31,7 @@ struct Request
     QByteArray body;          // deciphered
     pb_req_t_req message;     // the body parsed (empty for heartbeats)
 
-    bool isHeartbeat() const { return command == 0xFFFF; }
+    bool isHeartbeat() const { return command == CmdHeartbeat; }
     // The string arguments in order (integers travel as decimal text).
     QStringList args() const;
 };
@@ -57,7 +58,7 @@ struct Reply
     int delayMs = 0;
     int byteIntervalMs = 0;  // Kind::Trickle: the pause between two bytes
     int command = -1;  // the reply frame's command; -1 answers with the request's
-    // Bodies pushed (command 0xEEEE) right after the answer, in order, as a
+    // Bodies pushed (CmdServerPush) right after the answer, in order, as a
     // backend announces what the request changed.
     QList<QByteArray> pushes;
 
@@ -110,7 +111,7 @@ public:
     void setDefaultReply(const Reply& reply);
     void answerHeartbeats(bool answer);
 
-    // Sends a push (command 0xEEEE) on the current connection; false before the
+    // Sends a push (CmdServerPush) on the current connection; false before the
     // first connection.
     bool push(const QByteArray& body, int result = 0, Reply::Body form = Reply::Body::Enciphered,
               std::uint32_t sequence = 0);

@@ -13,24 +13,6 @@
 namespace fake {
 namespace {
 
-enum Command {
-    CmdUserData = 257,
-    CmdSaveCard = 258,
-    CmdCreateProject = 769,
-    CmdApplyJoin = 771,
-    CmdProjectDetails = 773,
-    CmdAddMembers = 777,
-    CmdRemoveMembers = 785,
-    CmdGetMembers = 786,
-    CmdExitProject = 788,
-    CmdRegisterFile = 791,
-    CmdFileList = 792,
-    CmdUpdateProject = 793,
-    CmdChangeJobs = 800,
-    CmdDeleteFile = 801,
-    CmdSaveMilestones = 804,
-};
-
 constexpr int kFailed = 1;
 constexpr int kNotUploader = 2;
 
@@ -494,11 +476,11 @@ std::optional<Reply> ProjectBoard::answer(const Request& request)
         return m_state->applyJoin(request);
     case CmdProjectDetails:
         return m_state->details(request);
-    case CmdChangeJobs:
+    case CmdChangeMemberJobs:
         return m_state->changeJobs(request);
     case CmdRemoveMembers:
         return m_state->removeMembers(request);
-    case CmdGetMembers:
+    case CmdProjectMembers:
         return m_state->membersOf(request);
     case CmdExitProject:
         return m_state->exit(request);

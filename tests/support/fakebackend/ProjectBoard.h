@@ -13,18 +13,23 @@
 // The backend's side of users, projects and the projects' cloud files, kept
 // in memory for one run (the demo's backend). Each request is answered for
 // the user whose number its header carries:
-//   257 that user's card, friends and projects, and the recommended projects;
-//   258 stores the user's card (its keyword and value pairs);
-//   769 creates a project with the user as its creator and one of its members;
-//   771 keeps the user's request to join a project (one per user and project);
-//   773 a project's details with its milestones (for its creator also the
-//       requests to join), 786 its members;
-//   777 adds members, 785 removes members (the creator alone), 800 changes
-//       members' jobs (to the job the request names where an entry has none);
-//   788 the user leaves a project (a creator hands it to the member named);
-//   793 changes a project's information, 804 replaces its milestones;
-//   791 registers a file uploaded to the object store, 792 lists a project's
-//       files newest first, 801 deletes a file (its uploader alone).
+//   CmdUserData that user's card, friends and projects, and the recommended
+//       projects; CmdSaveCard stores the user's card (its keyword and value
+//       pairs);
+//   CmdCreateProject creates a project with the user as its creator and one of
+//       its members; CmdApplyJoin keeps the user's request to join a project
+//       (one per user and project);
+//   CmdProjectDetails a project's details with its milestones (for its creator
+//       also the requests to join), CmdProjectMembers its members;
+//   CmdAddMembers adds members, CmdRemoveMembers removes members (the creator
+//       alone), CmdChangeMemberJobs changes members' jobs (to the job the
+//       request names where an entry has none);
+//   CmdExitProject the user leaves a project (a creator hands it to the member
+//       named); CmdUpdateProject changes a project's information,
+//       CmdSaveMilestones replaces its milestones;
+//   CmdRegisterFile registers a file uploaded to the object store, CmdFileList
+//       lists a project's files newest first, CmdDeleteFile deletes a file (its
+//       uploader alone).
 // An unknown project, a user who is not a member where one must be, or a
 // request that lacks what it needs is answered with result 1; a file deleted
 // by another than its uploader with 2. Every other command is not the

@@ -9,10 +9,11 @@
 namespace fake {
 namespace {
 
-enum Command { CmdUserData = 257, CmdCreateProject = 769, CmdDetails = 773, CmdMembers = 786, CmdFiles = 792 };
-
 // Commands the project board answers once it holds the users and projects.
-constexpr int kBoardCommands[] = {257, 258, 769, 771, 773, 777, 785, 786, 788, 791, 792, 793, 800, 801, 804};
+constexpr int kBoardCommands[] = {CmdUserData,         CmdSaveCard,     CmdCreateProject, CmdApplyJoin,
+                                  CmdProjectDetails,   CmdAddMembers,   CmdRemoveMembers, CmdProjectMembers,
+                                  CmdExitProject,      CmdRegisterFile, CmdFileList,      CmdUpdateProject,
+                                  CmdChangeMemberJobs, CmdDeleteFile,   CmdSaveMilestones};
 
 template <class T>
 std::vector<T> listOf(const google::protobuf::RepeatedPtrField<T>& items)
@@ -86,7 +87,7 @@ void moveProjects(CannedReplies& replies, ProjectBoard& board)
     std::set<QString> listed;
     for (const pb_prj_t_info& project : projects)
         listed.insert(QString::fromStdString(project.f_prj_id()));
-    for (const QString& id : replies.keys(CmdDetails)) {
+    for (const QString& id : replies.keys(CmdProjectDetails)) {
         if (!listed.count(id)) {
             pb_prj_t_info info;
             info.set_f_prj_id(id.toStdString());
@@ -95,9 +96,9 @@ void moveProjects(CannedReplies& replies, ProjectBoard& board)
     }
     for (pb_prj_t_info& info : projects) {
         const QString id = QString::fromStdString(info.f_prj_id());
-        const pb_clt_t_user details = canned(CmdDetails, id);
+        const pb_clt_t_user details = canned(CmdProjectDetails, id);
         info.MergeFrom(details.f_prj_details().f_info());
-        std::vector<pb_prj_t_user> members = listOf(canned(CmdMembers, id).f_prj_user());
+        std::vector<pb_prj_t_user> members = listOf(canned(CmdProjectMembers, id).f_prj_user());
         if (members.empty() && listed.count(id)) {
             pb_prj_t_user self;
             self.set_f_uid(int(user.f_uin()));
@@ -107,7 +108,7 @@ void moveProjects(CannedReplies& replies, ProjectBoard& board)
             members.push_back(self);
         }
         board.addProject(info, members, listOf(details.f_prj_details().f_milestore()),
-                         listOf(canned(CmdFiles, id).f_prj_files().f_files()));
+                         listOf(canned(CmdFileList, id).f_prj_files().f_files()));
     }
     for (int command : kBoardCommands)
         replies.remove(command);

@@ -13,12 +13,13 @@
 // The demo's backend: a sample folder's world kept for one run. Its users,
 // projects and cloud files live on a project board, its tasks and message
 // groups on a task board, and the rest of its replies stay canned:
-//   backend/  the sign-in synchronisation (257: the user's card and friends,
-//             the user's projects, the recommended projects), and per project
-//             "773-<id>.txt" (details, milestones), "786-<id>.txt" (members)
-//             and "792-<id>.txt" (files), besides any other canned reply;
-//   feed/     the groups of the projects (805) and their pages (514, or
-//             "514-<group id>.txt");
+//   backend/  the sign-in synchronisation (CmdUserData: the user's card and
+//             friends, the user's projects, the recommended projects), and per
+//             project "<command>-<id>.txt" of CmdProjectDetails (details,
+//             milestones), CmdProjectMembers (members) and CmdFileList
+//             (files), besides any other canned reply;
+//   feed/     the groups of the projects (CmdProjectGroups) and their pages
+//             (CmdGroupMessages, or "<command>-<group id>.txt" of it);
 //   tasks/    the task records (see seed::loadTasks).
 // A project of the user's list without members of its own has the user
 // alone. Seeded tasks leave their history in the own groups of the users

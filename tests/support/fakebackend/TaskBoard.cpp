@@ -8,20 +8,6 @@
 namespace fake {
 namespace {
 
-enum Command {
-    CmdGroupMessages = 514,
-    CmdRelatedGroup = 517,
-    CmdProjectGroups = 805,
-    CmdCreateTask = 849,
-    CmdUpdateTask = 850,
-    CmdListTasks = 851,
-    CmdGetTask = 852,
-    CmdAddReport = 853,
-    CmdGetReports = 854,
-    CmdGetViews = 856,
-    CmdRemoveTask = 858,
-};
-
 // Result codes the client tells apart.
 constexpr int kFailed = 1;
 constexpr int kNoSuchTask = 2;

@@ -15,17 +15,20 @@
 // the projects' message groups the feed reads and each user's group of the
 // records that concern that user (its id "<a>_<b>" of the user's number and
 // 10000, the smaller first):
-//   849 stores a new task (ids and begin time given here) and answers with it;
-//   850 changes the fields a request carries, 858 removes the task;
-//   851 lists a project's tasks, 852 answers one task (2: no such task),
-//   854 a task's reports newest first, 856 its readers (positions from 1);
-//   853 stores a report;
-//   805 answers the groups of project ids, 517 the requesting user's own
-//   group, 514 a range of a group's messages.
-// After 849 and 853 a task or report record joins the project's group, and
-// one joins the own group of each user it concerns: a new task its sponsor's
-// (who may remind the receivers) and its receivers' (who may acknowledge it),
-// a report the sponsor's and the receivers' but the reporter's. The records
+//   CmdCreateTask stores a new task (ids and begin time given here) and
+//       answers with it; CmdUpdateTask changes the fields a request carries,
+//       CmdRemoveTask removes the task;
+//   CmdListTasks lists a project's tasks, CmdGetTask answers one task (2: no
+//       such task), CmdGetReports a task's reports newest first, CmdGetViews
+//       its readers (positions from 1); CmdAddReport stores a report;
+//   CmdProjectGroups answers the groups of project ids, CmdRelatedGroup the
+//       requesting user's own group, CmdGroupMessages a range of a group's
+//       messages.
+// After CmdCreateTask and CmdAddReport a task or report record joins the
+// project's group, and one joins the own group of each user it concerns: a new
+// task its sponsor's (who may remind the receivers) and its receivers' (who
+// may acknowledge it), a report the sponsor's and the receivers' but the
+// reporter's. The records
 // of the project's group and of the requesting user's own group are pushed.
 // Every other command is not the board's (answer() gives nothing).
 // Thread-safe: the backend asks on its own thread, tests read from theirs.

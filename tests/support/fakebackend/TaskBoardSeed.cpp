@@ -13,7 +13,9 @@ namespace seed {
 namespace {
 
 // Commands whose answers come from the board once it holds the groups.
-constexpr int kBoardCommands[] = {514, 517, 805, 849, 850, 851, 852, 853, 854, 856, 858};
+constexpr int kBoardCommands[] = {CmdGroupMessages, CmdRelatedGroup, CmdProjectGroups, CmdCreateTask,
+                                  CmdUpdateTask,    CmdListTasks,    CmdGetTask,       CmdAddReport,
+                                  CmdGetReports,    CmdGetViews,     CmdRemoveTask};
 
 void shift(pb_prj_t_task_details& details, qint64 base)
 {
@@ -59,8 +61,8 @@ void moveGroups(CannedReplies& replies, TaskBoard& board)
         const CannedReply* found = replies.find(command, key);
         return found ? found->message : pb_clt_t_user();
     };
-    const pb_clt_t_user signIn = canned(257);
-    const pb_clt_t_user groups = canned(805);
+    const pb_clt_t_user signIn = canned(CmdUserData);
+    const pb_clt_t_user groups = canned(CmdProjectGroups);
     std::map<std::string, QString> projectOfGroup;
     for (const pb_prj_t_info& project : signIn.f_prj_list().f_prjs())
         projectOfGroup[project.f_group_id()] = QString::fromStdString(project.f_prj_id());
@@ -69,9 +71,9 @@ void moveGroups(CannedReplies& replies, TaskBoard& board)
         if (project == projectOfGroup.end())
             continue;
         const QString groupId = QString::fromStdString(group.f_group_id());
-        pb_im_t_msg page = canned(514, groupId).f_im_msg();
+        pb_im_t_msg page = canned(CmdGroupMessages, groupId).f_im_msg();
         if (page.f_group_id() != group.f_group_id())
-            page = canned(514).f_im_msg();
+            page = canned(CmdGroupMessages).f_im_msg();
         std::vector<pb_im_t_msg_item> messages;
         if (page.f_group_id() == group.f_group_id())
             messages.assign(page.f_msg().begin(), page.f_msg().end());

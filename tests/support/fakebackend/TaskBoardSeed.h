@@ -18,9 +18,10 @@ namespace seed {
 bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, QString* error);
 
 // The projects' message groups of canned replies: each group that the groups
-// reply (805) names joins the project whose entry in the sign-in
-// synchronisation (257) carries its id, with the messages of its page reply
-// ("514-<group id>", or 514 when that reply is of this group). The replies
+// reply (CmdProjectGroups) names joins the project whose entry in the sign-in
+// synchronisation (CmdUserData) carries its id, with the messages of its page
+// reply (CmdGroupMessages: "<command>-<group id>", or the command's own reply
+// when that is of this group). The replies
 // the board answers from now on are taken out of replies.
 void moveGroups(CannedReplies& replies, TaskBoard& board);
 
