@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientConfigGlobal.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +10,7 @@
 // Reader of the client's configuration files in the program folder's "config/":
 // the server files "kexon" (and "old_kexon", read over it by the socket library)
 // and the local file "config". Every library that needs server addresses,
-// versions or the channel compiles this reader in; they differ only in which
+// versions or the channel links this one reader; they differ only in which
 // files they load and when.
 
 struct HostEntry
@@ -36,7 +38,7 @@ struct ServerConfigInfo
     QString api2;
 };
 
-struct ClientConfigInfo
+struct KXCONFIG_EXPORT ClientConfigInfo
 {
     int channel = 1000;
     int version = 0;
@@ -55,9 +57,9 @@ struct ClientConfigInfo
 
 // The built-in base address of the API host, used when "api2" is missing
 // (a build setting, KX_DEFAULT_API2).
-QString defaultApi2Address();
+KXCONFIG_EXPORT QString defaultApi2Address();
 
-class ServerConfig
+class KXCONFIG_EXPORT ServerConfig
 {
 public:
     // Empty hosts and strings, the local record at its defaults; nothing read.
@@ -93,19 +95,19 @@ private:
 };
 
 // The program folder followed by "/config/".
-QString configDirPath();
+KXCONFIG_EXPORT QString configDirPath();
 
 // The object of a configuration file's text; text that is no JSON object gives
 // an empty object.
-QJsonObject configObject(const QByteArray& text);
+KXCONFIG_EXPORT QJsonObject configObject(const QByteArray& text);
 
 // Applies the keys of the local file "config" to info, each one missing or
 // malformed at its default.
-void applyClientConfig(const QJsonObject& object, ClientConfigInfo& info);
+KXCONFIG_EXPORT void applyClientConfig(const QJsonObject& object, ClientConfigInfo& info);
 
 // Reads folder + "config" into info; false when the file cannot be opened
 // (info is then untouched). A file without a valid JSON object resets every
 // value to its default.
-bool loadClientConfigFile(const QString& folder, ClientConfigInfo& info);
+KXCONFIG_EXPORT bool loadClientConfigFile(const QString& folder, ClientConfigInfo& info);
 // loadClientConfigFile() on configDirPath().
-bool loadClientConfig(ClientConfigInfo& info);
+KXCONFIG_EXPORT bool loadClientConfig(ClientConfigInfo& info);

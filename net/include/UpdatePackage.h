@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientConfigGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,26 +22,26 @@ namespace UpdatePackage {
 // digits, '.', '_' and '-', not "." or "..", and none of the configuration
 // folder's own files ("kexon", "old_kexon", "config", "settings.ini",
 // "update_key.pem"). Empty otherwise.
-QString fileName(const QString& url);
+KXCONFIG_EXPORT QString fileName(const QString& url);
 
 // configDirPath() followed by fileName(url); empty when the name is refused.
-QString localPath(const QString& url);
+KXCONFIG_EXPORT QString localPath(const QString& url);
 
 // The 32 bytes that a "dl_sha256" text of 64 hexadecimal digits (either case)
 // stands for; empty when the text is anything else.
-QByteArray expectedDigest(const QString& sha256Hex);
+KXCONFIG_EXPORT QByteArray expectedDigest(const QString& sha256Hex);
 
 // The 64 bytes that a "dl_signature" text stands for (base64, with or
 // without padding); empty when the text is anything else.
-QByteArray expectedSignature(const QString& base64);
+KXCONFIG_EXPORT QByteArray expectedSignature(const QString& base64);
 
 // What the publisher signs for a package of version with the SHA-256 digest
 // (32 bytes): the text "vequa-update-package-v1\n<version>\n<digest in
 // lowercase hexadecimal>\n". With the version inside, an older package cannot
 // be announced as a newer one.
-QByteArray signedMessage(int version, const QByteArray& digest);
+KXCONFIG_EXPORT QByteArray signedMessage(int version, const QByteArray& digest);
 
 // configDirPath() followed by "update_key.pem": the publisher's public key.
-QString publicKeyPath();
+KXCONFIG_EXPORT QString publicKeyPath();
 
 } // namespace UpdatePackage

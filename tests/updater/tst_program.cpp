@@ -33,7 +33,8 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
 QStringList updaterFiles()
 {
     return {QStringLiteral(KX_UPDATER_PROGRAM), QStringLiteral(KX_UPDATER_LIBRARY_WIDGETS),
-            QStringLiteral(KX_UPDATER_LIBRARY_HTTP), QStringLiteral(KX_UPDATER_LIBRARY_PLATFORM)};
+            QStringLiteral(KX_UPDATER_LIBRARY_HTTP), QStringLiteral(KX_UPDATER_LIBRARY_PLATFORM),
+            QStringLiteral(KX_UPDATER_LIBRARY_CONFIG)};
 }
 
 class UpdaterProgram : public ::testing::Test
