@@ -383,6 +383,26 @@ TEST_F(TaskPageTest, FiltersArePerProjectAndSurviveANewPage)
     window.reset();
 }
 
+TEST_F(TaskPageTest, TheFiltersAreWrittenWhenTheyChangeOnly)
+{
+    tasksAre({{QStringLiteral("a"), 1, 2, 0, 1}});
+    TaskUIImpl* page = openPage();
+    page->statusBox()->setCurrentIndex(2);
+    ASSERT_TRUE(QFile::exists(configFile()));
+    QFile::remove(configFile());
+
+    // A reload, the project set again and its row chosen again change nothing.
+    page->reload();
+    page->setProject(project.get());
+    page->statusBox()->setCurrentIndex(2);
+    EXPECT_FALSE(QFile::exists(configFile()));
+
+    page->onlyMineBox()->click();
+    QSettings file(configFile(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(kProject + QStringLiteral("/onlyLookMine")).toBool(), true);
+    EXPECT_EQ(file.value(kProject + QStringLiteral("/status")).toInt(), 2);
+}
+
 TEST_F(TaskPageTest, AUserIdThatIsNoFolderNameWritesNothing)
 {
     const QDir userData(AppDataEnvironment::folder().folder().filePath(QStringLiteral("UserData")));

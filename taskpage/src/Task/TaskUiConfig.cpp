@@ -41,13 +41,18 @@ void TaskUiConfig::set(const QString& projectId, bool onlyLookMine, int status)
 {
     if (projectId.isEmpty())
         return;
-    m_projects[projectId] = Filters{onlyLookMine, status};
+    const Filters filters{onlyLookMine, status};
+    const auto known = m_projects.find(projectId);
+    const Filters before = known != m_projects.end() ? known->second : get(projectId);
+    m_projects[projectId] = filters;
+    if (filters.onlyLookMine != before.onlyLookMine || filters.status != before.status)
+        m_unsaved = true;
     save();
 }
 
 void TaskUiConfig::save()
 {
-    if (!m_settings || m_projects.empty())
+    if (!m_settings || !m_unsaved)
         return;
     for (const auto& [projectId, filters] : m_projects) {
         m_settings->beginGroup(projectId);
@@ -56,6 +61,8 @@ void TaskUiConfig::save()
         m_settings->endGroup();
     }
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    // Not written: the next save tries again.
+    m_unsaved = m_settings->status() != QSettings::NoError;
+    if (m_unsaved)
         qCDebug(lcApp) << "task page settings not written:" << m_settings->fileName();
 }

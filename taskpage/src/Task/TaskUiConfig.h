@@ -28,12 +28,15 @@ public:
 
     // What the file holds for the project; the defaults when it holds nothing.
     Filters get(const QString& projectId) const;
-    // Keeps the project's filters for this run and writes them all.
+    // Keeps the project's filters for this run; when they differ from what
+    // the store held, writes every project set during this run.
     void set(const QString& projectId, bool onlyLookMine, int status);
-    // Writes every project set during this run.
+    // Writes every project set during this run when a change is not written
+    // yet (a write that failed); otherwise nothing.
     void save();
 
 private:
     std::unique_ptr<QSettingsWrapper> m_settings; // null when detached
     std::map<QString, Filters> m_projects;
+    bool m_unsaved = false;
 };
