@@ -301,6 +301,41 @@ TEST_F(TaskPageTest, NotesLoadedWhenTheTabIsChosenSpanTheirDays)
     }
 }
 
+TEST_F(TaskPageTest, EachWeekShowsItsTasksAcrossPushesAndReloads)
+{
+    tasksAre({{QStringLiteral("this"), 1, 0, 0, 1},
+              {QStringLiteral("next"), 1, 0, 8, 9},
+              {QStringLiteral("long"), 1, 0, -3, 10},
+              {QStringLiteral("gone"), 1, 0, 9, 9}});
+    TaskUIImpl* page = openPage();
+    OCalendarView* calendar = page->calendar();
+    EXPECT_EQ(placedIds(page), (QStringList{"long", "this"}));
+    page->nextWeekButton()->click();
+    EXPECT_EQ(placedIds(page), (QStringList{"gone", "long", "next"}));
+
+    // A task of another week removed meanwhile is not shown with its week.
+    page->previousWeekButton()->click();
+    EXPECT_EQ(placedIds(page), (QStringList{"long", "this"}));
+    ASSERT_TRUE(pushAndWait(listPush(3, {{QStringLiteral("gone")}})));
+    page->nextWeekButton()->click();
+    EXPECT_EQ(placedIds(page), (QStringList{"long", "next"}));
+
+    // A reload with other tasks this week shows them, on the same calendar,
+    // back on the current week, with nothing left of the ones gone.
+    tasksAre({{QStringLiteral("new"), 1, 0, 2, 2}, {QStringLiteral("long"), 1, 0, -3, 10}});
+    page->reload();
+    EXPECT_EQ(page->calendar(), calendar);
+    EXPECT_EQ(page->calendar()->shownDate(), QDate::currentDate());
+    EXPECT_EQ(placedIds(page), (QStringList{"long", "new"}));
+    ASSERT_NE(page->calendar()->note(QStringLiteral("new")), nullptr);
+    EXPECT_EQ(page->calendar()->note(QStringLiteral("new"))->title, QStringLiteral("说明 new"));
+    EXPECT_EQ(page->calendar()->note(QStringLiteral("this")), nullptr);
+    page->nextWeekButton()->click();
+    EXPECT_EQ(placedIds(page), QStringList{"long"});
+    page->currentWeekButton()->click();
+    EXPECT_EQ(placedIds(page), (QStringList{"long", "new"}));
+}
+
 TEST_F(TaskPageTest, TheStatusBoxShowsItsStatuses)
 {
     tasksAre({{QStringLiteral("s0"), 1, 0}, {QStringLiteral("s1"), 1, 1}, {QStringLiteral("s2"), 1, 2}});

@@ -48,6 +48,11 @@ void OCalendarView::deleteNote(const QString& taskId)
     d->deleteNote(taskId);
 }
 
+void OCalendarView::clearNotes()
+{
+    d->clearNotes();
+}
+
 void OCalendarView::updateNote(STaskNote* note)
 {
     d->updateNote(note);
@@ -86,6 +91,11 @@ void OCalendarView::currentWeek()
 QDate OCalendarView::shownDate() const
 {
     return d->date;
+}
+
+bool OCalendarView::holds(const QString& taskId) const
+{
+    return d->byId.contains(taskId);
 }
 
 STaskNote* OCalendarView::note(const QString& taskId) const

@@ -47,6 +47,9 @@ public:
     // week out again when relayout is true.
     void addNote(const STaskNote& note, bool relayout);
     void deleteNote(const QString& taskId);
+    // Drops every record (the filters, the sink and the week stay) and lays
+    // the week out again.
+    void clearNotes();
     // Shows the changed record on the note last clicked, in its place; does
     // nothing once the week has been laid out again.
     void updateNote(STaskNote* note);
@@ -60,6 +63,8 @@ public:
 
     // A day of the shown week.
     QDate shownDate() const;
+    // Whether the calendar holds a record of that task.
+    bool holds(const QString& taskId) const;
     // The calendar's own record of that task, with its texts; null when it
     // has none.
     STaskNote* note(const QString& taskId) const;

@@ -196,6 +196,7 @@ void TaskUIImpl::releaseTask(IDVNPrjTask* task)
 {
     if (!task)
         return;
+    tasksChanged();
     if (task == m_viewedTask)
         m_viewedTask = nullptr;
     if (task == m_dialogTask) {
@@ -231,52 +232,96 @@ void TaskUIImpl::initTasks()
         }
         m_tasks.insert(id, task);
     }
+    tasksChanged();
 }
 
 void TaskUIImpl::refreshUI()
 {
-    // The new calendar takes the old one's place; laid out for that size
-    // now, it shows its notes at once and lays nothing out again when the
-    // layout gives it the same size.
-    const QRect place = m_calendar->geometry();
-    m_column->removeWidget(m_calendar);
     if (m_dialogTask) {
         // A note dialog runs inside the click of one of this calendar's
-        // notes: the calendar goes once that click has returned.
+        // notes: the calendar goes once that click has returned, and a new
+        // one takes its place (laid out for that size now, it shows its
+        // notes at once and lays nothing out again when the layout gives it
+        // the same size).
+        const QRect place = m_calendar->geometry();
+        m_column->removeWidget(m_calendar);
         m_calendar->hide();
         m_calendar->setSink(nullptr);
         m_calendar->setNoteTexts(nullptr);
         m_retiredCalendars.append(m_calendar);
+        m_calendar = newCalendar();
+        m_calendar->setGeometry(place);
+        m_column->addWidget(m_calendar);
     } else {
-        delete m_calendar;
+        // The first calendar, made with the page, hears nothing until then.
+        attachCalendar(m_calendar);
     }
-    m_calendar = newCalendar();
-    m_calendar->setGeometry(place);
-    m_column->addWidget(m_calendar);
 
-    // One layout of the week at the end, for the notes it shows; the other
-    // tasks stay records without texts until a week shows them.
+    // The calendar and its note widgets serve every refresh: it starts again
+    // on the current week without filters, laid out once at the end.
     OCalendarView::LayoutHold hold(m_calendar);
-    for (IDVNPrjTask* task : qAsConst(m_tasks)) {
-        STaskNote note;
-        placeNote(task, note);
-        note.hasTexts = false;
-        m_calendar->addNote(note, false);
-    }
+    m_calendar->removeFilter(kRelateWithMeFilter);
+    m_calendar->removeFilter(kStateFilter);
+    fillWeek(QDate::currentDate());
     if (m_onlyMine->isChecked())
         m_calendar->addFilter(newFilter<RelateWithMeFilter>(m_userId));
     m_calendar->currentWeek();
     setCurrentItem(validStatusRow(m_config->get(m_projectId).status));
 }
 
+void TaskUIImpl::fillWeek(const QDate& day)
+{
+    if (m_spansStale) {
+        m_spans.clear();
+        m_spans.reserve(size_t(m_tasks.size()));
+        for (IDVNPrjTask* task : qAsConst(m_tasks)) {
+            STaskNote note;
+            placeNote(task, note);
+            m_spans.push_back({note.begin, note.end, task});
+        }
+        m_spansStale = false;
+    }
+    // The records a layout of that week reads: those that begin by its end
+    // and end in it or later. The other tasks stay spans until a week shows
+    // them; the records get their texts once their note is shown.
+    const QDate monday = day.addDays(1 - day.dayOfWeek());
+    const QDateTime weekEnd(monday.addDays(6), QTime(23, 59, 59));
+    m_calendar->clearNotes();
+    for (const TaskSpan& span : m_spans) {
+        if (span.begin > weekEnd || span.end < monday)
+            continue;
+        STaskNote note;
+        placeNote(span.task, note);
+        note.hasTexts = false;
+        m_calendar->addNote(note, false);
+    }
+}
+
+void TaskUIImpl::showWeek(const QDate& day)
+{
+    OCalendarView::LayoutHold hold(m_calendar);
+    fillWeek(day);
+    if (day == QDate::currentDate())
+        m_calendar->currentWeek();
+    else if (day < m_calendar->shownDate())
+        m_calendar->previousWeek();
+    else
+        m_calendar->nextWeek();
+}
+
 OCalendarView* TaskUIImpl::newCalendar()
 {
     auto* calendar = new OCalendarView(this);
+    attachCalendar(calendar);
+    return calendar;
+}
+
+void TaskUIImpl::attachCalendar(OCalendarView* calendar)
+{
     calendar->setSink(this);
     calendar->setNoteTexts([this](STaskNote& note) { fillTexts(note); });
     if (calendar->layout())
         calendar->layout()->setContentsMargins(0, 0, 0, 0);
-    return calendar;
 }
 
 void TaskUIImpl::fillNote(IDVNPrjTask* task, STaskNote& note) const
@@ -341,17 +386,17 @@ void TaskUIImpl::checkBoxClicked()
 
 void TaskUIImpl::onButtonPre()
 {
-    m_calendar->previousWeek();
+    showWeek(m_calendar->shownDate().addDays(-7));
 }
 
 void TaskUIImpl::onButtonNext()
 {
-    m_calendar->nextWeek();
+    showWeek(m_calendar->shownDate().addDays(7));
 }
 
 void TaskUIImpl::onButtonCurrent()
 {
-    m_calendar->currentWeek();
+    showWeek(QDate::currentDate());
 }
 
 void TaskUIImpl::onAddTaskDuration()
@@ -383,6 +428,7 @@ void TaskUIImpl::onAddTaskDuration()
         return;
     }
     m_tasks.insert(id, task);
+    tasksChanged();
     addTaskNote(task, true);
 }
 
@@ -436,6 +482,7 @@ void TaskUIImpl::showSavedTask(IDVNPrjTask* task, OCalendarView* openedIn, bool 
     const QString id = task->taskId();
     if (m_tasks.value(id) != task)
         return; // removed while its dialog was open
+    tasksChanged(); // its days may have changed
     STaskNote* note = m_calendar->note(id);
     if (note && m_calendar == openedIn) {
         // The record too: the status box's filter and every later layout
@@ -468,9 +515,13 @@ bool TaskUIImpl::removeTask(IDVNPrjTask* task, QWidget* parent)
 
 void TaskUIImpl::deleteNote(QString uid)
 {
-    if (IDVNPrjTask* task = m_tasks.take(uid))
-        releaseTask(task);
-    m_calendar->deleteNote(uid);
+    IDVNPrjTask* task = m_tasks.take(uid);
+    // The calendar holds the shown week's records alone: a task of another
+    // week has nothing there to delete.
+    const bool inCalendar = !task || m_calendar->holds(uid);
+    releaseTask(task);
+    if (inCalendar)
+        m_calendar->deleteNote(uid);
 }
 
 void TaskUIImpl::showTask(const QString& taskId, bool showInfo, QWidget* parent)
@@ -544,6 +595,7 @@ void TaskUIImpl::applyDetails(const pb_prj_t_task& message)
     if (held)
         releaseTask(held);
     m_tasks.insert(id, task);
+    tasksChanged();
     refreshUI();
 }
 

@@ -7,11 +7,14 @@
 #include "PropertyConfig.h"
 
 #include <QFrame>
+#include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class ComboxItemValueWidget;
 class IDVNPrjTask;
@@ -83,6 +86,15 @@ public slots:
 private:
     void setUpForm();
     OCalendarView* newCalendar();
+    // Makes the page the calendar's sink and the source of its texts.
+    void attachCalendar(OCalendarView* calendar);
+    // Gives the calendar the records of the week of that day alone (the
+    // calendar holds no other week), without laying it out.
+    void fillWeek(const QDate& day);
+    // Shows the week of that day with its records, laid out once.
+    void showWeek(const QDate& day);
+    // The page's tasks changed: the spans are made again before a week is filled.
+    void tasksChanged() { m_spansStale = true; }
     void saveFilters();
     bool removeTask(IDVNPrjTask* task, QWidget* parent);
     // Releases a task the page let go of; the task an open note dialog shows
@@ -119,4 +131,14 @@ private:
     bool m_dialogTaskDropped = false;
     // Calendars replaced while a note dialog ran.
     QList<OCalendarView*> m_retiredCalendars;
+    // Where each task stands in the calendar, in the order of the tasks' ids:
+    // what filling a week reads instead of every task.
+    struct TaskSpan
+    {
+        QDateTime begin;
+        QDate end;
+        IDVNPrjTask* task;
+    };
+    std::vector<TaskSpan> m_spans;
+    bool m_spansStale = true;
 };

@@ -203,6 +203,16 @@ void OCalendarViewImpl::deleteNote(const QString& taskId)
     setDate(date);
 }
 
+void OCalendarViewImpl::clearNotes()
+{
+    roll->clear();
+    for (auto& entry : byBegin)
+        delete entry.second;
+    byBegin.clear();
+    byId.clear();
+    setDate(date);
+}
+
 void OCalendarViewImpl::updateNote(STaskNote* note)
 {
     if (!currentNote || !note)

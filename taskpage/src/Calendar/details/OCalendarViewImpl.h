@@ -42,6 +42,7 @@ public:
     STaskNote* complete(STaskNote* note);
     void addNote(const STaskNote& note, bool relayout);
     void deleteNote(const QString& taskId);
+    void clearNotes();
     void updateNote(STaskNote* note);
     void markCurrentFinished();
     void addFilter(const std::shared_ptr<TaskFilter>& filter);
