@@ -87,16 +87,21 @@ TestHttpServer::TestHttpServer()
 {
     m_thread->setObjectName(QStringLiteral("TestHttpServer"));
     m_worker->moveToThread(m_thread);
+    // The worker goes on its own thread as that thread ends, called directly
+    // rather than through an event: a server that outlives the application
+    // object (one kept for a whole test program) has no event delivered on
+    // its thread any more.
+    HttpServerWorker* worker = m_worker;
+    QObject::connect(m_thread, &QThread::finished, m_thread, [worker] {
+        worker->shutdown();
+        delete worker;
+    }, Qt::DirectConnection);
     m_thread->start();
     QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
 }
 
 TestHttpServer::~TestHttpServer()
 {
-    QMetaObject::invokeMethod(m_worker, [this] {
-        m_worker->shutdown();
-        delete m_worker;
-    }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
