@@ -361,7 +361,6 @@ void readStoredKeys()
 
 void startScript()
 {
-    QElapsedTimer* settle = new QElapsedTimer;
     g_script = std::make_unique<Script>(std::vector<Script::Step>{
         {"the login page",
          [] { return visibleChild<QWidget>(QStringLiteral("OLoginWidget")) != nullptr; },
@@ -379,14 +378,14 @@ void startScript()
          }},
         {"the main window",
          [] { return mainWindow() && mainWindow()->isMaximized(); },
-         [settle] {
+         [] {
              Vequa* window = mainWindow();
              EXPECT_EQ(window->windowTitle(), QStringLiteral("Kexon"));
              // Also on a bare X server, with no window manager to maximise it.
              EXPECT_EQ(window->geometry(), window->screen()->availableGeometry());
-             settle->start();
+             g_walk->settle.start();
          }},
-        {"the home page painted", [settle] { return settle->elapsed() > 500; },
+        {"the home page painted", [] { return g_walk->settle.elapsed() > 500; },
          [] {
              Vequa* window = mainWindow();
              auto* name = window->titleBar()->findChild<QLabel*>(QStringLiteral("VQTitlebar_m_userName"));
@@ -407,9 +406,9 @@ void startScript()
              auto* list = visibleChild<QListWidget>();
              return list && list->count() >= 2;
          },
-         [settle] {
+         [] {
              save(mainWindow(), "search");
-             settle->start();
+             g_walk->settle.start();
              QTimer::singleShot(0, mainWindow()->titleBar(), [] { mainWindow()->titleBar()->onOptions(); });
          }},
         {"the options", [] { return visibleChild<SettingsDialog>() != nullptr; },
