@@ -103,10 +103,14 @@ function(kx_add_fuzzers)
     endif()
     set(work "${CMAKE_CURRENT_BINARY_DIR}/work")
     foreach(target IN LISTS F_TARGETS)
-      # New inputs go to the work folder's corpus, never among the seeds.
+      # New inputs go to the work folder's corpus, never among the seeds. An
+      # input counts as hung after 30 s: on a loaded machine a sanitized run of
+      # one input (the first one sets up Qt) can take several seconds, and the
+      # limit still ends a real hang with libFuzzer's report well before the
+      # test's own time-out.
       file(MAKE_DIRECTORY "${work}/${target}")
       add_test(NAME ${target}
-        COMMAND "${fuzz_bin}/${target}" -max_total_time=4 -timeout=5 -rss_limit_mb=1024
+        COMMAND "${fuzz_bin}/${target}" -max_total_time=4 -timeout=30 -rss_limit_mb=1024
                 "-artifact_prefix=${work}/${target}-" "${work}/${target}" "${seeds}/${target}"
         WORKING_DIRECTORY "${work}")
       set_tests_properties(${target} PROPERTIES LABELS ${F_LABEL} TIMEOUT 60
