@@ -94,6 +94,14 @@ FileTransferController* kx_upload_file(const QString& localPath, const QString& 
 
 } // extern "C"
 
+// Gives up the upload whose id pauseAndStore() kept under resumeGroup without
+// reading its file: forgets the group and aborts the upload at the object
+// store on a thread of its own (when the store had given an id), and returns
+// true at once. False, with nothing done, when the group keeps an id without
+// the object key it belongs to (kept by an older version): that upload is
+// given up by an uploadFile() under the group that is cancelled at once.
+bool giveUpKeptUpload(const QString& resumeGroup);
+
 // The object key under which uploadFile() stores localPath: "file/", the MD5
 // of the file's content in lower-case hexadecimal, then the name's tail from
 // its last "." (the whole name when it has none). Empty when the file cannot

@@ -7,7 +7,9 @@
 #include "details/CloudServiceContext.h"
 #include "details/DeleteCloudFile.h"
 #include "details/ObjectKeys.h"
+#include "details/TransferConfig.h"
 #include "details/UploadManager.h"
+#include "objectstore/ObjectStoreClient.h"
 #include "objectstore/ObjectStoreSettings.h"
 
 CloudDocServiceImpl::CloudDocServiceImpl(const QString& userId, const QString& projectId)
@@ -130,3 +132,16 @@ FileTransferController* kx_upload_file(const QString& localPath, const QString& 
 }
 
 } // extern "C"
+
+bool giveUpKeptUpload(const QString& resumeGroup)
+{
+    TransferConfig& config = TransferConfig::instance();
+    const QByteArray uploadId = config.uploadId(resumeGroup).toUtf8();
+    const QByteArray key = config.objectKey(resumeGroup).toUtf8();
+    if (!uploadId.isEmpty() && !ObjectStoreClient::isPlainKey(key))
+        return false;
+    config.remove(resumeGroup);
+    if (!uploadId.isEmpty())
+        UploadManager::instance().abortLater(key, uploadId);
+    return true;
+}

@@ -6,15 +6,16 @@
 namespace {
 
 const QString kUploadId = QStringLiteral("uploadId");
+const QString kObjectKey = QStringLiteral("objectKey");
 
 QString configFile()
 {
     return QStringLiteral("%1/transferConfig").arg(ProgramFolder::path());
 }
 
-QString entryOf(const QString& group)
+QString entryOf(const QString& group, const QString& name)
 {
-    return group + QLatin1Char('/') + kUploadId;
+    return group + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -27,20 +28,22 @@ TransferConfig& TransferConfig::instance()
 
 QString TransferConfig::uploadId(const QString& group)
 {
-    if (group.isEmpty())
-        return QString();
-    std::lock_guard<std::mutex> guard(m_lock);
-    QSettingsWrapper settings(configFile());
-    return settings.value(entryOf(group)).toString();
+    return entry(group, kUploadId);
 }
 
-void TransferConfig::setUploadId(const QString& group, const QString& uploadId)
+QString TransferConfig::objectKey(const QString& group)
+{
+    return entry(group, kObjectKey);
+}
+
+void TransferConfig::setUploadId(const QString& group, const QString& uploadId, const QString& objectKey)
 {
     if (group.isEmpty())
         return;
     std::lock_guard<std::mutex> guard(m_lock);
     QSettingsWrapper settings(configFile());
-    settings.write(entryOf(group), uploadId);
+    settings.write(entryOf(group, kUploadId), uploadId);
+    settings.write(entryOf(group, kObjectKey), objectKey);
     settings.sync();
 }
 
@@ -52,4 +55,13 @@ void TransferConfig::remove(const QString& group)
     QSettingsWrapper settings(configFile());
     settings.erase(group);
     settings.sync();
+}
+
+QString TransferConfig::entry(const QString& group, const QString& name)
+{
+    if (group.isEmpty())
+        return QString();
+    std::lock_guard<std::mutex> guard(m_lock);
+    QSettingsWrapper settings(configFile());
+    return settings.value(entryOf(group, name)).toString();
 }

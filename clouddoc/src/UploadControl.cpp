@@ -2,14 +2,15 @@
 
 #include "details/TransferConfig.h"
 
-void UploadControl::publishUploadId(const QString& uploadId)
+void UploadControl::publishUploadId(const QString& uploadId, const QByteArray& key)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_uploadId = uploadId;
+    m_keyOfId = key;
     if (m_ended)
         return;
     for (const QString& group : m_keptUnder)
-        TransferConfig::instance().setUploadId(group, m_uploadId);
+        TransferConfig::instance().setUploadId(group, m_uploadId, QString::fromUtf8(m_keyOfId));
 }
 
 QString UploadControl::uploadId() const
@@ -25,7 +26,7 @@ void UploadControl::keepUploadId(const QString& group)
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_ended)
         return;
-    TransferConfig::instance().setUploadId(group, m_uploadId);
+    TransferConfig::instance().setUploadId(group, m_uploadId, QString::fromUtf8(m_keyOfId));
     if (!m_keptUnder.contains(group))
         m_keptUnder.append(group);
 }
@@ -41,6 +42,7 @@ void UploadControl::dropUnknownUploadId(const QString& group)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_uploadId.clear();
+    m_keyOfId.clear();
     forgetLocked(group);
 }
 

@@ -88,7 +88,7 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return cancelled();
     if (!resumed && !initiate())
         return failedAtStore("initiate");
-    m_control.publishUploadId(QString::fromUtf8(m_uploadId));
+    m_control.publishUploadId(QString::fromUtf8(m_uploadId), m_key);
     return sendParts(sink, size, resumed);
 }
 
@@ -138,7 +138,7 @@ UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size)
     m_control.dropUnknownUploadId(m_request.resumeGroup);
     if (!initiate())
         return failedAtStore("initiate");
-    m_control.publishUploadId(QString::fromUtf8(m_uploadId));
+    m_control.publishUploadId(QString::fromUtf8(m_uploadId), m_key);
     return sendParts(sink, size, false);
 }
 

@@ -320,11 +320,13 @@ void CloudDocView::uploadFile(const FileInfo& fileInfo)
     m_transferListFrame->setTransferController(fileInfo.id, controller);
 }
 
-// A start under the id kept for the row, cancelled at once, aborts the upload
-// at the store and forgets the id; with no sink, nobody waits for it.
+// The upload kept for the row is aborted at the store under the key kept with
+// its id. One kept by an older version has no key with it: a start under the
+// row's id, cancelled at once, names the key from the file, aborts the upload
+// and forgets the id; with no sink, nobody waits for it.
 void CloudDocView::giveupUpload(const FileInfo& fileInfo)
 {
-    if (!m_service)
+    if (giveUpKeptUpload(fileInfo.id) || !m_service)
         return;
     DVNFileInfo record;
     FileTransferController* controller = m_service->uploadFile(&record, fileInfo.savePath, fileInfo.id, nullptr);

@@ -320,7 +320,7 @@ TEST_F(UploadTest, AKeptIdTheStoreDoesNotKnowStartsAfreshOnce)
     const Case cases[] = {
         {"forgotten by the store",
          [this](const QString& group) {
-             TransferConfig::instance().setUploadId(group, "0000DEADBEEF");
+             TransferConfig::instance().setUploadId(group, "0000DEADBEEF", QString());
              return makeFile("forgotten.bin", 1000);
          },
          false},
@@ -343,7 +343,7 @@ TEST_F(UploadTest, AKeptIdTheStoreDoesNotKnowStartsAfreshOnce)
          false},
         {"initiation then refused",
          [this](const QString& group) {
-             TransferConfig::instance().setUploadId(group, "0000DEADBEEF");
+             TransferConfig::instance().setUploadId(group, "0000DEADBEEF", QString());
              store().refuseInitiate();
              return makeFile("refused afresh.bin", 1000);
          },

@@ -183,20 +183,28 @@ qint64 bytesReadByThisThread()
 }
 
 // Parts a paused upload sent wait at the store; giving the row up aborts the
-// upload there and forgets the id kept for the row. The file's key is named
-// from its content: in the same run it is known, after a restart it is not (a
-// new time on the file stands for that here), and either way the window's
-// thread does not read the file for it.
+// upload there, under the key and id kept for the row at the pause, and
+// forgets them, whatever became of the file since: the window's thread does
+// not read it. A row kept by an older version has an id without its key; its
+// upload is given up through a start that names the key from the file.
 TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
 {
+    enum Change { Unchanged, NewTime, Deleted, Rewritten, IdAlone };
     const struct
     {
+        const char* name;
         const char* user;
-        bool keyKnown;
-    } cases[] = {{"30005", true}, {"30006", false}};
+        Change change;
+    } cases[] = {
+        {"key known", "30005", Unchanged},
+        {"new time on the file, its key no longer cached", "30006", NewTime},
+        {"file deleted", "30007", Deleted},
+        {"file rewritten with other content", "30008", Rewritten},
+        {"id kept without its key", "30009", IdAlone},
+    };
     const int size = 1000000;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.keyKnown ? "key known" : "after a restart");
+        SCOPED_TRACE(c.name);
         store().clearFailures();
         store().clearOperations();
         std::unique_ptr<BrowserHost> window = openWindow("project-giveup", c.user, {});
@@ -210,14 +218,33 @@ TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
         QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_pause"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return window->transferRows() == QStringList{"施工日志.docx 已暂停"}; }))
             << window->transferRows().join(", ").toStdString();
-        const QByteArray uploadId = store().operations(fake::FakeObjectStore::Operation::Initiate).last().uploadId;
-        ASSERT_TRUE(store().openUploads().contains(uploadId));
+        const fake::FakeObjectStore::Operation initiated =
+            store().operations(fake::FakeObjectStore::Operation::Initiate).last();
+        ASSERT_TRUE(store().openUploads().contains(initiated.uploadId));
         const QString transferConfig = BrowserEnvironment::folder().filePath("transferConfig");
         ASSERT_TRUE(QSettings(transferConfig, QSettings::IniFormat).allKeys().size() > 0);
-        if (!c.keyKnown) {
+        switch (c.change) {
+        case Unchanged:
+            break;
+        case NewTime: {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            break;
+        }
+        case Deleted:
+            ASSERT_TRUE(QFile::remove(path));
+            break;
+        case Rewritten:
+            ASSERT_TRUE(writeFile(path, randomBytes(size)));
+            break;
+        case IdAlone: {
+            QSettings config(transferConfig, QSettings::IniFormat);
+            const QStringList keys = config.allKeys().filter("/objectKey");
+            ASSERT_EQ(keys.size(), 1);
+            config.remove(keys.first());
+            break;
+        }
         }
         store().clearFailures();
         store().clearOperations();
@@ -227,12 +254,16 @@ TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
         const qint64 readBefore = bytesReadByThisThread();
         ASSERT_GE(readBefore, 0);
         QTest::mouseClick(rowButton(*window, 0, "TransferOperatorFrame_m_giveup"), Qt::LeftButton);
-        EXPECT_LT(bytesReadByThisThread() - readBefore, size / 2) << "the file was read on the window's thread";
         EXPECT_EQ(window->transfers()->rowCount(), 0);
-        ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(uploadId); }));
-        const QList<fake::FakeObjectStore::Operation> sent = store().operations();
-        ASSERT_EQ(sent.size(), 1);
-        EXPECT_EQ(sent.first().kind, fake::FakeObjectStore::Operation::Abort);
+        ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(initiated.uploadId); }));
+        EXPECT_LT(bytesReadByThisThread() - readBefore, size / 2) << "the file was read on the window's thread";
+        const QList<fake::FakeObjectStore::Operation> aborts =
+            store().operations(fake::FakeObjectStore::Operation::Abort);
+        ASSERT_EQ(aborts.size(), 1);
+        EXPECT_EQ(aborts.first().key, initiated.key);
+        EXPECT_EQ(aborts.first().uploadId, initiated.uploadId);
+        EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
+        EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::UploadPart).isEmpty());
         EXPECT_TRUE(waitUntil([&] { return QSettings(transferConfig, QSettings::IniFormat).allKeys().isEmpty(); }));
     }
 }

@@ -18,13 +18,13 @@ public:
     std::atomic<bool> pauseRequested{false};
     std::atomic<bool> cancelRequested{false};
 
-    // The id of the multipart upload; kept anew under the groups that
-    // keepUploadId() used.
-    void publishUploadId(const QString& uploadId);
+    // The id of the multipart upload of the object key (UTF-8); both are
+    // kept anew under the groups that keepUploadId() used.
+    void publishUploadId(const QString& uploadId, const QByteArray& key);
     QString uploadId() const;
 
-    // Keeps the current id (empty before the store has given one) under group,
-    // unless the upload has already ended at the store.
+    // Keeps the current id and its key (empty before the store has given an
+    // id) under group, unless the upload has already ended at the store.
     void keepUploadId(const QString& group);
     // The upload is complete or aborted: forgets the id under group and under
     // every group keepUploadId() used, and keeps no id from now on.
@@ -49,6 +49,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_finishedChanged;
     QString m_uploadId;
+    QByteArray m_keyOfId;
     QStringList m_keptUnder;
     bool m_ended = false;
     bool m_finished = false;
