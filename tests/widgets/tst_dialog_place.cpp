@@ -18,6 +18,7 @@
 
 #include <xcb/xcb.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 
@@ -35,21 +36,37 @@ bool spinUntil(const std::function<bool()>& condition)
     return true;
 }
 
-// Where the window is on the screen, as the X server tells, in Qt's pixels:
-// the server's are the screen's own, Qt's are scaled by the device pixel
-// ratio from the screen's top left corner.
-QRect onScreen(const QWidget* window)
+// Where the window's top left corner is on the screen, as the X server tells,
+// in the server's own pixels.
+QPoint serverPosition(const QWidget* window)
 {
     xcb_connection_t* connection = QX11Info::connection();
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window->winId(), QX11Info::appRootWindow(), 0, 0), nullptr);
     if (!reply)
-        return {};
+        return QPoint(INT_MIN, INT_MIN);
     const QPoint server(reply->dst_x, reply->dst_y);
     std::free(reply);
-    const QPoint corner = window->screen()->geometry().topLeft();
-    const qreal ratio = window->windowHandle()->devicePixelRatio();
-    const QPointF where = QPointF(corner) + QPointF(server - corner) / ratio;
+    return server;
+}
+
+// Where the window is on the screen, as the X server tells, in Qt's pixels:
+// Qt's are the server's scaled by the device pixel ratio from the top left
+// corner of the screen that holds them (a screen Qt gives as (x, y, w, h)
+// covers the server's (x, y, w·ratio, h·ratio)).
+QRect onScreen(const QWidget* window)
+{
+    const QPoint server = serverPosition(window);
+    const QScreen* on = window->screen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect covered(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+        if (covered.contains(server)) {
+            on = screen;
+            break;
+        }
+    }
+    const QPoint corner = on->geometry().topLeft();
+    const QPointF where = QPointF(corner) + QPointF(server - corner) / on->devicePixelRatio();
     return QRect(where.toPoint(), window->size());
 }
 

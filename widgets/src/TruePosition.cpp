@@ -1,8 +1,10 @@
 #include "details/TruePosition.h"
+#include "details/ServerPixels.h"
 
 #include <QEvent>
 #include <QMetaObject>
 #include <QScreen>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 #include <QX11Info>
@@ -14,18 +16,24 @@
 
 namespace {
 
-// A point of the X server's screen in Qt's pixels. The server counts the
-// screen's own pixels; Qt counts pixels scaled by the window's device pixel
-// ratio (QT_SCALE_FACTOR, screen scaling) from the top left corner of the
-// window's screen, where both agree, and rounds as Qt does.
+ScaledScreen scaled(const QScreen* screen)
+{
+    return {screen->geometry(), screen->devicePixelRatio()};
+}
+
+// A point of the X server's screen in Qt's pixels. Not from the screen Qt
+// believes the window is on: that belief may be the very thing that is wrong,
+// so the screen is the one that holds the point, or Qt's where none does.
 QPoint inQtPixels(const QWidget* window, const QPoint& serverPoint)
 {
     const QWindow* handle = window->windowHandle();
-    const QScreen* screen = handle ? handle->screen() : nullptr;
-    if (!screen)
+    const QScreen* believed = handle ? handle->screen() : nullptr;
+    if (!believed)
         return serverPoint;
-    const QPoint corner = screen->geometry().topLeft();
-    return corner + (serverPoint - corner) / handle->devicePixelRatio();
+    QVector<ScaledScreen> screens;
+    for (const QScreen* screen : believed->virtualSiblings())
+        screens.append(scaled(screen));
+    return ::inQtPixels(serverPoint, screens, scaled(believed));
 }
 
 // Where the window's top left corner is on the screen, as the X server says,
