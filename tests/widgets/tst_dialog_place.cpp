@@ -3,12 +3,16 @@
 // shown, so what is placed from that (a dialog opened over it, its drag by
 // the title) lands where the user sees it. Where a window really is is asked
 // of the server. Runs under Xvfb, alone and under openbox, and scaled by two
-// (QT_SCALE_FACTOR=2, where the server's pixels are not Qt's); skips elsewhere.
+// and by 1.5 (QT_SCALE_FACTOR, where the server's pixels are not Qt's); skips
+// elsewhere.
+#include "AppLoaders.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
+#include "TempProgramFolder.h"
 #include "VQDialog.h"
 #include "DlgTitleBar.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -19,6 +23,7 @@
 #include <xcb/xcb.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -70,6 +75,14 @@ QRect onScreen(const QWidget* window)
     return QRect(where.toPoint(), window->size());
 }
 
+// The scale the run was started with (QT_SCALE_FACTOR), 1 when none.
+qreal scaleFactor()
+{
+    bool number = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&number);
+    return number ? factor : 1;
+}
+
 // Shows the window and lets the manager place it.
 bool shown(QWidget* window)
 {
@@ -81,6 +94,18 @@ bool shown(QWidget* window)
 class DialogPlace : public ::testing::Test
 {
 protected:
+    // Dialogs as the program shows them: the shipped style sheet and the
+    // Chinese texts, loaded once (translators stay installed).
+    static void SetUpTestSuite()
+    {
+        const TempProgramFolder folder;
+        ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("qss/default.qss")));
+        ASSERT_TRUE(folder.copyFolderFromBuild(QStringLiteral("language")));
+        loadLanguage(QStringLiteral("chinese"));
+        loadStyleSheet(QString());
+        ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    }
+
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -122,11 +147,17 @@ TEST_F(DialogPlace, ADialogShownAgainStaysWhereTheProgramPutIt)
 {
     VQDialog card(QStringLiteral("个人信息"), &page);
     card.setFixedSize(467, 587);
-    const QPoint put(300, 120);
+    // Odd, so that scaled by 1.5 it falls between two of the server's pixels.
+    const QPoint put(301, 121);
     card.move(put);
+    // Where the server must show it, reckoned from the scale alone.
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    const QPoint server = corner + QPoint(int(std::lround((put.x() - corner.x()) * scaleFactor())),
+                                          int(std::lround((put.y() - corner.y()) * scaleFactor())));
     for (int showing = 1; showing <= 3; ++showing) {
         SCOPED_TRACE(showing);
         ASSERT_TRUE(shown(&card));
+        EXPECT_EQ(serverPosition(&card), server);
         EXPECT_EQ(onScreen(&card).topLeft(), put);
         EXPECT_EQ(card.pos(), put);
         card.hide();
