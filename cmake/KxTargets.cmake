@@ -43,12 +43,17 @@ function(kx_add_test name)
     ENVIRONMENT "${environment};${T_ENVIRONMENT}")
 endfunction()
 
-# kx_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
+# kx_add_bench(<name> SOURCES <files...> [LIBS <targets...>] [NO_MAIN])
+# One benchmark program. Its main() is the shared one (bench/support/BenchMain.h),
+# which calls the program's kxbench::runCases(); NO_MAIN brings its own.
 function(kx_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "NO_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench/bin")
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  if(NOT B_NO_MAIN)
+    target_link_libraries(${name} PRIVATE KXBenchMain)
+  endif()
   # PairedRounds.h: baseline and measured run in alternating rounds.
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/bench/support")
 endfunction()

@@ -4,16 +4,15 @@
 // Prints the median ratio of each case at the end.
 #include "DBRecord.h"
 #include "ORMSession.h"
+#include "BenchMain.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 
 #include <sqlite3.h>
 
@@ -223,14 +222,8 @@ void BM_OrmSelectRead(benchmark::State& state)
 
 } // namespace
 
-int main(int argc, char** argv)
+int kxbench::runCases(int rounds)
 {
-    QCoreApplication app(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Fixture fixture;
     g_fixture = &fixture;
 
@@ -245,7 +238,6 @@ int main(int argc, char** argv)
     pairs.runAndReport();
     std::printf("%d rows, journal_mode=%s synchronous=%s\n", kRows, fixture.journalMode.c_str(),
                 fixture.synchronous.c_str());
-    benchmark::Shutdown();
     g_fixture = nullptr;
     return 0;
 }

@@ -2,6 +2,7 @@
 // fake backend, next to a raw TCP ping-pong of the same frame sizes in the same
 // run, in alternating rounds ("--rounds=N", 5 by default), and the body
 // cipher's throughput. Prints the median round-trip ratio at the end.
+#include "BenchMain.h"
 #include "FakeBackend.h"
 #include "HXRClient.h"
 #include "PairedRounds.h"
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int kCommand = 900;
-fake::FakeBackend* g_backend = nullptr;  // set up by main()
+fake::FakeBackend* g_backend = nullptr;  // set up by runCases()
 
 pb_req_t_req benchRequest()
 {
@@ -150,17 +151,13 @@ BENCHMARK(BM_CipherRoundTrip)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 } // namespace
 
-int main(int argc, char** argv)
+int kxbench::runCases(int rounds)
 {
     // The transport's per-request log lines would dominate what is measured.
     QLoggingCategory::setFilterRules(QStringLiteral("kx.net.debug=false"));
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
 
     // A program folder whose configuration points at the fake backend. Both go
-    // before main() returns (the transport's worker stops at exit).
+    // before runCases() returns (the transport's worker stops at exit).
     QTemporaryDir folder;
     fake::FakeBackend backend;
     if (!folder.isValid() || !backend.start() || !backend.writeClientConfig(folder.path())) {
@@ -178,7 +175,6 @@ int main(int argc, char** argv)
               });
     pairs.registerRounds(rounds);
     pairs.runAndReport();
-    benchmark::Shutdown();
     g_backend = nullptr;
     backend.stop();
     ProgramFolder::setPath(QString());

@@ -4,17 +4,16 @@
 // transaction, in the same run. Prints the median ratio of the rounds.
 #include "IPlanDataStorager.h"
 #include "IProjectInfo.h"
+#include "BenchMain.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 
 #include <sqlite3.h>
 
@@ -192,14 +191,8 @@ void BM_SaveTasks(benchmark::State& state)
 
 } // namespace
 
-int main(int argc, char** argv)
+int kxbench::runCases(int rounds)
 {
-    QCoreApplication app(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Fixture fixture;
     g_fixture = &fixture;
 
@@ -210,7 +203,6 @@ int main(int argc, char** argv)
     pairs.registerRounds(rounds);
     pairs.runAndReport();
     std::printf("%d tasks with %d members each\n", kTasks, kMembersPerTask);
-    benchmark::Shutdown();
     g_fixture = nullptr;
     return 0;
 }

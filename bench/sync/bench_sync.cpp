@@ -9,19 +9,18 @@
 #include "ISyncService.h"
 #include "LocalZone.h"
 #include "ORMSession.h"
+#include "BenchMain.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QTextCodec>
 
 #include <sqlite3.h>
 
@@ -342,16 +341,10 @@ void BM_FirstSync(benchmark::State& state)
 
 } // namespace
 
-int main(int argc, char** argv)
+int kxbench::runCases(int rounds)
 {
-    // As the program starts.
+    // As the program starts: before any local time is read.
     loadLocalZoneOnce();
-    QCoreApplication app(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Fixture fixture;
     g_fixture = &fixture;
 
@@ -364,7 +357,6 @@ int main(int argc, char** argv)
     std::printf("%d friends, %d projects, %d tasks (%zu rows), journal_mode=%s synchronous=%s\n", kFriends, kProjects,
                 kTaskProjects * kTasksPerProject, fixture.rowCount(), fixture.journalMode.c_str(),
                 fixture.synchronous.c_str());
-    benchmark::Shutdown();
     g_fixture = nullptr;
     return 0;
 }

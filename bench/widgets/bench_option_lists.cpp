@@ -3,13 +3,13 @@
 // entries (`rawData`, which parses alike and keeps every entry without looking
 // any up), in the same run. Lists of 16,000 and of 100,000 entries, half
 // numbers and half strings.
+#include "BenchMain.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "PropertyConfig.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,13 +67,8 @@ void readIntoTable(benchmark::State& state, int entries)
 
 } // namespace
 
-int main(int argc, char** argv)
+int kxbench::runCases(int rounds)
 {
-    QCoreApplication app(argc, argv);
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
 
     QTemporaryDir folder;
     const QDir lists(folder.filePath(QStringLiteral("resources/combox")));
@@ -92,6 +87,5 @@ int main(int argc, char** argv)
     }
     pairs.registerRounds(rounds);
     pairs.runAndReport();
-    benchmark::Shutdown();
     return 0;
 }

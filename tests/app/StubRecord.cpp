@@ -1,4 +1,5 @@
 #include "StubRecord.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,15 +35,7 @@ QList<QStringList> StubRecord::starts() const
 
 bool StubRecord::waitForStarts(int count, int timeoutMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (starts().size() < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return true;
+    return waitUntil([this, count] { return starts().size() >= count; }, timeoutMs);
 }
 
 bool StubRecord::installAt(const QString& path)

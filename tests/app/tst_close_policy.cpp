@@ -3,16 +3,17 @@
 #include "Close/KXTray.h"
 #include "CloseActivity.h"
 #include "CloseObserver.h"
+#include "MessageCapture.h"
 #include "RunningInstance.h"
 
 #include "BraskSettings.h"
 #include "TempProgramFolder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -171,14 +172,7 @@ public:
 
     bool listening() const
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!RunningInstance(QStringLiteral("DVNUpdate")).isRunning()) {
-            if (waited.elapsed() > 5000)
-                return false;
-            QThread::msleep(10);
-        }
-        return true;
+        return waitUntil([] { return RunningInstance(QStringLiteral("DVNUpdate")).isRunning(); });
     }
     // Alive and not merely waiting to be reaped (this container's first
     // process may never reap it).
@@ -218,12 +212,12 @@ TEST(Tray, QuitAsksTheObserversAndClosesTheUpdaterFirst)
     }
     EXPECT_EQ(asked, std::vector<std::string>{"busy"});
 
-    QElapsedTimer took;
-    took.start();
+    MessageCapture messages;
     tray.quitAction()->trigger();
-    // closeUpdaterWindow waits for the updater to end before it returns.
+    // closeUpdaterWindow waits for the updater to end before it returns, and
+    // the updater ends on the request, not after the wait has run out.
     EXPECT_FALSE(updater.running());
-    EXPECT_LT(took.elapsed(), 2000);
+    EXPECT_FALSE(messages.contains(QStringLiteral("the updater did not end within"))) << messages.lines().join('\n').toStdString();
 }
 
 TEST(Tray, AClickBringsTheWindowBackMaximisedWhenItWasMinimised)

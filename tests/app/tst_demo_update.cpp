@@ -22,6 +22,7 @@
 #include "UpdaterWindow.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,13 @@ TEST(DemoUpdate, ChecksDownloadsVerifiesInstallsAndStartsTheProgramAgain)
     CheckUpdateActivity::openUpdater(1, &mainWindow);
     EXPECT_TRUE(driver.banners.isEmpty()) << driver.banners.join(QLatin1Char('|')).toStdString();
     const RunningInstance updater(SingleInstanceNames::updater());
-    EXPECT_TRUE(DialogDriver::spinUntil([&] { return updater.isRunning(); }, 15000))
+    EXPECT_TRUE(waitUntil([&] { return updater.isRunning(); }, 15000))
         << "the updater did not start from " << CheckUpdateActivity::privateFolder().toStdString();
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("DVNUpdate/config/update_key.pem"))),
               fileBytes(folder.filePath(QStringLiteral("config/update_key.pem"))));
     // It is left for the walk below, which goes through its pages here.
     updater.requestClose();
-    EXPECT_TRUE(DialogDriver::spinUntil([&] { return !updater.isRunning(); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return !updater.isRunning(); }, 15000));
 
     // The updater over its private copy: download, check, install, start again.
     ProgramFolder::setPath(CheckUpdateActivity::privateFolder());
@@ -83,10 +84,10 @@ TEST(DemoUpdate, ChecksDownloadsVerifiesInstallsAndStartsTheProgramAgain)
         VQButton* button = window.page()->form().updateBtn;
         EXPECT_EQ(button->text(), QStringLiteral("立即更新"));
         button->click();
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return button->text() == QStringLiteral("立即安装"); }, 15000))
+        ASSERT_TRUE(waitUntil([&] { return button->text() == QStringLiteral("立即安装"); }, 15000))
             << button->text().toStdString() << " " << driver.banners.join(QLatin1Char('|')).toStdString();
         button->click();
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return quits > 0; }, 15000)) << button->text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return quits > 0; }, 15000)) << button->text().toStdString();
         EXPECT_EQ(button->text(), QStringLiteral("安装完成"));
     }
     ProgramFolder::setPath(folder.path());

@@ -17,6 +17,7 @@
 #include "Settings/SettingsDialog.h"
 #include "VQLabel.h"
 #include "VQStaticDialog.h"
+#include "WaitUntil.h"
 #include "WarningMsgBox.h"
 
 #include "pb_hxr.pb.h"
@@ -62,7 +63,7 @@ QRect onScreenInWindow(const QWidget* widget)
 
 bool settledOnScreen(const QWidget* widget)
 {
-    return DialogDriver::spinUntil([widget] { return widget->isVisible() && onScreen(widget).width() > 0; });
+    return waitUntil([widget] { return widget->isVisible() && onScreen(widget).width() > 0; });
 }
 
 // A drop-down list opens at its box: starting at the box's left edge, and
@@ -203,7 +204,7 @@ TEST_F(PopupsUnderAWindowManager, TheCreatorPickerOpensOverItsBoxShowingItsMembe
         handOver = button->text() == QStringLiteral("转让创建者并退出") ? button : handOver;
     ASSERT_NE(handOver, nullptr);
     handOver->click();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !picker.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return !picker.isNull(); }));
     AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
 
     EXPECT_TRUE(picker.intersects(boxOnScreen)) << "picker at (" << picker.x() << ", " << picker.y()

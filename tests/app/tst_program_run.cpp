@@ -7,6 +7,7 @@
 #include "RunningInstance.h"
 #include "SampleStandIns.h"
 #include "UserLoginConfigInfo.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,6 @@ QByteArray logs(const QString& folder)
     return all;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
 {
@@ -79,7 +69,7 @@ TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
     ASSERT_TRUE(program.waitForStarted());
-    const bool running = waitFor([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
+    const bool running = waitUntil([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
     if (!running) {
         program.kill();
         program.waitForFinished();

@@ -34,6 +34,7 @@
 #include "TabWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
+#include "WaitUntil.h"
 #include "details/VoiceController.h"
 #include "details/VoiceSound.h"
 
@@ -300,7 +301,7 @@ TEST_F(ProjectPageTest, EnteringAProjectThatCannotBeShownKeepsThePageAsItWas)
         driver.notices.clear();
         exited.clear();
         EXPECT_FALSE(page().enterProject(QString::fromLatin1(c.id))) << c.id;
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); })) << c.id;
+        ASSERT_TRUE(waitUntil([&] { return !driver.notices.isEmpty(); })) << c.id;
         EXPECT_EQ(driver.notices, QStringList{QString::fromUtf8(c.notice)}) << c.id;
         EXPECT_EQ(exited.count(), c.exits ? 1 : 0) << c.id;
         if (c.exits)
@@ -356,7 +357,7 @@ TEST_F(ProjectPageTest, ASecondProjectWhileTheTasksTabShowsReachesTheFeedAtOnce)
     content().openTaskInfo(QStringLiteral("t-9"), false, &page());
     ASSERT_FALSE(backend().requests(CmdGetTask).isEmpty());
     EXPECT_EQ(backend().requests(CmdGetTask).last().args().value(1), QStringLiteral("t-9"));
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !driver.notices.isEmpty(); }));
     EXPECT_EQ(driver.notices, QStringList{QStringLiteral("任务已经被删除，无法查看具体的详情信息！")});
 }
 
@@ -396,7 +397,7 @@ TEST_F(ProjectPageTest, EveryTabSwitchStopsTheVoiceThatPlays)
     for (int tab : {CloudTab, FeedTab, AboutMeTab}) {
         const int before = sounds.size();
         QTest::mouseClick(&voice, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return sounds.size() > before; })) << tab;
+        ASSERT_TRUE(waitUntil([&] { return sounds.size() > before; })) << tab;
         EXPECT_FALSE(sounds.last()->stopped);
         tabs().setCurrentIndex(tab);
         EXPECT_TRUE(sounds.last()->stopped) << "switching to tab " << tab;
@@ -418,7 +419,7 @@ TEST_F(ProjectPageTest, LocatingACloudFileShowsTheFilesTabThenTheFilesRow)
     EXPECT_EQ(tabs().currentIndex(), CloudTab);
     auto* table = content().findChild<QTableWidget*>(QStringLiteral("CloudDocView_tableWidget"));
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return table->rowCount() == 3 && table->currentItem(); }));
+    ASSERT_TRUE(waitUntil([&] { return table->rowCount() == 3 && table->currentItem(); }));
     EXPECT_EQ(table->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("f-2"));
     ASSERT_EQ(backend().requests(CmdFileList).size(), 1);
     EXPECT_EQ(backend().requests(CmdFileList).first().args().value(0), QStringLiteral("files"));
@@ -440,7 +441,7 @@ TEST_F(ProjectPageTest, ACardOfOnesOwnIsEditableAndAnothersReadOnly)
     // Without the personal information dialogs a card is not available.
     QString unshown = QStringLiteral("unchanged");
     EXPECT_EQ(content().showPersonalInfo(QStringLiteral("10002"), unshown, &page()), 0);
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !driver.notices.isEmpty(); }));
     EXPECT_EQ(driver.notices, QStringList{ShellPages::notAvailableText()});
     EXPECT_EQ(unshown, QStringLiteral("unchanged"));
     registerPersonDialogs();
@@ -480,7 +481,7 @@ TEST_F(ProjectPageTest, WithoutATaskPageATaskSaysItIsNotAvailable)
     ASSERT_TRUE(page().enterProject(QStringLiteral("p1")));
     EXPECT_EQ(content().taskPage(), nullptr);
     content().openTaskInfo(QStringLiteral("t-1"), true, &page());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.notices.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !driver.notices.isEmpty(); }));
     EXPECT_EQ(driver.notices, QStringList{ShellPages::notAvailableText()});
     tabs().setCurrentIndex(TaskTab); // nothing to reload
     EXPECT_TRUE(CloseActivity::instance().askObservers());

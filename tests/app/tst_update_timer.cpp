@@ -13,6 +13,7 @@
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(UpdateTimerTest, TheAutomaticPolicyDownloadsThePackageOnce)
     policy.execute();
     EXPECT_TRUE(policy.isDownloading());
     policy.execute(); // one download at a time
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return !policy.isDownloading(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
     EXPECT_EQ(downloaded(), package);
     EXPECT_EQ(packageRequests(), 1);
 
@@ -168,7 +169,7 @@ TEST_F(UpdateTimerTest, ABrokenOffDownloadIsResumed)
         DVNHttp http;
         StopAfterHalf sink;
         sink.controller = http.downloadFile(server.url("/dl/KexonSetup.run"), packagePath(), &sink);
-        ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sink.result != 0; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return sink.result != 0; }, 10000));
         ASSERT_EQ(sink.result, 1005);
     }
     ASSERT_FALSE(QFileInfo::exists(packagePath()));
@@ -177,7 +178,7 @@ TEST_F(UpdateTimerTest, ABrokenOffDownloadIsResumed)
 
     AutoUpdatePolicy policy;
     policy.execute();
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return !policy.isDownloading(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
     EXPECT_EQ(downloaded(), package);
     const QList<TestHttpServer::Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -205,7 +206,7 @@ TEST_F(UpdateTimerTest, ChangingThePolicyLetsARunningDownloadFinish)
     timer.refreshPolicy(); // the downloading policy goes
     EXPECT_EQ(timer.policy()->kind(), UpdatePolicy::Tip);
 
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return downloaded() == package; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return downloaded() == package; }, 15000));
     BraskSettings().setOptionValue("autoUpdate", 2);
     timer.refreshPolicy();
     EXPECT_EQ(timer.policy()->kind(), UpdatePolicy::Automatic);
@@ -237,7 +238,7 @@ TEST_F(UpdateTimerTest, TheTimerShowsTheTipOnceAndStops)
 
     // A newer version: the tip shows and the timer stops for good.
     server.setReply("/util/info.php", TestHttpServer::Reply::json(R"({"version": "13"})"));
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return tip->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return tip->isVisible(); }));
     EXPECT_FALSE(timer.isActive());
     const int asked = server.requestCount();
     QTest::qWait(150);

@@ -9,6 +9,7 @@
 #include "PictureViewDlg.h"
 #include "TileFolders.h"
 #include "VQDialog.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -30,9 +31,9 @@ TestHttpServer& http()
     return TilesTestEnvironment::http();
 }
 
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    return TestHttpServer::spinUntil(condition, timeoutMs);
+    return waitUntil(condition, timeoutMs);
 }
 
 QSize shownSize(const QLabel& label)
@@ -76,7 +77,7 @@ TEST_F(TileDownloadsTest, AThumbnailIsDownloadedOnceAndThenShownFromItsCopy)
     DldPictureLabel first(nullptr);
     first.setPicture("file/aa01.png", folder);
     ASSERT_TRUE(first.isDownloading());
-    ASSERT_TRUE(spinUntil([&] { return !first.isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !first.isDownloading(); }));
     EXPECT_EQ(shownSize(first), QSize(30, 20));
     EXPECT_EQ(first.localPath(), folder + "/file/aa01.png");
     EXPECT_TRUE(QFileInfo::exists(folder + "/file/aa01.png"));
@@ -90,7 +91,7 @@ TEST_F(TileDownloadsTest, AThumbnailIsDownloadedOnceAndThenShownFromItsCopy)
 
     PictureFileWdt tile(nullptr);
     tile.setFile("file/aa01.png", TileFolders::root());
-    ASSERT_TRUE(spinUntil([&] { return !tile.isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !tile.isDownloading(); }));
     EXPECT_EQ(tile.localPath(), TileFolders::root() + "/file/aa01.png") << "tiles keep thumbnails in the root";
     EXPECT_EQ(shownSize(tile), QSize(30, 20));
 }
@@ -119,7 +120,7 @@ TEST_F(TileDownloadsTest, AFailedThumbnailKeepsThePlaceholderAndAFileShowsItsTyp
     DldPictureLabel label(nullptr);
     setFilePixmap(&label, QStringLiteral(":/icon/resources/images/thumb.png"));
     label.setPicture("file/missing01.png", TileFolders::feedFolder());
-    ASSERT_TRUE(spinUntil([&] { return !label.isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !label.isDownloading(); }));
     EXPECT_EQ(shownSize(label), QSize(100, 100));
     EXPECT_FALSE(QFileInfo::exists(label.localPath()));
 
@@ -138,7 +139,7 @@ TEST_F(TileDownloadsTest, AvatarsGoToTheAvatarCacheForNumericIdsOnly)
     PictureFileWdt avatar(nullptr);
     const QString path = avatar.downloadAvatar("10007");
     EXPECT_EQ(path, TilesTestEnvironment::folder().filePath("UserData/header/10007.png"));
-    ASSERT_TRUE(spinUntil([&] { return !avatar.isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !avatar.isDownloading(); }));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(shownSize(avatar), QSize(70, 70));
 
@@ -175,7 +176,7 @@ TEST_F(TileDownloadsTest, ALabelDestroyedMidDownload)
     PictureFileWdt avatar(nullptr);
     avatar.downloadAvatar("10008");
     avatar.downloadAvatar("10008"); // the first download is given up for the second
-    spinUntil([] { return false; }, 200);
+    waitUntil([] { return false; }, 200);
     EXPECT_FALSE(QFileInfo::exists(TileFolders::feedFolder() + "/file/stall01.png"));
 }
 
@@ -196,8 +197,8 @@ TEST_F(TileDownloadsTest, LabelsOfOnePictureShareItsDownload)
     DldPictureLabel second(nullptr);
     first.setPicture("file/shared01.png", folder);
     second.setPicture("file/shared01.png", folder);
-    ASSERT_TRUE(spinUntil([&] { return !first.isDownloading() && !second.isDownloading(); }));
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitUntil([&] { return !first.isDownloading() && !second.isDownloading(); }));
+    waitUntil([] { return false; }, 50);
     EXPECT_EQ(shownSize(first), QSize(40, 30));
     EXPECT_EQ(shownSize(second), QSize(40, 30));
     EXPECT_EQ(http().requestCount(), 1);
@@ -208,7 +209,7 @@ TEST_F(TileDownloadsTest, LabelsOfOnePictureShareItsDownload)
     ASSERT_TRUE(http().waitForRequests(2));
     staying.setPicture("file/shared02.png", folder);
     leaving.reset();
-    ASSERT_TRUE(spinUntil([&] { return shownSize(staying) == QSize(40, 30); }));
+    ASSERT_TRUE(waitUntil([&] { return shownSize(staying) == QSize(40, 30); }));
     EXPECT_EQ(QImage(folder + "/file/shared02.png").size(), QSize(40, 30));
 }
 
@@ -245,7 +246,7 @@ TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
     {
         PictureViewDlg viewer(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
         viewer.show();
-        ASSERT_TRUE(spinUntil([&] { return viewer.size() == QSize(600, 400); }));
+        ASSERT_TRUE(waitUntil([&] { return viewer.size() == QSize(600, 400); }));
         EXPECT_EQ(viewer.largePicturePath(), TileFolders::feedFolder() + "/file/big01_larger.png");
         EXPECT_TRUE(QFileInfo::exists(viewer.largePicturePath()));
     }
@@ -291,7 +292,7 @@ TEST_F(TileDownloadsTest, AClickOnAThumbnailRunsTheViewerOverItsDimmedDialog)
             opened = opened || (qobject_cast<PictureViewDlg*>(window) && window->isVisible());
     });
     document->onViewPicture(QStringLiteral("file/doc01.txt"));
-    spinUntil([] { return false; }, 100);
+    waitUntil([] { return false; }, 100);
     EXPECT_FALSE(opened);
 }
 

@@ -8,6 +8,7 @@
 #include "PictureFileWdt.h"
 #include "TileFolders.h"
 #include "ViewFileSink.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -34,9 +35,9 @@ TestHttpServer& http()
     return TilesTestEnvironment::http();
 }
 
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    return TestHttpServer::spinUntil(condition, timeoutMs);
+    return waitUntil(condition, timeoutMs);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -88,7 +89,7 @@ QString noticeDuring(const std::function<void()>& action)
     });
     watch.start();
     action();
-    spinUntil([] { return false; }, 60);
+    waitUntil([] { return false; }, 60);
     return text;
 }
 
@@ -132,7 +133,7 @@ TEST_F(FileTileTest, TheCopyOfTheSameObjectOpensWithoutADownloadAnotherOfTheSame
     FileDisplayWdt newer(QStringLiteral("file/ab09.txt"), QStringLiteral("计划.txt"), nullptr);
     newer.openFile();
     ASSERT_TRUE(newer.isTransferring());
-    ASSERT_TRUE(spinUntil([&] { return !newer.isTransferring(); }));
+    ASSERT_TRUE(waitUntil([&] { return !newer.isTransferring(); }));
     EXPECT_EQ(desktop.files.last(), opened("file/ab09.txt", "计划.txt"));
     EXPECT_EQ(fileBytes(desktop.files.last()), "newer plan");
     EXPECT_EQ(fileBytes(opened("file/ab01.txt", "计划.txt")), "plan");
@@ -145,7 +146,7 @@ TEST_F(FileTileTest, AFileIsDownloadedIntoThePrivateFolderAndOpened)
     FileDisplayWdt tile(QStringLiteral("file/ab02.pdf"), QStringLiteral("报告.pdf"), nullptr);
     tile.openFile();
     EXPECT_TRUE(tile.isTransferring());
-    ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); }));
+    ASSERT_TRUE(waitUntil([&] { return !tile.isTransferring(); }));
     EXPECT_EQ(desktop.files, QStringList{opened("file/ab02.pdf", "报告.pdf")});
     EXPECT_EQ(fileBytes(opened("file/ab02.pdf", "报告.pdf")).size(), 300000);
     EXPECT_EQ(QFileInfo(opened("file/ab02.pdf", "报告.pdf")).permissions()
@@ -203,7 +204,7 @@ TEST_F(FileTileTest, EachEndOfADownloadTellsTheUser)
         EXPECT_EQ(noticeDuring([&] { sink->finished(c.code, QString()); }), QString::fromUtf8(c.notice)) << c.code;
         EXPECT_EQ(ended.count(), 1);
         EXPECT_EQ(desktop.files.size(), c.opens ? 1 : 0) << c.code;
-        ASSERT_TRUE(spinUntil([&] { return sink.isNull(); })) << "the sink frees itself";
+        ASSERT_TRUE(waitUntil([&] { return sink.isNull(); })) << "the sink frees itself";
     }
 
     QList<int> progress;
@@ -235,7 +236,7 @@ TEST_F(FileTileTest, ServerNamesStayInsideThePrivateFolder)
         DesktopRecorder desktop;
         FileDisplayWdt tile(QStringLiteral("file/ab03.txt"), QString::fromUtf8(c.displayPath), nullptr);
         tile.openFile();
-        ASSERT_TRUE(spinUntil([&] { return !tile.isTransferring(); })) << c.displayPath;
+        ASSERT_TRUE(waitUntil([&] { return !tile.isTransferring(); })) << c.displayPath;
         EXPECT_EQ(desktop.files, QStringList{opened("file/ab03.txt", QString::fromLatin1(c.localName))})
             << c.displayPath;
         QFile::remove(opened("file/ab03.txt", QString::fromLatin1(c.localName)));
@@ -282,7 +283,7 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     auto tile = std::make_unique<FileDisplayWdt>(QStringLiteral("file/ab04.zip"), QStringLiteral("stalled.zip"), nullptr);
     tile->openFile();
     ASSERT_TRUE(http().waitForRequests(1));
-    spinUntil([] { return false; }, 100);
+    waitUntil([] { return false; }, 100);
     EXPECT_EQ(noticeDuring([&] { tile.reset(); }), "");
     EXPECT_TRUE(desktop.files.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));
@@ -292,7 +293,7 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
 {
     TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(40, 30)));
     FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
     EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
     EXPECT_EQ(tile.pictureLabel()->pixmap()->size(), QSize(40, 30));
     EXPECT_TRUE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
@@ -311,7 +312,7 @@ TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)
     EXPECT_EQ(shown.toPlainText(), "<i>plan.docx") << "the name is shown as it is, not as markup";
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mark, &press);
-    spinUntil([&] { return removed.count() > 0; }, 1000);
+    waitUntil([&] { return removed.count() > 0; }, 1000);
     ASSERT_EQ(removed.count(), 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&local, &leave);

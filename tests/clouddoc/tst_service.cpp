@@ -7,6 +7,7 @@
 #include "ICloudDocService.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ struct ListResult
 
     bool wait()
     {
-        return TestHttpServer::spinUntil([this] {
+        return waitUntil([this] {
             QMutexLocker guard(&lock);
             return called;
         });
@@ -240,7 +241,7 @@ TEST_F(ServiceTest, ClipboardRequestsArePostedWithTheProject)
     EXPECT_EQ(lastArgs(CmdCutFiles), (QStringList{"project-1", "fid-2"}));
     EXPECT_EQ(lastArgs(CmdPasteFiles), (QStringList{"project-1", "folder-3"}));
     EXPECT_TRUE(backend().requests(CmdDeleteFile).isEmpty()) << "no clipboard request may delete";
-    ASSERT_TRUE(TestHttpServer::spinUntil(
+    ASSERT_TRUE(waitUntil(
         [&] { return log.text().contains(QStringLiteral("response failed , cmd %1,code4").arg(CmdPasteFiles)); }));
 }
 

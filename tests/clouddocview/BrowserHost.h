@@ -5,6 +5,7 @@
 #include "CloudDocView.h"
 #include "ViewTestSupport.h"
 
+#include "WaitUntil.h"
 #include "details/ShowEmptyWdt.h"
 #include "details/TransferListFrame.h"
 

@@ -139,10 +139,6 @@ void BrowserEnvironment::resetBackend()
     backend().setHandler(registerEcho);
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    return TestHttpServer::spinUntil(condition, timeoutMs);
-}
 
 void spin(int ms)
 {

@@ -81,8 +81,6 @@ private:
     std::unique_ptr<TestHttpServer> m_http;
 };
 
-// Runs the event loop until condition holds; false on time-out.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Runs the event loop for ms.
 void spin(int ms);
 

@@ -7,6 +7,7 @@
 #include "ShownText.h"
 
 #include "PrivateFolder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "BrowserHost.h"
 #include "TestCloudDocView.h"
 
+#include "WaitUntil.h"
 #include "details/TransferListFile.h"
 
 #include "ICloudDocService.h"

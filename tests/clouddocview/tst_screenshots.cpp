@@ -2,6 +2,7 @@
 // <build>/screenshots/. Runs under Xvfb when the build machine has it.
 #include "BrowserHost.h"
 
+#include "WaitUntil.h"
 #include "details/TransferListFile.h"
 
 #include "AppLoaders.h"

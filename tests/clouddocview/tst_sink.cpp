@@ -2,6 +2,7 @@
 // and opening downloaded files.
 #include "ViewTestSupport.h"
 
+#include "WaitUntil.h"
 #include "details/FileTransferSinkImpl.h"
 
 #include <gtest/gtest.h>

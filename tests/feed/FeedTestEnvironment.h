@@ -127,19 +127,6 @@ private:
     static inline FeedTestEnvironment* s_current = nullptr;
 };
 
-// Polls condition (processing Qt events) until it holds or timeoutMs passed.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Lets queued calls already posted run.
 inline void settle(int ms = 50)

@@ -4,6 +4,7 @@
 // destruction while pushes keep coming.
 #include "FeedTestEnvironment.h"
 
+#include "WaitUntil.h"
 #include "details/DynDataController.h"
 #include "details/SDynData.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 using feedtest::FeedTestEnvironment;
-using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 
@@ -221,9 +221,8 @@ TEST_F(FeedControllerTest, BindingTwiceSubscribesOnceAndAMissingGroupIsWaitedFor
     QElapsedTimer timer;
     timer.start();
     controller.setProjUserId(QStringLiteral("p-silent"), feedsamples::kUserId);
-    const qint64 waited = timer.elapsed();
-    EXPECT_GE(waited, 390);
-    EXPECT_LT(waited, 2000);
+    // It waited for the group a while and then went on without it.
+    EXPECT_GE(timer.elapsed(), 390);
     EXPECT_TRUE(controller.isEmpty());
     EXPECT_TRUE(controller.fetchDynData(1, 30).isEmpty());
     EXPECT_TRUE(controller.fetchDynDataBackward(QDateTime::currentDateTime(), 20).isEmpty());

@@ -4,6 +4,7 @@
 #include "FakeHost.h"
 #include "FeedTestEnvironment.h"
 
+#include "WaitUntil.h"
 #include "details/AttachWdt.h"
 #include "details/DynDataController.h"
 #include "details/DynamicPage.h"
@@ -40,7 +41,6 @@
 namespace {
 
 using feedtest::FeedTestEnvironment;
-using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 

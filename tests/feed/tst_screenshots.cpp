@@ -5,6 +5,7 @@
 // when the build machine has it.
 #include "FeedTestEnvironment.h"
 
+#include "WaitUntil.h"
 #include "details/AbsContentWdt.h"
 #include "details/DynDataController.h"
 #include "details/DynamicPage.h"
@@ -31,7 +32,6 @@
 namespace {
 
 using feedtest::FeedTestEnvironment;
-using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 

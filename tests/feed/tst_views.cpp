@@ -3,6 +3,7 @@
 // real controller and the fake backend.
 #include "FeedTestEnvironment.h"
 
+#include "WaitUntil.h"
 #include "details/DynDataController.h"
 #include "details/DynamicPage.h"
 #include "details/GotoPageFrm.h"
@@ -30,7 +31,6 @@
 namespace {
 
 using feedtest::FeedTestEnvironment;
-using feedtest::waitUntil;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 

@@ -21,6 +21,7 @@
 #include "VQLabel.h"
 #include "VQStaticDialog.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -375,7 +376,7 @@ TEST_F(PersonInfoTest, TheAvatarShowsTheCachedPictureAndFetchesTheCurrentOne)
     form.loadAvatar();
     ASSERT_TRUE(http().waitForRequests(1));
     EXPECT_TRUE(http().requests().at(0).path().startsWith("/cdn/head/"));
-    EXPECT_TRUE(DialogDriver::spinUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         QFile file(cached);
         return file.open(QIODevice::ReadOnly) && file.readAll() == fresh;
     }));

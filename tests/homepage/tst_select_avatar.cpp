@@ -14,6 +14,7 @@
 #include "Session/UserSession.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -245,7 +246,7 @@ TEST_F(SelectAvatarTest, AFailedUploadCanBeDoneAgain)
     QSignalSpy finished(m_panel, &SelectAvatar::finish);
     choose(icon);
     complete();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }, 10000));
     EXPECT_EQ(driver.banners, QStringList{"上传失败"});
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(button(QStringLiteral("完成"))->isEnabled());
@@ -271,7 +272,7 @@ TEST_F(SelectAvatarTest, APictureDeletedAfterItWasChosenUploadsNothing)
     choose(icon);
     QFile::remove(icon);
     complete();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return driver.banners.size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return driver.banners.size() == 2; }, 10000));
     EXPECT_EQ(driver.banners.last(), QStringLiteral("上传失败"));
     EXPECT_FALSE(store().hasObject(avatarKey("png")));
     EXPECT_TRUE(m_dialog->isVisible());
@@ -285,7 +286,7 @@ TEST_F(SelectAvatarTest, ClosingDuringAnUploadPausesItAndASecondCloseCloses)
     ASSERT_TRUE(store().waitForPart(1));
     closeByTitleBar();
     EXPECT_TRUE(m_dialog->isVisible());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return button(QStringLiteral("完成"))->isEnabled(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return button(QStringLiteral("完成"))->isEnabled(); }, 10000))
         << "the paused upload has ended";
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(driver.banners.isEmpty());

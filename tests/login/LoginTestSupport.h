@@ -87,5 +87,3 @@ public:
 
 // Runs the event loop for ms milliseconds.
 void settle(int ms);
-// Runs the event loop until condition holds; false after timeoutMs.
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);

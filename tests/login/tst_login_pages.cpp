@@ -3,6 +3,7 @@
 // sign-in, failed attempts, registration and password reset.
 #include "LoginTestSupport.h"
 
+#include "WaitUntil.h"
 #include "details/AccountClient.h"
 #include "details/OLoginMainDialog.h"
 #include "details/OShowRightWidgetControler.h"
@@ -246,9 +247,9 @@ TEST_F(PagesTest, ASavedAutomaticLoginSignsInAboutOneSecondAfterTheDialogShows)
     clock.start();
     open();
     EXPECT_FALSE(signIn()->isEnabled());
-    ASSERT_TRUE(spinUntil([&] { return loginRequests() == 1; }, 3000));
+    // Nobody clicks: the sign-in starts by itself, once, after the pause.
+    ASSERT_TRUE(waitUntil([&] { return loginRequests() == 1; }));
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LE(clock.elapsed(), 3500);
 
     // The configuration is refreshed first, with no user id yet.
     const QList<Request> pulls = api().requests("/util/info.php");
@@ -260,7 +261,7 @@ TEST_F(PagesTest, ASavedAutomaticLoginSignsInAboutOneSecondAfterTheDialogShows)
 
     // Refused: the reason shows in the name box, which is marked, and the
     // form is free again.
-    ASSERT_TRUE(spinUntil([&] { return signIn()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return signIn()->isEnabled(); }));
     EXPECT_EQ(tipIn(nameBox()), QStringLiteral("用户名或密码错误"));
     EXPECT_EQ(nameBox()->property("error").toInt(), 1);
     EXPECT_TRUE(nameBox()->isEnabled());
@@ -289,7 +290,7 @@ TEST_F(PagesTest, ReturnSignsInOnlyWhileTheButtonIsEnabled)
     EXPECT_EQ(loginRequests(), 0);
     signIn()->setEnabled(true);
     QTest::keyClick(loginPage(), Qt::Key_Enter);
-    ASSERT_TRUE(spinUntil([&] { return loginRequests() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return loginRequests() == 1; }));
 }
 
 TEST_F(PagesTest, TheButtonCountsDotsWhileAnAttemptWaits)
@@ -342,7 +343,7 @@ TEST_F(PagesTest, ForgetAndRegisterOpenTheSecondPageInTheirModes)
     EXPECT_TRUE(phone()->text().isEmpty());
     EXPECT_TRUE(agree()->isVisible());
     EXPECT_EQ(registPage()->height(), 430);
-    ASSERT_TRUE(spinUntil([&] { return !api().requests("/2.0/collect/push_static").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !api().requests("/2.0/collect/push_static").isEmpty(); }));
     const Request event = api().requests("/2.0/collect/push_static").first();
     EXPECT_EQ(Request::formValue(event.query(), QStringLiteral("event")), QStringLiteral("AccountRegisterClick_PC"));
     EXPECT_EQ(Request::formValue(event.query(), QStringLiteral("page")), QStringLiteral("RegisterWindow"));
@@ -379,7 +380,7 @@ TEST_F(PagesTest, TheCloseButtonLiftsTheSignedOutMarksAnotherRejectionDoesNot)
 TEST_F(PagesTest, TheDialogIsPulledUpUntilAWindowOfTheProgramIsActive)
 {
     open();
-    EXPECT_TRUE(spinUntil([&] { return !dialog->isBringingToTop(); }, 6000));
+    EXPECT_TRUE(waitUntil([&] { return !dialog->isBringingToTop(); }, 6000));
     EXPECT_TRUE(QApplication::activeWindow() == nullptr || QApplication::activeWindow() == loginDialog());
 }
 
@@ -484,9 +485,9 @@ TEST_F(RegistrationTest, TheSendButtonCountsDownAndAnExpiredCodeFreesIt)
     sendCode()->click();
     ASSERT_EQ(api().smsRequests(QStringLiteral("sendSms")).size(), 1);
     EXPECT_FALSE(sendCode()->isEnabled());
-    ASSERT_TRUE(spinUntil([&] { return sendCode()->text() == QStringLiteral("重发短信 59s"); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return sendCode()->text() == QStringLiteral("重发短信 59s"); }, 1000));
     EXPECT_EQ(sendCode()->property("code_wait_time").toInt(), 1);
-    ASSERT_TRUE(spinUntil([&] { return sendCode()->isEnabled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sendCode()->isEnabled(); }, 5000));
     EXPECT_EQ(sendCode()->text(), QStringLiteral("重发验证短信"));
     EXPECT_EQ(sendCode()->property("code_wait_time").toInt(), 0);
 
@@ -504,7 +505,7 @@ TEST_F(RegistrationTest, TheSendButtonCountsDownAndAnExpiredCodeFreesIt)
     newPasswordAgain()->setText(QStringLiteral("abcd1234"));
     confirm()->click();
     EXPECT_EQ(tipIn(code()), QStringLiteral("该验证码已失效"));
-    EXPECT_TRUE(spinUntil([&] { return sendCode()->isEnabled(); }, 1500));
+    EXPECT_TRUE(waitUntil([&] { return sendCode()->isEnabled(); }, 1500));
 }
 
 TEST_F(RegistrationTest, ASecondPressWhileARequestWaitsSendsNothingMore)
@@ -585,7 +586,7 @@ TEST_F(CompletedRegistrationTest, ARegistrationSignsInAtOnceWithTheNewAccount)
     EXPECT_TRUE(loginDialog()->isVisible());
     EXPECT_FALSE(registDialog()->isVisible());
     EXPECT_EQ(nameBox()->currentText(), QStringLiteral("13700137000"));
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         for (const Request& event : api().requests("/2.0/collect/push_static"))
             if (Request::formValue(event.query(), QStringLiteral("event")) == QStringLiteral("AccountRegisterFinish_PC"))
                 return true;

@@ -3,6 +3,7 @@
 // Runs under Xvfb when the build machine has it.
 #include "LoginTestSupport.h"
 
+#include "WaitUntil.h"
 #include "details/AccountClient.h"
 #include "details/OLoginMainDialog.h"
 #include "details/OShowRightWidgetControler.h"
@@ -108,7 +109,7 @@ TEST_F(LoginScreenshots, LoginDialogWithSavedLoginsAndAnErrorTip)
     save(dialog->loginDialog(), QStringLiteral("login_dialog"));
 
     loginButton(QStringLiteral("登录"))->click();
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         for (QLabel* label : loginPage()->findChildren<QLabel*>(QStringLiteral("OToolTip_m_label")))
             if (label->isVisible())
                 return true;
@@ -152,7 +153,7 @@ TEST_F(LoginScreenshots, UserAgreement)
     bool loaded = false;
     QObject::connect(view.view(), &QWebView::loadFinished, [&](bool ok) { loaded = ok; });
     view.show();
-    ASSERT_TRUE(spinUntil([&] { return loaded; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 10000));
     settle(300);
     EXPECT_TRUE(view.view()->page()->mainFrame()->toPlainText().contains(QStringLiteral("隐私")));
     save(&view, QStringLiteral("user_agreement"));

@@ -2,6 +2,7 @@
 // registration form, the in-field error tip, and the fields and labels.
 #include "LoginTestSupport.h"
 
+#include "WaitUntil.h"
 #include "details/InputRules.h"
 #include "details/OLabel.h"
 #include "details/OLoginNameLineEdit.h"
@@ -108,7 +109,7 @@ TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
     settle(20);
     EXPECT_EQ(tip.label()->geometry().right(), first->width() - 30 - 1);
 
-    ASSERT_TRUE(spinUntil([&] { return !tipShown(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return !tipShown(); }, 4000));
     // Two seconds, give or take the timer's coarseness.
     EXPECT_GE(shown.elapsed(), 1850);
     EXPECT_EQ(first->property("error").toInt(), 0);
@@ -126,7 +127,7 @@ TEST_F(ToolTipTest, ASecondTipReplacesTheFirstAndRestartsTheTime)
     EXPECT_EQ(first->property("error").toInt(), 1);
     EXPECT_EQ(tip.label()->parentWidget(), second);
     EXPECT_EQ(tip.label()->text(), QStringLiteral("second"));
-    ASSERT_TRUE(spinUntil([&] { return !tipShown(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return !tipShown(); }, 4000));
     EXPECT_GE(shown.elapsed(), 1850) << "the second tip keeps its full two seconds";
 }
 

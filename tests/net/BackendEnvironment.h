@@ -48,16 +48,3 @@ private:
     static inline BackendEnvironment* s_current = nullptr;
 };
 
-// Polls condition (processing Qt events) until it holds or timeoutMs passed.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}

@@ -42,12 +42,11 @@ int main(int argc, char** argv)
 
     app.reset();  // the worker stops with the application object
 
-    QElapsedTimer timer;
-    timer.start();
+    // Refused, not sent and timed out: a send that waited would come back
+    // true with the time-out's code.
     result.code = 77;
     check(!transport->send(700, QByteArray(), result, 1000), "send refused after the application is gone");
     check(result.code == 77, "result untouched");
-    check(timer.elapsed() < 500, "refused at once");
     client->release();
     std::printf("%s\n", failures ? "FAILED" : "PASSED");
     return failures ? 1 : 0;

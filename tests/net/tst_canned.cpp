@@ -3,6 +3,8 @@
 #include "HXRClient.h"
 #include "TempProgramFolder.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -48,13 +50,8 @@ TEST(CannedBackend, ServesRepliesFromAFolder)
     HXRClient client;
     ASSERT_TRUE(client.open(QStringLiteral("31")));
     NetResponse reply;
-    bool answered = false;
-    for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
-        answered = client.send(pb_hxr_req_helper(810), reply, 3000);
-        if (!answered)
-            QThread::msleep(100);  // the first connect is under way
-    }
-    ASSERT_TRUE(answered);
+    // Until the first connect is made, a send fails.
+    ASSERT_TRUE(waitUntil([&] { return client.send(pb_hxr_req_helper(810), reply, 3000); }, 15000));
     EXPECT_EQ(reply->f_info().f_uin(), 42u);
     EXPECT_EQ(reply->f_info().f_name(), "canned");
 

@@ -4,6 +4,7 @@
 // they are used.
 #include "BackendEnvironment.h"
 #include "HXRClient.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 

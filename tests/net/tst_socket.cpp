@@ -163,9 +163,11 @@ TEST(TcpSocket, ReceiveDeadlineEndsATrickle)
     const int peer = listener.accept();
     // One byte every 50 ms: each wait is short, the whole would take 2.5 s.
     std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
     std::thread trickle([&] {
         for (int i = 0; i < 50 && !stop; ++i) {
             ::send(peer, "x", 1, MSG_NOSIGNAL);
+            ++sent;
             std::this_thread::sleep_for(50ms);
         }
     });
@@ -175,7 +177,7 @@ TEST(TcpSocket, ReceiveDeadlineEndsATrickle)
     EXPECT_EQ(socket.recvAll(buffer, 50, 3), kSockRecvTimedOut);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_GE(took, 290ms);
-    EXPECT_LT(took, 1500ms);
+    EXPECT_LT(sent.load(), 50) << "the deadline ended the receive while the bytes still came";
 
     // Without a deadline only each wait is bounded.
     socket.clearReceiveDeadline();

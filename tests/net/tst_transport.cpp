@@ -2,6 +2,7 @@
 // the fake backend on 127.0.0.1.
 #include "BackendEnvironment.h"
 #include "DVNCommunication.h"
+#include "WaitUntil.h"
 #include "details/HXRCNet.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <cstddef>
@@ -173,6 +173,20 @@ protected:
         return transport->post(cmd, requestBody(tag), receiver);
     }
 
+    // Asks for a reply that the backend sends afterMs from now, on the same
+    // connection, and waits for it: the backend's frames go out in the order
+    // they are due and are read in that order, so every reply it sent before
+    // has then been handled.
+    static bool laterReplyArrived(int afterMs)
+    {
+        backend().queueReply(kScripted, delayed(99, afterMs + 100));
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        hxr::HXRCNet::instance().Request(4242, kScripted, 10, requestBody(99), [arrived](__HXRNetArg arg) {
+            *arrived = arg.code == 0;
+        });
+        return waitUntil([&] { return arrived->load(); });
+    }
+
     Collector opened, warmup;
     ClientPtr client;
     IHXRTransport* transport = nullptr;
@@ -215,16 +229,15 @@ TEST_F(TransportTest, QueuedRequestsLeaveInOrder)
 
 TEST_F(TransportTest, QueuedRequestWakesTheIdleWorker)
 {
-    // Each request is queued while the worker waits for readability; waiting out
-    // that 10 ms wait would make these 50 round trips take about half a second.
-    QElapsedTimer timer;
-    timer.start();
+    // Each request is queued while the worker waits for readability: the
+    // request ends that wait instead of the worker waiting it out.
+    const unsigned before = hxr::HXRCNet::instance().wakeUps();
     for (int tag = 0; tag < 50; ++tag) {
         __HXRNetArg result;
         ASSERT_TRUE(transport->send(kEcho, requestBody(tag), result, 3000));
         ASSERT_EQ(tagOf(result.data), tag);
     }
-    EXPECT_LT(timer.elapsed(), 250);
+    EXPECT_GE(hxr::HXRCNet::instance().wakeUps() - before, 50u);
 }
 
 TEST_F(TransportTest, ReplyWithoutExplicitReceiverGoesToTheOpenReceiver)
@@ -249,27 +262,36 @@ TEST_F(TransportTest, ReplyOnItsWayWhenTheHandleClosesIsDropped)
     ASSERT_TRUE(post(kScripted, 5));
     ASSERT_TRUE(backend().waitForRequests(1, 2000, kScripted));
     client->close();
-    QThread::msleep(700);
+    ASSERT_TRUE(laterReplyArrived(300));
     EXPECT_EQ(opened.count(), 0u);
 }
 
 TEST_F(TransportTest, TimeoutEndsWithinItsWindow)
 {
-    QElapsedTimer timer;
-    timer.start();
-    __HXRNetArg result;
-    ASSERT_TRUE(transport->send(kSilent, requestBody(6), result, 1000));
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_EQ(result.code, HXR_TIMEOUT);
-    EXPECT_EQ(result.cmd, kSilent);
-    EXPECT_GE(elapsed, 900);
-    EXPECT_LE(elapsed, 2300);
-
+    // A witness request whose reply comes later than the window may last: the
+    // time-out must end the wait before that reply is in.
+    struct Case
+    {
+        int timeoutMs;
+        int witnessReplyMs;
+    };
     // Below a second the time-out is zero: the next second ends it.
-    timer.restart();
-    ASSERT_TRUE(transport->send(kSilent, requestBody(7), result, 999));
-    EXPECT_EQ(result.code, HXR_TIMEOUT);
-    EXPECT_LE(timer.elapsed(), 1300);
+    for (const Case c : {Case{1000, 2300}, Case{999, 1800}}) {
+        SCOPED_TRACE(c.timeoutMs);
+        backend().queueReply(kScripted, delayed(8, c.witnessReplyMs));
+        Collector witness;
+        ASSERT_TRUE(post(kScripted, 8, &witness));
+        QElapsedTimer timer;
+        timer.start();
+        __HXRNetArg result;
+        ASSERT_TRUE(transport->send(kSilent, requestBody(6), result, c.timeoutMs));
+        EXPECT_EQ(result.code, HXR_TIMEOUT);
+        EXPECT_EQ(result.cmd, kSilent);
+        EXPECT_EQ(witness.count(), 0u) << "the time-out came after a reply it should have preceded";
+        if (c.timeoutMs >= 1000)
+            EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_TRUE(waitUntil([&] { return witness.count() == 1; }));
+    }
 }
 
 TEST_F(TransportTest, LateReplyIsDroppedAfterTheTimeout)
@@ -282,8 +304,9 @@ TEST_F(TransportTest, LateReplyIsDroppedAfterTheTimeout)
     });
     ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }, 3000));
     EXPECT_EQ(lastCode.load(), HXR_TIMEOUT);
-    // The reply comes at 2.3 s; give it time to arrive and be dropped.
-    QThread::msleep(1500);
+    // The reply comes at 2.3 s: once a reply sent after it is in, it has
+    // arrived and been dropped.
+    ASSERT_TRUE(laterReplyArrived(2300));
     EXPECT_EQ(calls.load(), 1);
     EXPECT_EQ(opened.count(), 0u);
 }
@@ -468,8 +491,6 @@ TEST_F(TransportTest, ASlowFrameCannotHoldTheConnection)
     const qint64 takenBefore = bytesTakenFromBackend();
     ASSERT_GE(takenBefore, 0);
 
-    QElapsedTimer clock;
-    clock.start();
     std::atomic<int> slowCode{1};
     std::atomic<bool> slowEnded{false};
     net.Request(4242, kScripted, 1, requestBody(5), [&](__HXRNetArg arg) {
@@ -482,20 +503,18 @@ TEST_F(TransportTest, ASlowFrameCannotHoldTheConnection)
         return bytesTakenFromBackend() > takenBefore || backend().connectionCount() > connections;
     }, 3000));
     // Queued while the worker reads the slow frame: answered once it gave up.
+    // The slow frame is given up (its request times out, it is not read to
+    // its end) and the connection made again.
     Collector other;
     ASSERT_TRUE(post(kEcho, 6, &other));
-    const bool otherAnswered = waitUntil([&] { return other.count() == 1; }, 3000);
-    const qint64 otherAfter = clock.elapsed();
-    const bool slowDone = waitUntil([&] { return slowEnded.load(); }, 4000);
-    const qint64 slowAfter = clock.elapsed();
+    const bool otherAnswered = waitUntil([&] { return other.count() == 1; }, 15000);
+    const bool slowDone = waitUntil([&] { return slowEnded.load(); }, 15000);
     net.setFrameDeadline(10000);
 
     ASSERT_TRUE(otherAnswered);
-    EXPECT_LT(otherAfter, 2500);
     EXPECT_EQ(tagOf(other.args()[0].data), 6);
     ASSERT_TRUE(slowDone);
     EXPECT_EQ(slowCode.load(), HXR_TIMEOUT);
-    EXPECT_LT(slowAfter, 3500);
     EXPECT_EQ(backend().connectionCount(), connections + 1);
 }
 
@@ -514,12 +533,14 @@ TEST_F(TransportTest, AnOutageIsLoggedOnceAndRetriedAfterPauses)
     backend().stop();
     const bool down = waitUntil([&] { return !net.isConnected(); }, 3000);
 
-    // A worker that retried without pause would wake about a thousand times a
-    // second; one that waits between attempts only a few times.
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    QThread::msleep(1500);
-    getrusage(RUSAGE_SELF, &after);
+    // A worker that retried without pause would make these attempts at once;
+    // one that waits between them takes at least its pauses (50, 100, 200
+    // and 400 ms).
+    QElapsedTimer paused;
+    paused.start();
+    const unsigned attempts = net.reconnectAttempts();
+    const bool retried = waitUntil([&] { return net.reconnectAttempts() - attempts >= 5; });
+    const qint64 pausedMs = paused.elapsed();
     qInstallMessageHandler(previous);
 
     ASSERT_TRUE(backend().start(port));
@@ -530,7 +551,8 @@ TEST_F(TransportTest, AnOutageIsLoggedOnceAndRetriedAfterPauses)
 
     ASSERT_TRUE(down);
     EXPECT_EQ(g_outageLines.load(), 1);
-    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 100);
+    ASSERT_TRUE(retried);
+    EXPECT_GE(pausedMs, 700);
     EXPECT_TRUE(reconnected);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <climits>
 #include <cstring>
 
@@ -61,10 +63,12 @@ TEST(CrashDumpName, OnlyReportNamesAreRecognised)
 
 TEST(CrashDumpName, TicksWrapIntoThirtyTwoBits)
 {
-    // Two readings a moment apart differ by a small amount, also across the wrap.
+    // Two readings differ by the milliseconds between them, also across the wrap.
+    QElapsedTimer between;
+    between.start();
     const std::int32_t first = CrashGuard::tickCount();
     const std::int32_t second = CrashGuard::tickCount();
-    EXPECT_LT(std::uint32_t(second) - std::uint32_t(first), 1000u);
+    EXPECT_LE(std::uint32_t(second) - std::uint32_t(first), std::uint32_t(between.elapsed()) + 1);
 }
 
 } // namespace

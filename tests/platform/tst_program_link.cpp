@@ -5,6 +5,7 @@
 #include "ProcessEndWatch.h"
 #include "RunningInstance.h"
 #include "UserRuntimeFolder.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,17 +29,6 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A private runtime folder of the test's own, so no real program is reached.
 class RuntimeFolder : public ::testing::Test
@@ -92,7 +82,7 @@ TEST_F(RuntimeFolder, RunningCheckSendsLiveCheckAtOnce)
     Listener listener(QStringLiteral("kx-main"));
     ASSERT_TRUE(listener.listening);
     EXPECT_TRUE(RunningInstance(QStringLiteral("kx-main")).isRunning());
-    ASSERT_TRUE(spinUntil([&] { return !listener.received.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !listener.received.isEmpty(); }));
     EXPECT_EQ(listener.received, QByteArrayList{"live_check"});
 }
 
@@ -101,7 +91,7 @@ TEST_F(RuntimeFolder, CloseRequestNamesTheListeningProcess)
     Listener listener(QStringLiteral("kx-main"));
     ASSERT_TRUE(listener.listening);
     EXPECT_EQ(RunningInstance(QStringLiteral("kx-main")).requestClose(), QCoreApplication::applicationPid());
-    ASSERT_TRUE(spinUntil([&] { return !listener.received.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !listener.received.isEmpty(); }));
     EXPECT_EQ(listener.received, QByteArrayList{"close"});
 }
 
@@ -146,7 +136,7 @@ TEST_P(ProcessEnd, ReportsOnceFromTheEventLoop)
     if (c.endsByItself)
         child.kill();
     EXPECT_EQ(spy.count(), 0) << "never reported from inside watch()";
-    ASSERT_TRUE(spinUntil([&] { return spy.count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }, 10000));
     EXPECT_EQ(spy.at(0).at(0).toBool(), c.expected);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(spy.count(), 1);
@@ -172,7 +162,7 @@ TEST(ProcessEndWatch, ProcessThatIsAlreadyGone)
     ProcessEndWatch watch;
     QSignalSpy spy(&watch, &ProcessEndWatch::finished);
     watch.watch(pid, 5000);
-    ASSERT_TRUE(spinUntil([&] { return spy.count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));
     EXPECT_TRUE(spy.at(0).at(0).toBool());
 }
 
@@ -198,7 +188,7 @@ protected:
         InstallerProcess installer;
         QSignalSpy spy(&installer, &InstallerProcess::finished);
         installer.start(program, arguments);
-        EXPECT_TRUE(spinUntil([&] { return spy.count() > 0; }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return spy.count() > 0; }, 10000));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(spy.count(), 1);
         return spy.isEmpty() ? 12345 : spy.at(0).at(0).toInt();
@@ -235,7 +225,7 @@ TEST_F(Installer, DetachedStartTakesNoArgumentsAndRunsInItsFolder)
 {
     const QString program = script("printf '%s|' \"$#\" \"$PWD\" > \"$(dirname \"$0\")/args\"\n");
     ASSERT_TRUE(startDetachedProgram(program));
-    ASSERT_TRUE(spinUntil([&] { return !recorded().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !recorded().isEmpty(); }));
     EXPECT_EQ(recorded(), "0|" + QFile::encodeName(QFileInfo(folder.path()).canonicalFilePath()) + "|");
     EXPECT_FALSE(startDetachedProgram(folder.filePath(QStringLiteral("missing"))));
 }

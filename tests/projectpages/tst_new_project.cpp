@@ -11,6 +11,7 @@
 #include "Session/UserSession.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -142,7 +143,7 @@ protected:
     {
         driver.banners.clear();
         clickButton(&dialog, "Complete");
-        DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }, 300);
+        waitUntil([&] { return !driver.banners.isEmpty(); }, 300);
         return driver.banners.value(0);
     }
 
@@ -231,7 +232,7 @@ TEST_F(NewProjectTest, CreatingSendsTheProjectAndReportsTheEvent)
     EXPECT_FALSE(sent.f_project().f_province().empty());
     EXPECT_EQ(sent.f_project().f_prj_type(), 0) << "no type chosen";
 
-    ASSERT_TRUE(DialogDriver::spinUntil([] {
+    ASSERT_TRUE(waitUntil([] {
         for (const auto& request : http().requests())
             if (request.path().endsWith("collect/push_static"))
                 return true;
@@ -350,7 +351,7 @@ TEST_F(NewProjectTest, ReturnOnASuggestionOpensItsInformationAndNothingElse)
     QTest::keyClick(name, Qt::Key_Down);
     const bool optionalShown = row(&dialog, "Construction Area")->isVisible();
 
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return driver.modals == QStringList{"NewProjectDlg"}; }));
+    ASSERT_TRUE(waitUntil([&] { return driver.modals == QStringList{"NewProjectDlg"}; }));
     driver.answerNext(Answers::reject); // the project's information
     driver.answerNext(Answers::reject); // anything else the key might open
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

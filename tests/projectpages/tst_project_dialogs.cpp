@@ -19,6 +19,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -229,7 +230,7 @@ TEST_F(ProjectDialogsTest, JoinReasonIsCheckedTrimmedAndSent)
             EXPECT_EQ(backend().requests(CmdApplyJoin).first().args(), (QStringList{"P-1", c.sent}));
             EXPECT_TRUE(driver.banners.isEmpty());
         } else {
-            ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }));
+            ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }));
             EXPECT_EQ(driver.banners, QStringList{c.banner});
             EXPECT_EQ(join.result(), QDialog::Rejected) << "still open";
             EXPECT_TRUE(backend().requests(CmdApplyJoin).isEmpty());
@@ -244,7 +245,7 @@ TEST_F(ProjectDialogsTest, ARefusedJoinKeepsTheDialogOpen)
     JoinProjectDlg join(QStringLiteral("P-2"), nullptr);
     join.findChild<KXPlainTextEdit*>()->setPlainText(QStringLiteral("施工方"));
     buttonOf(&join, "Send")->click();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }));
     EXPECT_EQ(driver.banners, QStringList{"request join this project failed."});
     EXPECT_EQ(backend().requests(CmdApplyJoin).size(), 1);
     EXPECT_EQ(join.result(), QDialog::Rejected);
@@ -351,12 +352,19 @@ TEST_F(SuggestionsTest, KeysTypedDuringASearchAreSearchedWhenItReturns)
     // field searches the latest text once, after the first search returned.
     QPointer<RecommendLineEdit> field(edit);
     std::atomic<int> calls{0};
-    http().setHandler([field, &calls](const TestHttpServer::Request& request) {
+    auto typed = std::make_shared<std::atomic<bool>>(false);
+    http().setHandler([field, &calls, typed](const TestHttpServer::Request& request) {
         if (calls++ == 0) {
             QMetaObject::invokeMethod(
-                field.data(), [field] { QTest::keyClicks(field.data(), QStringLiteral("gz")); },
+                field.data(),
+                [field, typed] {
+                    QTest::keyClicks(field.data(), QStringLiteral("gz"));
+                    *typed = true;
+                },
                 Qt::QueuedConnection);
-            QThread::msleep(300);
+            // Answered once the keys are in (the server runs on a thread of its own).
+            for (int i = 0; i < 5000 && !*typed; ++i)
+                QThread::msleep(1);
             return TestHttpServer::Reply::json(searchReply({QStringLiteral("第一次的结果")}));
         }
         return TestHttpServer::Reply::json(
@@ -390,7 +398,7 @@ TEST_F(SuggestionsTest, DownMovesIntoTheListAndReturnOpensTheProjectInformation)
         dialog->reject();
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !seen.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen.first(), QStringLiteral("南京南站改造工程"));
     EXPECT_FALSE(list->isVisible());
 }

@@ -22,6 +22,7 @@
 #include "Screenshots.h"
 #include "VQButton.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
     QApplication::sendEvent(name, &typed);
     auto* list = dialog.findChild<RecommendListFrm*>();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(DialogDriver::spinUntil([list] { return list->isVisible(); }));
+    ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
     saveAppScreenshot(&dialog, QStringLiteral("new_project_suggestions"));
     // The whole list lies inside the dialog, member counts included.
     EXPECT_TRUE(dialog.rect().contains(QRect(list->mapTo(&dialog, QPoint(0, 0)), list->size())))

@@ -3,6 +3,7 @@
 #include "BackendEnvironment.h"
 #include "KxDataPushService.h"
 #include "PushTestSupport.h"
+#include "WaitUntil.h"
 #include "details/KXDataPushServiceImpl.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "BackendEnvironment.h"
 #include "DVNPushService.h"
 #include "PushTestSupport.h"
+#include "WaitUntil.h"
 #include "details/ProjectFeedImpl.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 
 #include "MessageCapture.h"
 #include "TempProgramFolder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -226,36 +227,36 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     writeScript("calls.js", "({ spin: function () { for (;;) {} }, fine: function () { return 5; } })");
     MessageCapture messages;
 
-    QElapsedTimer clock;
-    clock.start();
+    // None of these scripts ends by itself: each returns because it was stopped.
     QtScriptHelper loading;
     EXPECT_FALSE(loading.load(folder.filePath("script/loop.js")));
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
 
     JSAble able(QStringLiteral("calls.js"), &host);
-    clock.restart();
+    messages.clear();
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_FALSE(able.scriptRunner().call("spin").isValid());
     EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
     // The engine works on afterwards.
     EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
 
     // Reading a value can run script code too.
     writeScript("getters.js", "({ get spin() { while (true) {} } })");
     JSAble getters(QStringLiteral("getters.js"), &host);
-    clock.restart();
+    messages.clear();
     EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
 
     // So can reading a global variable.
     writeScript("globals.js",
                 "Object.defineProperty(this, 'searchBoxSpacing', { get: function () { while (true) {} } });\n"
                 "var scollAreaStyle = 'plain';\n({})");
     JSAble globals(QStringLiteral("globals.js"), &host);
-    clock.restart();
+    messages.clear();
     EXPECT_FALSE(globals.scriptRunner().globalProperty("searchBoxSpacing").isValid());
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
     EXPECT_EQ(globals.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("plain"));
 
     // Loops of every form, with and without a body of their own.
@@ -263,10 +264,10 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
                              "while (true) { {} }", "var n = 0; while (n >= 0) { n++; }"}) {
         SCOPED_TRACE(loop);
         writeScript("each.js", QByteArray(loop) + "\n({})");
-        clock.restart();
+        messages.clear();
         QtScriptHelper script;
         EXPECT_FALSE(script.load(folder.filePath("script/each.js")));
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
     }
 }
 
@@ -288,10 +289,7 @@ TEST_F(ScriptTest, ALongBuiltInCallDoesNotHoldTheCaller)
     EXPECT_TRUE(messages.contains(QStringLiteral("script still busy with a stopped run, skipped: fine")));
 
     // The long call goes on by itself; once it has ended, the script runs.
-    QElapsedTimer clock;
-    clock.start();
-    while (able.scriptRunner().isBusy() && clock.elapsed() < 300000)
-        QThread::msleep(20);
+    EXPECT_TRUE(waitUntil([&] { return !able.scriptRunner().isBusy(); }, 300000));
     EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
 }
 

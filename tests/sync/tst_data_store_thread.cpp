@@ -116,21 +116,18 @@ TEST_F(DataStoreThreadTest, CommandsFromTwoThreadsRunOneAtATimeInQueueOrder)
 
 TEST_F(DataStoreThreadTest, AnIdleLoopWakesWhenACommandIsQueued)
 {
-    thread().setIdleInterval(30s);
+    // The loop would sleep for hours: only the wake-up can run the command.
+    thread().setIdleInterval(std::chrono::hours(10));
     ASSERT_TRUE(thread().start(QStringLiteral("70002")));
     ASSERT_TRUE(drain());
-    QThread::msleep(100);  // the loop is asleep now, for up to 30 s
+    QThread::msleep(100);  // the loop is asleep now
 
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(drain());
-    EXPECT_LT(timer.elapsed(), 3000);
 
-    // A stop ends the sleeping loop at once as well.
+    // A stop ends the sleeping loop as well.
     QThread::msleep(100);
-    timer.restart();
     thread().stop();
-    EXPECT_TRUE(thread().wait(3000));
+    EXPECT_TRUE(thread().wait(10000));
 }
 
 TEST_F(DataStoreThreadTest, StopLetsTheRunningCommandEndAndKeepsTheRestForTheNextStart)

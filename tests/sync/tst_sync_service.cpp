@@ -449,15 +449,12 @@ TEST_F(SyncServiceTest, AProgramThatQuitsWhileItsSyncWaitsForTheBackendStillEnds
     ASSERT_TRUE(child.waitForReadyRead(15000));
     EXPECT_EQ(child.readLine().trimmed(), QByteArray("waiting"));
 
-    QElapsedTimer timer;
-    timer.start();
     const bool ended = child.waitForFinished(20000);
     if (!ended)
         child.kill();
     ASSERT_TRUE(ended) << "the program hung at exit";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ICloudDocService.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr_req.pb.h"
 
 #include <QCoreApplication>
@@ -168,7 +169,7 @@ TEST_F(Attachments, UploadsStoreTheFilesUnderTheServiceKeys)
     choose({one, two});
     area->startUpload();
     EXPECT_FALSE(area->noUploadRunning());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finishedCalls == 2; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return finishedCalls == 2; }, 15000));
     EXPECT_TRUE(area->noUploadRunning());
     for (const UploadRecord* record : area->items()) {
         EXPECT_EQ(record->code, UploadDone);

@@ -19,6 +19,7 @@
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -141,7 +142,7 @@ TEST_F(TaskDialogsTest, AnEditEndsInOneSaveAndTheViewItLeft)
     EXPECT_TRUE(dialog.details()->isVisibleTo(&dialog));
     dialog.form()->descEdit()->setPlainText(QStringLiteral("新的说明"));
     dialog.form()->onDone();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return saves.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return saves.count() == 1; }));
     QApplication::processEvents();
     EXPECT_EQ(saves.count(), 1);
     EXPECT_TRUE(dialog.form()->isReadOnly());
@@ -183,7 +184,7 @@ TEST_F(TaskDialogsTest, FailuresAndAGivenUpEditPutTheTaskBack)
         dialog.onEditTask();
         dialog.form()->descEdit()->setPlainText(QStringLiteral("不会保存"));
         dialog.form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         EXPECT_EQ(task->taskDesc(), QStringLiteral("原来的说明"));
         EXPECT_EQ(dialog.form()->descEdit()->toPlainText(), QStringLiteral("原来的说明"));
@@ -268,7 +269,7 @@ TEST_F(TaskDialogsTest, ClosingDuringAnUploadAsksAndClosesOnceItStopped)
     driver.answerNext(Answers::accept);
     create.closeDialog();
     EXPECT_EQ(finished.count(), 0) << "not before the upload has stopped";
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(create.result(), QDialog::Rejected);
     EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }

@@ -20,6 +20,7 @@
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
+#include "WaitUntil.h"
 #include "WarningMsgBox.h"
 
 #include "pb_hxr.pb.h"
@@ -285,7 +286,7 @@ TEST_F(TaskFormTest, AFailedUploadIsLeftOutAndAFailedCreationKeepsTheUploads)
     backend().setReply(CmdCreateTask, fake::Reply::code(1));
     form->onDone();
     EXPECT_FALSE(form->doneButton()->isEnabled());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return !backend().requests(CmdCreateTask).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !backend().requests(CmdCreateTask).isEmpty(); }, 15000));
     QApplication::processEvents();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("创建任务失败，有可能是网络问题")});
     EXPECT_TRUE(form->doneButton()->isEnabled());
@@ -306,7 +307,7 @@ TEST_F(TaskFormTest, AFailedUploadIsLeftOutAndAFailedCreationKeepsTheUploads)
     backend().setReply(CmdCreateTask, fake::Reply());
     makeFile(QStringLiteral("gone.png"), "back again");
     form->onDone();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(backend().requests(CmdCreateTask).size(), 2);
     EXPECT_EQ(backend().requests(CmdCreateTask).last().message.f_task().f_attach_list_size(), 2);
     int initiated = 0;
@@ -370,11 +371,11 @@ TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
     });
     QSignalSpy finished(form, &TaskInfoFrm::finished);
     form->onDone();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return pressAgain.ran; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return pressAgain.ran; }, 15000));
     EXPECT_TRUE(bannerWasUp);
     EXPECT_TRUE(form->uploadInProgress()) << "the new upload keeps its controller";
 
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("创建任务失败，有可能是网络问题")});
     ASSERT_EQ(backend().requests(CmdCreateTask).size(), 2);
     EXPECT_EQ(backend().requests(CmdCreateTask).last().message.f_task().f_attach_list_size(), 1);
@@ -395,7 +396,7 @@ TEST_F(TaskFormTest, APausedUploadEndsInUserAbort)
     form->onDone();
     ASSERT_TRUE(AppDataEnvironment::store().waitForPart(1));
     form->pauseUploads();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return aborted.count() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return aborted.count() == 1; }, 15000));
     EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
 }
 
@@ -419,7 +420,7 @@ TEST_F(TaskFormTest, AnEditKeepsStoredAttachmentsAsLoaded)
     form->attachments()->onAddFile();
     QSignalSpy finished(form, &TaskInfoFrm::finished);
     form->onDone();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return finished.count() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
     ASSERT_EQ(task->attachments().size(), 2u);
     EXPECT_EQ(task->attachments()[0].SerializeAsString(), stored.SerializeAsString());
     EXPECT_EQ(task->attachments()[1].f_baseinfo().f_attach_name(), "new.txt");

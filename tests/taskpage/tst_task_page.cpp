@@ -30,6 +30,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ QByteArray listPush(int updateType, const QList<TaskSpec>& specs)
 bool pushAndWait(const QByteArray& body)
 {
     PushSeen seen;
-    return backend().push(body) && DialogDriver::spinUntil([&] { return seen.count > 0; });
+    return backend().push(body) && waitUntil([&] { return seen.count > 0; });
 }
 
 QString titleOf(QDialog* dialog)
@@ -159,7 +160,7 @@ protected:
                                             "values ('%1', '我', '13700000000')")
                                  .arg(kUser)),
                   QStringList());
-        ASSERT_TRUE(DialogDriver::spinUntil([] { return backend().connectionCount() > 0; }, 8000));
+        ASSERT_TRUE(waitUntil([] { return backend().connectionCount() > 0; }, 8000));
         QFile::remove(configFile());
         backend().clear();
         AppDataEnvironment::http().clearRequests();
@@ -506,7 +507,7 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
     EXPECT_EQ(placedIds(page), QStringList{id});
     EXPECT_EQ(page->calendar()->note(id)->receivers, QStringLiteral("张三"));
 
-    ASSERT_TRUE(DialogDriver::spinUntil([] {
+    ASSERT_TRUE(waitUntil([] {
         for (const auto& request : AppDataEnvironment::http().requests())
             if (request.path().endsWith("collect/push_static"))
                 return true;
@@ -607,7 +608,7 @@ TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("我改的"));
         dialog->form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         dialog->reject();
     });
@@ -641,7 +642,7 @@ TEST_F(TaskPageTest, ATaskRemovedWhileItsDialogIsOpenGoesOnceTheDialogCloses)
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("删了还改"));
         dialog->form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
         QApplication::processEvents();
         dialog->accept();
     });
@@ -685,7 +686,7 @@ TEST_F(TaskPageTest, AFailedSaveFromANoteDialogPutsTheTaskBack)
         dialog->onEditTask();
         dialog->form()->descEdit()->setPlainText(QStringLiteral("存不上"));
         dialog->form()->onDone();
-        ASSERT_TRUE(DialogDriver::spinUntil([&] { return !driver.banners.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }));
         dialog->reject();
     });
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("更新任务失败，有可能是网络问题")});

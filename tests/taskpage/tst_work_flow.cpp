@@ -23,6 +23,7 @@
 #include "VQDialog.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -133,7 +134,7 @@ TEST_F(WorkFlowTest, BatchesFollowEachOtherAndAReloadStartsAgain)
     EXPECT_EQ(first->header()->timeLabel()->text(), QStringLiteral("1 hours ago"));
 
     QScrollBar* bar = flow.scrollArea()->verticalScrollBar();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return bar->maximum() > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }, 3000));
     bar->setValue(bar->maximum());
     ASSERT_EQ(backend().requests(CmdGetReports).size(), 2);
     EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).at(0)), 1);

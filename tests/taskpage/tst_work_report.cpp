@@ -15,6 +15,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ TEST_F(WorkReportTest, TwoUploadsEndInOneReportNamingTheStoredObjects)
     report.onUploadFile();
     EXPECT_FALSE(report.reportButton()->isEnabled());
     EXPECT_TRUE(report.addFileFrame()->isHidden());
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return report.result() == QDialog::Accepted; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return report.result() == QDialog::Accepted; }, 15000));
     QApplication::processEvents();
 
     const QList<pb_req_t_task_report> sent = sentReports();
@@ -249,7 +250,7 @@ TEST_F(WorkReportTest, AFailedUploadWarnsIsRemovableAndGoesAgainAlone)
     QFile::remove(gone); // its upload cannot read it
     report.textEdit()->setPlainText(QStringLiteral("有一个会失败"));
     report.onUploadFile();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return report.reportButton()->isEnabled(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return report.reportButton()->isEnabled(); }, 15000));
     QApplication::processEvents();
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("有文件传输失败，请重新汇报！")});
     EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
@@ -263,7 +264,7 @@ TEST_F(WorkReportTest, AFailedUploadWarnsIsRemovableAndGoesAgainAlone)
     store().clearOperations();
     makeFile(QStringLiteral("gone.txt"), "back again");
     report.onUploadFile();
-    ASSERT_TRUE(DialogDriver::spinUntil([&] { return report.result() == QDialog::Accepted; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return report.result() == QDialog::Accepted; }, 15000));
     EXPECT_EQ(initiatedUploads(), 1);
     const QList<pb_req_t_task_report> sent = sentReports();
     ASSERT_EQ(sent.size(), 1);
@@ -312,7 +313,7 @@ TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)
     // The cancelled upload never leads to a report.
     QElapsedTimer settle;
     settle.start();
-    DialogDriver::spinUntil([&] { return settle.elapsed() > 600; }, 1000);
+    waitUntil([&] { return settle.elapsed() > 600; }, 1000);
     EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
     EXPECT_TRUE(store().openUploads().isEmpty()) << "the upload was aborted at the store";
 }
@@ -331,10 +332,10 @@ TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
         report.onUploadFile();
         ASSERT_TRUE(store().waitForPart(1));
         driver.answerNext([&](QDialog* question) {
-            DialogDriver::spinUntil([&] { return report.records().first()->code != UploadPending; }, 15000);
+            waitUntil([&] { return report.records().first()->code != UploadPending; }, 15000);
             QElapsedTimer settle;
             settle.start();
-            DialogDriver::spinUntil([&] { return settle.elapsed() > 100; }, 1000);
+            waitUntil([&] { return settle.elapsed() > 100; }, 1000);
             EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty()) << "nothing is sent while the user is asked";
             if (close)
                 Answers::accept(question);
@@ -348,7 +349,7 @@ TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
             EXPECT_EQ(report.result(), QDialog::Rejected);
             EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
         } else {
-            EXPECT_TRUE(DialogDriver::spinUntil([&] { return report.result() == QDialog::Accepted; }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return report.result() == QDialog::Accepted; }, 5000));
             EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
         }
     }
@@ -367,7 +368,7 @@ TEST_F(WorkReportTest, DestroyedDuringAnUploadStopsItFirst)
 
     QElapsedTimer settle;
     settle.start();
-    DialogDriver::spinUntil([&] { return settle.elapsed() > 600; }, 1000);
+    waitUntil([&] { return settle.elapsed() > 600; }, 1000);
     EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
 }
 

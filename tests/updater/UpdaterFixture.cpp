@@ -8,6 +8,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "VQStaticDialog.h"
+#include "WaitUntil.h"
 #include "WarningMsgBox.h"
 
 #include <QApplication>
@@ -170,7 +171,7 @@ QProcess* UpdaterTest::startMainProgram(const QStringList& options)
     m_mainProgram->setProcessEnvironment(environment);
     m_mainProgram->start(QStringLiteral(KX_FAKE_MAIN_PROGRAM), QStringList{SingleInstanceNames::mainProgram()} + options);
     EXPECT_TRUE(m_mainProgram->waitForStarted(5000));
-    EXPECT_TRUE(spinUntil([this] {
+    EXPECT_TRUE(waitUntil([this] {
         m_mainProgramOutput += m_mainProgram->readAllStandardOutput();
         return m_mainProgramOutput.contains("listening") || m_mainProgram->state() == QProcess::NotRunning;
     }));
@@ -206,7 +207,3 @@ void UpdaterTest::click()
     form().updateBtn->click();
 }
 
-bool UpdaterTest::spinUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    return TestHttpServer::spinUntil(condition, timeoutMs);
-}

@@ -70,8 +70,6 @@ protected:
     DVNUpdateClass& form() { return window->page()->form(); }
     QString stateName() const;
     void click();
-    // Runs the event loop until condition holds; false on time-out.
-    static bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
     TempProgramFolder program;
     // The publisher, whose public key the updater's "config" holds.

@@ -4,6 +4,7 @@
 #include "SingleInstanceNames.h"
 #include "TempProgramFolder.h"
 #include "UserRuntimeFolder.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,17 +18,6 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 // The files of the updater: the program first, then the libraries it needs.
 QStringList updaterFiles()
@@ -100,7 +90,7 @@ TEST_F(UpdaterProgram, RunsFromItsPrivateCopyOnlyOnce)
 {
     start(first);
     const QString socket = UserRuntimeFolder::socketPath(SingleInstanceNames::updater());
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket) || first.state() == QProcess::NotRunning; }))
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socket) || first.state() == QProcess::NotRunning; }))
         << first.readAllStandardError().toStdString();
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
@@ -146,7 +136,7 @@ TEST_F(UpdaterProgram, WorksInItsOwnFolderWhateverTheMainProgramWasTold)
     ASSERT_TRUE(writeFile(mainFolder + QStringLiteral("/config/config"), R"({"version":"10"})"));
 
     start(first, QStringLiteral("2"), mainFolder);
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return !QFileInfo::exists(copy + QStringLiteral("/config/KexonSetup.run"))
                || first.state() == QProcess::NotRunning;
     })) << first.readAllStandardError().toStdString();

@@ -13,6 +13,7 @@
 #include "VQStaticDialog.h"
 #include "WaitForInstallState.h"
 #include "WaitForUpdateState.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -106,7 +107,7 @@ TEST_P(Modes, OpenTheirPage)
     writeServerConfig(11, packageUrl(), sha256Of(package));
 
     window = open(UpdaterWindow::modeFromArguments(QStringList{QStringLiteral("DVNUpdate")} + GetParam().arguments));
-    spinUntil([] { return false; }, 50); // a mode-2 action runs once the window is up
+    waitUntil([] { return false; }, 50); // a mode-2 action runs once the window is up
     EXPECT_EQ(stateName(), QLatin1String(GetParam().state));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(installerRuns().isEmpty()) << "installing always takes a click";
@@ -128,7 +129,7 @@ TEST_F(UpdaterTest, ModeTwoDownloadsWithoutAClick)
 {
     announcePackage(0);
     window = open(2);
-    ASSERT_TRUE(spinUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
+    ASSERT_TRUE(waitUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
     EXPECT_EQ(fileBytes(packageFile()), installerScript(0));
     EXPECT_EQ(form().updateBtn->text(), QStringLiteral("立即安装"));
 }
@@ -172,7 +173,7 @@ TEST_F(UpdaterTest, DownloadFailureShowsItsCodeAndStays)
     writeServerConfig(11, server.url(QStringLiteral("/dl/missing.run")), sha256Of("x"));
     window = open(1);
     click();
-    ASSERT_TRUE(spinUntil([this] { return !prompts.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
     EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("更新安装包失败，错误码："))) << prompts.first().toStdString();
     EXPECT_NE(prompts.first(), QStringLiteral("更新安装包失败，错误码：1002"));
     EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
@@ -199,7 +200,7 @@ TEST_F(UpdaterTest, InterruptedDownloadResumesAndIsChecked)
     window = open(1);
     click();
     EXPECT_FALSE(form().updateBtn->isEnabled());
-    ASSERT_TRUE(spinUntil([this] { return form().updateBtn->text() == QStringLiteral("更新安装包中... 50%"); }))
+    ASSERT_TRUE(waitUntil([this] { return form().updateBtn->text() == QStringLiteral("更新安装包中... 50%"); }))
         << form().updateBtn->text().toStdString();
 
     // The updater ends in the middle of the download; what arrived stays.
@@ -214,7 +215,7 @@ TEST_F(UpdaterTest, InterruptedDownloadResumesAndIsChecked)
     server.clearRequests();
     window = open(1);
     click();
-    ASSERT_TRUE(spinUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
+    ASSERT_TRUE(waitUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().header("Range"), QByteArray("bytes=512-"));
     EXPECT_EQ(fileBytes(packageFile()), package);
@@ -285,7 +286,7 @@ TEST_P(Verification, OnlyTheAnnouncedBytesRun)
 
     window = open(1);
     click();
-    ASSERT_TRUE(spinUntil([this] { return !prompts.isEmpty() || stateName() == QLatin1String("WaitForInstallState"); }));
+    ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty() || stateName() == QLatin1String("WaitForInstallState"); }));
     EXPECT_EQ(server.requestCount(), c.requests);
     if (!c.installs) {
         EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
@@ -298,7 +299,7 @@ TEST_P(Verification, OnlyTheAnnouncedBytesRun)
     }
     ASSERT_EQ(stateName(), QStringLiteral("WaitForInstallState"));
     click();
-    ASSERT_TRUE(spinUntil([this] { return quitCalls > 0; }));
+    ASSERT_TRUE(waitUntil([this] { return quitCalls > 0; }));
     ASSERT_EQ(installerRuns().size(), 1);
 }
 
@@ -331,11 +332,11 @@ TEST_F(UpdaterTest, PackageChangedBeforeInstallingRunsNothing)
     const QByteArray package = announcePackage(0);
     window = open(1);
     click();
-    ASSERT_TRUE(spinUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
+    ASSERT_TRUE(waitUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
 
     ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/KexonSetup.run"), installerScript(0) + "# more\n"));
     click();
-    ASSERT_TRUE(spinUntil([this] { return stateName() == QLatin1String("WaitForUpdateState"); }));
+    ASSERT_TRUE(waitUntil([this] { return stateName() == QLatin1String("WaitForUpdateState"); }));
     EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
     EXPECT_FALSE(QFileInfo::exists(packageFile()));
     EXPECT_TRUE(installerRuns().isEmpty());
@@ -396,7 +397,7 @@ protected:
         announcePackage(exitCode, waitForGo);
         window = open(1);
         click();
-        ASSERT_TRUE(spinUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
+        ASSERT_TRUE(waitUntil([this] { return stateName() == QLatin1String("WaitForInstallState"); }));
         EXPECT_EQ(form().updateBtn->text(), QStringLiteral("立即安装"));
     }
 };
@@ -408,7 +409,7 @@ TEST_F(Install, ClosesTheMainProgramFirstThenRunsAndRestarts)
     reachInstallPage(0);
     answer = Answer::Accept;
     click();
-    ASSERT_TRUE(spinUntil([this] { return quitCalls > 0; }));
+    ASSERT_TRUE(waitUntil([this] { return quitCalls > 0; }));
 
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(mainProgram->state(), QProcess::NotRunning);
@@ -418,7 +419,7 @@ TEST_F(Install, ClosesTheMainProgramFirstThenRunsAndRestarts)
                                                     QStringLiteral("marker:no")}));
     EXPECT_FALSE(QFileInfo::exists(UpdaterFolders::markerFile()));
     EXPECT_EQ(form().updateBtn->text(), QStringLiteral("安装完成"));
-    EXPECT_TRUE(spinUntil([this] { return QFileInfo::exists(program.filePath(QStringLiteral("restarted"))); }));
+    EXPECT_TRUE(waitUntil([this] { return QFileInfo::exists(program.filePath(QStringLiteral("restarted"))); }));
     EXPECT_TRUE(packageCopies(updaterFile(QString())).isEmpty());
     EXPECT_EQ(quitCalls, 1);
 }
@@ -428,7 +429,7 @@ TEST_F(Install, WithoutAMainProgramNothingIsAsked)
     reachInstallPage(0);
     answer = Answer::Decline;
     click();
-    ASSERT_TRUE(spinUntil([this] { return quitCalls > 0; }));
+    ASSERT_TRUE(waitUntil([this] { return quitCalls > 0; }));
     EXPECT_EQ(confirmations, 0);
     ASSERT_EQ(installerRuns().size(), 1);
     EXPECT_EQ(installerRuns().first().first(), QStringLiteral("arg:/VERYSILENT"));
@@ -440,8 +441,8 @@ TEST_F(Install, DecliningRunsNothing)
     reachInstallPage(0);
     answer = Answer::Decline;
     click();
-    ASSERT_TRUE(spinUntil([this] { return confirmations > 0 && form().updateBtn->isEnabled(); }));
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(waitUntil([this] { return confirmations > 0 && form().updateBtn->isEnabled(); }));
+    waitUntil([] { return false; }, 100);
 
     EXPECT_TRUE(installerRuns().isEmpty());
     EXPECT_EQ(mainProgram->state(), QProcess::Running);
@@ -456,7 +457,7 @@ TEST_F(Install, FailedInstallationCanBeRunAgain)
 {
     reachInstallPage(1);
     click();
-    ASSERT_TRUE(spinUntil([this] { return form().updateBtn->text() == QStringLiteral("安装失败"); }));
+    ASSERT_TRUE(waitUntil([this] { return form().updateBtn->text() == QStringLiteral("安装失败"); }));
     EXPECT_TRUE(form().updateBtn->isEnabled());
     EXPECT_FALSE(window->page()->isBusy());
     EXPECT_EQ(installerRuns().size(), 1);
@@ -465,7 +466,7 @@ TEST_F(Install, FailedInstallationCanBeRunAgain)
     EXPECT_TRUE(packageCopies(updaterFile(QString())).isEmpty());
 
     click();
-    ASSERT_TRUE(spinUntil([this] { return installerRuns().size() == 2 && form().updateBtn->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([this] { return installerRuns().size() == 2 && form().updateBtn->isEnabled(); }));
     EXPECT_EQ(form().updateBtn->text(), QStringLiteral("安装失败"));
 
     // Not busy any more: a close from outside closes the window.
@@ -477,17 +478,17 @@ TEST_F(Install, CloseWhileInstallingIsIgnored)
 {
     reachInstallPage(0, true);
     click();
-    ASSERT_TRUE(spinUntil([this] { return installerRuns().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return installerRuns().size() == 1; }));
     EXPECT_TRUE(window->page()->isBusy());
     EXPECT_FALSE(form().updateBtn->isEnabled());
 
     window->closeRequested();                 // the main program quits
     window->page()->window()->close();        // the window's own close button
-    spinUntil([] { return false; }, 50);
+    waitUntil([] { return false; }, 50);
     EXPECT_TRUE(window->dialog()->isVisible());
 
     ASSERT_TRUE(program.writeFile(QStringLiteral("go"), QByteArray()));
-    ASSERT_TRUE(spinUntil([this] { return quitCalls > 0; }));
+    ASSERT_TRUE(waitUntil([this] { return quitCalls > 0; }));
     EXPECT_FALSE(window->page()->isBusy());
 }
 
@@ -498,7 +499,7 @@ TEST_F(Install, MainProgramThatDoesNotEndInstallsNothing)
     window->page()->holder().closeWaitMs = 300;
     answer = Answer::Accept;
     click();
-    ASSERT_TRUE(spinUntil([this] { return form().updateBtn->text() == QStringLiteral("安装失败"); }));
+    ASSERT_TRUE(waitUntil([this] { return form().updateBtn->text() == QStringLiteral("安装失败"); }));
     EXPECT_TRUE(form().updateBtn->isEnabled());
     EXPECT_FALSE(window->page()->isBusy());
     EXPECT_EQ(closeRequestsSeen(), 1);

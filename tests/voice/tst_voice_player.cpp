@@ -4,6 +4,7 @@
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 #include "details/AmrDecode.h"
 #include "details/PlayVoiceLabel.h"
 #include "details/VoiceController.h"
@@ -166,13 +167,13 @@ protected:
 
     bool waitForSounds(int count, int timeoutMs = 5000)
     {
-        return TestHttpServer::spinUntil([&] { return sounds.size() >= count; }, timeoutMs);
+        return waitUntil([&] { return sounds.size() >= count; }, timeoutMs);
     }
 
     // Lets queued work and late reports arrive.
     static void settle(int milliseconds = 150)
     {
-        TestHttpServer::spinUntil([] { return false; }, milliseconds);
+        waitUntil([] { return false; }, milliseconds);
     }
 
     QString privateFolder() const
@@ -234,7 +235,7 @@ TEST_F(VoicePlayerTest, ClickOnThePlayingVoiceStopsItAndTheNextPlaysFromTheStart
     ASSERT_TRUE(waitForSounds(1));
 
     click(*voice);
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sounds[0]->stopped; }));
+    ASSERT_TRUE(waitUntil([&] { return sounds[0]->stopped; }));
     EXPECT_TRUE(still(*voice));
     settle();
     EXPECT_EQ(sounds.size(), 1);
@@ -296,7 +297,7 @@ TEST_F(VoicePlayerTest, VoiceThatEndsByItselfShowsTheStillIconAgain)
     ASSERT_TRUE(animating(*voice));
 
     sounds[0]->finished = true;
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return still(*voice); }));
+    ASSERT_TRUE(waitUntil([&] { return still(*voice); }));
     EXPECT_TRUE(sounds[0]->stopped);
     EXPECT_EQ(iconImage(*voice), QPixmap(QStringLiteral(":/png/Resources/voice_delay.png")).toImage());
 
@@ -350,7 +351,7 @@ TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
 
     ASSERT_TRUE(waitForSounds(1));
     sounds[0]->finished = true;
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return sounds[0]->stopped; }));
+    ASSERT_TRUE(waitUntil([&] { return sounds[0]->stopped; }));
 }
 
 TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothing)
@@ -398,7 +399,7 @@ TEST_F(VoicePlayerTest, AVoiceLongerThanAnyMessagePlaysNothingAndTheNextOnePlays
     const QByteArray tooLong = amrFile(toneFrames(1).repeated(int(AmrDecode::MaxFrames) + 1));
     auto voice = voiceFor(QStringLiteral("voice/long.amr"), tooLong, 0, 64 * 1024);
     click(*voice);
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return log.contains(QStringLiteral("at most 30 minutes")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("at most 30 minutes")); }, 20000));
     EXPECT_TRUE(sounds.isEmpty());
     EXPECT_TRUE(still(*voice));
     EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/long.wav")));
@@ -510,9 +511,7 @@ TEST_F(VoicePlayerTest, QtMultimediaSoundEndsByItselfWithoutASoundCard)
     VoiceController::instance().setPollInterval(100);
     auto voice = voiceFor(QStringLiteral("voice/real.amr"), toneFile(5));
     click(*voice);
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return animating(*voice); }));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(TestHttpServer::spinUntil([&] { return still(*voice); }, 8000));
-    EXPECT_LT(clock.elapsed(), 8000);
+    ASSERT_TRUE(waitUntil([&] { return animating(*voice); }));
+    // Nobody clicks again: the end of the sound stops the animation.
+    EXPECT_TRUE(waitUntil([&] { return still(*voice); }, 15000));
 }

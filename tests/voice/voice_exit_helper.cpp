@@ -7,6 +7,7 @@
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
 
     const QString wav = scratch.path() + QStringLiteral("/kx-temp-%1/exit.wav").arg(getuid());
     const bool started = whileSounding
-        ? TestHttpServer::spinUntil([&] { return QFileInfo::exists(wav); }, 10000)
+        ? waitUntil([&] { return QFileInfo::exists(wav); }, 10000)
         : server.waitForRequests(1, 10000);
     if (!started) {
         std::fprintf(stderr, "the voice did not start\n");

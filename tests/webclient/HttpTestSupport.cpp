@@ -1,6 +1,7 @@
 #include "HttpTestSupport.h"
 
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <QFile>
 #include <QNetworkInterface>
@@ -18,7 +19,7 @@ void RecordingSink::finished(int code, const QString& uploadId)
 
 bool RecordingSink::waitFinished(int timeoutMs) const
 {
-    return TestHttpServer::spinUntil([this] { return !codes.isEmpty(); }, timeoutMs);
+    return waitUntil([this] { return !codes.isEmpty(); }, timeoutMs);
 }
 
 FixedMachineInfo::FixedMachineInfo(const QString& family, int systemVersion)

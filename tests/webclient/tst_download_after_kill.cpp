@@ -1,6 +1,7 @@
 #include "DVNHttp.h"
 #include "HttpTestSupport.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ TEST(DownloadAfterKill, ResumesToTheSameBytes)
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/http_download_child"),
                 {server.url(QStringLiteral("/big.bin")), target});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(TestHttpServer::spinUntil([&] { return QFileInfo(target + ".kx").size() == 100000; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(target + ".kx").size() == 100000; }, 10000));
     child.kill();
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);

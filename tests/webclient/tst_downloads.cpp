@@ -1,6 +1,7 @@
 #include "DVNHttp.h"
 #include "HttpTestSupport.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 #include "details/DownloadTarget.h"
 #include "details/TransferTimeouts.h"
 
@@ -63,7 +64,7 @@ protected:
     qint64 sizeOf(const QString& relative) const { return QFileInfo(path(relative)).size(); }
     bool waitForSize(const QString& relative, qint64 size) const
     {
-        return TestHttpServer::spinUntil([&] { return sizeOf(relative) == size; });
+        return waitUntil([&] { return sizeOf(relative) == size; });
     }
 
     QTemporaryDir dir;

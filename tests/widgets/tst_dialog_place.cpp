@@ -10,6 +10,7 @@
 #include "Screenshots.h"
 #include "TempProgramFolder.h"
 #include "VQDialog.h"
+#include "WaitUntil.h"
 #include "DlgTitleBar.h"
 
 #include <QApplication>
@@ -29,17 +30,6 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Where the window's top left corner is on the screen, as the X server tells,
 // in the server's own pixels.
@@ -87,7 +77,7 @@ qreal scaleFactor()
 bool shown(QWidget* window)
 {
     window->show();
-    return spinUntil([window] { return window->isVisible() && !window->visibleRegion().isEmpty(); })
+    return waitUntil([window] { return window->isVisible() && !window->visibleRegion().isEmpty(); })
            && (settle(300), true);
 }
 

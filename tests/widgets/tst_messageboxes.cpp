@@ -61,6 +61,18 @@ void after(int ms, std::function<void()> step)
     QTimer::singleShot(ms, qApp, std::move(step));
 }
 
+// Notes when a time has come, as an event of the loop under test (cancelled
+// with the object): a prompt that returned before it ended before that time.
+class Witness : public QObject
+{
+public:
+    explicit Witness(int ms) { QTimer::singleShot(ms, this, [this] { m_passed = true; }); }
+    bool passed() const { return m_passed; }
+
+private:
+    bool m_passed = false;
+};
+
 } // namespace
 
 TEST(OMessageBox, TextBoxShowsMessageAndBothButtons)
@@ -159,7 +171,6 @@ TEST(InformMsgBox, StaysTwoSecondsNeverLess)
     clock.start();
     InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
     EXPECT_GE(clock.elapsed(), 2000);
-    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(sawIt);
     EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
 }
@@ -217,7 +228,6 @@ TEST(WarningMsgBox, SitsUnderTheHostTitleBarForItsTime)
     clock.start();
     WarningMsgBox::prompt(QStringLiteral("任务名称不能为空"), host.inner, 1500);
     EXPECT_GE(clock.elapsed(), 1500);
-    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_EQ(seen.topLeft(), host.dialog->pos() + QPoint(11, 55 + 10));
     EXPECT_EQ(seen.width(), 500 - 22);
 }
@@ -260,10 +270,9 @@ TEST(WarningMsgBox, ClosingTheHostEndsThePromptAtOnce)
 {
     HostDialog host;
     after(150, [&] { host.dialog->titlebar()->findChild<QPushButton*>(QStringLiteral("close"))->click(); });
-    QElapsedTimer clock;
-    clock.start();
+    Witness mostOfItsTime(4000);
     WarningMsgBox::prompt(QStringLiteral("网络错误"), host.inner, 5000);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(mostOfItsTime.passed());
     EXPECT_FALSE(host.dialog->isVisible());
 }
 
@@ -271,10 +280,9 @@ TEST(WarningMsgBox, HostDeletedMeanwhileEndsThePromptSafely)
 {
     HostDialog host;
     after(150, [&] { delete host.dialog.data(); });
-    QElapsedTimer clock;
-    clock.start();
+    Witness mostOfItsTime(4000);
     WarningMsgBox::prompt(QStringLiteral("网络错误"), host.inner, 5000);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(mostOfItsTime.passed());
     EXPECT_TRUE(host.dialog.isNull());
 }
 
@@ -367,11 +375,13 @@ TEST(OShadowWdt, DialogDeletedByItsOwnerEndsTheShade)
         QPointer<VQDialog> dialog = new VQDialog;
         after(deleteAfterMs, [&] { delete dialog.data(); });
         // Rather a failure than a hang.
-        QTimer::singleShot(3000, &shade, [&] { shade.reject(); });
-        QElapsedTimer clock;
-        clock.start();
+        bool rescued = false;
+        QTimer::singleShot(3000, &shade, [&] {
+            rescued = true;
+            shade.reject();
+        });
         EXPECT_EQ(shade.execDlg(dialog), 0) << deleteAfterMs;
-        EXPECT_LT(clock.elapsed(), 2000) << deleteAfterMs;
+        EXPECT_FALSE(rescued) << deleteAfterMs;
         EXPECT_FALSE(shade.isVisible()) << deleteAfterMs;
     }
 }

@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "VQDialog.h"
 #include "VQLabel.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,17 +24,6 @@ namespace {
 
 const QColor kPage(0x3c, 0x78, 0xb4);
 
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The screen's pixels where the window is.
 QImage onScreen(const QWidget* window)
@@ -79,7 +69,7 @@ protected:
         page.setPalette(palette);
         page.setGeometry(QGuiApplication::primaryScreen()->geometry());
         page.show();
-        ASSERT_TRUE(spinUntil([this] { return page.isVisible() && onScreen(&page).pixelColor(5, 5) == kPage; }));
+        ASSERT_TRUE(waitUntil([this] { return page.isVisible() && onScreen(&page).pixelColor(5, 5) == kPage; }));
     }
 
     // Shows the window over the page and waits until its white panel is on
@@ -87,7 +77,7 @@ protected:
     static bool shownOnScreen(QWidget* window)
     {
         window->show();
-        return spinUntil([window] {
+        return waitUntil([window] {
             if (!window->isVisible())
                 return false;
             const QImage shown = onScreen(window);
@@ -132,7 +122,7 @@ TEST_F(ShadowMargin, AWindowManagerThatCompositesKeepsTheMarginSeeThrough)
     QWidget manager;
     xcb_set_selection_owner(connection, manager.winId(), atom->atom, XCB_CURRENT_TIME);
     xcb_flush(connection);
-    ASSERT_TRUE(spinUntil([] { return QX11Info::isCompositingManagerRunning(); }));
+    ASSERT_TRUE(waitUntil([] { return QX11Info::isCompositingManagerRunning(); }));
 
     VQDialog dialog(QStringLiteral("项目信息"), &page);
     EXPECT_TRUE(dialog.testAttribute(Qt::WA_TranslucentBackground));
@@ -141,7 +131,7 @@ TEST_F(ShadowMargin, AWindowManagerThatCompositesKeepsTheMarginSeeThrough)
     xcb_set_selection_owner(connection, XCB_NONE, atom->atom, XCB_CURRENT_TIME);
     xcb_flush(connection);
     free(atom);
-    EXPECT_TRUE(spinUntil([] { return !QX11Info::isCompositingManagerRunning(); }));
+    EXPECT_TRUE(waitUntil([] { return !QX11Info::isCompositingManagerRunning(); }));
 }
 
 } // namespace

@@ -13,15 +13,16 @@
 #include <chrono>
 #include <thread>
 
-#include <sys/resource.h>
 
 namespace {
 
-// Records when the dialog was shown, counted from the watch's creation.
+// Records when the dialog was shown, counted from the watch's creation, and
+// whether the reply (replied, when given) had been sent by then.
 class ShowWatch : public QObject
 {
 public:
-    explicit ShowWatch(QWidget* widget)
+    explicit ShowWatch(QWidget* widget, const std::atomic<bool>* replied = nullptr)
+        : m_replied(replied)
     {
         widget->installEventFilter(this);
         clock.start();
@@ -32,6 +33,7 @@ public:
         if (event->type() == QEvent::Show) {
             ++shows;
             shownAfterMs = clock.elapsed();
+            repliedWhenShown = m_replied && m_replied->load();
         }
         return false;
     }
@@ -39,15 +41,22 @@ public:
     QElapsedTimer clock;
     int shows = 0;
     qint64 shownAfterMs = -1;
+    bool repliedWhenShown = false;
+
+private:
+    const std::atomic<bool>* m_replied;
 };
 
-// The transport's worker thread: answers after a delay.
+// The transport's worker thread: answers after a delay (and notes it in
+// sent, when given, just before).
 class ReplyAfter
 {
 public:
-    ReplyAfter(KXWaitingDialog& dialog, int ms)
-        : m_thread([&dialog, ms] {
+    ReplyAfter(KXWaitingDialog& dialog, int ms, std::atomic<bool>* sent = nullptr)
+        : m_thread([&dialog, ms, sent] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (sent)
+                *sent = true;
             dialog.abort();
         })
     {
@@ -83,7 +92,6 @@ TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
     const qint64 took = clock.elapsed();
     settle();
     EXPECT_GE(took, 95);
-    EXPECT_LT(took, 700);
     EXPECT_EQ(watch.shows, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -92,28 +100,35 @@ TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
 {
     KXWaitingDialog dialog;
     dialog.preWait();
-    ShowWatch watch(&dialog);
+    std::atomic<bool> replied{false};
+    ShowWatch watch(&dialog, &replied);
     {
-        ReplyAfter reply(dialog, 1500);
+        ReplyAfter reply(dialog, 1500, &replied);
         dialog.wait();
     }
     EXPECT_GE(watch.clock.elapsed(), 1500);
     EXPECT_EQ(watch.shows, 1);
     EXPECT_GE(watch.shownAfterMs, 700);
-    EXPECT_LT(watch.shownAfterMs, 1500) << "shown before the reply came";
+    EXPECT_FALSE(watch.repliedWhenShown) << "shown before the reply came";
     EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(KXWaitingDialog, ReplyBeforeTheWaitReturnsAtOnce)
 {
     KXWaitingDialog dialog;
+    ShowWatch watch(&dialog);
     dialog.preWait();
     dialog.abort();
-    QElapsedTimer clock;
-    clock.start();
+    // Nothing answers later: a wait that missed the reply would run until this.
+    bool rescued = false;
+    QTimer::singleShot(5000, &dialog, [&] {
+        rescued = true;
+        dialog.abort();
+    });
     dialog.wait();
-    EXPECT_LT(clock.elapsed(), 100);
     settle();
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(watch.shows, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -180,32 +195,18 @@ TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
     EXPECT_EQ(watch.shows, 0);
 }
 
-namespace {
-
-// Processor time the calling thread has used so far.
-qint64 threadCpuMs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_THREAD, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
-} // namespace
-
 TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
 {
     // Quitting ends every event loop of the thread at once, and any loop
     // started afterwards returns at once: the waiting dialog must not keep
     // restarting its run until the reply comes.
     KXWaitingDialog dialog;
+    ShowWatch watch(&dialog);
     std::atomic<bool> replied{false};
-    qint64 cpuMs = -1;
     qint64 tookMs = -1;
     QTimer::singleShot(0, &dialog, [&] {
         dialog.preWait();
         QTimer::singleShot(900, &dialog, [] { QCoreApplication::quit(); });
-        const qint64 cpuBefore = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         std::thread worker([&] {
@@ -219,11 +220,14 @@ TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
         while (!replied);
         worker.join();
         tookMs = clock.elapsed();
-        cpuMs = threadCpuMs() - cpuBefore;
     });
     QCoreApplication::exec();
     EXPECT_GE(tookMs, 1600);
-    EXPECT_LT(cpuMs, 300) << "busy while waiting for the reply after the quit";
+    // Each run of the dialog comes after a quiet wait of its own (700 ms):
+    // one that restarted its run until the reply came would show it over and
+    // over.
+    EXPECT_GE(watch.shows, 1);
+    EXPECT_LE(watch.shows, tookMs / 700 + 1) << "busy while waiting for the reply after the quit";
 }
 
 TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)

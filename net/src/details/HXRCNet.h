@@ -69,6 +69,12 @@ public:
     // first, doubling to the ceiling (200 ms to 5 s by default; tests shorten it).
     void setReconnectDelays(int firstMs, int ceilingMs);
 
+    // What the worker has done since it started (tests watch them): the waits
+    // that a queued request ended early, and the connect attempts it made
+    // while the server was away.
+    unsigned wakeUps() const { return m_wakeUps.load(); }
+    unsigned reconnectAttempts() const { return m_reconnectAttempts.load(); }
+
 private:
     HXRCNet();
     ~HXRCNet() = delete;  // never destroyed: the worker may run until the process ends
@@ -117,6 +123,8 @@ private:
     std::atomic<std::uint16_t> m_channel{0};
     std::atomic<std::uint32_t> m_version{0};
     int m_wakeHandle = -1;  // eventfd: a queued request ends the idle wait
+    std::atomic<unsigned> m_wakeUps{0};
+    std::atomic<unsigned> m_reconnectAttempts{0};
 };
 
 } // namespace hxr

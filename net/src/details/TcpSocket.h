@@ -43,8 +43,9 @@ public:
 
     // 1 readable, 0 nothing within waitMs (or wakeHandle signalled), -1 not
     // connected (then one connect attempt of up to a second is made). A
-    // wakeHandle >= 0 is an eventfd that ends the wait early when written.
-    int poll(int wakeHandle = -1, int waitMs = 10);
+    // wakeHandle >= 0 is an eventfd that ends the wait early when written;
+    // woken (when given) says whether it did.
+    int poll(int wakeHandle = -1, int waitMs = 10, bool* woken = nullptr);
 
     // Sends all bytes, reconnecting once when that fails; returns the count or a code.
     int send(const char* data, int length, int timeoutSeconds);

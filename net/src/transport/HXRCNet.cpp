@@ -227,7 +227,10 @@ int HXRCNet::pollSocket(int& error)
 {
     if (m_socket->isConnected()) {
         m_backoff.succeeded();
-        return m_socket->poll(m_wakeHandle);
+        bool woken = false;
+        const int state = m_socket->poll(m_wakeHandle, 10, &woken);
+        m_wakeUps += woken ? 1 : 0;
+        return state;
     }
     const auto now = ReconnectBackoff::Clock::now();
     if (!m_backoff.isDue(now)) {
@@ -235,6 +238,7 @@ int HXRCNet::pollSocket(int& error)
         return -1;
     }
     // One connect attempt; -1 whatever its outcome (the next pass polls).
+    ++m_reconnectAttempts;
     const int state = m_socket->poll(m_wakeHandle);
     error = errno;
     if (m_socket->isConnected())
@@ -251,6 +255,7 @@ void HXRCNet::waitForWake(int ms)
         return;
     std::uint64_t drained;
     [[maybe_unused]] const ssize_t ignored = ::read(m_wakeHandle, &drained, sizeof drained);
+    ++m_wakeUps;
 }
 
 void HXRCNet::queueHeartbeat(std::time_t now)

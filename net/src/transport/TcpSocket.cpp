@@ -106,8 +106,10 @@ void TcpSocket::close()
     }
 }
 
-int TcpSocket::poll(int wakeHandle, int waitMs)
+int TcpSocket::poll(int wakeHandle, int waitMs, bool* woken)
 {
+    if (woken)
+        *woken = false;
     if (m_handle == -1) {
         connect(1);
         return -1;
@@ -123,6 +125,8 @@ int TcpSocket::poll(int wakeHandle, int waitMs)
     if (count == 2 && (entries[1].revents & POLLIN)) {
         std::uint64_t drained;
         [[maybe_unused]] const ssize_t ignored = ::read(wakeHandle, &drained, sizeof drained);
+        if (woken)
+            *woken = true;
     }
     return (entries[0].revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
 }

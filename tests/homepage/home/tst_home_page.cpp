@@ -18,6 +18,7 @@
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "TestHttpServer.h"
 
+#include "WaitUntil.h"
 #include "details/HttpServerWorker.h"
 
 #include <QElapsedTimer>
@@ -150,22 +151,6 @@ void TestHttpServer::clearRequests()
 
 bool TestHttpServer::waitForRequests(int count, int timeoutMs) const
 {
-    return spinUntil([this, count] { return requestCount() >= count; }, timeoutMs);
+    return waitUntil([this, count] { return requestCount() >= count; }, timeoutMs);
 }
 
-bool TestHttpServer::spinUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || clock.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
-}

@@ -91,9 +91,6 @@ public:
     // false on time-out.
     bool waitForRequests(int count, int timeoutMs = 5000) const;
 
-    // Runs the caller's event loop until condition holds; false on time-out.
-    static bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-
 private:
     std::shared_ptr<HttpServerScript> m_script;
     QThread* m_thread = nullptr;

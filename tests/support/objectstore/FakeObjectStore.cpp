@@ -1,5 +1,6 @@
 #include "FakeObjectStore.h"
 
+#include "WaitUntil.h"
 #include "details/StoreAuth.h"
 #include "details/StoreFolder.h"
 #include "details/StoreReplies.h"
@@ -552,7 +553,7 @@ void FakeObjectStore::clearOperations()
 
 bool FakeObjectStore::waitFor(const std::function<bool()>& condition, int timeoutMs) const
 {
-    return TestHttpServer::spinUntil(condition, timeoutMs);
+    return waitUntil(condition, timeoutMs);
 }
 
 bool FakeObjectStore::waitForPart(int partNumber, int timeoutMs) const

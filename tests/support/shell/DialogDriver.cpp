@@ -53,19 +53,6 @@ void DialogDriver::watch()
     });
 }
 
-bool DialogDriver::spinUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer tick; // wakes the wait below at least every 10 ms
-    tick.start(10);
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 namespace Answers {
 

@@ -33,9 +33,6 @@ public:
     // The class names of the modal dialogs seen, in order.
     QStringList modals;
 
-    // Runs the event loop until condition holds; false on time-out.
-    static bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-
 private:
     void watch();
 
