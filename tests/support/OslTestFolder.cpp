@@ -41,6 +41,13 @@ QStringList& debugLines()
     return lines;
 }
 
+// The logging category of each line of debugLines().
+QStringList& debugCategories()
+{
+    static QStringList categories;
+    return categories;
+}
+
 QMutex& debugLinesMutex()
 {
     static QMutex mutex;
@@ -58,6 +65,7 @@ void collectMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     {
         QMutexLocker lock(&debugLinesMutex());
         debugLines() << message;
+        debugCategories() << QString::fromLatin1(context.category ? context.category : "");
     }
     if (previousHandler())
         previousHandler()(type, context, message);
@@ -70,6 +78,7 @@ DebugLog::DebugLog()
     {
         QMutexLocker lock(&debugLinesMutex());
         debugLines().clear();
+        debugCategories().clear();
     }
     previousHandler() = qInstallMessageHandler(collectMessage);
 }
@@ -79,6 +88,7 @@ DebugLog::~DebugLog()
     qInstallMessageHandler(previousHandler());
     QMutexLocker lock(&debugLinesMutex());
     debugLines().clear();
+    debugCategories().clear();
 }
 
 QStringList DebugLog::lines() const
@@ -94,6 +104,16 @@ bool DebugLog::contains(const QString& text) const
             return true;
     }
     return false;
+}
+
+QString DebugLog::categoryOf(const QString& text) const
+{
+    QMutexLocker lock(&debugLinesMutex());
+    for (int i = 0; i < debugLines().size(); ++i) {
+        if (debugLines().at(i).contains(text))
+            return debugCategories().at(i);
+    }
+    return QString();
 }
 
 QStringList sqliteRows(const QString& databasePath, const QString& sql)

@@ -41,6 +41,8 @@ public:
 
     QStringList lines() const;
     bool contains(const QString& text) const;
+    // The logging category of the first line that contains text ("" if none).
+    QString categoryOf(const QString& text) const;
 };
 
 // Runs SQL on a database file and returns each row as its cells joined with

@@ -27,6 +27,11 @@ std::shared_mutex& logGate()
 bool g_glogRunning = false; // guarded by logGate()
 
 // glog severity of a Qt message type; -1 for types that are not written.
+// The mapping is turned round on purpose: every library of this program
+// reports a failure as a debug message and a notable event as a critical one,
+// so failures are filed as ERROR records, where people reading the logs look
+// for trouble, and notable events as INFO. Keep it so; a library that logged
+// a failure as a warning or a critical message would hide it.
 int severityOf(QtMsgType type)
 {
     switch (type) {

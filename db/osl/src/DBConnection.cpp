@@ -9,6 +9,7 @@
 #include "SqlKeywords.h"
 #include "details/DBRecordImpl.h"
 #include "details/NakeDBConnImpl.h"
+#include "details/OslLog.h"
 #include "details/RunOnConnection.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ int DBConnection::Open(const QString& userFolder)
 {
     NakeDBConnImpl& body = **m_impl;
     if (!ProgramFolder::isSingleFolderName(userFolder)) {
-        qDebug() << "DBConnection::Open: refusing user folder name" << userFolder;
+        qCDebug(lcOsl) << "DBConnection::Open: refusing user folder name" << userFolder;
         body.Refuse("invalid user folder name");
         return DB_InvalidUserFolder;
     }
@@ -176,7 +177,7 @@ void DBConnection::CommitTrans()
 void DBConnection::RollBack()
 {
     if ((*m_impl)->RollBack() != 0)
-        qDebug("RollBack failed: %s", GetLastErr());
+        qCDebug(lcOsl, "RollBack failed: %s", GetLastErr());
 }
 
 const char* DBConnection::GetLastErr() const

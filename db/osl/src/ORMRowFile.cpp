@@ -1,6 +1,7 @@
 // The JSON row file: one row object with its table description, as written by
 // ORMObjectToFile and read back by FileToORMObject.
 #include "ORMObject.h"
+#include "details/OslLog.h"
 
 #include <QDebug>
 #include <QFile>
@@ -54,7 +55,7 @@ IORMObject_R* FileToORMObject(const QString& path)
 
     if (!isPlainIdentifier(table) || !allPlainIdentifiers(keys) || !allPlainIdentifiers(fields)
         || !allPlainIdentifiers(columns.keys())) {
-        qDebug() << "FileToORMObject: refusing" << path << "- a table or column name is not a plain identifier";
+        qCDebug(lcOsl) << "FileToORMObject: refusing" << path << "- a table or column name is not a plain identifier";
         return nullptr;
     }
 

@@ -2,6 +2,7 @@
 
 #include "details/ColumnBinding.h"
 #include "details/KeyFilter.h"
+#include "details/OslLog.h"
 
 #include <QDebug>
 #include <QMetaProperty>
@@ -121,7 +122,7 @@ int ORMSession::replaceOrInsert(const IORMObejct& object, bool replace)
     bindSQL(object, statement);
     const int result = statement.Execute(this);
     if (result != 0)
-        qDebug("%s:%s", "ostrel::ORMSession::replaceOrInsert", GetLastErr());
+        qCDebug(lcOsl, "%s:%s", "ostrel::ORMSession::replaceOrInsert", GetLastErr());
     return result;
 }
 
@@ -150,11 +151,11 @@ int ORMSession::getRecord(SelectSQL& select, const IORMObejct& object, DBRecord&
     select.From(SqlTable(object.relativeTable()));
     const int result = select.Execute(record, *this);
     if (result != 0) {
-        qDebug("%s %s", select.ToString(), GetLastErr());
+        qCDebug(lcOsl, "%s %s", select.ToString(), GetLastErr());
         return result;
     }
     if (record.IsEOF())
-        qDebug("rd is eof , sql: %s", select.ToString());
+        qCDebug(lcOsl, "rd is eof , sql: %s", select.ToString());
     return 0;
 }
 

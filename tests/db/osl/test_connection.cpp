@@ -198,10 +198,10 @@ TEST_F(ConnectionTest, TransactionsCommitAndRollBack)
         EXPECT_STRNE(error.what(), "");
         EXPECT_STREQ(error.what(), connection.GetLastErr());
     }
-    // A failing roll-back only writes a debug line.
+    // A failing roll-back only writes a debug line, in the library's category.
     DebugLog log;
     EXPECT_NO_THROW(connection.RollBack());
-    EXPECT_TRUE(log.contains("RollBack failed: "));
+    EXPECT_EQ(log.categoryOf("RollBack failed: "), QStringLiteral("kx.db.osl"));
 }
 
 TEST_F(ConnectionTest, RecordKeepsItsBodyAfterClose)

@@ -1,4 +1,5 @@
 #include "details/MessageColumns.h"
+#include "details/OslLog.h"
 
 #include <QDebug>
 
@@ -119,7 +120,7 @@ void columnsToMessage(const ORMColumnMap& columns, google::protobuf::Message& me
             if (isBytes(field)) {
                 const QByteArray hex = value.toString().toLatin1();
                 if (!isHexText(hex)) {
-                    qDebug("columnsToMessage: column %s is not hex text, field %s left unset",
+                    qCDebug(lcOsl, "columnsToMessage: column %s is not hex text, field %s left unset",
                            qUtf8Printable(it.key()), field->full_name().c_str());
                     break;
                 }

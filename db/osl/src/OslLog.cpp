@@ -1,0 +1,3 @@
+#include "details/OslLog.h"
+
+Q_LOGGING_CATEGORY(lcOsl, "kx.db.osl")
