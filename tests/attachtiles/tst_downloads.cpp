@@ -31,10 +31,6 @@ TestHttpServer& http()
     return TilesTestEnvironment::http();
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    return waitUntil(condition, timeoutMs);
-}
 
 QSize shownSize(const QLabel& label)
 {

@@ -35,10 +35,6 @@ TestHttpServer& http()
     return TilesTestEnvironment::http();
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    return waitUntil(condition, timeoutMs);
-}
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
