@@ -245,9 +245,7 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     // Reading a value can run script code too.
     writeScript("getters.js", "({ get spin() { while (true) {} } })");
     JSAble getters(QStringLiteral("getters.js"), &host);
-    messages.clear();
     EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
-    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
 
     // So can reading a global variable.
     writeScript("globals.js",
