@@ -63,6 +63,16 @@ function(kx_library_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# kx_hidden_visibility(<target> <prefix>): a shared library exports only what
+# its headers mark with <prefix>_EXPORT (or <prefix>_TEST_EXPORT), which its
+# <Target>Global.h defines; its own sources are compiled with <prefix>_LIBRARY.
+function(kx_hidden_visibility target prefix)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${target} PRIVATE ${prefix}_LIBRARY)
+endfunction()
+
 # kx_add_fuzzers(LABEL <folder> TARGETS <names...>)
 # The libFuzzer targets of fuzz/<folder>/: they need clang (the main build uses
 # g++), so fuzz/<folder>/project is built as a project of its own with clang++

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
 #include "ThumbnailLabel.h"
 
 // A thumbnail of a picture in the cloud that opens the large picture on a
 // click, once the label shows a picture.
-class DldPictureLabel : public ThumbnailLabel
+class KXATTACHTILES_EXPORT DldPictureLabel : public ThumbnailLabel
 {
     Q_OBJECT
 public:

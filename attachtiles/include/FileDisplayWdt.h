@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -15,7 +17,7 @@ class VQLabel;
 // type's icon), its name, a progress bar and, on hover, a mark that asks to
 // remove it. A tile of a file in the cloud downloads the file when clicked
 // and opens it with the desktop's program.
-class FileDisplayWdt : public QFrame
+class KXATTACHTILES_EXPORT FileDisplayWdt : public QFrame
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
 #include "ThumbnailLabel.h"
 
 // The picture of an attachment tile: a thumbnail of a picture in the cloud,
 // or a user's avatar. A click on a picture opens the large-picture viewer.
-class PictureFileWdt : public ThumbnailLabel
+class KXATTACHTILES_EXPORT PictureFileWdt : public ThumbnailLabel
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
+
 #include <QSize>
 #include <QString>
 
@@ -14,19 +16,19 @@ enum PictureFileKind { OtherFileKind = 1, PictureFileKind = 2 };
 
 // PictureFileKind when the name's suffix is exactly "jpg", "png", "bmp" or
 // "jpeg" (case counts: "x.JPG" is another file), else OtherFileKind.
-int pictureFileType(const QString& path);
+KXATTACHTILES_EXPORT int pictureFileType(const QString& path);
 
 // Shows a picture file itself (its real format found from its first bytes),
 // any other file as the outline icon of its type; the pixmap is set unscaled.
 // Returns the pixmap's size (empty when nothing could be loaded).
-QSize setFilePixmap(QLabel* label, const QString& path);
+KXATTACHTILES_EXPORT QSize setFilePixmap(QLabel* label, const QString& path);
 
 // Masks the widget with the mask picture scaled to size; false, and the
 // widget left alone, when the picture does not exist.
-bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile);
+KXATTACHTILES_EXPORT bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile);
 
 // Whether uin can name a user's avatar: decimal digits only.
-bool isAvatarUserId(const QString& uin);
+KXATTACHTILES_EXPORT bool isAvatarUserId(const QString& uin);
 // "<program folder>/UserData/header/<uin>.png", where avatar downloads write
 // and avatar labels read; empty for a uin that is not all digits.
-QString avatarFilePath(const QString& uin);
+KXATTACHTILES_EXPORT QString avatarFilePath(const QString& uin);

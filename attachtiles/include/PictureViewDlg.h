@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileTransfer.h"
+#include "KXAttachTilesGlobal.h"
 #include "OFramelessDlg.h"
 #include "TileDownload.h"
 
@@ -16,7 +17,7 @@ class VQToolButton;
 // animation until the picture is there (from the cache folder, or downloaded
 // in the large size each time the dialog shows), then the picture, the dialog
 // sized to it.
-class PictureViewDlg : public OFramelessDlg, public FileTransferSink
+class KXATTACHTILES_EXPORT PictureViewDlg : public OFramelessDlg, public FileTransferSink
 {
     Q_OBJECT
 public:
@@ -58,7 +59,7 @@ private:
 // The dialog a picture shown in widget belongs to, which the viewer runs
 // over: the first ancestor of the dialog family, at most eleven levels up
 // (the widget reached then when none is).
-QWidget* pictureViewerHost(QWidget* widget);
+KXATTACHTILES_EXPORT QWidget* pictureViewerHost(QWidget* widget);
 
 // The key with "_larger" before its last "." (unchanged without one).
-QString largePictureKey(const QString& key);
+KXATTACHTILES_EXPORT QString largePictureKey(const QString& key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileTransfer.h"
+#include "KXAttachTilesGlobal.h"
 #include "PictureLabel.h"
 #include "TileDownload.h"
 
@@ -10,7 +11,7 @@
 // A picture label that shows the local copy of a picture in the cloud, and
 // downloads its small thumbnail when there is none. The tile labels derive
 // from it; they differ in when a click opens the large picture.
-class ThumbnailLabel : public PictureLabel, public FileTransferSink
+class KXATTACHTILES_EXPORT ThumbnailLabel : public PictureLabel, public FileTransferSink
 {
     Q_OBJECT
 public:

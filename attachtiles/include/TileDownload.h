@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
+
 #include <functional>
 
 class FileTransferController;
@@ -13,7 +15,7 @@ class TransferRelay;
 // cancelled download reports to nobody.
 //
 // The follower's finished() must call ended() first.
-class TileDownload
+class KXATTACHTILES_EXPORT TileDownload
 {
 public:
     using Begin = std::function<FileTransferController*(ICloudDocService& service, FileTransferSink* sink)>;

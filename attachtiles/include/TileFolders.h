@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXAttachTilesGlobal.h"
+
 #include <QString>
 
 // Where tiles and the feed keep what they download. Everything lies in the
@@ -15,21 +17,21 @@ namespace TileFolders {
 
 // The user's private folder; empty when it cannot be had safely, and then
 // nothing is downloaded.
-QString root();
+KXATTACHTILES_EXPORT QString root();
 // "<root>/Kexon", made when it does not exist; empty without a root.
-QString feedFolder();
+KXATTACHTILES_EXPORT QString feedFolder();
 // "<root>/Kexon/file"; empty without a root.
-QString openedFileFolder();
+KXATTACHTILES_EXPORT QString openedFileFolder();
 // "<root>/Kexon/file/<key>/<name>", the copy of the object at key opened under
 // its name (one plain file name); empty when key is not safe or there is no
 // root.
-QString openedFilePath(const QString& key, const QString& name);
+KXATTACHTILES_EXPORT QString openedFilePath(const QString& key, const QString& name);
 
 // Whether part may be one element of a key: not empty, "." or "..", without
 // "\" and control characters ("/" separates the elements).
-bool isSafeKeyPart(const QString& part);
+KXATTACHTILES_EXPORT bool isSafeKeyPart(const QString& part);
 // folder + "/" + key when folder is not empty and every element of key
 // between "/" is safe; otherwise empty (nothing is to be written or read).
-QString localPathForKey(const QString& folder, const QString& key);
+KXATTACHTILES_EXPORT QString localPathForKey(const QString& folder, const QString& key);
 
 } // namespace TileFolders

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileTransfer.h"
+#include "KXAttachTilesGlobal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,7 @@ class QWidget;
 // on, opens the file with the desktop's program when it has arrived, and
 // tells the user when it could not be had. It frees itself after the end,
 // and reaches its tile only while the tile exists.
-class ViewFileSink : public QObject, public FileTransferSink
+class KXATTACHTILES_EXPORT ViewFileSink : public QObject, public FileTransferSink
 {
     Q_OBJECT
 public:

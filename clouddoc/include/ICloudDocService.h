@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
 #include "DVNFileInfo.h"
 #include "FileTransfer.h"
 #include "IBase.h"
@@ -18,7 +19,7 @@
 // downloads report to their sink on the thread that started them; uploads
 // report on an upload thread of their own. Callers that touch widgets pass the
 // data on through queued signals.
-class ICloudDocService : public IBase
+class CLOUDDOC_EXPORT ICloudDocService : public IBase
 {
 public:
     using FileListCallback = std::function<void(const std::vector<DVNFileInfo>& files, int code)>;
@@ -80,17 +81,17 @@ extern "C" {
 // A new service; the caller gives it back with release(). Non-empty ids are
 // the service's own and also become the process's current ones, which
 // services created with empty ids use.
-ICloudDocService* createCloudFileService(const QString& userId, const QString& projectId);
+CLOUDDOC_EXPORT ICloudDocService* createCloudFileService(const QString& userId, const QString& projectId);
 
 // Registers the uploaded file localPath with the backend as a file of
 // projectId (its name, object key and size) and waits for the answer (at most
 // 5000 ms). True when the backend accepted it and returned the file's record,
 // which the callback has then received; false otherwise (also for a file that
 // cannot be read or is 2 GiB or larger).
-bool uploadCloudService(ICloudDocService::RegisterCallback callback, const QString& localPath, QString projectId);
+CLOUDDOC_EXPORT bool uploadCloudService(ICloudDocService::RegisterCallback callback, const QString& localPath, QString projectId);
 
 // Uploads localPath under objectKey on a thread of its own; never resumed.
-FileTransferController* kx_upload_file(const QString& localPath, const QString& objectKey, FileTransferSink* sink);
+CLOUDDOC_EXPORT FileTransferController* kx_upload_file(const QString& localPath, const QString& objectKey, FileTransferSink* sink);
 
 } // extern "C"
 
@@ -100,10 +101,10 @@ FileTransferController* kx_upload_file(const QString& localPath, const QString& 
 // true at once. False, with nothing done, when the group keeps an id without
 // the object key it belongs to (kept by an older version): that upload is
 // given up by an uploadFile() under the group that is cancelled at once.
-bool giveUpKeptUpload(const QString& resumeGroup);
+CLOUDDOC_EXPORT bool giveUpKeptUpload(const QString& resumeGroup);
 
 // The object key under which uploadFile() stores localPath: "file/", the MD5
 // of the file's content in lower-case hexadecimal, then the name's tail from
 // its last "." (the whole name when it has none). Empty when the file cannot
 // be read. Files with the same content and tail share their object.
-QString fileObjectKey(const QString& localPath);
+CLOUDDOC_EXPORT QString fileObjectKey(const QString& localPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseObserver.h"
+#include "CloudDocViewGlobal.h"
 #include "DVNFileInfo.h"
 
 #include <QFrame>
@@ -39,7 +40,7 @@ enum FileTransStatus : int;
 // setProjUserId() with the project (in either order), showTransferListFrame()
 // as the browser's page is shown or left, and saveConfig() when it saves its
 // state.
-class CloudDocView : public QFrame, public CloseObserver
+class CLOUDDOCVIEW_EXPORT CloudDocView : public QFrame, public CloseObserver
 {
     Q_OBJECT
 public:

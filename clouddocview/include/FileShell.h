@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class QWidget;
 // opening a file with the program the desktop gives its type, and showing a
 // file in the file manager. The desktop's own form is installed by default;
 // tests install their own.
-class FileShell
+class CLOUDDOCVIEW_EXPORT FileShell
 {
 public:
     virtual ~FileShell() = default;

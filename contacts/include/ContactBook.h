@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactBookGlobal.h"
 #include "ContactRecords.h"
 #include "HXRClient.h"
 #include "Iterator.h"
@@ -15,7 +16,7 @@
 // Records returned are owned by the caller (release() them), except the one
 // from currentUserInfo(), which the address book keeps until the next
 // initialize().
-class ContactBook
+class CONTACTBOOK_EXPORT ContactBook
 {
 public:
     // Opens the user's database and the address book's backend client; true

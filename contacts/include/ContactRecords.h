@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactBookGlobal.h"
 #include "IDVNData.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ class pb_req_t_user;
 
 // A user's business card: a row of "tb_users". Texts throughout; the uin is the
 // user's number as decimal text.
-class IBusinessCard : public IDVNData
+class CONTACTBOOK_EXPORT IBusinessCard : public IDVNData
 {
 public:
     virtual QString name() const = 0;
@@ -35,7 +36,7 @@ public:
 };
 
 // The short record of a user: a row of "tb_users" (name, phone, group, uin).
-class SimpleUserInfo : public IDVNData
+class CONTACTBOOK_EXPORT SimpleUserInfo : public IDVNData
 {
 public:
     virtual QString name() const = 0;
@@ -56,7 +57,7 @@ public:
 };
 
 // A local contact group: a row of "tb_user_group", keyed by its name.
-class IUserGroup : public IDVNData
+class CONTACTBOOK_EXPORT IUserGroup : public IDVNData
 {
 public:
     virtual int groupId() const = 0;
@@ -66,7 +67,7 @@ public:
 
 // A list of users handed out by value through Iterator<UserGroup>. It owns the
 // users (and the optional extra object) and releases them when destroyed.
-struct UserGroup
+struct CONTACTBOOK_EXPORT UserGroup
 {
     UserGroup() = default;
     UserGroup(UserGroup&& other) noexcept;
@@ -80,7 +81,7 @@ struct UserGroup
 };
 
 // Factories; the caller releases the record with release().
-IBusinessCard* createBusinessCard();
-SimpleUserInfo* createSimpleUserInfo();
+CONTACTBOOK_EXPORT IBusinessCard* createBusinessCard();
+CONTACTBOOK_EXPORT SimpleUserInfo* createSimpleUserInfo();
 // A record with the name, the uin and the group id set (the phone stays empty).
-SimpleUserInfo* createSimpleUserInfo(const QString& name, const QString& uin, int groupId);
+CONTACTBOOK_EXPORT SimpleUserInfo* createSimpleUserInfo(const QString& name, const QString& uin, int groupId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactBookGlobal.h"
 #include "IBase.h"
 #include "ORMObject.h"
 
@@ -15,7 +16,7 @@ class Message;
 // The base of every record a data library hands out (address book, projects,
 // plans, tasks): a row of the local database (reached through ormObject())
 // seen through a typed interface.
-class IDVNData : public IBase
+class CONTACTBOOK_EXPORT IDVNData : public IBase
 {
 public:
     virtual const ostrel::IORMObejct* ormObject() const = 0;

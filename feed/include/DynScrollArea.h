@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QList>
 #include <QScrollArea>
 #include <QString>
@@ -14,7 +16,7 @@ struct SDynData;
 // A feed that loads older records when scrolled to its bottom and newer ones
 // at its top. The project page shows the records that concern the user in
 // one; the project feed page uses its paged form.
-class DynScrollArea : public QScrollArea
+class PROJECTFEED_EXPORT DynScrollArea : public QScrollArea
 {
     Q_OBJECT
 public:

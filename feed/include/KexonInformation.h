@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,7 +10,7 @@ class QWidget;
 // feed shows records that point at things only the host can open. The host
 // installs its implementation once (ProjectFeedPage::InstallKexonInformation)
 // and keeps it for the life of the process; the feed never deletes it.
-class KexonInformation
+class PROJECTFEED_EXPORT KexonInformation
 {
 public:
     // Shows the person's card; 1 when the card was obtained, else 0. name may

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KXFrame.h"
+#include "ProjectFeedGlobal.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ class PageViewScrollArea;
 // that hosts it installs its KexonInformation once, before it creates the
 // first feed page or view; the entries call it when the user asks for a
 // person's card, a task, the project's information or a cloud file.
-class ProjectFeedPage : public KXFrame
+class PROJECTFEED_EXPORT ProjectFeedPage : public KXFrame
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "LoginUserInfo.h"
 
 #include <QString>
@@ -12,16 +13,16 @@ extern "C" {
 // the user signed in (userId and loginName of info are filled), 1 when the
 // user's local data could not be opened after the password was accepted, 2
 // when the user closed the dialog. On 1 and 2 info stays as it was.
-Q_DECL_EXPORT int DVN_LoginIn(LoginUserInfo* info);
+DVNLOGIN_EXPORT int DVN_LoginIn(LoginUserInfo* info);
 
 // Tells the account service that the user signs out. True when the service
 // confirmed it; otherwise errorText (when not null) gets the service's text.
-Q_DECL_EXPORT bool DVN_LoginOut(const QString& userId, QString* errorText);
+DVNLOGIN_EXPORT bool DVN_LoginOut(const QString& userId, QString* errorText);
 
 // Fetches the remote configuration and stores it as "config/kexon" of the
 // program folder. userId (may be empty) becomes the "u" parameter of every
 // later HTTP request. True when a JSON document came and the file was
 // replaced; otherwise the old file stays.
-Q_DECL_EXPORT bool pullLastedConifg(const QString& userId);
+DVNLOGIN_EXPORT bool pullLastedConifg(const QString& userId);
 
 }

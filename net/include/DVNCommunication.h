@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNCommunicationGlobal.h"
 #include "IBase.h"
 #include "WaitableObject.h"
 
@@ -32,7 +33,7 @@ enum HXRNetCode {
 };
 
 // Listener of replies and pushes; called on the transport worker thread.
-class IHXRDataReceiver
+class DVNCOMM_EXPORT IHXRDataReceiver
 {
 public:
     virtual void onData(const __HXRNetArg& arg) = 0;
@@ -42,7 +43,7 @@ protected:
 };
 
 // One user's way onto the shared connection; owned by its client handle.
-class IHXRTransport : public IBase
+class DVNCOMM_EXPORT IHXRTransport : public IBase
 {
 public:
     // Queues cmd with body; the reply (or failure) goes to receiver, or to the
@@ -57,7 +58,7 @@ public:
     virtual bool send(int cmd, const QByteArray& body, __HXRNetArg& result, int timeoutMs) = 0;
 };
 
-class IDVNClient : public IBase
+class DVNCOMM_EXPORT IDVNClient : public IBase
 {
 public:
     // Opens the shared transport (once per process) and returns this user's
@@ -68,11 +69,11 @@ public:
 
 extern "C" {
 // A new client handle; release it with release().
-IDVNClient* createDVNClient();
+DVNCOMM_EXPORT IDVNClient* createDVNClient();
 // Makes object the process wait object for synchronous sends made on the
 // calling thread (the main program's waiting dialog). The caller keeps it
 // alive while installed.
-void hxr_install_sync_object(WaitableObject* object);
+DVNCOMM_EXPORT void hxr_install_sync_object(WaitableObject* object);
 // Back to the built-in wait.
-void hxr_clear_sync_object();
+DVNCOMM_EXPORT void hxr_clear_sync_object();
 }

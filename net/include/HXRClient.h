@@ -2,6 +2,7 @@
 
 #include "DVNCommunication.h"
 
+#include "HXRClientGlobal.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
 
@@ -25,7 +26,7 @@ constexpr int HXR_REPLY_UNPARSABLE = -4000;
 
 // One reply or push: the command, the result code (0 success, 1..255 the
 // server's, negative a local failure) and the parsed reply message.
-class NetResponse
+class HXRCLIENT_EXPORT NetResponse
 {
 public:
     // Not yet filled: code HXR_NOT_OPENED, command 0.
@@ -56,7 +57,7 @@ private:
 
 // Listener of a client's asynchronous replies and pushes. Online clients call it
 // on the transport's thread: it must not send synchronously from there.
-class INetResponseReceiver
+class HXRCLIENT_EXPORT INetResponseReceiver
 {
 public:
     virtual void onResponse(NetResponse& response) = 0;
@@ -66,7 +67,7 @@ protected:
 };
 
 // Builds one request: the command number and its arguments in order.
-class pb_hxr_req_helper
+class HXRCLIENT_EXPORT pb_hxr_req_helper
 {
 public:
     pb_hxr_req_helper();
@@ -92,7 +93,7 @@ private:
 
 class IHXRClientImpl;
 
-class HXRClient
+class HXRCLIENT_EXPORT HXRClient
 {
 public:
     explicit HXRClient(ProgramState state = ProgramOnline);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,19 +35,19 @@ struct Setup
 // Prepares everything and installs the handlers; false (nothing installed)
 // when a path is empty, relative or too long. Install once, early: a second
 // call replaces the setup.
-bool install(const Setup& setup);
+KXPLATFORM_EXPORT bool install(const Setup& setup);
 
 // The report's file name into buffer (NUL-terminated); its length, or -1 when
 // it does not fit. Async-signal-safe.
-int formatDumpName(char* buffer, std::size_t size, int hour, int minute, int second, std::int32_t ticks,
+KXPLATFORM_EXPORT int formatDumpName(char* buffer, std::size_t size, int hour, int minute, int second, std::int32_t ticks,
                    int channel, int version);
-QString dumpName(int hour, int minute, int second, std::int32_t ticks, int channel, int version);
+KXPLATFORM_EXPORT QString dumpName(int hour, int minute, int second, std::int32_t ticks, int channel, int version);
 
 // Whether name is a report name as formatDumpName() writes them.
-bool isDumpName(const QString& name);
+KXPLATFORM_EXPORT bool isDumpName(const QString& name);
 
 // Milliseconds since the machine started, wrapped into a signed 32-bit number
 // (negative from about 24.9 days on, 0 again after about 49.7 days).
-std::int32_t tickCount();
+KXPLATFORM_EXPORT std::int32_t tickCount();
 
 } // namespace CrashGuard

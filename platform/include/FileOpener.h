@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,14 +14,14 @@ namespace FileOpener {
 // programs and libraries (native, Windows, Java), scripts and desktop
 // entries. Both the name and the content are looked at, so a program named
 // like a document is still caught.
-bool runsCode(const QString& path);
+KXPLATFORM_EXPORT bool runsCode(const QString& path);
 
 // Opens the file with the desktop's program for its type; false when there
 // is none. Callers refuse files that run code first.
-bool open(const QString& path);
+KXPLATFORM_EXPORT bool open(const QString& path);
 
 // Replaces how files are opened (tests); an empty function brings back the
 // desktop's.
-void setOpener(std::function<bool(const QString& path)> opener);
+KXPLATFORM_EXPORT void setOpener(std::function<bool(const QString& path)> opener);
 
 } // namespace FileOpener

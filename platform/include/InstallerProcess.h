@@ -1,12 +1,14 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
 
 // Runs an installation program as a child process: no shell, its output goes
 // straight to ours, it reads nothing from us. Only its exit code counts.
-class InstallerProcess : public QObject
+class KXPLATFORM_EXPORT InstallerProcess : public QObject
 {
     Q_OBJECT
 public:
@@ -31,4 +33,4 @@ private:
 
 // Starts program on its own, outliving us: no arguments, no shell, working in
 // the program's folder. False when it could not be started.
-bool startDetachedProgram(const QString& program);
+KXPLATFORM_EXPORT bool startDetachedProgram(const QString& program);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QtGlobal>
 
 // What the kernel tells about the process at the other end of a connected
@@ -8,9 +10,9 @@
 namespace LocalPeer {
 
 // True when the peer runs as the same user as this process.
-bool isSameUser(qintptr socketDescriptor);
+KXPLATFORM_EXPORT bool isSameUser(qintptr socketDescriptor);
 
 // The peer's process id; 0 when it cannot be had.
-qint64 processId(qintptr socketDescriptor);
+KXPLATFORM_EXPORT qint64 processId(qintptr socketDescriptor);
 
 } // namespace LocalPeer

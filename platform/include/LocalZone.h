@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QtGlobal>
 
 // The machine's local time zone, read once.
@@ -12,14 +14,14 @@
 // machine's zone while the program runs is seen from its next start only. A
 // TZ that is set (even empty) is left alone. Called first thing, before any
 // thread starts; the environment is the process's.
-void loadLocalZoneOnce();
+KXPLATFORM_EXPORT void loadLocalZoneOnce();
 
 // Local calendar fields of times given in seconds since 1970 (UTC): the date
 // and time QDateTime::fromSecsSinceEpoch gives in local time, without building
 // the date-time (Qt converts each result back to UTC to check it). The zone
 // is the one TZ names when the clock is made; it does not follow a later
 // change. Any thread.
-class LocalClock
+class KXPLATFORM_EXPORT LocalClock
 {
 public:
     struct Fields

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 
 // Folders that only the current user can enter. The temporary location is
@@ -9,16 +11,16 @@ namespace PrivateFolder {
 
 // True when folder is a real folder (not a link), owned by the current user
 // and closed to group and others.
-bool isPrivate(const QString& folder);
+KXPLATFORM_EXPORT bool isPrivate(const QString& folder);
 
 // Makes folder with mode 0700 when it does not exist; true when it then is
 // private (see isPrivate). A link, another user's folder or a folder open to
 // others is refused and left as it is.
-bool make(const QString& folder);
+KXPLATFORM_EXPORT bool make(const QString& folder);
 
 // The current user's private folder below the temporary location
 // ("<temp>/kx-temp-<uid>"), made on first use. Empty when it cannot be had
 // safely.
-QString userTemp();
+KXPLATFORM_EXPORT QString userTemp();
 
 } // namespace PrivateFolder

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -7,7 +9,7 @@ class QSocketNotifier;
 
 // Waits, without blocking the event loop, until a process (not necessarily a
 // child of ours) has ended, or a time has passed.
-class ProcessEndWatch : public QObject
+class KXPLATFORM_EXPORT ProcessEndWatch : public QObject
 {
     Q_OBJECT
 public:

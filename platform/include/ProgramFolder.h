@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 
 // The folder the program runs from: config/, DBDrivers/, UserData/, language/,
@@ -9,10 +11,10 @@ namespace ProgramFolder {
 // The folder without a trailing separator, always absolute. In order: the path
 // set by setPath(), the environment variable KX_PROGRAM_DIR, the folder of the
 // running executable.
-QString path();
+KXPLATFORM_EXPORT QString path();
 
 // Points every library at another folder (tests lay out a temporary one).
 // An empty path returns to the default.
-void setPath(const QString& folder);
+KXPLATFORM_EXPORT void setPath(const QString& folder);
 
 } // namespace ProgramFolder

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 
 // Another of our programs, reached over its single-instance socket (see
 // OnlyOneApplication) in the user's private runtime folder. Both programs
 // agree on the server name.
-class RunningInstance
+class KXPLATFORM_EXPORT RunningInstance
 {
 public:
     explicit RunningInstance(const QString& serverName);

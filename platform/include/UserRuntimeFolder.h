@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXPlatformGlobal.h"
+
 #include <QString>
 
 namespace UserRuntimeFolder {
@@ -8,10 +10,10 @@ namespace UserRuntimeFolder {
 // else a private folder below the temporary folder, made on first use. Empty
 // when neither can be had safely (the folder exists but belongs to someone
 // else, or is open to others).
-QString path();
+KXPLATFORM_EXPORT QString path();
 
 // Where the single-instance socket of a program guarded under serverName
 // lives: the name inside path(). Empty when there is no private folder.
-QString socketPath(const QString& serverName);
+KXPLATFORM_EXPORT QString socketPath(const QString& serverName);
 
 } // namespace UserRuntimeFolder

@@ -3,6 +3,7 @@
 #include "IDVNTask.h"
 #include "IDataStorager.h"
 
+#include "ProjectStoreGlobal.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
 
@@ -26,7 +27,7 @@
 // rows are put back as they were (when they could be read beforehand; else
 // the edit stays stored). saveList(), saveServerTasks(), enumLocalTaskIds()
 // and removeLocalTasks() touch the local tables only.
-class IDVNPrjTaskStorager : public IDataStorager<IDVNPrjTask>
+class PROJECTSTORE_EXPORT IDVNPrjTaskStorager : public IDataStorager<IDVNPrjTask>
 {
 public:
     // Appends the project's tasks from the backend after what the list holds.

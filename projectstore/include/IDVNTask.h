@@ -2,6 +2,7 @@
 
 #include "IDVNData.h"
 #include "PackedDate.h"
+#include "ProjectStoreGlobal.h"
 #include "ProjectValues.h"
 
 #include "pb_hxr.pb.h"
@@ -16,7 +17,7 @@
 // What plan tasks and project tasks share: an id, a description, the time the
 // task was made and the members it is assigned to. The members live beside
 // the columns, not in the task's row.
-class IDVNTask : public IDVNData
+class PROJECTSTORE_EXPORT IDVNTask : public IDVNData
 {
 public:
     virtual QString taskId() const = 0;
@@ -40,7 +41,7 @@ class IDVNPlanTask;
 // setters, then hand it to the project-task storager's update: only what
 // differs from the snapshot travels. A project task cannot be restored:
 // restore() throws std::exception ("un implement restore").
-class IDVNPrjTask : public IDVNTask
+class PROJECTSTORE_EXPORT IDVNPrjTask : public IDVNTask
 {
 public:
     // The sponsor as the backend described it; setSponsor() does not touch the
@@ -87,7 +88,7 @@ public:
 // A task of a plan, kept only locally (tb_plan_tasks). Its dates are whole
 // days; the sponsor is only a user id. snapshot() and restore() throw
 // std::exception ("un implement restore").
-class IDVNPlanTask : public IDVNTask
+class PROJECTSTORE_EXPORT IDVNPlanTask : public IDVNTask
 {
 public:
     virtual QString sponsorId() const = 0;
@@ -101,4 +102,4 @@ public:
 };
 
 // A new project task filled from a backend task. The caller releases it.
-extern "C" IDVNPrjTask* createPrjTaskFromPb(const pb_prj_t_task& task);
+extern "C" PROJECTSTORE_EXPORT IDVNPrjTask* createPrjTaskFromPb(const pb_prj_t_task& task);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "HXRClient.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QList>
 #include <QString>
 
 // The root of every storager that ProjectManager hands out. A storager keeps
 // one kind of record locally, on the backend, or both.
-class IVestigialStorager
+class PROJECTSTORE_EXPORT IVestigialStorager
 {
 public:
     virtual ~IVestigialStorager() = default;

@@ -4,13 +4,14 @@
 #include "IDataStorager.h"
 #include "IPlanInfo.h"
 #include "Iterator.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QList>
 #include <QString>
 
 // The plans of every project, kept only locally (ProjectManager's ST_PLAN).
 // create() inserts, update() writes the whole row, remove() deletes it.
-class IPlanDataStorager : public IDataStorager<IPlanInfo>
+class PROJECTSTORE_EXPORT IPlanDataStorager : public IDataStorager<IPlanInfo>
 {
 public:
     // The stored plan with that id, or null. The caller releases it.
@@ -24,7 +25,7 @@ public:
 // create() and update() write the task's members, then its row, all or
 // nothing; remove() deletes the row, then its members; saveList() writes rows
 // only.
-class IDVNPlanTaskStorager : public IDataStorager<IDVNPlanTask>
+class PROJECTSTORE_EXPORT IDVNPlanTaskStorager : public IDataStorager<IDVNPlanTask>
 {
 public:
     // Appends the plan's tasks with their members after what the list holds;

@@ -2,6 +2,7 @@
 
 #include "IDVNData.h"
 #include "PackedDate.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ class IDVNPlanTask;
 // the zero date. The project, type, dates, creator and creation day are set
 // when the plan is made. A plan cannot be restored: restore() and snapshot()
 // throw std::exception ("un implement restore").
-class IPlanInfo : public IDVNData
+class PROJECTSTORE_EXPORT IPlanInfo : public IDVNData
 {
 public:
     virtual QString planId() const = 0;

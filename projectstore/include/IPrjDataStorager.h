@@ -2,6 +2,7 @@
 
 #include "IDataStorager.h"
 #include "IProjectInfo.h"
+#include "ProjectStoreGlobal.h"
 #include "ProjectValues.h"
 
 #include <QList>
@@ -14,7 +15,7 @@
 // milestones and calendar entries are not stored here). ProjectManager hands
 // it out as ST_PROJECT_LOCAL; it is the very store the project storager
 // writes to.
-class PrjLocalDataStorager : public IDataStorager<IProjectInfo>
+class PROJECTSTORE_EXPORT PrjLocalDataStorager : public IDataStorager<IProjectInfo>
 {
 public:
     // The stored project with that id, or null; the caller releases it.
@@ -39,7 +40,7 @@ public:
 // what changed since the project's snapshot (nothing changed: true, nothing
 // sent) and rewrites the local row; remove() and saveList() touch the local
 // table only.
-class IPrjDataStorager : public IDataStorager<IProjectInfo>
+class PROJECTSTORE_EXPORT IPrjDataStorager : public IDataStorager<IProjectInfo>
 {
 public:
     // A new project with that id, filled from the backend with its fields and

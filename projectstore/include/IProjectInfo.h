@@ -3,6 +3,7 @@
 #include "IDVNData.h"
 #include "Iterator.h"
 #include "PackedDate.h"
+#include "ProjectStoreGlobal.h"
 #include "ProjectValues.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class pb_req_t_project;
 // To send a change, take snapshot() first, change the project through the
 // setters, then hand it to the project storager's update: only what differs
 // from the snapshot travels.
-class IProjectInfo : public IDVNData
+class PROJECTSTORE_EXPORT IProjectInfo : public IDVNData
 {
 public:
     virtual void setName(const QString& name) = 0;
@@ -100,9 +101,9 @@ public:
 // A new project created by the user with that id: a fresh id (a braced UUID,
 // 38 characters), the creator and owner set, state 1. Stored nowhere yet: fill
 // it and create it through the project storager. The caller releases it.
-extern "C" IProjectInfo* createNewProject(const QString& creatorUin);
+extern "C" PROJECTSTORE_EXPORT IProjectInfo* createNewProject(const QString& creatorUin);
 // A new project filled from a backend project record. The caller releases it.
-extern "C" IProjectInfo* createProjectFromPb(const pb_prj_t_info& info);
+extern "C" PROJECTSTORE_EXPORT IProjectInfo* createProjectFromPb(const pb_prj_t_info& info);
 // Writes into a project of this library only the fields the record carries,
 // as a change pushed by the backend does: every other column stays.
-extern "C" void updateProjectFromPb(IProjectInfo* project, const pb_prj_t_info& info);
+extern "C" PROJECTSTORE_EXPORT void updateProjectFromPb(IProjectInfo* project, const pb_prj_t_info& info);

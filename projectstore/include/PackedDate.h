@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QtGlobal>
@@ -9,7 +11,7 @@
 // tells the part of the day: 3 for a whole calendar date (what every date made
 // from a QDate carries), 1 or 2 for noon; the zero date (all fields 0, the
 // integer 0) stands for "no date" and is not a valid calendar date.
-struct PackedDate
+struct PROJECTSTORE_EXPORT PackedDate
 {
     quint8 day = 0;
     quint8 month = 0;

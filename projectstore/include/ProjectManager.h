@@ -2,6 +2,7 @@
 
 #include "HXRClient.h"
 #include "IDataStorager.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ enum StoragerType {
 
 // What ProjectManager::storager() throws when a storager does not implement
 // the interface asked for; what() is "storager bad_cast".
-class StoragerBadCast : public std::bad_cast
+class PROJECTSTORE_EXPORT StoragerBadCast : public std::bad_cast
 {
 public:
     const char* what() const noexcept override { return "storager bad_cast"; }
@@ -32,7 +33,7 @@ public:
 // Storagers may be used from the user-interface thread and the data-store
 // thread: every local operation runs whole under one lock of the shared
 // connection, which is never held while a backend request waits.
-class ProjectManager
+class PROJECTSTORE_EXPORT ProjectManager
 {
 public:
     // Opens the user's local database (from the template the first time),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PackedDate.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ class pb_req_t_user;
 
 // One member of a project (or a task's sponsor or receiver). The user id is
 // the member's identity: equality and ordering look at nothing else.
-class ProjectMember
+class PROJECTSTORE_EXPORT ProjectMember
 {
 public:
     QString uin;      // the user's number as decimal text
@@ -34,7 +35,7 @@ public:
 };
 
 // One milestone of a project: its text and its day.
-struct ProjectMilestone
+struct PROJECTSTORE_EXPORT ProjectMilestone
 {
     QString event;
     PackedDate date;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
 #include "KxDataPushService.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ enum PushType {
 // connection's thread (only the error of a page request that could not be
 // sent comes on the thread that asked); the arguments are valid only during
 // the call.
-class IPushServiceSink : public KxDataPushServiceObserver
+class DVNPUSH_EXPORT IPushServiceSink : public KxDataPushServiceObserver
 {
 public:
     // A push of this kind of group, or the answer to a getMsgs page request.
@@ -34,7 +35,7 @@ protected:
 
 class DVNPushServiceImpl;
 
-class DVNPushService
+class DVNPUSH_EXPORT DVNPushService
 {
 public:
     // Any type other than PushRelatedToMe makes a project-feed client.

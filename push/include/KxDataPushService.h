@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackendCommands.h"
+#include "DVNPushServiceGlobal.h"
 #include "pb_hxr.pb.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ struct MessageContext
     pb_clt_t_user* message = nullptr;
 };
 
-class KxDataPushServiceObserver
+class DVNPUSH_EXPORT KxDataPushServiceObserver
 {
 public:
     virtual void onReceiveMessage(const MessageContext& context) = 0;
@@ -27,12 +28,12 @@ protected:
 };
 
 // Opens the service's backend client for the user; false when it cannot be opened.
-bool kx_data_push_service_start(const QString& userId);
+DVNPUSH_EXPORT bool kx_data_push_service_start(const QString& userId);
 // Closes that client. Pushes already received are still delivered.
-void kx_data_push_service_stop();
+DVNPUSH_EXPORT void kx_data_push_service_stop();
 // Appends the observer (again, if it is already attached: it is then called
 // once per entry). Observers may attach before start and stay across stop.
-void kx_data_push_service_attach(KxDataPushServiceObserver* observer);
+DVNPUSH_EXPORT void kx_data_push_service_attach(KxDataPushServiceObserver* observer);
 // Removes every entry of the observer; it is not called again, even for a
 // push that is being delivered. May be called from inside onReceiveMessage.
-void kx_data_push_service_detach(KxDataPushServiceObserver* observer);
+DVNPUSH_EXPORT void kx_data_push_service_detach(KxDataPushServiceObserver* observer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSettingsGlobal.h"
 #include "UserLoginConfigInfo.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ class SavedLogins;
 // The program-wide settings in "<program folder>/config/settings.ini": options,
 // style sheet, the main window's last position, saved logins and the avatar id.
 // Made for one short use; nothing is cached, every read goes to the file.
-class BraskSettings
+class DVNSETTINGS_EXPORT BraskSettings
 {
 public:
     BraskSettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNSettingsGlobal.h"
+
 #include <QRect>
 #include <QSettings>
 #include <QString>
@@ -9,7 +11,7 @@
 // files of the system need. Writes go through write()/erase(), which make sure
 // the file exists and is readable by its owner only before the toolkit first
 // writes it (settings files hold saved logins and account keys).
-class QSettingsWrapper : public QSettings
+class DVNSETTINGS_EXPORT QSettingsWrapper : public QSettings
 {
 public:
     explicit QSettingsWrapper(const QString& fileName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNSettingsGlobal.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,7 @@ class QSettingsWrapper;
 // One signed-in user's settings in "<program folder>/UserData/<user>/Project.ini":
 // current project, recently used plans, the task deletion prompt, the cloud
 // file download folder and the feed's read position per project.
-class UserSettings
+class DVNSETTINGS_EXPORT UserSettings
 {
 public:
     // user names the user's folder; it must be a single folder name; any

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "IBase.h"
 
 #include <QString>
 
 // Told how one sync call goes. The calls arrive on the data-store thread, not
 // on the thread that made the sync call: move what you need to your own thread.
-class ISyncResultObserver
+class DVNSYNC_EXPORT ISyncResultObserver
 {
 public:
     // 0 to 100, never decreasing within one sync call, with "ready to sync",
@@ -28,7 +29,7 @@ protected:
 // service. The sync calls are valid between a successful start() and stop();
 // an observer must live until its onFinished(), and stop() comes after the
 // last onFinished().
-class ISyncService : public IBase
+class DVNSYNC_EXPORT ISyncService : public IBase
 {
 public:
     // Starts the data-store thread on the user's local database and opens the
@@ -49,4 +50,4 @@ public:
 };
 
 // A new service; nothing is opened yet. Release it with release() (after stop()).
-extern "C" ISyncService* createSyncService();
+extern "C" DVNSYNC_EXPORT ISyncService* createSyncService();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
 #include "VQLabel.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ class KXVoicePrivate;
 // it; a click while it plays stops it. One voice plays in the process at a
 // time: starting another stops the one before. The icon moves while this
 // widget's voice sounds.
-class KXVoice : public VQLabel
+class KXVOICE_EXPORT KXVoice : public VQLabel
 {
 public:
     explicit KXVoice(QWidget* parent);
@@ -33,4 +34,4 @@ private:
 };
 
 // Stops the voice that plays, or the download of one, if any.
-extern "C" void kx_stop_voice();
+extern "C" KXVOICE_EXPORT void kx_stop_voice();

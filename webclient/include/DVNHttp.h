@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
 #include "FileTransfer.h"
 #include "RequestParams.h"
 
@@ -14,7 +15,7 @@ class DVNHttpImpl;
 // common client parameters; the synchronous calls wait for their own reply
 // in a nested event loop (user input held back) for at most 2000 ms and then
 // return what arrived. Use it on a thread with a Qt event loop.
-class DVNHttp
+class DVNHTTP_EXPORT DVNHttp
 {
 public:
     DVNHttp();

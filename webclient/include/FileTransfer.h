@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,7 +27,7 @@ enum DownloadStartCode : int {
 
 // Implemented and owned by whoever wants to follow a transfer. Called on the
 // thread that started the transfer.
-class FileTransferSink
+class DVNHTTP_EXPORT FileTransferSink
 {
 public:
     virtual void response(qint64 done, qint64 total) = 0;
@@ -38,7 +40,7 @@ protected:
 
 // Handed out by a running transfer. A download deletes itself after it has
 // reported finished(); the handle must not be used after that.
-class FileTransferController
+class DVNHTTP_EXPORT FileTransferController
 {
 public:
     // Stop, keeping what was transferred so that it can be resumed.

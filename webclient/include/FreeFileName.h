@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,6 @@ namespace DownloadTarget {
 // with a.txt and a(1).txt taken the result is a(1)(2).txt. Downloads finish
 // under the first name no file has; callers that must know that name before a
 // download starts refuse more (its temporary files, other transfers' targets).
-QString freeName(const QString& path, const std::function<bool(const QString&)>& isTaken);
+DVNHTTP_EXPORT QString freeName(const QString& path, const std::function<bool(const QString&)>& isTaken);
 
 } // namespace DownloadTarget

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QString>
 
 // The machine values the common client parameters carry: the machine family
 // ("dev") and the system version number ("sys"). By default the family is read
 // from the firmware's DMI product family and the version is 0; tests install
 // their own source.
-class MachineInfo
+class DVNHTTP_EXPORT MachineInfo
 {
 public:
     virtual ~MachineInfo() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,7 +9,7 @@
 // The ordered parameters of one HTTP request (a key may occur more than once).
 // Keys and values are percent-encoded (UTF-8, form encoding), so any text,
 // "&", "=" and "%" included, reaches the server unchanged.
-class RequestParams
+class DVNHTTP_EXPORT RequestParams
 {
 public:
     RequestParams();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
 #include "RequestParams.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 // "Kexon-Extension" header: c (channel), v (version), u (user id), sys, dev
 // (machine family), t (test flag), clt (client kind, 4) and uuid (network
 // interface name). Filled completely on construction.
-class UtilInfoRequest
+class DVNHTTP_EXPORT UtilInfoRequest
 {
 public:
     UtilInfoRequest();

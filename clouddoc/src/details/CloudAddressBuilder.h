@@ -1,12 +1,14 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QString>
 
 // Download addresses of objects, pictures and avatars. The first builder of
 // the process reads the content address ("cdn" of the server configuration)
 // once; the avatar address is that followed by "head". Later builders read
 // nothing.
-class CloudAddressBuilder
+class CLOUDDOC_TEST_EXPORT CloudAddressBuilder
 {
 public:
     CloudAddressBuilder();

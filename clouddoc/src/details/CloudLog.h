@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QLoggingCategory>
 
 // Debug output of the cloud file service ("kx.clouddoc"). Nothing logged here
@@ -13,4 +15,4 @@ class QString;
 // kLoggedServerTextLength characters (a longer one ends with its full size in
 // bytes), line breaks and other control characters as spaces.
 constexpr int kLoggedServerTextLength = 256;
-QString loggedServerText(const QByteArray& text);
+CLOUDDOC_TEST_EXPORT QString loggedServerText(const QByteArray& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,15 +9,15 @@
 
 // The part of a file name that ends its object key: from the last "." on, the
 // whole name when it has no ".".
-QString objectKeyTail(const QString& fileName);
+CLOUDDOC_TEST_EXPORT QString objectKeyTail(const QString& fileName);
 
 // "head/" + upper-case MD5 of the user id's UTF-8 followed by salt + "." + the
 // local file's complete suffix (all after the first "." of its name).
-QString avatarObjectKey(const QString& userId, const QString& localPath, const QString& salt);
+CLOUDDOC_TEST_EXPORT QString avatarObjectKey(const QString& userId, const QString& localPath, const QString& salt);
 // The upper-case hash of avatarObjectKey(): the avatar's name on the content host.
-QString avatarNameHash(const QString& userId, const QString& salt);
+CLOUDDOC_TEST_EXPORT QString avatarNameHash(const QString& userId, const QString& salt);
 
 // "<program folder>/UserData/header/<userId>.png"; empty when the user id
 // cannot name a file by itself (empty, "." or "..", separators, NUL): it comes
 // from the server and must not lead anywhere else.
-QString avatarCachePath(const QString& userId);
+CLOUDDOC_TEST_EXPORT QString avatarCachePath(const QString& userId);

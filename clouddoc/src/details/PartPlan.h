@@ -1,12 +1,14 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // How a file is cut into the parts of a multipart upload: n parts for s bytes
 // where n = s / 204800 rounded up (0 for an empty file), all of s / n bytes
 // except the last, which also takes the remainder.
-class PartPlan
+class CLOUDDOC_TEST_EXPORT PartPlan
 {
 public:
     static constexpr qint64 kUnit = 204800;
@@ -31,4 +33,4 @@ private:
 };
 
 // The number of parts of the file at localPath (0 when it is empty or missing).
-int partCount(const QString& localPath);
+CLOUDDOC_TEST_EXPORT int partCount(const QString& localPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QString>
 
 #include <mutex>
@@ -11,7 +13,7 @@
 // read "uploadId" alone). One holder per process; reads and writes take its
 // lock, and every write reaches the disk before it returns. An empty group
 // name reads as nothing kept and writes nothing.
-class TransferConfig
+class CLOUDDOC_TEST_EXPORT TransferConfig
 {
 public:
     static TransferConfig& instance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -9,7 +11,7 @@
 // where the string to sign is the verb, the Content-MD5 and Content-Type
 // values, the Date value (each followed by a line feed), the "x-oss-" headers
 // (lower-case, sorted, "name:value\n" each) and the canonical resource.
-struct RequestSignature
+struct CLOUDDOC_TEST_EXPORT RequestSignature
 {
     using Header = QPair<QByteArray, QByteArray>;
 
@@ -31,8 +33,8 @@ struct RequestSignature
 };
 
 // HMAC-SHA1 (RFC 2104) over the SHA-1 of apr-util; the 20 raw bytes.
-QByteArray hmacSha1(const QByteArray& key, const QByteArray& message);
+CLOUDDOC_TEST_EXPORT QByteArray hmacSha1(const QByteArray& key, const QByteArray& message);
 // Base64 of apr-util, without line breaks.
-QByteArray base64Of(const QByteArray& data);
+CLOUDDOC_TEST_EXPORT QByteArray base64Of(const QByteArray& data);
 // Base64 of the MD5 of data: the Content-MD5 value of a body.
-QByteArray contentMd5Of(const QByteArray& data);
+CLOUDDOC_TEST_EXPORT QByteArray contentMd5Of(const QByteArray& data);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QtGlobal>
 
 // How long one request to the object store may take. A request ends with a
@@ -9,7 +11,7 @@
 // byte now and then cannot hold an upload (and whoever waits for it) longer.
 // One value for the process, read by each client when it is made; tests
 // shorten it.
-struct RequestTimeLimits
+struct CLOUDDOC_TEST_EXPORT RequestTimeLimits
 {
     int connectMs = 15000;
     int stallSeconds = 30;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocServiceGlobal.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -35,11 +37,11 @@ namespace StoreXml {
 // error code or message), in bytes.
 constexpr int kMaxTextBytes = 4096;
 
-bool readUploadId(const QByteArray& body, QByteArray& uploadId);
-bool readPartListing(const QByteArray& body, PartListingPage& page);
+CLOUDDOC_TEST_EXPORT bool readUploadId(const QByteArray& body, QByteArray& uploadId);
+CLOUDDOC_TEST_EXPORT bool readPartListing(const QByteArray& body, PartListingPage& page);
 // An <Error> document; false (and nothing set) for any other body.
-bool readError(const QByteArray& body, StoreError& error);
+CLOUDDOC_TEST_EXPORT bool readError(const QByteArray& body, StoreError& error);
 // <CompleteMultipartUpload> with one <Part> per entry, in the order given.
-QByteArray completeBody(const QList<UploadedPart>& parts);
+CLOUDDOC_TEST_EXPORT QByteArray completeBody(const QList<UploadedPart>& parts);
 
 } // namespace StoreXml

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -25,7 +27,7 @@ enum FileTransStatus : int {
 
 // One upload or download of the cloud file browser: the transfer list keeps
 // one per row, and each row widget and transfer sink works on its own copy.
-struct FileInfo
+struct CLOUDDOCVIEW_TEST_EXPORT FileInfo
 {
     QString uid;        // the signed-in user who started it
     QString id;         // the transfer's own id ("{uuid}"); empty for opens

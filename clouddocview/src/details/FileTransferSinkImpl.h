@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
 #include "details/FileInfo.h"
 
 #include "DVNFileInfo.h"
@@ -16,7 +17,7 @@
 // finished upload with the backend, opens a file downloaded for opening, and
 // hands its copy to the update callback. After the finish it releases the
 // transfer and deletes itself.
-class FileTransferSinkImpl : public QObject, public FileTransferSink
+class CLOUDDOCVIEW_TEST_EXPORT FileTransferSinkImpl : public QObject, public FileTransferSink
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QHeaderView>
 
 class QTableWidget;
@@ -8,7 +10,7 @@ class QTableWidget;
 // click in the other direction, and the section shows the direction with an
 // arrow of its own. Between clicks the table does not sort, so rows stay where
 // they are while cells change.
-class SortTableWidgetHeadView : public QHeaderView
+class CLOUDDOCVIEW_TEST_EXPORT SortTableWidgetHeadView : public QHeaderView
 {
     Q_OBJECT
 public:

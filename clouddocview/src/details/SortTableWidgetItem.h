@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QTableWidgetItem>
 
 // A cell of the file table. The size column sorts by the number of kilobytes
 // it carries (so 900K comes before 2M); the others by their text.
-class SortTableWidgetItem : public QTableWidgetItem
+class CLOUDDOCVIEW_TEST_EXPORT SortTableWidgetItem : public QTableWidgetItem
 {
 public:
     SortTableWidgetItem() = default;

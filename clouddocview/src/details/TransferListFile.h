@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
 #include "details/FileInfo.h"
 
 #include <QString>
@@ -17,23 +18,23 @@ class QSettingsWrapper;
 
 // The user's list file, or null when userId is not a single folder name (it
 // becomes a folder of the path).
-std::unique_ptr<QSettingsWrapper> openTransferList(const QString& userId);
+CLOUDDOCVIEW_TEST_EXPORT std::unique_ptr<QSettingsWrapper> openTransferList(const QString& userId);
 
 // Replaces list with the stored records; a missing file gives an empty list and
 // missing keys their defaults.
-void readTransferList(const QSettings& settings, QVector<FileInfo>& list);
-void writeTransferList(QSettingsWrapper& settings, const QVector<FileInfo>& list);
+CLOUDDOCVIEW_TEST_EXPORT void readTransferList(const QSettings& settings, QVector<FileInfo>& list);
+CLOUDDOCVIEW_TEST_EXPORT void writeTransferList(QSettingsWrapper& settings, const QVector<FileInfo>& list);
 
-void readFileInfo(const QSettings& settings, const QString& group, FileInfo& info);
-void writeFileInfo(QSettingsWrapper& settings, const QString& group, const FileInfo& info);
+CLOUDDOCVIEW_TEST_EXPORT void readFileInfo(const QSettings& settings, const QString& group, FileInfo& info);
+CLOUDDOCVIEW_TEST_EXPORT void writeFileInfo(QSettingsWrapper& settings, const QString& group, const FileInfo& info);
 
 // One reader and one writer per stored type: the reader takes the default when
 // the key is missing.
-void readSetting(const QSettings& settings, const QString& key, QString& field, const QString& fallback);
-void readSetting(const QSettings& settings, const QString& key, FileOperator& field, FileOperator fallback);
-void readSetting(const QSettings& settings, const QString& key, FileTransStatus& field, FileTransStatus fallback);
-void readSetting(const QSettings& settings, const QString& key, qint64& field, qint64 fallback);
-void writeSetting(QSettingsWrapper& settings, const QString& key, const QString& field);
-void writeSetting(QSettingsWrapper& settings, const QString& key, FileOperator field);
-void writeSetting(QSettingsWrapper& settings, const QString& key, FileTransStatus field);
-void writeSetting(QSettingsWrapper& settings, const QString& key, qint64 field);
+CLOUDDOCVIEW_TEST_EXPORT void readSetting(const QSettings& settings, const QString& key, QString& field, const QString& fallback);
+CLOUDDOCVIEW_TEST_EXPORT void readSetting(const QSettings& settings, const QString& key, FileOperator& field, FileOperator fallback);
+CLOUDDOCVIEW_TEST_EXPORT void readSetting(const QSettings& settings, const QString& key, FileTransStatus& field, FileTransStatus fallback);
+CLOUDDOCVIEW_TEST_EXPORT void readSetting(const QSettings& settings, const QString& key, qint64& field, qint64 fallback);
+CLOUDDOCVIEW_TEST_EXPORT void writeSetting(QSettingsWrapper& settings, const QString& key, const QString& field);
+CLOUDDOCVIEW_TEST_EXPORT void writeSetting(QSettingsWrapper& settings, const QString& key, FileOperator field);
+CLOUDDOCVIEW_TEST_EXPORT void writeSetting(QSettingsWrapper& settings, const QString& key, FileTransStatus field);
+CLOUDDOCVIEW_TEST_EXPORT void writeSetting(QSettingsWrapper& settings, const QString& key, qint64 field);

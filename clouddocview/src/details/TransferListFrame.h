@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
 #include "details/FileInfo.h"
 
 #include <QFrame>
@@ -21,7 +22,7 @@ class VQLabel;
 // once), asks the browser to start paused or waiting transfers again, follows
 // every transfer through the sinks' update callback, and keeps the list per
 // user in the transfer list file. User-interface thread only.
-class TransferListFrame : public QFrame
+class CLOUDDOCVIEW_TEST_EXPORT TransferListFrame : public QFrame
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -9,7 +11,7 @@ class VQButton;
 // The button cell of a transfer row: the buttons the state allows, each
 // turned into a signal that carries the transfer's id (and its controller,
 // which the frame holds but does not own).
-class TransferOperatorFrame : public QFrame
+class CLOUDDOCVIEW_TEST_EXPORT TransferOperatorFrame : public QFrame
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
 #include "details/FileInfo.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ class VQLabel;
 // The progress cell of a transfer row: direction, then the state or progress
 // in the state's colour, then an error mark whose tool tip gives why an
 // upload was refused.
-class TransferStatusFrame : public QLabel
+class CLOUDDOCVIEW_TEST_EXPORT TransferStatusFrame : public QLabel
 {
     Q_OBJECT
 public:

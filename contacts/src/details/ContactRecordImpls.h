@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactBookGlobal.h"
 #include "ContactRecords.h"
 
 class pb_user_t_friend;
@@ -12,7 +13,7 @@ inline constexpr char kGroupsTable[] = "tb_user_group";
 // Record classes behind the address book's interfaces. Factories create them
 // wrapped in BaseImpl<>.
 
-class BusinessCardImpl : public KXDataBaseImpl<IBusinessCard>
+class CONTACTBOOK_TEST_EXPORT BusinessCardImpl : public KXDataBaseImpl<IBusinessCard>
 {
 public:
     const char* relativeTable() const override;
@@ -38,7 +39,7 @@ public:
     void fromPb(const pb_user_t_info& info) override;
 };
 
-class SimpleUserInfoImpl : public KXDataBaseImpl<SimpleUserInfo>
+class CONTACTBOOK_TEST_EXPORT SimpleUserInfoImpl : public KXDataBaseImpl<SimpleUserInfo>
 {
 public:
     explicit SimpleUserInfoImpl(int userKind = 0);
@@ -64,7 +65,7 @@ private:
     int m_userKind;
 };
 
-class UserGroupImpl : public KXDataBaseImpl<IUserGroup>
+class CONTACTBOOK_TEST_EXPORT UserGroupImpl : public KXDataBaseImpl<IUserGroup>
 {
 public:
     const char* relativeTable() const override;
@@ -78,6 +79,6 @@ public:
 
 // A friend entry of the backend becomes a user record by the field-name copy:
 // every set field lands under its own name ("f_uin" as an unsigned number).
-SimpleUserInfo* simpleUserFromFriend(const pb_user_t_friend& entry);
+CONTACTBOOK_TEST_EXPORT SimpleUserInfo* simpleUserFromFriend(const pb_user_t_friend& entry);
 // A recommended user becomes a record of kind 1 with its uin and name.
-SimpleUserInfo* simpleUserFromRecommendation(const pb_user_t_recommend_friend& entry);
+CONTACTBOOK_TEST_EXPORT SimpleUserInfo* simpleUserFromRecommendation(const pb_user_t_recommend_friend& entry);

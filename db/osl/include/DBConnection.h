@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OslDatabaseGlobal.h"
 #include "OslResult.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ enum ConnState {
 // A connection to one user's local database. Not locked: one thread at a time.
 // Results are 0 for success, else an OslResult, a driver loader code or the
 // driver's own code. Only BeginTrans and CommitTrans throw.
-class DBConnection
+class OSLDB_EXPORT DBConnection
 {
 public:
     DBConnection();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OslDatabaseGlobal.h"
+
 #include <string>
 
 namespace ostrel {
@@ -10,7 +12,7 @@ class DBImpl;
 // connection of their own may borrow. Nothing creates it by default: until
 // Create is called every borrow fails. All operations are thread-safe; opening
 // and closing driver connections happens outside the pool's lock.
-class DBConnectionPool
+class OSLDB_EXPORT DBConnectionPool
 {
 public:
     // Creates the pool with room for `capacity` connections, which it opens

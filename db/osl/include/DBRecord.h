@@ -2,6 +2,7 @@
 
 #include "DBConnection.h"
 #include "IVarValue.h"
+#include "OslDatabaseGlobal.h"
 
 namespace ostrel {
 
@@ -9,7 +10,7 @@ class DBRecordImpl;
 
 // A cursor over the rows of a query. While it holds a cursor it keeps its
 // connection body alive, also when the DBConnection is closed meanwhile.
-class DBRecord
+class OSLDB_EXPORT DBRecord
 {
 public:
     DBRecord();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IBase.h"
+#include "OslDatabaseGlobal.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -26,7 +27,7 @@ using ORMColumnMap = QMap<QString, QVariant>;
 // A row of the local database seen as a map from column name to value, with
 // the description of its table: the table name, the key columns and the
 // columns a query reads. ORMSession builds its statements from these.
-class IORMObejct
+class OSLDB_EXPORT IORMObejct
 {
 public:
     virtual const ORMColumnMap& metaData() const = 0;
@@ -55,7 +56,7 @@ class IORMObject_R : public IORMObejct, public IBase
 // The common implementation of typed row objects: the column map and the
 // copies to and from protocol-buffer messages by field name. Typed classes
 // answer relativeTable, primaryKeys and queryFields from constants of their own.
-class ORMObejctBase : public IORMObejct
+class OSLDB_EXPORT ORMObejctBase : public IORMObejct
 {
 public:
     ORMObejctBase() = default;
@@ -107,7 +108,7 @@ QDateTime ORMObejctBase::getValue_T<QDateTime>(const QString& name, const QDateT
 
 // A row object whose description is data instead of code: what a clone and the
 // JSON row file produce. It does not copy to or from messages.
-class CommonORMObject : public IORMObject_R
+class OSLDB_EXPORT CommonORMObject : public IORMObject_R
 {
 public:
     CommonORMObject(const std::string& table, const QStringList& keys, const QStringList& fields);
@@ -133,9 +134,9 @@ private:
 // Reads a JSON row file ("RelativeTable", "PrimaryKeys", "QueryFields",
 // "CoreData") into a new generic row object. Null when the file cannot be read
 // or names a table or column that is not a plain SQL identifier.
-IORMObject_R* FileToORMObject(const QString& path);
+OSLDB_EXPORT IORMObject_R* FileToORMObject(const QString& path);
 
 // Writes the object as a JSON row file; false when the file cannot be written.
-bool ORMObjectToFile(const IORMObejct* object, const QString& path);
+OSLDB_EXPORT bool ORMObjectToFile(const IORMObejct* object, const QString& path);
 
 } // namespace ostrel

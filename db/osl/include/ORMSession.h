@@ -4,6 +4,7 @@
 #include "DBRecord.h"
 #include "Iterator.h"
 #include "ORMObject.h"
+#include "OslDatabaseGlobal.h"
 #include "SqlStatements.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ namespace ostrel {
 // DB_NoRow / DB_NullValue / DB_NoKeyValue. create_e, update_e and the batch
 // operations throw std::exception with the connection's last error text;
 // nothing else throws.
-class ORMSession : public DBConnection
+class OSLDB_EXPORT ORMSession : public DBConnection
 {
 public:
     ORMSession() = default;

@@ -8,6 +8,7 @@
 #include "DBConnection.h"
 #include "DBFunction.h"
 #include "DBStringArray.h"
+#include "OslDatabaseGlobal.h"
 #include "SqlData.h"
 #include "SqlFilter.h"
 #include "VarValue.h"
@@ -28,7 +29,7 @@ struct SqlTableImpl
 
 // Names the table (or tables) of a statement. The statement keeps its own
 // handle, so the SqlTable may go right after the statement is made.
-class SqlTable
+class OSLDB_EXPORT SqlTable
 {
 public:
     SqlTable(const char* name);
@@ -50,7 +51,7 @@ private:
     SqlTableImpl* m_impl;
 };
 
-class SelectSQL
+class OSLDB_EXPORT SelectSQL
 {
 public:
     SelectSQL();
@@ -85,7 +86,7 @@ private:
     ISelectSqlData* m_data;
 };
 
-class DeleteSql
+class OSLDB_EXPORT DeleteSql
 {
 public:
     DeleteSql(const SqlTable& table);
@@ -107,7 +108,7 @@ private:
     DBAutoPtr<IDeleteSqlData>* m_data;
 };
 
-class UpdateSQL
+class OSLDB_EXPORT UpdateSQL
 {
 public:
     UpdateSQL(const SqlTable& table);
@@ -130,7 +131,7 @@ private:
 // One row to insert (or, with replace, to insert or replace by key). The driver
 // prepares the statement at the first run; later runs execute it again with the
 // values set through operator[] in between, on the connection of the first run.
-class InsertSQL
+class OSLDB_EXPORT InsertSQL
 {
 public:
     InsertSQL(const SqlTable& table, bool replace);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlKitGlobal.h"
+
 #include <string>
 
 namespace ostrel {
@@ -22,7 +24,7 @@ inline int compareNoCase(const char* a, const char* b)
     }
 }
 
-struct LessNoCase
+struct SQLKIT_EXPORT LessNoCase
 {
     bool operator()(const std::string& a, const std::string& b) const
     {

@@ -3,6 +3,8 @@
 // Loads the database driver library named for an engine type in the program
 // folder's DBDrivers/DBDrivers.ini ([Drivers] <type>=<file name>).
 
+#include "SqlKitGlobal.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -22,7 +24,7 @@ enum DriverLoadCode {
     DriverNoFactory = 13,    // the library has no MakeDBFactory
 };
 
-class DBDriverLoader
+class SQLKIT_EXPORT DBDriverLoader
 {
 public:
     DBDriverLoader();

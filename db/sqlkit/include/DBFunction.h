@@ -1,12 +1,14 @@
 #pragma once
 
+#include "SqlKitGlobal.h"
+
 #include <string>
 #include <vector>
 
 namespace ostrel {
 
 // A function-call field of a select, such as: count(f_uin) as n
-class DBFunction
+class SQLKIT_EXPORT DBFunction
 {
 public:
     // All three texts non-null; the alias may be empty.

@@ -6,6 +6,7 @@
 
 #include "DBAutoPtr.h"
 #include "IVarValue.h"
+#include "SqlKitGlobal.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ class SqlTranslator;
 struct FieldProperty;
 
 // The driver's cursor over the rows of a query; released by its owner.
-class RecordImpl
+class SQLKIT_EXPORT RecordImpl
 {
 public:
     virtual void MoveNext() = 0;
@@ -41,7 +42,7 @@ protected:
 };
 
 // The driver's prepared insert or replace of one IIRSqlData.
-class IRSQLImpl
+class SQLKIT_EXPORT IRSQLImpl
 {
 public:
     // Inserts one row from the values the data object holds right now.
@@ -52,7 +53,7 @@ protected:
     virtual ~IRSQLImpl() = default;
 };
 
-class DBImpl
+class SQLKIT_EXPORT DBImpl
 {
 public:
     virtual int Close() = 0;

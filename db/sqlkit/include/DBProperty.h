@@ -3,12 +3,14 @@
 // The property text that describes a connection: key=value pairs, each closed
 // by ';' (DBDir=/x/UserData/u;Schema=data;Type=sqlite;).
 
+#include "SqlKitGlobal.h"
+
 #include <map>
 #include <string>
 
 namespace ostrel {
 
-class IProperty
+class SQLKIT_EXPORT IProperty
 {
 public:
     virtual ~IProperty() = default;
@@ -22,7 +24,7 @@ public:
     virtual bool HasKey(const char* key) const = 0;
 };
 
-class DBCfg : public IProperty
+class SQLKIT_EXPORT DBCfg : public IProperty
 {
 public:
     // Fills the map from a property text; the first occurrence of a key wins.
@@ -41,7 +43,7 @@ private:
 };
 
 // Writes property texts: every key in byte order as key=value;
-class DBCfgString
+class SQLKIT_EXPORT DBCfgString
 {
 public:
     // Stores the pair, replacing an earlier value of the key.

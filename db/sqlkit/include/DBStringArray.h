@@ -1,11 +1,12 @@
 #pragma once
 
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
 namespace ostrel {
 
 // The list behind a DBStringArray, as statements, connections and drivers see it.
-class DBStringArrayImpl
+class SQLKIT_EXPORT DBStringArrayImpl
 {
 public:
     StringList& List() { return m_texts; }
@@ -18,7 +19,7 @@ private:
 };
 
 // An ordered list of texts (column and table names), 8-bit text.
-class DBStringArray
+class SQLKIT_EXPORT DBStringArray
 {
 public:
     DBStringArray();

@@ -2,6 +2,7 @@
 
 #include "DBAutoPtr.h"
 #include "IVarValue.h"
+#include "SqlKitGlobal.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ enum FilterKind {
 };
 
 // One where-condition that writes itself into SQL text.
-class ISqlFilter
+class SQLKIT_EXPORT ISqlFilter
 {
 public:
     virtual SqlFormatter& Put(SqlFormatter& formatter) const = 0;

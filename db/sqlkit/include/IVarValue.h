@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
 namespace ostrel {
@@ -9,7 +10,7 @@ class SqlFormatter;
 // Read view of one value or one result cell. Cells of a driver convert between
 // types as they see fit; the system's own values read the stored bytes as the
 // asked type.
-class IReadVarValue
+class SQLKIT_EXPORT IReadVarValue
 {
 public:
     virtual int GetType() const = 0;
@@ -32,7 +33,7 @@ public:
 };
 
 // A value owned by a statement or filter; it writes itself as an SQL literal.
-class IVarValue
+class SQLKIT_EXPORT IVarValue
 {
 public:
     virtual SqlFormatter& Put(SqlFormatter& formatter) const = 0;

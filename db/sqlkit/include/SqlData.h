@@ -8,6 +8,7 @@
 #include "DBAutoPtr.h"
 #include "ISqlFilter.h"
 #include "IVarValue.h"
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 #include "VarData.h"
 
@@ -19,7 +20,7 @@ namespace ostrel {
 
 class SqlFormatter;
 
-class ISqlTableData
+class SQLKIT_EXPORT ISqlTableData
 {
 public:
     static ISqlTableData* Create();
@@ -37,7 +38,7 @@ protected:
     virtual ~ISqlTableData() = default;
 };
 
-class ISelectSqlData
+class SQLKIT_EXPORT ISelectSqlData
 {
 public:
     static ISelectSqlData* Create();
@@ -68,7 +69,7 @@ protected:
     virtual ~ISelectSqlData() = default;
 };
 
-class IDeleteSqlData
+class SQLKIT_EXPORT IDeleteSqlData
 {
 public:
     static DBAutoPtr<IDeleteSqlData> Create();
@@ -90,7 +91,7 @@ protected:
     virtual ~IDeleteSqlData() = default;
 };
 
-class IUpdateSqlData
+class SQLKIT_EXPORT IUpdateSqlData
 {
 public:
     static DBAutoPtr<IUpdateSqlData> Create();
@@ -112,7 +113,7 @@ protected:
 
 // Writing view of one column value of an insert-or-replace row. Callers set
 // the value through one of the setters.
-class IWriteVarValue
+class SQLKIT_EXPORT IWriteVarValue
 {
 public:
     virtual void Set(const DateTime& value) = 0;
@@ -138,7 +139,7 @@ protected:
     virtual ~IWriteVarValue() = default;
 };
 
-class IVarForIRSql : public IWriteVarValue
+class SQLKIT_EXPORT IVarForIRSql : public IWriteVarValue
 {
 public:
     // The value behind the view; the base throws DB_Not_Implement.
@@ -147,7 +148,7 @@ public:
 };
 
 // The default column value: one VarData.
-class IVarValueAdapter : public IVarForIRSql
+class SQLKIT_EXPORT IVarValueAdapter : public IVarForIRSql
 {
 public:
     IVarValueAdapter() = default;
@@ -180,7 +181,7 @@ private:
 using IRValueFactory = std::function<DBAutoPtr<IVarForIRSql>(int column)>;
 
 // One row to insert or replace, handed whole to the driver.
-class IIRSqlData
+class SQLKIT_EXPORT IIRSqlData
 {
 public:
     static DBAutoPtr<IIRSqlData> Create();
@@ -206,7 +207,7 @@ protected:
     virtual ~IIRSqlData() = default;
 };
 
-class IProcedureData
+class SQLKIT_EXPORT IProcedureData
 {
 public:
     static IProcedureData* Create();

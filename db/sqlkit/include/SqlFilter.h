@@ -5,6 +5,7 @@
 
 #include "DBAutoPtr.h"
 #include "ISqlFilter.h"
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class VarValue;
 class VarValueArray;
 
 // What a filter holds; the statement objects take its condition from here.
-class SqlFilterImpl
+class SQLKIT_EXPORT SqlFilterImpl
 {
 public:
     SqlFilterImpl() = default;
@@ -43,7 +44,7 @@ private:
     StringList m_nocase;
 };
 
-class SqlFilter
+class SQLKIT_EXPORT SqlFilter
 {
 public:
     SqlFilter();

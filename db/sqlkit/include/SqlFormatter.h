@@ -5,6 +5,7 @@
 // translator that turns statement data into SQL text (SqlTranslator).
 
 #include "ISqlFilter.h"
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 #include "VarData.h"
 
@@ -18,7 +19,7 @@ class IDeleteSqlData;
 class IProcedureData;
 class ISqlTableData;
 
-class SqlFormatter
+class SQLKIT_EXPORT SqlFormatter
 {
 public:
     explicit SqlFormatter(int initialCapacity = 256);
@@ -78,7 +79,7 @@ private:
     char* m_storage = nullptr;
 };
 
-class SqlTranslator : public SqlFormatter
+class SQLKIT_EXPORT SqlTranslator : public SqlFormatter
 {
 public:
     static SqlTranslator* Create(int initialCapacity);
@@ -110,8 +111,8 @@ private:
 
 // The literal of a value by its type code (texts quoted, inner quotes doubled;
 // date-times through the formatter's virtual operator; null as "null").
-SqlFormatter& WriteLiteral(SqlFormatter& formatter, const VarData& value);
+SQLKIT_EXPORT SqlFormatter& WriteLiteral(SqlFormatter& formatter, const VarData& value);
 // Date and time as 2016-03-05 08:04:09[.007], without quotes.
-SqlFormatter& WriteDateTimeText(SqlFormatter& formatter, const DateTime& value);
+SQLKIT_EXPORT SqlFormatter& WriteDateTimeText(SqlFormatter& formatter, const DateTime& value);
 
 } // namespace ostrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
 #include <cstring>
@@ -25,7 +26,7 @@ enum VarType {
 
 // One typed value: a 16-byte payload, its type code, and the text of type 5.
 // Setting a value replaces payload and type; only the text setter writes text.
-struct VarData
+struct SQLKIT_EXPORT VarData
 {
     union Payload {
         int i;

@@ -6,6 +6,7 @@
 
 #include "DBAutoPtr.h"
 #include "IVarValue.h"
+#include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ namespace ostrel {
 
 class VarValueImpl;
 
-class VarValue
+class SQLKIT_EXPORT VarValue
 {
 public:
     VarValue(double value);
@@ -51,7 +52,7 @@ private:
 };
 
 // A value that stands for another column: written bare, without quotes.
-class FieldValue : public VarValue
+class SQLKIT_EXPORT FieldValue : public VarValue
 {
 public:
     explicit FieldValue(const char* columnName);
@@ -59,7 +60,7 @@ public:
 };
 
 // The list behind a VarValueArray (shared by an in-condition once taken over).
-class VarValueArrayImpl
+class SQLKIT_EXPORT VarValueArrayImpl
 {
 public:
     std::vector<DBAutoPtr<IVarValue>>& Values() { return m_values; }
@@ -70,7 +71,7 @@ private:
     std::vector<DBAutoPtr<IVarValue>> m_values;
 };
 
-class VarValueArray
+class SQLKIT_EXPORT VarValueArray
 {
 public:
     VarValueArray();

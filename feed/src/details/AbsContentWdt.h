@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QFrame>
 #include <QVariantHash>
 
@@ -8,7 +10,7 @@ class QVBoxLayout;
 // The base of every feed content widget: the record's data and attributes,
 // the widget that dialogs opened from the entry use as their parent, and the
 // vertical content layout. Built once: constructor, setAttrs, initContent.
-class AbsContentWdt : public QFrame
+class PROJECTFEED_TEST_EXPORT AbsContentWdt : public QFrame
 {
     Q_OBJECT
 public:

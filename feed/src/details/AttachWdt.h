@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/AbsContentWdt.h"
 
 class VQButton;
@@ -7,7 +8,7 @@ class VQLabel;
 
 // The content of a file record: the file's name and size; for an uploaded
 // file "View" shows it among the project's cloud files.
-class AttachWdt : public AbsContentWdt
+class PROJECTFEED_TEST_EXPORT AttachWdt : public AbsContentWdt
 {
     Q_OBJECT
 public:

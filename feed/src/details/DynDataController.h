@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DVNPushService.h"
+#include "ProjectFeedGlobal.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,7 +24,7 @@ class DynDataControllerPrivate;
 // Threads: the push callbacks run on the connection's thread; everything else
 // on the user-interface thread. The signals are emitted on the thread of the
 // callback that raises them; views connect them queued.
-class DynDataController : public QObject, public IPushServiceSink
+class PROJECTFEED_TEST_EXPORT DynDataController : public QObject, public IPushServiceSink
 {
     Q_OBJECT
 public:

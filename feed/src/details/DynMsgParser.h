@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,7 +17,7 @@ struct SDynData;
 // numbers it has turned into records, so a message that arrives twice (a push
 // and a page overlapping) gives its records once; reset() forgets them.
 // Touches no widget; the caller serialises the calls.
-class DynMsgParser
+class PROJECTFEED_TEST_EXPORT DynMsgParser
 {
 public:
     // projectFeed: the project's whole feed; otherwise the viewing user's

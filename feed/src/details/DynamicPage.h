@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QDateTime>
 #include <QFrame>
 #include <QList>
@@ -14,7 +16,7 @@ struct SDynData;
 
 // The list of a feed's entries in time order: at most 500 shown, spare entry
 // widgets kept for reuse, each record shown once.
-class DynamicPage : public QFrame
+class PROJECTFEED_TEST_EXPORT DynamicPage : public QFrame
 {
     Q_OBJECT
 public:

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/PlainTextWdt.h"
 
 class VQButton;
 
 // The content of a project-change record: the new information, and "More",
 // which shows the project's information page.
-class EditProjectWdt : public PlainTextWdt
+class PROJECTFEED_TEST_EXPORT EditProjectWdt : public PlainTextWdt
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QString>
 
 // Server text as a feed entry shows it. An entry never grows wider than the
@@ -14,6 +16,6 @@ constexpr int kMaxCharacters = 1000;
 // Runs up to this many characters are left whole.
 constexpr int kLongestWord = 24;
 
-QString shown(const QString& serverText);
+PROJECTFEED_TEST_EXPORT QString shown(const QString& serverText);
 
 } // namespace FeedText

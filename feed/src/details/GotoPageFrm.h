@@ -1,13 +1,14 @@
 #pragma once
 
 #include "KXFrame.h"
+#include "ProjectFeedGlobal.h"
 
 class QIntValidator;
 class VQButton;
 class VQLineEdit;
 
 // The "go to page" box of the page navigation.
-class GotoPageFrm : public KXFrame
+class PROJECTFEED_TEST_EXPORT GotoPageFrm : public KXFrame
 {
     Q_OBJECT
 public:

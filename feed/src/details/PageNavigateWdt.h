@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KXFrame.h"
+#include "ProjectFeedGlobal.h"
 
 #include <QList>
 
@@ -11,7 +12,7 @@ class VQLabel;
 
 // The page buttons under the project feed: Previous, nine page buttons with
 // an ellipsis on each side where pages are left out, a go-to box and Next.
-class PageNavigateWdt : public KXFrame
+class PROJECTFEED_TEST_EXPORT PageNavigateWdt : public KXFrame
 {
     Q_OBJECT
 public:

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "DynScrollArea.h"
+#include "ProjectFeedGlobal.h"
 
 // The project feed one page of 30 records at a time.
-class PageViewScrollArea : public DynScrollArea
+class PROJECTFEED_TEST_EXPORT PageViewScrollArea : public DynScrollArea
 {
     Q_OBJECT
 public:

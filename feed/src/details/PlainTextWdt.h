@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/AbsContentWdt.h"
 
 class VQLabel;
 
 // The content of a text record: its "text" as rich text (the parser has
 // escaped everything the server sent).
-class PlainTextWdt : public AbsContentWdt
+class PROJECTFEED_TEST_EXPORT PlainTextWdt : public AbsContentWdt
 {
     Q_OBJECT
 public:

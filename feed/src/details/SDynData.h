@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -7,7 +9,7 @@
 
 // One record of a feed: what an entry shows in its header line (content,
 // sender, time) and the fields its content widget reads (data, by type).
-struct SDynData
+struct PROJECTFEED_TEST_EXPORT SDynData
 {
     enum Type {
         Text = 0,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
+
 #include <QFrame>
 #include <QString>
 #include <QVariantHash>
@@ -13,7 +15,7 @@ struct SDynData;
 
 // One feed entry: the header line above the content widget of the record's
 // type, which lines up beside the header's avatar column.
-class SingleDynamicWdt : public QFrame
+class PROJECTFEED_TEST_EXPORT SingleDynamicWdt : public QFrame
 {
     Q_OBJECT
 public:
@@ -53,4 +55,4 @@ private:
 
 // The content widget of a record's type, built; null for a record that is
 // not valid, has no data, or is of no known type.
-AbsContentWdt* createContentWdt(const SDynData& record);
+PROJECTFEED_TEST_EXPORT AbsContentWdt* createContentWdt(const SDynData& record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileTransfer.h"
+#include "ProjectFeedGlobal.h"
 #include "TileDownload.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ class VQLabel;
 // the avatar or name of a real user shows that person's card through the
 // feed's host. Avatars are downloaded once per user in the process and passed
 // on to every entry of the same sender.
-class SummaryInfoWdt : public QFrame, public FileTransferSink
+class PROJECTFEED_TEST_EXPORT SummaryInfoWdt : public QFrame, public FileTransferSink
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/AbsContentWdt.h"
 
 #include <QVariant>
@@ -14,7 +15,7 @@ class VQLabel;
 // type, place, people and end, its attachments, and in the bottom-right
 // corner the mark of a finished task, the button that notifies the task's
 // receivers or acknowledges the message, or "View".
-class TaskInfoWdt : public AbsContentWdt
+class PROJECTFEED_TEST_EXPORT TaskInfoWdt : public AbsContentWdt
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/AbsContentWdt.h"
 
 #include <QVariant>
@@ -13,7 +14,7 @@ class VQLabel;
 // The content of a work-report record: the report (text or voice) with its
 // attachments, then "Come from task " and the task's description, and "View",
 // which opens the task on its work flow.
-class TaskReportWdt : public AbsContentWdt
+class PROJECTFEED_TEST_EXPORT TaskReportWdt : public AbsContentWdt
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectFeedGlobal.h"
 #include "details/AbsContentWdt.h"
 
 class QHBoxLayout;
@@ -8,7 +9,7 @@ class VQLabel;
 // The content of a weather record: the weather, the project and the day, and
 // a reminder at the right end. Its object name is the weather's name, by
 // which the style sheet chooses its look.
-class WeatherForecastWdt : public AbsContentWdt
+class PROJECTFEED_TEST_EXPORT WeatherForecastWdt : public AbsContentWdt
 {
     Q_OBJECT
 public:

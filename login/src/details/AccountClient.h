@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "details/AccountReplies.h"
 
 #include "ClientConfig.h"
@@ -17,7 +18,7 @@ class RequestParams;
 // service ("api2"). The base addresses are those of the server configuration
 // when the client was made. Every call waits for its reply (at most the HTTP
 // client's limit) and reads a missing reply as an empty object.
-class AccountClient : public QObject
+class DVNLOGIN_TEST_EXPORT AccountClient : public QObject
 {
     Q_OBJECT
 public:

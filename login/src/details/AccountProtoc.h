@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "details/IRequest.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ enum AccountRequestKind {
 
 // A registration or password-reset request: login name, password and
 // verification code posted to its address.
-class AccountProtoc : public IRequest
+class DVNLOGIN_TEST_EXPORT AccountProtoc : public IRequest
 {
 public:
     AccountProtoc(const QString& address, int kind);
@@ -37,7 +38,7 @@ private:
 };
 
 // The sign-in request.
-class LoginRequest : public AccountProtoc
+class DVNLOGIN_TEST_EXPORT LoginRequest : public AccountProtoc
 {
 public:
     explicit LoginRequest(const QString& address);
@@ -47,4 +48,4 @@ public:
 
 // A new request of that kind, addressed from the server configuration as it
 // is on disk now; the caller owns it. Null for an unknown kind.
-AccountProtoc* createAccountRequest(int kind);
+DVNLOGIN_TEST_EXPORT AccountProtoc* createAccountRequest(int kind);

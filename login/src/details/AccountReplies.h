@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
+
 #include <QJsonObject>
 #include <QString>
 
 // The simple reply of the account service. An empty object (no reply came)
 // reads as success false, code -9999.
-struct AccountReply
+struct DVNLOGIN_TEST_EXPORT AccountReply
 {
     bool success = false;
     int code = -9999;
@@ -16,7 +18,7 @@ struct AccountReply
 };
 
 // The reply of the SMS service. An empty object reads as error -9999.
-struct AccountReplyV2
+struct DVNLOGIN_TEST_EXPORT AccountReplyV2
 {
     int error = -9999; // 0: done
     QString message;
@@ -28,7 +30,7 @@ struct AccountReplyV2
 // The reply of the sign-in: accepted only with a user id, a positive whole
 // number that a JSON number carries exactly. An empty object (no reply came)
 // reads as not accepted, code 0.
-struct SignInReply
+struct DVNLOGIN_TEST_EXPORT SignInReply
 {
     bool accepted = false;
     qint64 userId = 0; // 0 when the reply names none

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "details/LoginIdentity.h"
 
 #include <QString>
 
 // One way of checking a login name and password. Used once, then deleted.
-class LoginStrategy
+class DVNLOGIN_TEST_EXPORT LoginStrategy
 {
 public:
     virtual ~LoginStrategy() = default;
@@ -17,7 +18,7 @@ public:
 };
 
 // Asks the account service.
-class OnlineLoginStratrgy : public LoginStrategy
+class DVNLOGIN_TEST_EXPORT OnlineLoginStratrgy : public LoginStrategy
 {
 public:
     bool login(const QString& name, const QString& password, LoginIdentity* identity,
@@ -25,7 +26,7 @@ public:
 };
 
 // Checks the logins saved on this machine; sends nothing.
-class OfflineLoginStratrgy : public LoginStrategy
+class DVNLOGIN_TEST_EXPORT OfflineLoginStratrgy : public LoginStrategy
 {
 public:
     bool login(const QString& name, const QString& password, LoginIdentity* identity,
@@ -33,4 +34,4 @@ public:
 };
 
 // 0: online, 1: offline; null otherwise. The caller owns the strategy.
-LoginStrategy* createLoginStrategy(int kind);
+DVNLOGIN_TEST_EXPORT LoginStrategy* createLoginStrategy(int kind);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
+
 #include <QLabel>
 
 // A label that reports every mouse press on it, of any button, as clicked().
-class OLabel : public QLabel
+class DVNLOGIN_TEST_EXPORT OLabel : public QLabel
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "details/LoginIdentity.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ class VQStaticDialog;
 // them shown at a time. What happens on them ends the run through one of
 // acceptSignal (signed in), loginFail (the user's data could not be opened)
 // and closeSignal (a dialog was closed).
-class OLoginMainDialog : public QObject
+class DVNLOGIN_TEST_EXPORT OLoginMainDialog : public QObject
 {
     Q_OBJECT
 public:

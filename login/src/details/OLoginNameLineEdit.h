@@ -1,9 +1,10 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "VQLineEdit.h"
 
 // The phone field: digits only, at most eleven.
-class OLoginNameLineEdit : public VQLineEdit
+class DVNLOGIN_TEST_EXPORT OLoginNameLineEdit : public VQLineEdit
 {
     Q_OBJECT
 public:

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
+
 #include <QObject>
 
 class OLoginMainDialog;
 
 // Where the pages of a sign-in run find their dialog: DVN_LoginIn registers
 // the run's dialog here. One per process.
-class OShowRightWidgetControler : public QObject
+class DVNLOGIN_TEST_EXPORT OShowRightWidgetControler : public QObject
 {
     Q_OBJECT
 public:

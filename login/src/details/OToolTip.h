@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QObject>
@@ -11,7 +13,7 @@ class QWidget;
 // The orange text that tells an input error inside the form for 2000 ms:
 // right-aligned inside a field, or as an item of a layout. A new tip replaces
 // the one shown.
-class OToolTip : public QObject
+class DVNLOGIN_TEST_EXPORT OToolTip : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "details/OToolTip.h"
 
 #include <QFrame>
@@ -20,7 +21,7 @@ class VQButton;
 // resetting a forgotten password: phone, SMS code (with its send button and
 // countdown), the password twice and, for a registration, the agreement.
 // The phone is checked with the account service while it is typed.
-class RegistedFrame : public QFrame
+class DVNLOGIN_TEST_EXPORT RegistedFrame : public QFrame
 {
     Q_OBJECT
 public:

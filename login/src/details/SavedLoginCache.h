@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BraskSettings.h"
+#include "DVNLoginGlobal.h"
 #include "UserLoginConfigInfo.h"
 
 #include <QList>
@@ -9,7 +10,7 @@
 // The logins saved on this machine, loaded when a login dialog is made and
 // emptied when it goes; unchanged in between, so positions in the list stay
 // valid for a whole sign-in run. One per process.
-class SavedLoginCache
+class DVNLOGIN_TEST_EXPORT SavedLoginCache
 {
 public:
     static SavedLoginCache& instance();

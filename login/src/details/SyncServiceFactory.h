@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
+
 #include <functional>
 
 class ISyncService;
@@ -10,8 +12,8 @@ namespace SyncServiceFactory {
 
 using Factory = std::function<ISyncService*()>;
 
-ISyncService* create();
+DVNLOGIN_TEST_EXPORT ISyncService* create();
 // An empty factory puts createSyncService() back.
-void replace(Factory factory);
+DVNLOGIN_TEST_EXPORT void replace(Factory factory);
 
 } // namespace SyncServiceFactory

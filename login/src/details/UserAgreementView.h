@@ -1,11 +1,12 @@
 #pragma once
 
+#include "DVNLoginGlobal.h"
 #include "VQDialog.h"
 
 class QWebView;
 
 // The user agreement and privacy policy, shown modally.
-class UserAgreementView : public VQDialog
+class DVNLOGIN_TEST_EXPORT UserAgreementView : public VQDialog
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNCommunicationGlobal.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -21,11 +23,11 @@ using RandomByteSource = std::function<std::uint8_t()>;
 // Enciphers plain into out. An empty plain text gives an empty output. Returns 0,
 // or kEncryptBadKey when key is not 16 bytes. Without a random source the C
 // library's generator is used.
-int encryptBody(const QByteArray& plain, const QByteArray& key, QByteArray& out,
+DVNCOMM_TEST_EXPORT int encryptBody(const QByteArray& plain, const QByteArray& key, QByteArray& out,
                 const RandomByteSource& random = RandomByteSource());
 
 // Deciphers cipher into out (cleared on failure). Returns 0, kDecryptBadKey, or
 // kDecryptMalformed when the length, padding or trailing zeros are wrong.
-int decryptBody(const QByteArray& cipher, const QByteArray& key, QByteArray& out);
+DVNCOMM_TEST_EXPORT int decryptBody(const QByteArray& cipher, const QByteArray& key, QByteArray& out);
 
 } // namespace hxr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackendCommands.h"
+#include "DVNCommunicationGlobal.h"
 
 #include <QByteArray>
 
@@ -45,7 +46,7 @@ struct Packet
 
 // Builds the complete frame; the check value is the CRC-32 of the whole frame
 // (check field zero) continued from checkStart.
-QByteArray encodePacket(const Packet& packet, std::uint32_t checkStart);
+DVNCOMM_TEST_EXPORT QByteArray encodePacket(const Packet& packet, std::uint32_t checkStart);
 
 struct FrameHeader
 {
@@ -69,7 +70,7 @@ struct ReplyFrame
 };
 
 // Where frames are read from: the socket, or a buffer in tests and fuzzing.
-class ByteSource
+class DVNCOMM_TEST_EXPORT ByteSource
 {
 public:
     // Reads exactly n bytes waiting at most timeoutSeconds for each chunk; returns
@@ -81,16 +82,16 @@ protected:
 };
 
 // Decodes offsets 0..23 of a header (no checks).
-FrameHeader decodeHeader(const std::uint8_t* header);
+DVNCOMM_TEST_EXPORT FrameHeader decodeHeader(const std::uint8_t* header);
 
 // Reads one frame. Returns 0 or kFrame* codes; detail receives what the log
 // line of the failure shows (socket code, offending byte, or the length rest).
 // onHeader sees every header that starts with the right byte.
-int readFrame(ByteSource& source, ReplyFrame& frame, int& detail,
-              const std::function<void(const FrameHeader&)>& onHeader = {});
+DVNCOMM_TEST_EXPORT int readFrame(ByteSource& source, ReplyFrame& frame, int& detail,
+                                  const std::function<void(const FrameHeader&)>& onHeader = {});
 
 // The data of a reply or push: the body unchanged when check marks it plain,
 // else the deciphered body. Returns 0 or the decipher failure (data empty).
-int openReplyBody(std::uint32_t check, const QByteArray& body, const QByteArray& key, QByteArray& data);
+DVNCOMM_TEST_EXPORT int openReplyBody(std::uint32_t check, const QByteArray& body, const QByteArray& key, QByteArray& data);
 
 } // namespace hxr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DVNCommunication.h"
+#include "DVNCommunicationGlobal.h"
 #include "details/FrameCodec.h"
 #include "details/ReconnectBackoff.h"
 
@@ -37,7 +38,7 @@ struct RequestRecord
 // matches replies by sequence, ends requests that time out, and runs every
 // callback. Created on first use; it lives until the process ends (at exit the
 // worker is stopped after its current pass, without further callbacks).
-class HXRCNet
+class DVNCOMM_TEST_EXPORT HXRCNet
 {
 public:
     static HXRCNet& instance();

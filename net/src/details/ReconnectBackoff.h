@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNCommunicationGlobal.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -9,7 +11,7 @@ namespace hxr {
 // once after a connection was lost, then after a delay that doubles with every
 // failed attempt up to a ceiling, back to at once after a success. The delays
 // may be changed from any thread; the rest belongs to the worker.
-class ReconnectBackoff
+class DVNCOMM_TEST_EXPORT ReconnectBackoff
 {
 public:
     using Clock = std::chrono::steady_clock;

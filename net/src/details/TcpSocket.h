@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNCommunicationGlobal.h"
 #include "details/FrameCodec.h"
 
 #include <chrono>
@@ -26,7 +27,7 @@ constexpr int kSockRecvTimedOut = -32;
 constexpr int kSockRecvFailed = -33;
 constexpr int kSockPeerClosed = -34;
 
-class TcpSocket final : public ByteSource
+class DVNCOMM_TEST_EXPORT TcpSocket final : public ByteSource
 {
 public:
     TcpSocket(std::string host, int port);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/TaskStoragerBase.h"
 
 #include "IDVNPrjTaskStorager.h"
@@ -9,7 +10,7 @@
 // The project tasks in tb_project_tasks, with their member rows. It lives
 // inside the project-task storager, which takes its local steps from here;
 // the operations that only the backend can answer do nothing here.
-class PrjTaskLocalStorager : public TaskStoragerBase<IDVNPrjTask, IDVNPrjTaskStorager>
+class PROJECTSTORE_TEST_EXPORT PrjTaskLocalStorager : public TaskStoragerBase<IDVNPrjTask, IDVNPrjTaskStorager>
 {
 public:
     using TaskStoragerBase::TaskStoragerBase;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/RemoteStorageBase.h"
 
 #include "IDVNTask.h"
@@ -13,7 +14,7 @@
 // calling thread; a refusal, a failure or a time-out gives false (or the code)
 // and leaves what was given to be filled as it was. Requests with arguments
 // start with the signed-in user's id.
-class PrjTaskRemoteStorage : public RemoteStorageBase
+class PROJECTSTORE_TEST_EXPORT PrjTaskRemoteStorage : public RemoteStorageBase
 {
 public:
     // Sends the whole task; on success the task takes the backend's answer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/PrjTaskLocalStorager.h"
 #include "details/PrjTaskRemoteStorage.h"
 
@@ -8,7 +9,7 @@
 // The project-task storager: routes each operation to the local store, the
 // backend, or (for an update) both in turn. Backend calls run without the
 // session lock.
-class PrjTaskStorager : public IDVNPrjTaskStorager
+class PROJECTSTORE_TEST_EXPORT PrjTaskStorager : public IDVNPrjTaskStorager
 {
 public:
     explicit PrjTaskStorager(const SharedSession& session);

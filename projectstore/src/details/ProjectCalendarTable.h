@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/ProjectRowsTable.h"
 
 #include "Iterator.h"
@@ -8,7 +9,7 @@
 class IProjectInfo;
 
 // The calendar entries of each project in tb_project_calendars.
-class ProjectCalendarTable : public ProjectRowsTable
+class PROJECTSTORE_TEST_EXPORT ProjectCalendarTable : public ProjectRowsTable
 {
 public:
     using ProjectRowsTable::ProjectRowsTable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/ProjectRowsTable.h"
 
 #include "ProjectValues.h"
@@ -9,7 +10,7 @@
 class IProjectInfo;
 
 // The members of each project in tb_project_members.
-class ProjectMemberTable : public ProjectRowsTable
+class PROJECTSTORE_TEST_EXPORT ProjectMemberTable : public ProjectRowsTable
 {
 public:
     using ProjectRowsTable::ProjectRowsTable;

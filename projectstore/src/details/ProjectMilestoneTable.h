@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/ProjectRowsTable.h"
 
 #include "Iterator.h"
@@ -8,7 +9,7 @@
 class IProjectInfo;
 
 // The milestones of each project in tb_project_milestones.
-class ProjectMilestoneTable : public ProjectRowsTable
+class PROJECTSTORE_TEST_EXPORT ProjectMilestoneTable : public ProjectRowsTable
 {
 public:
     using ProjectRowsTable::ProjectRowsTable;

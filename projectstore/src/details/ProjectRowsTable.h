@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,7 +14,7 @@ class ORMSession;
 // (members, milestones, calendar entries): the connection they work on (not
 // owned) and the removal of a project's rows. Texts are stored in the local
 // 8-bit encoding and read back through it.
-class ProjectRowsTable
+class PROJECTSTORE_TEST_EXPORT ProjectRowsTable
 {
 public:
     explicit ProjectRowsTable(ostrel::ORMSession* session) : m_session(session) {}

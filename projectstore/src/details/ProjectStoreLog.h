@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
+
 #include <QLoggingCategory>
 
 // Debug output of the project data layer ("kx.projectstore").
-Q_DECLARE_LOGGING_CATEGORY(lcProjectStore)
+PROJECTSTORE_TEST_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcProjectStore)

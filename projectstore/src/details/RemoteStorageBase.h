@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HXRClient.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@
 // The backend part of a storager: its own protocol client on the one
 // transport, opened by initialize() for the signed-in user and used only for
 // synchronous requests (no standing receiver).
-class RemoteStorageBase
+class PROJECTSTORE_TEST_EXPORT RemoteStorageBase
 {
 public:
     // Every request of the data layer waits at most this long.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/SharedSession.h"
 
 // One transaction on the shared connection, holding the session lock for its
@@ -10,7 +11,7 @@
 //
 // Only this class may begin transactions on the shared connection while
 // another is open: the batch writes of the connection begin their own.
-class SessionTransaction
+class PROJECTSTORE_TEST_EXPORT SessionTransaction
 {
 public:
     // Throws std::exception when the transaction cannot begin.

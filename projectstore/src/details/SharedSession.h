@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ORMSession.h"
+#include "ProjectStoreGlobal.h"
 
 #include <QString>
 
@@ -12,14 +13,14 @@
 // whole life of the library; only ProjectManager opens and closes it.
 using SharedSession = std::shared_ptr<ostrel::ORMSession>;
 
-const SharedSession& sharedSession();
+PROJECTSTORE_TEST_EXPORT const SharedSession& sharedSession();
 
 // Held for every use of the shared connection: each statement, and each
 // transaction with what runs inside it, runs whole even when the
 // user-interface thread and the data-store thread both use the data layer.
 // Recursive, so an operation may call another under it. Never held while a
 // backend request waits.
-class SessionLock
+class PROJECTSTORE_TEST_EXPORT SessionLock
 {
 public:
     SessionLock();
@@ -35,5 +36,5 @@ private:
 // Opens the database of that user (from the template the first time); a
 // database still open for another user is closed first. False when it does
 // not open.
-bool openDatabase(const QString& userId);
-void closeDatabase();
+PROJECTSTORE_TEST_EXPORT bool openDatabase(const QString& userId);
+PROJECTSTORE_TEST_EXPORT void closeDatabase();

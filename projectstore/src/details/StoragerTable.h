@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectStoreGlobal.h"
 #include "details/SharedSession.h"
 
 #include "ProjectManager.h"
@@ -10,7 +11,7 @@
 // The five storagers of the process, indexed by StoragerType. Built on first
 // use and kept until the process ends, whatever initialize() and
 // unInitialize() do.
-class StoragerTable
+class PROJECTSTORE_TEST_EXPORT StoragerTable
 {
 public:
     static constexpr int kKinds = 5;
@@ -38,7 +39,7 @@ private:
 
 // The storagers of plans, plan tasks and project tasks (kinds 1, 2 and 3, in
 // that order), made for the table over the shared connection.
-std::array<std::shared_ptr<IVestigialStorager>, 3> makePlanAndTaskStoragers(const SharedSession& session);
+PROJECTSTORE_TEST_EXPORT std::array<std::shared_ptr<IVestigialStorager>, 3> makePlanAndTaskStoragers(const SharedSession& session);
 
 // A storager that implements no record interface: where a kind has no
 // storager of its own, and what an unknown kind gives.

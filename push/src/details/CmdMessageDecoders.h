@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
+
 class NetResponse;
 
 // Tells which kind of group (a PushType value) one answer or push belongs to.
-class ICmdMessageDecoder
+class DVNPUSH_TEST_EXPORT ICmdMessageDecoder
 {
 public:
     virtual ~ICmdMessageDecoder() = default;
@@ -13,7 +15,7 @@ public:
 
 // A page of a group's messages: the kind follows from the batch's group id,
 // two numbers joined by "_"; the related-to-me group has 10000 as one of them.
-class IMOfflineMsgDecoder : public ICmdMessageDecoder
+class DVNPUSH_TEST_EXPORT IMOfflineMsgDecoder : public ICmdMessageDecoder
 {
 public:
     bool decode(const NetResponse& response, int& pushType) const override;
@@ -25,7 +27,7 @@ class PushMsgDecoder : public IMOfflineMsgDecoder
 };
 
 // The related-to-me group's information: group type 4 is the related-to-me kind.
-class IMGroupGetDecoder : public ICmdMessageDecoder
+class DVNPUSH_TEST_EXPORT IMGroupGetDecoder : public ICmdMessageDecoder
 {
 public:
     bool decode(const NetResponse& response, int& pushType) const override;

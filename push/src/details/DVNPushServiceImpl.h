@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DVNPushService.h"
+#include "DVNPushServiceGlobal.h"
 #include "HXRClient.h"
 
 #include <QMutex>
@@ -21,7 +22,7 @@ class PrjIdSubscribeMgr;
 // transport's thread runs onResponse and so every sink callback. The group id,
 // the sink and the decoders are guarded by the state lock, which is never held
 // while the sink runs.
-class DVNPushServiceImpl : public INetResponseReceiver
+class DVNPUSH_TEST_EXPORT DVNPushServiceImpl : public INetResponseReceiver
 {
 public:
     explicit DVNPushServiceImpl(int pushType);

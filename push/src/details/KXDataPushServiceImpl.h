@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
 #include "HXRClient.h"
 #include "KxDataPushService.h"
 
@@ -15,7 +16,7 @@ Q_DECLARE_METATYPE(MessageContext*)
 // Receives the pushes of its own backend client on the transport's thread and
 // re-emits each one, copied, through a queued signal, so that the observers
 // run on the thread that owns the service.
-class KXDataPushServiceImpl : public QObject, public INetResponseReceiver
+class DVNPUSH_TEST_EXPORT KXDataPushServiceImpl : public QObject, public INetResponseReceiver
 {
     Q_OBJECT
 

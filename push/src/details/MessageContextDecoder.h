@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
 #include "details/CmdMessageDecoders.h"
 
 #include <QHash>
@@ -8,7 +9,7 @@
 
 // The decoders by command: pushes, pages of a group and the related-to-me
 // group's information.
-class MessageContextDecoder
+class DVNPUSH_TEST_EXPORT MessageContextDecoder
 {
 public:
     MessageContextDecoder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
 #include "details/DVNPushServiceImpl.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ class QTimer;
 // to a subscription; page requests made before that are held and sent once it
 // has arrived. A timer asks again for the groups of every subscribed id, so
 // that the sink learns of new messages in the group.
-class ProjectFeedImpl : public QObject, public DVNPushServiceImpl
+class DVNPUSH_TEST_EXPORT ProjectFeedImpl : public QObject, public DVNPushServiceImpl
 {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DVNPushServiceGlobal.h"
 #include "details/DVNPushServiceImpl.h"
 
 // The client of the messages addressed to the signed-in user: its group id
 // follows from the user id, so pages can be asked for right after start.
-class RelatedToMeImpl : public DVNPushServiceImpl
+class DVNPUSH_TEST_EXPORT RelatedToMeImpl : public DVNPushServiceImpl
 {
 public:
     RelatedToMeImpl();

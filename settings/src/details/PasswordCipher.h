@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNSettingsGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -14,7 +16,7 @@
 // 16-bit checksum (most significant byte first) and the UTF-8 text (zlib-
 // compressed when that is shorter), chained with the key bytes. Flags: 0x01
 // compressed, 0x02 checksum, 0x04 SHA-1 digest (read only).
-class PasswordCipher
+class DVNSETTINGS_TEST_EXPORT PasswordCipher
 {
 public:
     // Supplies the random byte of each cipher text (its low 8 bits are used).

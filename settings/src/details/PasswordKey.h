@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNSettingsGlobal.h"
+
 #include <QtGlobal>
 
 class QSettings;
@@ -10,7 +12,7 @@ class QSettings;
 // decipher. The key is never logged.
 namespace PasswordKey {
 
-quint64 defaultKey();
-quint64 fromSettings(const QSettings& settings);
+DVNSETTINGS_TEST_EXPORT quint64 defaultKey();
+DVNSETTINGS_TEST_EXPORT quint64 fromSettings(const QSettings& settings);
 
 } // namespace PasswordKey

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "details/IDBCommand.h"
 
 #include "ORMSession.h"
@@ -20,7 +21,7 @@
 // Commands may be queued from any thread; an idle loop wakes as soon as one
 // arrives (and otherwise looks again every idle interval). Before a command
 // runs, the few queued behind it are prepared (IDBCommand::prepare).
-class DataStoreThread : public QThread
+class DVNSYNC_TEST_EXPORT DataStoreThread : public QThread
 {
 public:
     static constexpr std::chrono::milliseconds kIdleInterval{1000};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "IBase.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class ORMSession;
 // One unit of work for the data-store thread. It runs once, on that thread,
 // with the thread's own connection to the user's database, and reports its
 // own failures; whoever ran it releases it.
-class IDBCommand : public IBase
+class DVNSYNC_TEST_EXPORT IDBCommand : public IBase
 {
 public:
     virtual void execute(ostrel::ORMSession& database) = 0;
@@ -25,7 +26,7 @@ public:
 
 // Runs the command. Commands report their own failures; one that throws anyway
 // is logged here, so that the work after it still runs.
-void runDBCommand(IDBCommand& command, ostrel::ORMSession& database);
+DVNSYNC_TEST_EXPORT void runDBCommand(IDBCommand& command, ostrel::ORMSession& database);
 
 using DBCommandPtr = std::unique_ptr<IDBCommand, IBaseReleaser>;
 using DBCommandList = std::vector<DBCommandPtr>;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "details/MergeCommand.h"
 
 #include "pb_hxr.pb.h"
 
 // The user's projects into tb_projects, keyed by project id, through the
 // project storager of the project data layer.
-class MergeProjectCommand : public MergeCommand<pb_prj_t_info, &pb_prj_t_info::f_prj_id>
+class DVNSYNC_TEST_EXPORT MergeProjectCommand : public MergeCommand<pb_prj_t_info, &pb_prj_t_info::f_prj_id>
 {
 public:
     explicit MergeProjectCommand(Items* projects);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "details/MergeCommand.h"
 
 #include "pb_hxr.pb.h"
@@ -11,7 +12,7 @@
 // of that project take part: a list from one project never deletes the tasks
 // of another. A list that may be one page of several (wholeList false) only
 // writes its tasks: a local task missing from it may be on another page.
-class MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
+class DVNSYNC_TEST_EXPORT MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
 {
 public:
     MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList);

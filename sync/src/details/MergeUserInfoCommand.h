@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "details/MergeCommand.h"
 
 #include "pb_hxr.pb.h"
@@ -12,7 +13,7 @@
 // overwritten when the backend lists the user among the friends. A friend
 // without a uin is never stored. Names and phones are stored with every byte,
 // an embedded NUL included.
-class MergeUserInfoCommand : public MergeCommand<pb_user_t_friend, &pb_user_t_friend::f_phone>
+class DVNSYNC_TEST_EXPORT MergeUserInfoCommand : public MergeCommand<pb_user_t_friend, &pb_user_t_friend::f_phone>
 {
 public:
     MergeUserInfoCommand(Items* friends, std::uint32_t ownUin);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
+
 #include <QLoggingCategory>
 
 // Debug output of the data synchronisation ("kx.sync"): failures on the debug
 // stream, notable events on the critical stream.
-Q_DECLARE_LOGGING_CATEGORY(lcSync)
+DVNSYNC_TEST_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcSync)

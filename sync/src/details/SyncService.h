@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DVNSyncServiceGlobal.h"
 #include "ISyncService.h"
 
 #include "HXRClient.h"
@@ -13,7 +14,7 @@ class CmdHandlerRegistry;
 // The service behind createSyncService(). Its client's standing receiver is
 // the service itself: replies that no request waits for are turned into
 // commands and queued on the data-store thread.
-class SyncService : public ISyncService, public INetResponseReceiver
+class DVNSYNC_TEST_EXPORT SyncService : public ISyncService, public INetResponseReceiver
 {
 public:
     static constexpr int kTaskPageSize = 100;

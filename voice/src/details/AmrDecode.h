@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -33,6 +35,6 @@ using Sink = std::function<bool(const char* samples, int bytes)>;
 // first frame, when they hold more than maxFrames frames (refused as soon as
 // that is known, before any decoding when the count shows it), when decoding
 // was cancelled, when the decoder cannot start or when the sink refused.
-quint32 decode(const unsigned char* data, qint64 size, const Options& options, const Sink& sink);
+KXVOICE_TEST_EXPORT quint32 decode(const unsigned char* data, qint64 size, const Options& options, const Sink& sink);
 
 } // namespace AmrDecode

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
 #include "details/AmrDecode.h"
 
 #include <QString>
@@ -11,5 +12,5 @@
 // a message of more than options.maxFrames frames (30 minutes) or one whose
 // conversion is cancelled. It holds one chunk of samples at a time and may
 // run on any thread.
-bool convertAmrToWav(const QString& amrPath, const QString& wavPath,
+KXVOICE_TEST_EXPORT bool convertAmrToWav(const QString& amrPath, const QString& wavPath,
                      const AmrDecode::Options& options = AmrDecode::Options());

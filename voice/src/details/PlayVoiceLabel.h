@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -7,7 +9,7 @@ class QMovie;
 
 // The speaker icon of a voice widget: a still picture, or its animation while
 // the voice sounds. Three looks, by the state of the task.
-class PlayVoiceLabel : public QLabel
+class KXVOICE_TEST_EXPORT PlayVoiceLabel : public QLabel
 {
     Q_OBJECT
 public:

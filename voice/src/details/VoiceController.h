@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
+
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -19,7 +21,7 @@ class VoiceSound;
 // except the conversion into WAV, which runs on a thread of its own (one
 // conversion at a time, so two never write one file) and ends early when the
 // voice is stopped or replaced.
-class VoiceController : public QObject
+class KXVOICE_TEST_EXPORT VoiceController : public QObject
 {
     Q_OBJECT
 public:

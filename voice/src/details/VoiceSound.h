@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KXVoiceGlobal.h"
+
 #include <QString>
 
 #include <functional>
@@ -7,7 +9,7 @@
 
 // The sound of one voice message: it plays from the moment it is made until
 // it has finished or is destroyed (which stops it).
-class VoiceSound
+class KXVOICE_TEST_EXPORT VoiceSound
 {
 public:
     virtual ~VoiceSound() = default;
@@ -21,9 +23,9 @@ namespace VoiceSounds {
 
 // Starts playing the WAV file at wavPath through the installed maker (Qt
 // Multimedia unless another was installed).
-std::unique_ptr<VoiceSound> play(const QString& wavPath);
+KXVOICE_TEST_EXPORT std::unique_ptr<VoiceSound> play(const QString& wavPath);
 
 // Sounds come from maker from now on; an empty one returns to Qt Multimedia.
-void install(VoiceSoundMaker maker);
+KXVOICE_TEST_EXPORT void install(VoiceSoundMaker maker);
 
 } // namespace VoiceSounds

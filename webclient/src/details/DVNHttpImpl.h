@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -9,7 +11,7 @@ class QNetworkRequest;
 
 // The client's network access manager and the request handling its GET and
 // POST calls share. Downloads have managers of their own.
-class DVNHttpImpl : public QObject
+class DVNHTTP_TEST_EXPORT DVNHttpImpl : public QObject
 {
 public:
     DVNHttpImpl();
