@@ -13,8 +13,20 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+
 
 namespace {
+
+// Processor time the calling thread has used so far: a spinning wait uses it
+// up however busy the machine is, a sleeping one does not.
+qint64 threadCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 // Records when the dialog was shown, counted from the watch's creation, and
 // whether the reply (replied, when given) had been sent by then.
@@ -204,11 +216,13 @@ TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
     ShowWatch watch(&dialog);
     std::atomic<bool> replied{false};
     qint64 tookMs = -1;
+    qint64 cpuMs = -1;
     QTimer::singleShot(0, &dialog, [&] {
         dialog.preWait();
         QTimer::singleShot(900, &dialog, [] { QCoreApplication::quit(); });
         QElapsedTimer clock;
         clock.start();
+        const qint64 cpuBefore = threadCpuMs();
         std::thread worker([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1600));
             replied = true;
@@ -220,9 +234,13 @@ TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
         while (!replied);
         worker.join();
         tookMs = clock.elapsed();
+        cpuMs = threadCpuMs() - cpuBefore;
     });
     QCoreApplication::exec();
     EXPECT_GE(tookMs, 1600);
+    // A loop restarted on the visible dialog shows it only once: the thread's
+    // own processor time tells it from a wait that sleeps.
+    EXPECT_LT(cpuMs, tookMs / 2) << "busy while waiting for the reply after the quit";
     // Each run of the dialog comes after a quiet wait of its own (700 ms):
     // one that restarted its run until the reply came would show it over and
     // over.
