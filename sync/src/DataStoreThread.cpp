@@ -2,10 +2,13 @@
 
 #include "details/SyncLog.h"
 
+#include "LocalWriteGroup.h"
+
 #include <QCoreApplication>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 DataStoreThread& DataStoreThread::instance()
@@ -172,6 +175,48 @@ void DataStoreThread::prepareQueued()
         m_commands[i]->prepare();
 }
 
+DBCommandPtr DataStoreThread::takeReceived()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_commands.empty())
+        return nullptr;
+    IGroupedCommand* next = m_commands.front()->grouped();
+    if (!next || !next->received())
+        return nullptr;
+    DBCommandPtr command = std::move(m_commands.front());
+    m_commands.pop_front();
+    return command;
+}
+
+void DataStoreThread::runGroup(DBCommandPtr first)
+{
+    // Every reply is in hand before the transaction begins: nothing waits on
+    // the backend while the data layer's lock is held.
+    DBCommandList group;
+    first->grouped()->receive();
+    group.push_back(std::move(first));
+    while (group.size() < kGroupLimit) {
+        DBCommandPtr next = takeReceived();
+        if (!next)
+            break;
+        prepareQueued();  // keeps the requests ahead under way
+        next->grouped()->receive();
+        group.push_back(std::move(next));
+    }
+
+    bool committed = false;
+    try {
+        LocalWriteGroup transaction;
+        for (DBCommandPtr& command : group)
+            command->grouped()->write(*m_database);
+        committed = transaction.commit();
+    } catch (const std::exception& error) {
+        qCDebug(lcSync, "write group failed , %s", error.what());
+    }
+    for (DBCommandPtr& command : group)
+        command->grouped()->finish(committed);
+}
+
 void DataStoreThread::run()
 {
     while (!m_stopRequested.load()) {
@@ -180,8 +225,11 @@ void DataStoreThread::run()
             // so that the backend gets them in the queue's order.
             command->prepare();
             prepareQueued();
-            runDBCommand(*command, *m_database);
-            continue;  // the command is released here
+            if (command->grouped())
+                runGroup(std::move(command));
+            else
+                runDBCommand(*command, *m_database);
+            continue;  // the commands are released here
         }
         QMutexLocker lock(&m_mutex);
         if (m_commands.empty() && !m_stopRequested.load())

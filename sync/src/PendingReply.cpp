@@ -46,6 +46,12 @@ void PendingReply::complete(NetResponse& answer)
     m_arrived.notify_one();
 }
 
+bool PendingReply::arrived()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_done;
+}
+
 bool PendingReply::take(NetResponse& reply)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

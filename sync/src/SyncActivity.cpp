@@ -31,11 +31,13 @@ ISyncResultObserver* silentObserver()
 } // namespace
 
 SyncActivity::SyncActivity(std::shared_ptr<const CmdHandlerRegistry> handlers, ISyncResultObserver* observer,
-                           std::shared_ptr<HXRClient> client, ServerRequestList requests, ReplyScope scope)
+                           std::shared_ptr<HXRClient> client, ServerRequestList requests, ReplyScope scope,
+                           bool groupable)
     : m_handlers(std::move(handlers))
     , m_observer(observer ? observer : silentObserver())
     , m_client(std::move(client))
     , m_requests(std::move(requests))
+    , m_groupable(groupable && m_requests.size() == 1)
     , m_scope(std::move(scope))
 {
 }
@@ -45,17 +47,15 @@ void SyncActivity::execute(ostrel::ORMSession& database)
     m_observer->onProgress(0, kReady);
     const int step = m_requests.empty() ? 100 : 100 / int(m_requests.size());
     int progress = 0;
-    bool failed = false;
     for (ServerRequestPtr& request : m_requests) {
-        if (!runRequest(*request, database, step, progress)) {
-            m_observer->onProgress(99, kFailed);
-            failed = true;
-            break;
+        if (!receiveReply(*request)) {
+            reportFailed();
+            return;
         }
+        runCommands(database);
+        reportCommands(step, progress);
     }
-    if (!failed)
-        m_observer->onProgress(100, kFinished);
-    m_observer->onFinished();
+    reportFinished();
 }
 
 void SyncActivity::prepare()
@@ -66,6 +66,39 @@ void SyncActivity::prepare()
     m_firstReply = PendingReply::post(*m_client, m_requests.front()->request());
 }
 
+IGroupedCommand* SyncActivity::grouped()
+{
+    return m_groupable ? this : nullptr;
+}
+
+bool SyncActivity::received() const
+{
+    return m_firstReply && m_firstReply->arrived();
+}
+
+void SyncActivity::receive()
+{
+    m_observer->onProgress(0, kReady);
+    m_receiveFailed = !receiveReply(*m_requests.front());
+}
+
+void SyncActivity::write(ostrel::ORMSession& database)
+{
+    runCommands(database);
+}
+
+void SyncActivity::finish(bool committed)
+{
+    // Commands that ran but whose commit failed left nothing behind.
+    if (m_receiveFailed || (!committed && m_commandCount > 0)) {
+        reportFailed();
+        return;
+    }
+    int progress = 0;
+    reportCommands(100, progress);
+    reportFinished();
+}
+
 bool SyncActivity::fetch(IServerRequest& request, NetResponse& reply)
 {
     if (m_firstReply && &request == m_requests.front().get())
@@ -73,27 +106,50 @@ bool SyncActivity::fetch(IServerRequest& request, NetResponse& reply)
     return m_client->send(request.request(), reply, kTimeoutMs);
 }
 
-bool SyncActivity::runRequest(IServerRequest& request, ostrel::ORMSession& database, int step, int& progress)
+bool SyncActivity::receiveReply(IServerRequest& request)
 {
     NetResponse reply;
     if (!fetch(request, reply))
         return false;
+    m_commands.clear();
+    m_handlers->dispatch(reply, m_scope, m_commands);
+    m_commandCount = int(m_commands.size());
+    return true;
+}
 
-    DBCommandList commands;
-    m_handlers->dispatch(reply, m_scope, commands);
-    const int n = int(commands.size());
+void SyncActivity::runCommands(ostrel::ORMSession& database)
+{
+    for (DBCommandPtr& command : m_commands) {
+        runDBCommand(*command, database);  // counted even when it fails
+        command.reset();
+    }
+    m_commands.clear();
+}
+
+void SyncActivity::reportCommands(int step, int& progress)
+{
+    const int n = m_commandCount;
     if (n == 0) {
         progress += step;
         m_observer->onProgress(progress, kSyncing);
-        return true;
+        return;
     }
-    for (DBCommandPtr& command : commands) {
-        runDBCommand(*command, database);  // counted even when it fails
-        command.reset();
+    for (int i = 0; i < n; ++i) {
         progress += step / n;
         m_observer->onProgress(progress, kSyncing);
     }
     progress += step % n;
     m_observer->onProgress(progress, kSyncing);
-    return true;
+}
+
+void SyncActivity::reportFailed()
+{
+    m_observer->onProgress(99, kFailed);
+    m_observer->onFinished();
+}
+
+void SyncActivity::reportFinished()
+{
+    m_observer->onProgress(100, kFinished);
+    m_observer->onFinished();
 }

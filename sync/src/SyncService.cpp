@@ -79,7 +79,7 @@ void SyncService::syncTasks(const QString& projectId, ISyncResultObserver* obser
     DataStoreThread::instance().addCommand(makeDBCommand<SyncActivity>(
         m_handlers, observer, m_client,
         oneRequest(new BaseImpl<TaskListRequest>(m_userId, projectId, 0, kTaskPageSize)),
-        ReplyScope{m_userId, projectId}));
+        ReplyScope{m_userId, projectId}, true));  // its task merge writes through the task storager
 }
 
 void SyncService::onResponse(NetResponse& response)

@@ -155,3 +155,40 @@ QString sqliteValue(const QString& databasePath, const QString& sql)
     const QStringList rows = sqliteRows(databasePath, sql);
     return rows.isEmpty() ? QString() : rows.first();
 }
+
+namespace {
+
+quint32 bigEndian32(const QByteArray& bytes, int at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+} // namespace
+
+int sqliteWalCommits(const QString& databasePath)
+{
+    // The log: a 32-byte header (page size at 8, salts at 16 and 20), then
+    // frames of a 24-byte header (the database size after a commit at 4, 0
+    // in other frames; the salts again at 8 and 12) and one page. Frames left
+    // from an earlier round of the log carry other salts and end the count.
+    QFile wal(databasePath + QStringLiteral("-wal"));
+    if (!wal.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray log = wal.readAll();
+    constexpr int kHeader = 32;
+    constexpr int kFrameHeader = 24;
+    if (log.size() < kHeader)
+        return 0;
+    const qint64 frame = kFrameHeader + qint64(bigEndian32(log, 8));
+    const quint32 salt1 = bigEndian32(log, 16);
+    const quint32 salt2 = bigEndian32(log, 20);
+    int commits = 0;
+    for (qint64 at = kHeader; at + frame <= log.size(); at += frame) {
+        if (bigEndian32(log, int(at) + 8) != salt1 || bigEndian32(log, int(at) + 12) != salt2)
+            break;
+        if (bigEndian32(log, int(at) + 4) != 0)
+            ++commits;
+    }
+    return commits;
+}

@@ -50,6 +50,12 @@ public:
 QStringList sqliteRows(const QString& databasePath, const QString& sql);
 // The single value of a one-row, one-column query ("" when there is none).
 QString sqliteValue(const QString& databasePath, const QString& sql);
+// How many commits the database's write-ahead log holds since it last began
+// anew (0 when there is none): each commit of a WAL database writes one
+// frame marked as its last. Read while the database stays open elsewhere, a
+// growing count is the commits made meanwhile (the log begins anew only after
+// a checkpoint, some thousand pages on).
+int sqliteWalCommits(const QString& databasePath);
 
 // A test with the database of user "10001" open on a connection of type
 // Connection (DBConnection or ORMSession).

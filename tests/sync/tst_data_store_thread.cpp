@@ -5,10 +5,16 @@
 
 #include "details/DataStoreThread.h"
 
+#include "IDVNPrjTaskStorager.h"
+#include "ProjectManager.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -231,6 +237,93 @@ TEST_F(DataStoreThreadTest, ACommandThatThrowsIsLoggedAndTheNextOneRuns)
     thread().addCommand(functionCommand([](ostrel::ORMSession&) { throw std::runtime_error("disk on fire"); }));
     EXPECT_TRUE(drain());
     EXPECT_TRUE(log.contains(QStringLiteral("command failed , disk on fire"))) << log.lines().join('\n').toStdString();
+}
+
+// A grouped command that stores one task of project P-G through the task
+// storager, its reply in hand or not, and records when it is finished
+// whether a connection of its own sees that task stored.
+class GroupedProbe : public IDBCommand, private IGroupedCommand
+{
+public:
+    GroupedProbe(QString user, QString task, bool received, QStringList& log, QMutex& logMutex)
+        : m_user(std::move(user)), m_task(std::move(task)), m_received(received), m_log(log), m_logMutex(logMutex)
+    {
+    }
+
+    void execute(ostrel::ORMSession&) override { record(QStringLiteral("alone")); }
+    IGroupedCommand* grouped() override { return this; }
+
+private:
+    bool received() const override { return m_received; }
+    void receive() override {}
+    void write(ostrel::ORMSession&) override
+    {
+        google::protobuf::RepeatedPtrField<pb_prj_t_task> tasks;
+        pb_prj_t_task* task = tasks.Add();
+        task->set_f_prj_id("P-G");
+        task->set_f_task_id(m_task.toStdString());
+        ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK)->saveServerTasks(tasks);
+    }
+    void finish(bool committed) override
+    {
+        const bool seen = sqliteValue(folder().databasePath(m_user),
+                                      QStringLiteral("select count(*) from tb_project_tasks where f_task_id = '%1'")
+                                          .arg(m_task))
+            == QLatin1String("1");
+        record(QStringLiteral("%1 %2").arg(committed ? "committed" : "failed", seen ? "seen" : "unseen"));
+    }
+
+    void record(const QString& what)
+    {
+        QMutexLocker lock(&m_logMutex);
+        m_log << m_task + QLatin1Char(' ') + what;
+    }
+
+    QString m_user;
+    QString m_task;
+    bool m_received;
+    QStringList& m_log;
+    QMutex& m_logMutex;
+};
+
+TEST_F(DataStoreThreadTest, GroupedCommandsWithTheirRepliesInShareOneCommitAndAreFinishedAfterIt)
+{
+    const QString user = QStringLiteral("70009");
+    ASSERT_TRUE(ProjectManager::initialize(user, ProgramOffline));
+    ASSERT_TRUE(thread().start(user));
+    ASSERT_TRUE(drain());
+    const QString path = folder().databasePath(user);
+    const int before = sqliteWalCommits(path);
+
+    // All queued behind a running command: the first of a group may wait
+    // for its reply, the others join it only when theirs is in hand; a
+    // plain command runs alone between groups.
+    QSemaphore entered;
+    QSemaphore proceed;
+    thread().addCommand(functionCommand([&](ostrel::ORMSession&) {
+        entered.release();
+        proceed.acquire();
+    }));
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    QStringList log;
+    QMutex logMutex;
+    auto probe = [&](const char* task, bool received) {
+        thread().addCommand(makeDBCommand<GroupedProbe>(user, QString::fromLatin1(task), received, log, logMutex));
+    };
+    probe("a", true);
+    probe("b", true);
+    probe("c", true);
+    probe("d", false);
+    probe("e", true);
+    thread().addCommand(functionCommand([](ostrel::ORMSession&) {}));
+    probe("f", true);
+    proceed.release();
+    ASSERT_TRUE(drain());
+
+    EXPECT_EQ(log, (QStringList{"a committed seen", "b committed seen", "c committed seen", "d committed seen",
+                                "e committed seen", "f committed seen"}));
+    EXPECT_EQ(sqliteWalCommits(path) - before, 3) << "a-c, d-e and f";
+    ProjectManager::unInitialize();
 }
 
 } // namespace

@@ -351,12 +351,32 @@ TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
     backend().queueReply(CmdListTasks, fake::Reply::message(taskList("P-1", {"T-1"})));
     backend().queueReply(CmdListTasks, fake::Reply::code(3));
     backend().queueReply(CmdListTasks, fake::Reply::message(taskList("P-3", {"T-3"})));
-    RecordingObserver observers[3];
+    // Each is told it has finished only once its tasks are on disk: another
+    // connection sees them then.
+    class StoredWhenFinished : public RecordingObserver
+    {
+    public:
+        void onFinished() override
+        {
+            storedAtFinish = sqliteRows(database, QStringLiteral("select f_task_id from tb_project_tasks where f_prj_id = '%1'")
+                                                      .arg(project));
+            RecordingObserver::onFinished();
+        }
+        QString database;
+        QString project;
+        QStringList storedAtFinish;
+    };
+    StoredWhenFinished observers[3];
     const QStringList projects{"P-1", "P-2", "P-3"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        observers[i].database = SyncTestEnvironment::database(m_user);
+        observers[i].project = projects[i];
         m_service->syncTasks(projects[i], &observers[i]);
+    }
     for (RecordingObserver& observer : observers)
         ASSERT_TRUE(observer.waitForFinished());
+    EXPECT_EQ(observers[0].storedAtFinish, QStringList{"T-1"});
+    EXPECT_EQ(observers[2].storedAtFinish, QStringList{"T-3"});
 
     const QStringList merged{"0 ready to sync", "100 syncing...", "100 syncing...", "100 sync finished",
                              "finished"};

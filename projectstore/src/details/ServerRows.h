@@ -1,6 +1,7 @@
 #pragma once
 
 #include "details/ProjectStoreLog.h"
+#include "details/SessionTransaction.h"
 #include "details/SharedSession.h"
 
 #include "SqlStatements.h"
@@ -40,23 +41,22 @@ private:
 };
 
 // Writes a row of each item with a fresh Rows (a ServerRowWriter with
-// write(item, connection)) in one transaction on the shared session; a
-// failure rolls the whole list back and is logged under the caller's name.
+// write(item, connection)) in one transaction on the shared session (a
+// savepoint of one already open, such as a LocalWriteGroup's); a failure
+// rolls the whole list back and is logged under the caller's name.
 template <class Rows, class Item>
 void saveServerRows(const SharedSession& session, const google::protobuf::RepeatedPtrField<Item>& items,
                     const char* caller)
 {
     if (items.empty())
         return;
-    SessionLock lock;
     try {
-        session->BeginTrans();
+        SessionTransaction transaction;
         Rows rows;
         for (const Item& item : items)
             rows.write(item, session.get());
-        session->CommitTrans();
+        transaction.commit();
     } catch (const std::exception& error) {
-        session->RollBack();
         qCDebug(lcProjectStore, "%s failed , %s", caller, error.what());
     }
 }

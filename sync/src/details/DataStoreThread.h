@@ -21,12 +21,19 @@
 // Commands may be queued from any thread; an idle loop wakes as soon as one
 // arrives (and otherwise looks again every idle interval). Before a command
 // runs, the few queued behind it are prepared (IDBCommand::prepare).
+//
+// A grouped command (IDBCommand::grouped) takes with it, into one commit, the
+// grouped commands queued right behind it whose replies are already in hand,
+// up to kGroupLimit in all: the first one's reply is waited for before the
+// group's transaction begins, and none is reported before that commit.
 class DVNSYNC_TEST_EXPORT DataStoreThread : public QThread
 {
 public:
     static constexpr std::chrono::milliseconds kIdleInterval{1000};
     // How many queued commands are prepared while the one before them runs.
     static constexpr size_t kPreparedAhead = 8;
+    // How many grouped commands share one commit at most.
+    static constexpr size_t kGroupLimit = 16;
 
     // The process-wide thread, made on first use.
     static DataStoreThread& instance();
@@ -68,6 +75,9 @@ private:
     DataStoreThread();
     void endLoop();
     void prepareQueued();
+    // The first queued command when it is grouped and its reply is in hand.
+    DBCommandPtr takeReceived();
+    void runGroup(DBCommandPtr first);
     static void endAtApplicationEnd();
 
     std::atomic<bool> m_stopRequested{false};

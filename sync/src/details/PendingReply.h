@@ -21,6 +21,8 @@ public:
     // Waits for the answer and moves it into reply. False when the request
     // failed (a non-zero code), as HXRClient::send reports it.
     bool take(NetResponse& reply);
+    // Whether the answer has come, so that take() returns at once; any thread.
+    bool arrived();
 
 private:
     class Receiver;
