@@ -41,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -63,11 +62,19 @@ constexpr int kBodyLimit = 2047999;
 const char kUser[] = "91001";
 const char kProject[] = "9100";
 
+// The peak resident size of this process's own memory since it started its
+// program (VmHWM). Not getrusage()'s ru_maxrss: that keeps the peak of the
+// memory a child inherits at fork, here the whole parent's, across exec.
 long peakKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 // The size of a body once enciphered: a fill to whole blocks of 8 bytes
