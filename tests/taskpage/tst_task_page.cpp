@@ -439,6 +439,30 @@ TEST_F(TaskPageTest, TheFiltersAreWrittenWhenTheyChangeOnly)
     EXPECT_EQ(file.value(kProject + QStringLiteral("/status")).toInt(), 2);
 }
 
+TEST_F(TaskPageTest, AFilterChangeWhoseWriteFailedIsWrittenByTheNextReloadAndThenLeftAlone)
+{
+    tasksAre({{QStringLiteral("a"), 1, 2, 0, 1}});
+    TaskUIImpl* page = openPage();
+    // A folder in the file's place: the change cannot be written.
+    ASSERT_TRUE(QDir().mkpath(configFile()));
+    page->statusBox()->setCurrentIndex(2);
+    ASSERT_TRUE(QDir().rmdir(configFile()));
+
+    // The next reload writes it.
+    page->reload();
+    ASSERT_TRUE(QFile::exists(configFile()));
+    {
+        QSettings file(configFile(), QSettings::IniFormat);
+        EXPECT_EQ(file.value(kProject + QStringLiteral("/status")).toInt(), 2);
+    }
+
+    // Written once: later reloads write nothing.
+    QFile::remove(configFile());
+    page->reload();
+    page->reload();
+    EXPECT_FALSE(QFile::exists(configFile()));
+}
+
 TEST_F(TaskPageTest, AUserIdThatIsNoFolderNameWritesNothing)
 {
     const QDir userData(AppDataEnvironment::folder().folder().filePath(QStringLiteral("UserData")));

@@ -61,8 +61,11 @@ void TaskUiConfig::save()
         m_settings->endGroup();
     }
     m_settings->sync();
-    // Not written: the next save tries again.
+    // Not written: the next save tries again, on a store of its own, since a
+    // store keeps reporting its first error for the rest of its life.
     m_unsaved = m_settings->status() != QSettings::NoError;
-    if (m_unsaved)
+    if (m_unsaved) {
         qCDebug(lcApp) << "task page settings not written:" << m_settings->fileName();
+        m_settings = std::make_unique<QSettingsWrapper>(m_settings->fileName());
+    }
 }
