@@ -655,6 +655,44 @@ TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)
     EXPECT_EQ(page->viewedTask(), nullptr);
 }
 
+TEST_F(TaskPageTest, ATaskTheBackendMovedWhenItsEditWasSavedIsLaidOutInItsNewWeek)
+{
+    tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}, {QStringLiteral("t2"), 1, 0, 3, 4}});
+    TaskUIImpl* page = openPage();
+    pb_clt_t_user saved;
+    *saved.mutable_f_task_details()->mutable_f_task() =
+        serverTask({QStringLiteral("t1"), 1, 0, 8, 9, kUser, QStringLiteral("54008"), QStringLiteral("挪到下周")});
+    backend().setReply(CmdUpdateTask, fake::Reply::message(saved));
+    openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
+        dialog->onEditTask();
+        dialog->form()->descEdit()->setPlainText(QStringLiteral("挪到下周"));
+        dialog->form()->onDone();
+        ASSERT_TRUE(waitUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
+        QApplication::processEvents();
+        dialog->accept();
+    });
+    ASSERT_EQ(page->task(QStringLiteral("t1"))->beginTime().date(), thisMonday().addDays(8));
+
+    // This week laid out again (a filter chosen) leaves it out; next week has it.
+    page->statusBox()->setCurrentIndex(1);
+    page->statusBox()->setCurrentIndex(0);
+    EXPECT_EQ(placedIds(page), QStringList{"t2"});
+    page->nextWeekButton()->click();
+    EXPECT_EQ(placedIds(page), QStringList{"t1"});
+}
+
+TEST_F(TaskPageTest, TasksLoadedAgainLeaveNoRecordOfTheTasksLetGo)
+{
+    tasksAre({{QStringLiteral("old")}});
+    TaskUIImpl* page = openPage();
+    ASSERT_TRUE(page->calendar()->holds(QStringLiteral("old")));
+    tasksAre({{QStringLiteral("new")}});
+    page->initTasks();
+    EXPECT_FALSE(page->calendar()->holds(QStringLiteral("old"))) << "its record points at a released task";
+    page->refreshUI();
+    EXPECT_EQ(placedIds(page), QStringList{"new"});
+}
+
 TEST_F(TaskPageTest, ATaskRemovedWhileItsDialogIsOpenGoesOnceTheDialogCloses)
 {
     tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}, {QStringLiteral("t2"), 1, 0, 3, 4}});

@@ -58,6 +58,11 @@ void OCalendarView::updateNote(STaskNote* note)
     d->updateNote(note);
 }
 
+void OCalendarView::refileNote(const QString& taskId)
+{
+    d->refileNote(taskId);
+}
+
 void OCalendarView::markCurrentFinished()
 {
     d->markCurrentFinished();

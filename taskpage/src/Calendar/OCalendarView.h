@@ -53,6 +53,9 @@ public:
     // Shows the changed record on the note last clicked, in its place; does
     // nothing once the week has been laid out again.
     void updateNote(STaskNote* note);
+    // Files the record of that task under its begin again, after its begin
+    // was changed through note(): the next layout places it by that begin.
+    void refileNote(const QString& taskId);
     // Shows the note last clicked as completed (its record stays as it is).
     void markCurrentFinished();
     void addFilter(const std::shared_ptr<TaskFilter>& filter);

@@ -208,6 +208,9 @@ void TaskUIImpl::releaseTask(IDVNPrjTask* task)
 
 void TaskUIImpl::releaseAllTasks()
 {
+    // The calendar's records point at the tasks.
+    if (m_calendar)
+        m_calendar->clearNotes();
     const QMap<QString, IDVNPrjTask*> tasks = std::exchange(m_tasks, {});
     for (IDVNPrjTask* task : tasks)
         releaseTask(task);
@@ -488,6 +491,7 @@ void TaskUIImpl::showSavedTask(IDVNPrjTask* task, OCalendarView* openedIn, bool 
         // The record too: the status box's filter and every later layout
         // read it, while marking finished changes only the note's look.
         fillNote(task, *note);
+        m_calendar->refileNote(id);  // the backend may have moved its begin
         if (finished)
             m_calendar->markCurrentFinished();
         else

@@ -226,6 +226,23 @@ void OCalendarViewImpl::updateNote(STaskNote* note)
     currentNote->move(rect.left(), y);
 }
 
+void OCalendarViewImpl::refileNote(const QString& taskId)
+{
+    STaskNote* record = byId.value(taskId);
+    if (!record)
+        return;
+    // Filed under its former begin, which is no longer known.
+    for (auto it = byBegin.begin(); it != byBegin.end(); ++it) {
+        if (it->second != record)
+            continue;
+        if (it->first != record->begin) {
+            byBegin.erase(it);
+            byBegin.emplace(record->begin, record);
+        }
+        return;
+    }
+}
+
 void OCalendarViewImpl::markCurrentFinished()
 {
     if (currentNote)
