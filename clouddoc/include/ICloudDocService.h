@@ -95,13 +95,15 @@ CLOUDDOC_EXPORT FileTransferController* kx_upload_file(const QString& localPath,
 
 } // extern "C"
 
-// Gives up the upload whose id pauseAndStore() kept under resumeGroup without
-// reading its file: forgets the group and aborts the upload at the object
-// store on a thread of its own (when the store had given an id), and returns
-// true at once. False, with nothing done, when the group keeps an id without
-// the object key it belongs to (kept by an older version): that upload is
-// given up by an uploadFile() under the group that is cancelled at once.
-CLOUDDOC_EXPORT bool giveUpKeptUpload(const QString& resumeGroup);
+// Gives up the upload whose id pauseAndStore() kept under resumeGroup, the
+// upload of localPath: forgets the group and returns at once; when the store
+// had given an id, the upload is aborted at the object store on a thread of
+// its own, under the key kept with the id. A group without a key an abort may
+// name, none (kept by an older version) or one without the shape of
+// fileObjectKey() (the file that keeps them can be damaged outside the
+// program; such a key is logged), has its upload aborted under the key of
+// localPath, read on that thread.
+CLOUDDOC_EXPORT void giveUpKeptUpload(const QString& resumeGroup, const QString& localPath);
 
 // The object key under which uploadFile() stores localPath: "file/", the MD5
 // of the file's content in lower-case hexadecimal, then the name's tail from

@@ -9,7 +9,6 @@
 #include "details/ObjectKeys.h"
 #include "details/TransferConfig.h"
 #include "details/UploadManager.h"
-#include "objectstore/ObjectStoreClient.h"
 #include "objectstore/ObjectStoreSettings.h"
 
 CloudDocServiceImpl::CloudDocServiceImpl(const QString& userId, const QString& projectId)
@@ -133,15 +132,11 @@ FileTransferController* kx_upload_file(const QString& localPath, const QString& 
 
 } // extern "C"
 
-bool giveUpKeptUpload(const QString& resumeGroup)
+void giveUpKeptUpload(const QString& resumeGroup, const QString& localPath)
 {
     TransferConfig& config = TransferConfig::instance();
-    const QByteArray uploadId = config.uploadId(resumeGroup).toUtf8();
-    const QByteArray key = config.objectKey(resumeGroup).toUtf8();
-    if (!uploadId.isEmpty() && !ObjectStoreClient::isPlainKey(key))
-        return false;
+    const KeptUpload kept = config.kept(resumeGroup);
     config.remove(resumeGroup);
-    if (!uploadId.isEmpty())
-        UploadManager::instance().abortLater(key, uploadId);
-    return true;
+    if (!kept.uploadId.isEmpty())
+        UploadManager::instance().abortLater(kept.keyToAbort(), kept.uploadId.toUtf8(), localPath);
 }

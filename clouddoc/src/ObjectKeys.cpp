@@ -62,12 +62,49 @@ QByteArray md5OfContent(const QString& path, bool& ok)
     return hash.result();
 }
 
+const QString kFileKeyPrefix = QStringLiteral("file/");
+// MD5 in hexadecimal.
+constexpr int kFileKeyDigestLength = 32;
+// The longest file name the system takes, in bytes; a key's tail is part of one.
+constexpr int kFileNameBytesLimit = 255;
+
+bool isLowerHex(const QStringRef& text)
+{
+    for (const QChar c : text) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+// Not empty, short enough, and neither a "/" nor a control character.
+bool canEndFileName(const QString& text)
+{
+    if (text.isEmpty() || text.toUtf8().size() > kFileNameBytesLimit)
+        return false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString objectKeyTail(const QString& fileName)
 {
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     return fileName.right(fileName.length() - dot);
+}
+
+bool isFileObjectKey(const QString& key)
+{
+    if (!key.startsWith(kFileKeyPrefix))
+        return false;
+    const QStringRef digest = key.midRef(kFileKeyPrefix.size(), kFileKeyDigestLength);
+    const QString tail = key.mid(kFileKeyPrefix.size() + kFileKeyDigestLength);
+    return digest.size() == kFileKeyDigestLength && isLowerHex(digest) && canEndFileName(tail)
+        && objectKeyTail(tail) == tail;
 }
 
 QString fileObjectKey(const QString& localPath)
@@ -83,7 +120,7 @@ QString fileObjectKey(const QString& localPath)
     const QByteArray digest = md5OfContent(localPath, ok);
     if (!ok)
         return QString();
-    key = QStringLiteral("file/") + QString::fromLatin1(digest.toHex()) + objectKeyTail(info.fileName());
+    key = kFileKeyPrefix + QString::fromLatin1(digest.toHex()) + objectKeyTail(info.fileName());
     // A file changed while it was read gets no entry.
     if (fileSignature(QFileInfo(localPath)) == signature)
         ContentKeyCache::instance().insert(signature, key);

@@ -1,5 +1,8 @@
 #include "details/TransferConfig.h"
 
+#include "details/CloudLog.h"
+#include "details/ObjectKeys.h"
+
 #include "ProgramFolder.h"
 #include "QSettingsWrapper.h"
 
@@ -26,14 +29,24 @@ TransferConfig& TransferConfig::instance()
     return config;
 }
 
-QString TransferConfig::uploadId(const QString& group)
+QByteArray KeptUpload::keyToAbort() const
 {
-    return entry(group, kUploadId);
+    if (isFileObjectKey(objectKey))
+        return objectKey.toUtf8();
+    if (!objectKey.isEmpty())
+        qCDebug(lcCloudDoc).noquote() << "the kept object key is not one of ours, no abort names it:"
+                                      << loggedServerText(objectKey.toUtf8());
+    return QByteArray();
 }
 
-QString TransferConfig::objectKey(const QString& group)
+KeptUpload TransferConfig::kept(const QString& group)
 {
-    return entry(group, kObjectKey);
+    if (group.isEmpty())
+        return KeptUpload();
+    std::lock_guard<std::mutex> guard(m_lock);
+    QSettingsWrapper settings(configFile());
+    return KeptUpload{settings.value(entryOf(group, kUploadId)).toString(),
+                      settings.value(entryOf(group, kObjectKey)).toString()};
 }
 
 void TransferConfig::setUploadId(const QString& group, const QString& uploadId, const QString& objectKey)
@@ -55,13 +68,4 @@ void TransferConfig::remove(const QString& group)
     QSettingsWrapper settings(configFile());
     settings.erase(group);
     settings.sync();
-}
-
-QString TransferConfig::entry(const QString& group, const QString& name)
-{
-    if (group.isEmpty())
-        return QString();
-    std::lock_guard<std::mutex> guard(m_lock);
-    QSettingsWrapper settings(configFile());
-    return settings.value(entryOf(group, name)).toString();
 }

@@ -5,6 +5,7 @@
 #include "details/UploadRun.h"
 
 #include "IBase.h"
+#include "ICloudDocService.h"
 
 #include <apr_general.h>
 #include <curl/curl.h>
@@ -44,12 +45,13 @@ FileTransferController* UploadManager::start(const UploadRequest& request, FileT
     return activity;
 }
 
-void UploadManager::abortLater(const QByteArray& key, const QByteArray& uploadId)
+void UploadManager::abortLater(const QByteArray& key, const QByteArray& uploadId, const QString& localPath)
 {
     threadStarted();
-    std::thread([this, key, uploadId] {
-        if (m_ready)
-            abortMultipartUpload(key, uploadId);
+    std::thread([this, key, uploadId, localPath] {
+        const QByteArray named = key.isEmpty() ? fileObjectKey(localPath).toUtf8() : key;
+        if (m_ready && !named.isEmpty())
+            abortMultipartUpload(named, uploadId);
         threadEnded();
     }).detach();
 }

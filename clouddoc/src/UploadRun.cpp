@@ -82,7 +82,7 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return failed("no memory pool");
     m_client.reset(new ObjectStoreClient(m_settings, m_pool->get(), &m_control.cancelRequested));
 
-    m_uploadId = TransferConfig::instance().uploadId(m_request.resumeGroup).toUtf8();
+    m_uploadId = TransferConfig::instance().kept(m_request.resumeGroup).uploadId.toUtf8();
     const bool resumed = !m_uploadId.isEmpty();
     if (m_control.cancelRequested)
         return cancelled();

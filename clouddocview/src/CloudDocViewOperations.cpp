@@ -320,20 +320,11 @@ void CloudDocView::uploadFile(const FileInfo& fileInfo)
     m_transferListFrame->setTransferController(fileInfo.id, controller);
 }
 
-// The upload kept for the row is aborted at the store under the key kept with
-// its id. One kept by an older version has no key with it: a start under the
-// row's id, cancelled at once, names the key from the file, aborts the upload
-// and forgets the id; with no sink, nobody waits for it.
+// The upload kept for the row (its id kept under the row's id) is aborted at
+// the store, away from this thread.
 void CloudDocView::giveupUpload(const FileInfo& fileInfo)
 {
-    if (giveUpKeptUpload(fileInfo.id) || !m_service)
-        return;
-    DVNFileInfo record;
-    FileTransferController* controller = m_service->uploadFile(&record, fileInfo.savePath, fileInfo.id, nullptr);
-    if (!controller)
-        return;
-    controller->cancel();
-    controller->release();
+    giveUpKeptUpload(fileInfo.id, fileInfo.savePath);
 }
 
 void CloudDocView::downloadFile(const FileInfo& fileInfo)

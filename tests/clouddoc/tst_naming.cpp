@@ -174,9 +174,53 @@ TEST(ObjectKeys, FileKeyHashesTheContentAndKeepsTheNamesTail)
         const QString path = folder.filePath(QStringLiteral("files/") + QString::fromUtf8(c.name));
         ASSERT_TRUE(writeBytes(path, content));
         EXPECT_EQ(fileObjectKey(path), "file/" + md5Hex(content) + QString::fromUtf8(c.tail)) << c.name;
+        EXPECT_TRUE(isFileObjectKey(fileObjectKey(path))) << c.name;
     }
     EXPECT_EQ(fileObjectKey(folder.filePath("files/missing.pdf")), QString());
     EXPECT_EQ(fileObjectKey(folder.filePath("files")), QString()) << "a folder has no key";
+}
+
+// A key read back from the transfer list is named in an abort only when it
+// could have come from fileObjectKey(); anything else was damaged on disk.
+TEST(ObjectKeys, OnlyTheShapeOfFileKeysIsTakenBack)
+{
+    const QString hash = md5Hex("content");
+    // The longest name the system takes, in 3-byte characters: 85 × 3 = 255 bytes.
+    const QString longestTail = QString(85, QChar(0x65E5));
+    struct Case
+    {
+        const char* what;
+        QString key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a tail from the last dot", "file/" + hash + ".pdf", true},
+        {"a name without a dot", "file/" + hash + "README", true},
+        {"a name ending in a dot", "file/" + hash + ".", true},
+        {"spaces, Chinese, + and %", "file/" + hash + ".施工 日志+%20", true},
+        {"the longest name", "file/" + hash + longestTail, true},
+        {"empty", QString(), false},
+        {"no tail", "file/" + hash, false},
+        {"other prefix", "head/" + hash + ".pdf", false},
+        {"prefix in other case", "File/" + hash + ".pdf", false},
+        {"upper-case digest", "file/" + hash.toUpper() + ".pdf", false},
+        {"short digest", "file/" + hash.left(31) + ".pdf", false},
+        {"not a digest", "file/report-2024-final-version-x.pdf", false},
+        {"two dots in the tail", "file/" + hash + ".tar.gz", false},
+        {"dot segments", "file/" + hash + "/../../other-bucket/x.pdf", false},
+        {"leading dot segment", "../file/" + hash + ".pdf", false},
+        {"a segment after it", "file/" + hash + ".pdf/x", false},
+        {"another bucket's path", "/other-bucket/file/" + hash + ".pdf", false},
+        {"a bucket before it", "kx-test-bucket/file/" + hash + ".pdf", false},
+        {"an address", "http://127.0.0.1/file/" + hash + ".pdf", false},
+        {"a line break", "file/" + hash + ".pdf\nx", false},
+        {"a NUL", "file/" + hash + QStringLiteral(".pd") + QChar(0) + "f", false},
+        {"a DEL", "file/" + hash + QStringLiteral(".pd\x7f") + "f", false},
+        {"one byte too long", "file/" + hash + longestTail + "x", false},
+        {"far too long", "file/" + hash + "." + QString(4000, 'a'), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isFileObjectKey(c.key), c.taken) << c.what;
 }
 
 TEST(ObjectKeys, SameNameOtherContentNeverSharesAnObject)

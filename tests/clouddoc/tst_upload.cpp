@@ -25,6 +25,7 @@ namespace {
 auto* const environment = ::testing::AddGlobalTestEnvironment(new UploadTestEnvironment);
 
 using Operation = fake::FakeObjectStore::Operation;
+using fake::FakeObjectStore;
 using Service = std::unique_ptr<ICloudDocService, IBaseReleaser>;
 
 struct ControllerReleaser
@@ -284,8 +285,8 @@ TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
             restarted->cancel();
         }
         ASSERT_TRUE(store().waitFor([] { return !store().operations(Operation::Abort).isEmpty(); }));
-        EXPECT_EQ(kindsOf(store().operations()), QList<Operation::Kind>{Operation::Abort});
-        EXPECT_EQ(store().operations().first().uploadId, uploadId);
+        EXPECT_EQ(store().operationLines(),
+                  QStringList{FakeObjectStore::lineOf(Operation::Abort, fileObjectKey(path).toUtf8(), uploadId, 204)});
         EXPECT_FALSE(store().openUploads().contains(uploadId));
         EXPECT_FALSE(hasStoredGroup(group));
         EXPECT_EQ(paused.finishedCount(), 1);

@@ -4,6 +4,7 @@
 #include "BrowserHost.h"
 #include "TestCloudDocView.h"
 
+#include "QtPrinters.h"
 #include "WaitUntil.h"
 #include "details/TransferListFile.h"
 
@@ -186,22 +187,38 @@ qint64 bytesReadByThisThread()
 // Parts a paused upload sent wait at the store; giving the row up aborts the
 // upload there, under the key and id kept for the row at the pause, and
 // forgets them, whatever became of the file since: the window's thread does
-// not read it. A row kept by an older version has an id without its key; its
-// upload is given up through a start that names the key from the file.
+// not read it. A row kept by an older version has an id without its key, and
+// the key of a damaged list is not of our shape: no abort names such a key;
+// the upload is aborted under the key of its file instead, read elsewhere.
 TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
 {
-    enum Change { Unchanged, NewTime, Deleted, Rewritten, IdAlone };
+    enum Change { Unchanged, NewTime, Deleted, Rewritten, IdAlone, KeyDamaged };
+    // The kept key "file/<hash><tail>" made into another.
+    using Damage = QString (*)(const QString& hash, const QString& tail);
     const struct
     {
         const char* name;
         const char* user;
         Change change;
+        Damage damage;
     } cases[] = {
-        {"key known", "30005", Unchanged},
-        {"new time on the file, its key no longer cached", "30006", NewTime},
-        {"file deleted", "30007", Deleted},
-        {"file rewritten with other content", "30008", Rewritten},
-        {"id kept without its key", "30009", IdAlone},
+        {"key known", "30005", Unchanged, nullptr},
+        {"new time on the file, its key no longer cached", "30006", NewTime, nullptr},
+        {"file deleted", "30007", Deleted, nullptr},
+        {"file rewritten with other content", "30008", Rewritten, nullptr},
+        {"id kept without its key", "30009", IdAlone, nullptr},
+        {"key of another shape", "30010", KeyDamaged,
+         [](const QString&, const QString& tail) { return "file/report-final" + tail; }},
+        {"key of another prefix", "30011", KeyDamaged,
+         [](const QString& hash, const QString& tail) { return "dump/" + hash + tail; }},
+        {"key too long", "30012", KeyDamaged,
+         [](const QString& hash, const QString& tail) { return "file/" + hash + tail + QString(300, 'x'); }},
+        {"key with a control character", "30013", KeyDamaged,
+         [](const QString& hash, const QString&) { return "file/" + hash + ".do" + QChar(1) + "cx"; }},
+        {"key with dot segments", "30014", KeyDamaged,
+         [](const QString& hash, const QString& tail) { return "file/../../other-bucket/" + hash + tail; }},
+        {"key of another bucket", "30015", KeyDamaged,
+         [](const QString& hash, const QString& tail) { return "/other-bucket/file/" + hash + tail; }},
     };
     const int size = 1000000;
     for (const auto& c : cases) {
@@ -239,11 +256,16 @@ TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
         case Rewritten:
             ASSERT_TRUE(writeFile(path, randomBytes(size)));
             break;
-        case IdAlone: {
+        case IdAlone:
+        case KeyDamaged: {
             QSettings config(transferConfig, QSettings::IniFormat);
             const QStringList keys = config.allKeys().filter("/objectKey");
             ASSERT_EQ(keys.size(), 1);
-            config.remove(keys.first());
+            ASSERT_EQ(config.value(keys.first()).toByteArray(), initiated.key);
+            if (c.change == IdAlone)
+                config.remove(keys.first());
+            else
+                config.setValue(keys.first(), c.damage(QString::fromLatin1(initiated.key.mid(5, 32)), ".docx"));
             break;
         }
         }
@@ -258,13 +280,9 @@ TEST_F(ProgramTest, GivingUpAPausedUploadAbortsItAtTheStore)
         EXPECT_EQ(window->transfers()->rowCount(), 0);
         ASSERT_TRUE(waitUntil([&] { return !store().openUploads().contains(initiated.uploadId); }));
         EXPECT_LT(bytesReadByThisThread() - readBefore, size / 2) << "the file was read on the window's thread";
-        const QList<fake::FakeObjectStore::Operation> aborts =
-            store().operations(fake::FakeObjectStore::Operation::Abort);
-        ASSERT_EQ(aborts.size(), 1);
-        EXPECT_EQ(aborts.first().key, initiated.key);
-        EXPECT_EQ(aborts.first().uploadId, initiated.uploadId);
-        EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
-        EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::UploadPart).isEmpty());
+        EXPECT_EQ(store().operationLines(),
+                  QStringList{fake::FakeObjectStore::lineOf(fake::FakeObjectStore::Operation::Abort, initiated.key,
+                                                            initiated.uploadId, 204)});
         EXPECT_TRUE(waitUntil([&] { return QSettings(transferConfig, QSettings::IniFormat).allKeys().isEmpty(); }));
     }
 }

@@ -10,6 +10,11 @@
 // The part of a file name that ends its object key: from the last "." on, the
 // whole name when it has no ".".
 CLOUDDOC_TEST_EXPORT QString objectKeyTail(const QString& fileName);
+// True when key has the shape fileObjectKey() gives: "file/", 32 lower-case
+// hexadecimal digits, then a tail that could end a file name (at most 255
+// UTF-8 bytes, no "/" nor control character, and its own objectKeyTail()).
+// Keys read back from a file are checked with it before a request names them.
+CLOUDDOC_TEST_EXPORT bool isFileObjectKey(const QString& key);
 
 // "head/" + upper-case MD5 of the user id's UTF-8 followed by salt + "." + the
 // local file's complete suffix (all after the first "." of its name).

@@ -2,9 +2,23 @@
 
 #include "CloudDocServiceGlobal.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <mutex>
+
+// What one group keeps: the upload id and the object key it belongs to
+// (either empty when none was kept).
+struct CLOUDDOC_TEST_EXPORT KeptUpload
+{
+    QString uploadId;
+    QString objectKey;
+
+    // The kept key (UTF-8) when an abort may name it: one of the shape of our
+    // file keys (isFileObjectKey()), for the file can be changed or damaged
+    // outside the program. Empty, and a damaged key logged, otherwise.
+    QByteArray keyToAbort() const;
+};
 
 // The upload ids kept for resuming: "<program folder>/transferConfig", one
 // group per resume group name with the key "uploadId", and beside it
@@ -18,9 +32,8 @@ class CLOUDDOC_TEST_EXPORT TransferConfig
 public:
     static TransferConfig& instance();
 
-    QString uploadId(const QString& group);
-    // The object key kept with the group's id; empty when none was kept.
-    QString objectKey(const QString& group);
+    // The group's id and key, read together.
+    KeptUpload kept(const QString& group);
     // Keeps uploadId and the objectKey it belongs to (empty before the store
     // has given an id) under group.
     void setUploadId(const QString& group, const QString& uploadId, const QString& objectKey);
@@ -29,7 +42,6 @@ public:
 
 private:
     TransferConfig() = default;
-    QString entry(const QString& group, const QString& name);
 
     std::mutex m_lock;
 };

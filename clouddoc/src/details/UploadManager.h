@@ -20,8 +20,10 @@ public:
     // Starts an upload thread and returns its controller at once.
     FileTransferController* start(const UploadRequest& request, FileTransferSink* sink);
 
-    // Aborts a multipart upload on a thread of its own; returns at once.
-    void abortLater(const QByteArray& key, const QByteArray& uploadId);
+    // Aborts a multipart upload on a thread of its own; returns at once. An
+    // empty key is named there from the file at localPath (fileObjectKey());
+    // nothing is sent when that cannot be read.
+    void abortLater(const QByteArray& key, const QByteArray& uploadId, const QString& localPath = QString());
 
     bool isReady() const { return m_ready; }
     // Upload threads count themselves in and out.

@@ -536,6 +536,24 @@ QList<Operation> FakeObjectStore::operations(Operation::Kind kind) const
     return matching;
 }
 
+QStringList FakeObjectStore::operationLines() const
+{
+    QStringList lines;
+    for (const Operation& operation : operations())
+        lines.append(lineOf(operation.kind, operation.key, operation.uploadId, operation.status, operation.partNumber));
+    return lines;
+}
+
+QString FakeObjectStore::lineOf(Operation::Kind kind, const QByteArray& key, const QByteArray& uploadId, int status,
+                                int partNumber)
+{
+    static const char* const kinds[] = {"Initiate", "ListParts", "UploadPart", "Complete", "Abort", "GetObject", "Other"};
+    QString line = QString::fromLatin1(kinds[kind]);
+    if (kind == Operation::UploadPart)
+        line += QStringLiteral(" %1").arg(partNumber);
+    return line + QStringLiteral(" %1 %2 %3").arg(QString::fromUtf8(key), QString::fromUtf8(uploadId)).arg(status);
+}
+
 QList<int> FakeObjectStore::uploadedPartNumbers() const
 {
     QList<int> numbers;

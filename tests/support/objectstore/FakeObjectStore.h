@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -112,6 +113,12 @@ public:
 
     QList<Operation> operations() const;
     QList<Operation> operations(Operation::Kind kind) const;
+    // The operations as lines, to compare whole sequences: "<kind> <key>
+    // <upload id> <status>", a part with its number after its kind
+    // ("UploadPart 2 file/… 6F1C… 200"). lineOf() makes an expected one.
+    QStringList operationLines() const;
+    static QString lineOf(Operation::Kind kind, const QByteArray& key, const QByteArray& uploadId, int status,
+                          int partNumber = 0);
     // The part numbers of the uploaded parts, in arrival order.
     QList<int> uploadedPartNumbers() const;
     void clearOperations();
