@@ -82,10 +82,16 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return failed("no memory pool");
     m_client.reset(new ObjectStoreClient(m_settings, m_pool->get(), &m_control.cancelRequested));
 
-    m_uploadId = TransferConfig::instance().kept(m_request.resumeGroup).uploadId.toUtf8();
+    const KeptUpload kept = TransferConfig::instance().kept(m_request.resumeGroup);
+    m_uploadId = kept.uploadId.toUtf8();
     const bool resumed = !m_uploadId.isEmpty();
+    const QByteArray keptKey = resumed ? kept.keyToAbort() : QByteArray();
+    // A group kept without a usable key was begun for this file as it is.
+    m_uploadKey = keptKey.isEmpty() ? m_key : keptKey;
     if (m_control.cancelRequested)
         return cancelled();
+    if (resumed && m_uploadKey != m_key)
+        return startAfresh(sink, size, "the file changed since its pause");
     if (!resumed && !initiate())
         return failedAtStore("initiate");
     m_control.publishUploadId(QString::fromUtf8(m_uploadId), m_key);
@@ -95,6 +101,7 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
 bool UploadRun::initiate()
 {
     m_uploadId.clear();
+    m_uploadKey = m_key;
     return m_client->initiate(m_key, m_uploadId);
 }
 
@@ -103,10 +110,8 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed
     const PartPlan plan(size);
     QList<UploadedPart> listed;
     if (!m_client->listAllParts(m_key, m_uploadId, qMin(plan.count(), kListPageLimit), listed)) {
-        // An upload the store has forgotten, or one of another object: the
-        // file changed since its pause, and with it its content key.
         if (resumed && m_client->lastOutcome().status == 404 && !m_control.cancelRequested)
-            return startAfresh(sink, size);
+            return startAfresh(sink, size, "the store does not know the kept upload");
         return failedAtStore("list parts");
     }
     const int first = heldPrefix(byNumber(listed), plan.count());
@@ -130,11 +135,11 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed
     return complete(plan.count());
 }
 
-UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size)
+UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size, const char* why)
 {
-    qCDebug(lcCloudDoc).noquote() << "the store does not know the kept upload"
-                                  << loggedServerText(m_client->lastOutcome().error.code) << ", starting afresh,"
-                                  << m_request.localPath;
+    qCDebug(lcCloudDoc).noquote() << why << loggedServerText(m_client->lastOutcome().error.code)
+                                  << ", starting afresh," << m_request.localPath;
+    leaveKeptUpload();
     m_control.dropUnknownUploadId(m_request.resumeGroup);
     if (!initiate())
         return failedAtStore("initiate");
@@ -171,7 +176,16 @@ UploadEnd UploadRun::complete(int partCount)
 void UploadRun::abortAtStore()
 {
     if (m_client && !m_uploadId.isEmpty())
-        m_client->abort(m_key, m_uploadId);
+        m_client->abort(m_uploadKey, m_uploadId);
+}
+
+void UploadRun::leaveKeptUpload()
+{
+    m_client->abort(m_uploadKey, m_uploadId);
+    const StoreOutcome& outcome = m_client->lastOutcome();
+    if (outcome.status / 100 != 2)
+        qCDebug(lcCloudDoc).noquote() << "the kept upload could not be aborted: status" << outcome.status
+                                      << loggedServerText(outcome.error.code) << QString::fromUtf8(outcome.transportError);
 }
 
 UploadEnd UploadRun::cancelled()

@@ -305,28 +305,46 @@ TEST_F(UploadTest, PauseAfterTheEndKeepsNoDeadId)
 }
 
 // The store forgot the upload, or the file changed while its upload was
-// paused (its content key with it): the kept id is dropped and the upload
-// starts afresh, once.
-TEST_F(UploadTest, AKeptIdTheStoreDoesNotKnowStartsAfreshOnce)
+// paused (its content key with it): the kept upload is aborted under its key
+// and id (the store's refusal of that abort is only logged), forgotten, and the
+// upload starts afresh, once. A changed key is seen without asking the store.
+TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
 {
-    const QList<Operation::Kind> afresh{Operation::ListParts, Operation::Initiate, Operation::ListParts,
-                                        Operation::UploadPart, Operation::ListParts, Operation::Complete};
+    const QByteArray deadId = "0000DEADBEEF";
+    struct Kept
+    {
+        QByteArray key;
+        QByteArray uploadId;
+    };
     struct Case
     {
         const char* name;
-        // Leaves an upload id under the group and returns the file.
-        std::function<QString(const QString& group)> arrange;
+        // Leaves an upload under the group; returns the file, and in kept what
+        // the abort is to name.
+        std::function<QString(const QString& group, Kept& kept)> arrange;
+        bool listedFirst; // the store's listing tells, not the key
+        int abortStatus;
         bool initiationRefused;
     };
     const Case cases[] = {
-        {"forgotten by the store",
-         [this](const QString& group) {
-             TransferConfig::instance().setUploadId(group, "0000DEADBEEF", QString());
-             return makeFile("forgotten.bin", 1000);
+        {"forgotten by the store, its key kept",
+         [&](const QString& group, Kept& kept) {
+             const QString path = makeFile("forgotten.bin", 1000);
+             kept = {fileObjectKey(path).toUtf8(), deadId};
+             TransferConfig::instance().setUploadId(group, deadId, fileObjectKey(path));
+             return path;
          },
-         false},
+         true, 404, false},
+        {"forgotten by the store, kept without its key",
+         [&](const QString& group, Kept& kept) {
+             const QString path = makeFile("forgotten keyless.bin", 1000);
+             kept = {fileObjectKey(path).toUtf8(), deadId};
+             TransferConfig::instance().setUploadId(group, deadId, QString());
+             return path;
+         },
+         true, 404, false},
         {"file edited while paused",
-         [this](const QString& group) {
+         [this](const QString& group, Kept& kept) {
              const QString path = makeFile("edited.bin", 300000);
              store().delayPart(1, 300);
              UploadSink paused;
@@ -335,41 +353,56 @@ TEST_F(UploadTest, AKeptIdTheStoreDoesNotKnowStartsAfreshOnce)
              controller->pauseAndStore(group);
              EXPECT_TRUE(paused.waitFinished());
              EXPECT_EQ(paused.code(), TransferPaused);
+             kept = {fileObjectKey(path).toUtf8(), paused.uploadId().toUtf8()};
+             EXPECT_TRUE(store().openUploads().contains(kept.uploadId));
              store().clearFailures();
              QByteArray edited = fileBytes(path);
              edited.replace(0, 6, "EDITED");
              EXPECT_TRUE(writeBytes(path, edited.left(1000)));
              return path;
          },
-         false},
+         false, 204, false},
         {"initiation then refused",
-         [this](const QString& group) {
-             TransferConfig::instance().setUploadId(group, "0000DEADBEEF", QString());
+         [&](const QString& group, Kept& kept) {
+             const QString path = makeFile("refused afresh.bin", 1000);
+             kept = {fileObjectKey(path).toUtf8(), deadId};
+             TransferConfig::instance().setUploadId(group, deadId, fileObjectKey(path));
              store().refuseInitiate();
-             return makeFile("refused afresh.bin", 1000);
+             return path;
          },
-         true},
+         true, 404, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const QString group = QStringLiteral("row-%1").arg(c.name);
-        const QString path = c.arrange(group);
+        Kept kept;
+        const QString path = c.arrange(group, kept);
         store().clearOperations();
         UploadSink sink;
         Controller controller = upload(path, sink, group);
         ASSERT_TRUE(sink.waitFinished());
-        ASSERT_FALSE(store().operations().isEmpty());
-        EXPECT_EQ(store().operations().first().errorCode, QByteArray("NoSuchUpload"));
-        EXPECT_FALSE(hasStoredGroup(group)) << "the unknown id is forgotten";
+        const QByteArray key = fileObjectKey(path).toUtf8();
+        const QByteArray newId = store().operations(Operation::Initiate).value(0).uploadId;
+        QStringList expected;
+        if (c.listedFirst)
+            expected << FakeObjectStore::lineOf(Operation::ListParts, key, kept.uploadId, 404);
+        expected << FakeObjectStore::lineOf(Operation::Abort, kept.key, kept.uploadId, c.abortStatus);
         if (c.initiationRefused) {
+            expected << FakeObjectStore::lineOf(Operation::Initiate, key, QByteArray(), 403);
             EXPECT_EQ(sink.code(), TransferFailed);
-            EXPECT_EQ(kindsOf(store().operations()), (QList<Operation::Kind>{Operation::ListParts, Operation::Initiate}));
         } else {
+            expected << FakeObjectStore::lineOf(Operation::Initiate, key, newId, 200)
+                     << FakeObjectStore::lineOf(Operation::ListParts, key, newId, 200)
+                     << FakeObjectStore::lineOf(Operation::UploadPart, key, newId, 200, 1)
+                     << FakeObjectStore::lineOf(Operation::ListParts, key, newId, 200)
+                     << FakeObjectStore::lineOf(Operation::Complete, key, newId, 200);
             EXPECT_EQ(sink.code(), TransferSucceeded);
-            EXPECT_EQ(kindsOf(store().operations()), afresh);
-            EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), fileBytes(path));
+            EXPECT_EQ(store().object(key), fileBytes(path));
         }
+        EXPECT_EQ(store().operationLines(), expected);
+        EXPECT_FALSE(store().openUploads().contains(kept.uploadId));
+        EXPECT_FALSE(hasStoredGroup(group)) << "the dead id is forgotten";
     }
 }
 

@@ -27,8 +27,9 @@ struct UploadEnd
 // hold yet (reporting each), then complete it once the store holds them all.
 // Pause is looked at after each part; cancel before and after each part and
 // it ends the request in flight. A cancelled upload always ends as cancelled.
-// A kept upload id that the store no longer knows is forgotten and the upload
-// starts afresh, once.
+// A kept upload that the store no longer knows, or one of the key the file had
+// before it changed, is aborted at the store (as far as the store lets it: a
+// refused abort is only logged), forgotten, and the upload starts afresh, once.
 class UploadRun
 {
 public:
@@ -51,7 +52,8 @@ private:
     UploadEnd cancelled();
     bool initiate();
     UploadEnd sendParts(FileTransferSink* sink, qint64 size, bool resumed);
-    UploadEnd startAfresh(FileTransferSink* sink, qint64 size);
+    UploadEnd startAfresh(FileTransferSink* sink, qint64 size, const char* why);
+    void leaveKeptUpload();
     UploadEnd complete(int partCount);
 
     UploadRequest m_request;
@@ -59,6 +61,8 @@ private:
     ObjectStoreSettings m_settings;
     QByteArray m_key;
     QByteArray m_uploadId;
+    // The key m_uploadId was begun for: a kept one may be of the file before it changed.
+    QByteArray m_uploadKey;
     std::unique_ptr<AprPool> m_pool;
     std::unique_ptr<ObjectStoreClient> m_client;
 };
