@@ -52,20 +52,25 @@ bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue&
     // Everything the job needs goes with it: it may outlive this call.
     const ScriptWorker::Result run = m_worker->run(
         [job](ScriptContext& context) {
-            QScriptValue value;
+            ScriptOutcome outcome;
             {
+                // Taking the value apart runs script code too (a getter of a
+                // returned object, the toString of a thrown one): timed with
+                // the run, so that the limit reaches a loop there as well.
                 TimedRun timed(context.limit);
-                value = job(context.engine, context.module);
+                const QScriptValue value = job(context.engine, context.module);
+                if (!context.limit.wasAborted()) {
+                    outcome = ScriptOutcome::of(value);
+                    outcome.threw = context.engine.hasUncaughtException();
+                    if (outcome.threw)
+                        reportError(context.engine);
+                }
             }
             if (context.limit.wasAborted()) {
                 ScriptOutcome stopped;
                 stopped.stopped = true;
                 return stopped;
             }
-            ScriptOutcome outcome = ScriptOutcome::of(value);
-            outcome.threw = context.engine.hasUncaughtException();
-            if (outcome.threw)
-                reportError(context.engine);
             return outcome;
         },
         kWaitLimitMs, outcome);
@@ -100,7 +105,9 @@ bool QtScriptHelper::load(const QString& path)
                     [text](QScriptEngine& engine, QScriptValue& module) {
                         // A stopped evaluation gives an invalid value: no module.
                         module = engine.evaluate(text, QString(), 1);
-                        return module;
+                        // Only whether it ran matters: the module is not read
+                        // here, so none of its getters runs.
+                        return QScriptValue();
                     },
                     ignored);
 }

@@ -242,10 +242,21 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     // The engine works on afterwards.
     EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
 
-    // Reading a value can run script code too.
-    writeScript("getters.js", "({ get spin() { while (true) {} } })");
+    // Reading a value runs script code too: a getter of the module runs when
+    // the function's name is read. Loading the script runs none of them.
+    writeScript("getters.js", "({ get spin() { while (true) {} }, fine: function () { return 5; } })");
+    messages.clear();
+    QtScriptHelper withGetters;
+    EXPECT_TRUE(withGetters.load(folder.filePath("script/getters.js")));
+    EXPECT_FALSE(messages.contains(QStringLiteral("script stopped")));
     JSAble getters(QStringLiteral("getters.js"), &host);
+    clock.restart();
     EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
+    EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
+    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: spin")));
+    // Stopped, not left running: the engine is free at once.
+    EXPECT_FALSE(getters.scriptRunner().isBusy());
+    EXPECT_EQ(getters.scriptRunner().call("fine").toInt32(), 5);
 
     // So can reading a global variable.
     writeScript("globals.js",
