@@ -47,11 +47,11 @@ public slots:
     void joinProject(const QString& prjId);
 
 private:
-    void applyProjectPush(const pb_prj_t_prj& list);
-    // The project an entry of type 2 makes: the stored one with the fields the
-    // entry carries, or a new one; null when the entry has no id or names a
-    // project the user has left (a late push must not bring it back).
-    IProjectInfo* pushedProject(const pb_prj_t_info& entry);
+    // A pushed project, added or changed: shown and stored. Stays the caller's.
+    void applyChangedProject(IProjectInfo* project);
+    // A pushed project the user no longer has: taken off the list and out of
+    // the store. Stays the caller's.
+    void applyRemovedProject(IProjectInfo* project);
 
     ProjectListView* m_listView = nullptr;
     SearchProjectWidget* m_search = nullptr; // owned

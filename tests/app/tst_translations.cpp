@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -75,40 +76,77 @@ QString shown(const Message& message)
     return message.context + QStringLiteral(": \"") + message.source + QLatin1Char('"');
 }
 
-TEST(ProgramTranslations, EveryTranslatedTextOfTheSourcesHasItsChineseUnderItsContext)
+// What lupdate finds wrong when it reads folders into a merged copy of files.
+struct Findings
 {
-    const QStringList files = listOf(KX_PROGRAM_TRANSLATIONS);
-    ASSERT_FALSE(files.isEmpty());
+    QString failure; // a tool that did not run, or nothing read
+    QStringList untranslated;
+    QStringList stale;
+};
+
+Findings check(const QStringList& files, const QStringList& folders)
+{
+    Findings findings;
     QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
+    if (!work.isValid()) {
+        findings.failure = QStringLiteral("no temporary folder");
+        return findings;
+    }
     const QString merged = work.filePath(QStringLiteral("program.ts"));
 
     QStringList convert;
     for (const QString& file : files)
         convert << QStringLiteral("-i") << file;
     convert << QStringLiteral("-o") << merged;
-    ASSERT_EQ(run(QStringLiteral(KX_LCONVERT), convert), QString());
+    findings.failure = run(QStringLiteral(KX_LCONVERT), convert);
+    if (!findings.failure.isEmpty())
+        return findings;
 
     QStringList update{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none")};
-    for (const QString& folder : listOf(KX_PROGRAM_SOURCES))
-        update << folder;
-    update << QStringLiteral("-ts") << merged;
-    ASSERT_EQ(run(QStringLiteral(KX_LUPDATE), update), QString());
+    update << folders << QStringLiteral("-ts") << merged;
+    findings.failure = run(QStringLiteral(KX_LUPDATE), update);
+    if (!findings.failure.isEmpty())
+        return findings;
 
     // A text without a Latin letter reads the same untranslated.
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-    QStringList untranslated;
-    QStringList stale;
     const QList<Message> messages = readMessages(merged);
-    ASSERT_FALSE(messages.isEmpty());
+    if (messages.isEmpty())
+        findings.failure = QStringLiteral("no messages in ") + files.join(QLatin1Char(' '));
     for (const Message& message : messages) {
         if (message.state == QLatin1String("obsolete") || message.state == QLatin1String("vanished"))
-            stale << shown(message);
+            findings.stale << shown(message);
         else if (message.source.contains(latin) && (!message.state.isEmpty() || message.translation.isEmpty()))
-            untranslated << shown(message);
+            findings.untranslated << shown(message);
     }
-    EXPECT_EQ(untranslated, QStringList()) << "texts the program shows in English";
-    EXPECT_EQ(stale, QStringList()) << "translations no code asks for in their context";
+    return findings;
+}
+
+TEST(ProgramTranslations, EveryTranslatedTextOfTheSourcesHasItsChineseUnderItsContext)
+{
+    const QStringList files = listOf(KX_PROGRAM_TRANSLATIONS);
+    ASSERT_FALSE(files.isEmpty());
+    const Findings findings = check(files, listOf(KX_PROGRAM_SOURCES));
+    ASSERT_EQ(findings.failure, QString());
+    EXPECT_EQ(findings.untranslated, QStringList()) << "texts the program shows in English";
+    EXPECT_EQ(findings.stale, QStringList()) << "translations no code asks for in their context";
+}
+
+// Each library ships its own texts: the file in a folder's translations/
+// holds every text of that folder's sources and no other, so a library never
+// shows its texts in Chinese only because another library's file came along.
+TEST(ProgramTranslations, EachLibrarysTextsAreInItsOwnFile)
+{
+    for (const QString& file : listOf(KX_PROGRAM_TRANSLATIONS)) {
+        SCOPED_TRACE(file.toStdString());
+        QDir folder = QFileInfo(file).dir();
+        ASSERT_EQ(folder.dirName(), QStringLiteral("translations"));
+        ASSERT_TRUE(folder.cdUp());
+        const Findings findings = check({file}, {folder.path()});
+        ASSERT_EQ(findings.failure, QString());
+        EXPECT_EQ(findings.untranslated, QStringList()) << "texts of the folder missing from its file";
+        EXPECT_EQ(findings.stale, QStringList()) << "texts of the file that its folder does not ask for";
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "HomeFrame/ShowNormalProjectState.h"
-#include "AppLog.h"
+#include "details/HomePageLog.h"
 
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"
@@ -21,7 +21,7 @@ void ExampleProjectDisplayState::display()
     if (!listed || projects.isEmpty()) {
         for (IProjectInfo* project : projects)
             project->release();
-        qCDebug(lcApp) << (listed ? "recommend project is empty!" : "list recommend project failed!");
+        qCDebug(lcHomePage) << (listed ? "recommend project is empty!" : "list recommend project failed!");
         // The page outlives sign-outs: the tiles it still has may be another
         // user's.
         listView->clear();

@@ -4,7 +4,7 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "HomeFrame/SearchProjectWidget.h"
 #include "HomeFrame/ShowNormalProjectState.h"
-#include "AppLog.h"
+#include "details/HomePageLog.h"
 #include "details/HomePageResources.h"
 
 #include "IPrjDataStorager.h"
@@ -21,6 +21,28 @@
 namespace {
 
 enum ProjectPushType { ProjectsAddedOrChanged = 2, ProjectsRemoved = 3 };
+
+// The project a pushed change makes: the stored one with the fields the entry
+// carries (a change carries only what changed), or a new one; null when the
+// entry has no id or names a project the user has left (a late push must not
+// bring it back).
+IProjectInfo* pushedProject(const pb_prj_t_info& entry)
+{
+    const QString id = QString::fromStdString(entry.f_prj_id());
+    if (id.isEmpty()) {
+        qCDebug(lcHomePage) << "pushed project without an id, left out";
+        return nullptr;
+    }
+    if (prjDataStorager().hasLeft(id)) {
+        qCDebug(lcHomePage).noquote() << "pushed project" << id << "was left by the user, left out";
+        return nullptr;
+    }
+    if (IProjectInfo* stored = prjLocalStorager().loadProject(id)) {
+        updateProjectFromPb(stored, entry);
+        return stored;
+    }
+    return createProjectFromPb(entry);
+}
 
 } // namespace
 
@@ -116,54 +138,36 @@ void HomeFrame::onReceiveMessage(const MessageContext& context)
 {
     if (!context.message || !context.message->has_f_prj_list())
         return;
-    qCCritical(lcApp) << "ProjectListView reviced data";
-    applyProjectPush(context.message->f_prj_list());
-}
-
-void HomeFrame::applyProjectPush(const pb_prj_t_prj& list)
-{
-    switch (list.f_update_type()) {
-    case ProjectsAddedOrChanged:
-        for (const pb_prj_t_info& entry : list.f_prjs()) {
-            IProjectInfo* project = pushedProject(entry);
-            if (!project)
-                continue;
-            // Looked up for every entry: the first one can switch the state.
-            const auto state = m_state;
-            state->addOrUpdateProject(project);
-            if (!prjLocalStorager().update(project))
-                qCDebug(lcApp) << "update to local project failed!";
-            project->release();
+    qCCritical(lcHomePage) << "ProjectListView reviced data";
+    // The entries become projects one at a time: an entry that names a
+    // project again merges into what the one before it stored.
+    const pb_prj_t_prj& list = context.message->f_prj_list();
+    for (const pb_prj_t_info& entry : list.f_prjs()) {
+        IProjectInfo* project = nullptr;
+        if (list.f_update_type() == ProjectsAddedOrChanged) {
+            project = pushedProject(entry);
+            if (project)
+                applyChangedProject(project);
+        } else if (list.f_update_type() == ProjectsRemoved) {
+            project = createProjectFromPb(entry);
+            applyRemovedProject(project);
         }
-        break;
-    case ProjectsRemoved:
-        for (const pb_prj_t_info& entry : list.f_prjs()) {
-            IProjectInfo* project = createProjectFromPb(entry);
-            removeProject(project->projectId());
-            prjLocalStorager().remove(project);
+        if (project)
             project->release();
-        }
-        break;
-    default:
-        break;
     }
 }
 
-IProjectInfo* HomeFrame::pushedProject(const pb_prj_t_info& entry)
+void HomeFrame::applyChangedProject(IProjectInfo* project)
 {
-    const QString id = QString::fromStdString(entry.f_prj_id());
-    if (id.isEmpty()) {
-        qCDebug(lcApp) << "pushed project without an id, left out";
-        return nullptr;
-    }
-    if (prjDataStorager().hasLeft(id)) {
-        qCDebug(lcApp).noquote() << "pushed project" << id << "was left by the user, left out";
-        return nullptr;
-    }
-    // A change carries only what changed: the stored project keeps the rest.
-    if (IProjectInfo* stored = prjLocalStorager().loadProject(id)) {
-        updateProjectFromPb(stored, entry);
-        return stored;
-    }
-    return createProjectFromPb(entry);
+    // Looked up for every project: the first one can switch the state.
+    const auto state = m_state;
+    state->addOrUpdateProject(project);
+    if (!prjLocalStorager().update(project))
+        qCDebug(lcHomePage) << "update to local project failed!";
+}
+
+void HomeFrame::applyRemovedProject(IProjectInfo* project)
+{
+    removeProject(project->projectId());
+    prjLocalStorager().remove(project);
 }

@@ -2,7 +2,7 @@
 
 #include "HomeFrame/ExampleProjectDisplayState.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
-#include "AppLog.h"
+#include "details/HomePageLog.h"
 
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"
@@ -11,7 +11,7 @@ void ShowNormalProjectState::display()
 {
     QList<IProjectInfo*> projects;
     if (!prjDataStorager().listProjects(projects)) {
-        qCDebug(lcApp) << "list projects failed!";
+        qCDebug(lcHomePage) << "list projects failed!";
         return;
     }
     if (projects.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "PersonInfo/JpgUploadPolicy.h"
 
-#include "PersonInfo/PersonInfoLog.h"
+#include "details/HomePageLog.h"
 #include "PrivateFolder.h"
 
 #include <QFile>
@@ -28,13 +28,13 @@ QString JpgUploadPolicy::uploadPath()
     if (!m_folder) {
         const QString userTemp = PrivateFolder::userTemp();
         if (userTemp.isEmpty()) {
-            qCDebug(lcPersonInfo) << "no private temporary folder for the avatar copy";
+            qCDebug(lcHomePage) << "no private temporary folder for the avatar copy";
             return QString();
         }
         // QTemporaryDir makes the folder for its owner only.
         auto folder = std::make_unique<QTemporaryDir>(userTemp + QStringLiteral("/avatar-XXXXXX"));
         if (!folder->isValid()) {
-            qCDebug(lcPersonInfo) << "cannot make a folder for the avatar copy:" << folder->errorString();
+            qCDebug(lcHomePage) << "cannot make a folder for the avatar copy:" << folder->errorString();
             return QString();
         }
         m_folder = std::move(folder);
@@ -46,7 +46,7 @@ QString JpgUploadPolicy::uploadPath()
     if (QFile::exists(target))
         QFile::remove(target);
     if (!QFile::copy(path, target)) {
-        qCDebug(lcPersonInfo) << "cannot copy the picture for the avatar upload";
+        qCDebug(lcHomePage) << "cannot copy the picture for the avatar upload";
         return QString();
     }
     m_tempPath = target;

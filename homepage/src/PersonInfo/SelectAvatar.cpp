@@ -5,7 +5,7 @@
 #include "FileShell.h"
 #include "ICloudDocService.h"
 #include "PersonInfo/JpgUploadPolicy.h"
-#include "PersonInfo/PersonInfoLog.h"
+#include "details/HomePageLog.h"
 #include "PersonInfo/PngUploadPolicy.h"
 #include "PictureFunctions.h"
 #include "PictureLabel.h"
@@ -190,7 +190,7 @@ void SelectAvatar::endUpload()
 void SelectAvatar::abort()
 {
     if (m_controller) {
-        qCDebug(lcPersonInfo) << "avatar upload paused by closing its dialog";
+        qCDebug(lcHomePage) << "avatar upload paused by closing its dialog";
         m_controller->pause();
         return;
     }

@@ -16,7 +16,7 @@
 #include "Project/ProjectViewDlg.h"
 #include "ProjectStoragers.h"
 #include "VQButton.h"
-#include "AppLog.h"
+#include "details/ProjectPagesLog.h"
 
 #include <QHash>
 #include <QLabel>
@@ -111,7 +111,7 @@ void ProjectOverviewWdt::setProjUserId(const QString& prjId, const QString& user
     releaseProject();
     IProjectInfo* project = prjDataStorager().getProject(prjId);
     if (!project) {
-        qCDebug(lcApp, "overview: project %s could not be fetched", qUtf8Printable(prjId));
+        qCDebug(lcProjectPages, "overview: project %s could not be fetched", qUtf8Printable(prjId));
         return;
     }
     d->project = project;
@@ -178,7 +178,7 @@ void ProjectOverviewWdt::refreshMembers()
         group->clearUserList();
     QList<ProjectMember> members;
     if (!prjDataStorager().getMembers(d->projId, members))
-        qCDebug(lcApp, "overview: members of %s could not be fetched", qUtf8Printable(d->projId));
+        qCDebug(lcProjectPages, "overview: members of %s could not be fetched", qUtf8Printable(d->projId));
     showMemberCount(members.size());
     addMembersToJobs(members);
 }

@@ -8,7 +8,7 @@
 #include "ProjectStoragers.h"
 #include "Session/UserSession.h"
 #include "VNsNmLayout.h"
-#include "AppLog.h"
+#include "details/ProjectPagesLog.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ bool PrjMainFrameImpl::enterProject(const QString& prjId)
     }
     const QString userId = UserSession::instance().userId();
     if (std::find(members.cbegin(), members.cend(), userId) == members.cend()) {
-        qCInfo(lcApp).noquote() << "no longer a member of" << prjId;
+        qCInfo(lcProjectPages).noquote() << "no longer a member of" << prjId;
         InformMsgBox::prompt(QStringLiteral("你已经退出了这个项目!"), this);
         emit exitedProject(prjId);
         return false;

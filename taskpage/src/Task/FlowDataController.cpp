@@ -1,6 +1,6 @@
 #include "Task/FlowDataController.h"
 
-#include "Task/TaskLog.h"
+#include "details/TaskPageLog.h"
 #include "Task/TaskReportFrm.h"
 #include "Task/TaskStorager.h"
 
@@ -54,7 +54,7 @@ QList<TaskReportFrm*> FlowDataController::fetchReports(int count)
 {
     std::vector<pb_prj_t_task_report> reports;
     if (!taskStorager().getTaskReports(m_taskId, m_next, count, reports)) {
-        qCDebug(lcTask, "failed to fetch task report info");
+        qCDebug(lcTaskPage, "failed to fetch task report info");
         return {};
     }
     QList<TaskReportFrm*> entries;
@@ -73,7 +73,7 @@ QStringList FlowDataController::fetchRecentlyRead(int count)
 {
     std::vector<pb_prj_t_task_view> views;
     if (!taskStorager().getTaskViews(m_taskId, 1, count, views)) {
-        qCDebug(lcTask, "failed to fetch recently read member.");
+        qCDebug(lcTaskPage, "failed to fetch recently read member.");
         return {};
     }
     QStringList names;

@@ -7,7 +7,7 @@
 #include "Task/TaskStorager.h"
 #include "Task/TaskUiConfig.h"
 #include "Task/ViewTaskDlg.h"
-#include "AppLog.h"
+#include "details/TaskPageLog.h"
 
 #include "ComboxItemValueWidget.h"
 #include "ContactBook.h"
@@ -405,7 +405,7 @@ void TaskUIImpl::onButtonCurrent()
 void TaskUIImpl::onAddTaskDuration()
 {
     if (!m_project) {
-        qCDebug(lcApp) << "create task: the page has no project";
+        qCDebug(lcTaskPage) << "create task: the page has no project";
         return;
     }
     IDVNPrjTask* task = m_project->newTask();
@@ -566,29 +566,24 @@ void TaskUIImpl::onReceiveMessage(const MessageContext& context)
         return;
     const pb_clt_t_user& message = *context.message;
     if (message.has_f_task_list()) {
-        applyRemovals(message.f_task_list());
+        if (message.f_task_list().f_update_type() != kTasksRemoved)
+            return;
+        // Every listed task of this project goes, not only the first.
+        for (const pb_prj_t_task& task : message.f_task_list().f_tasks()) {
+            if (QString::fromStdString(task.f_prj_id()) == m_projectId)
+                deleteNote(QString::fromStdString(task.f_task_id()));
+        }
         return;
     }
-    if (message.has_f_task_details() && message.f_task_details().has_f_task())
-        applyDetails(message.f_task_details().f_task());
-}
-
-void TaskUIImpl::applyRemovals(const pb_prj_t_task_list& list)
-{
-    if (list.f_update_type() != kTasksRemoved)
-        return;
-    // Every listed task of this project goes, not only the first.
-    for (const pb_prj_t_task& task : list.f_tasks()) {
-        if (QString::fromStdString(task.f_prj_id()) == m_projectId)
-            deleteNote(QString::fromStdString(task.f_task_id()));
+    if (message.has_f_task_details() && message.f_task_details().has_f_task()) {
+        const pb_prj_t_task& task = message.f_task_details().f_task();
+        if (QString::fromStdString(task.f_prj_id()) == m_projectId && !task.f_task_id().empty())
+            applyPushedTask(createPrjTaskFromPb(task));
     }
 }
 
-void TaskUIImpl::applyDetails(const pb_prj_t_task& message)
+void TaskUIImpl::applyPushedTask(IDVNPrjTask* task)
 {
-    if (QString::fromStdString(message.f_prj_id()) != m_projectId || message.f_task_id().empty())
-        return;
-    IDVNPrjTask* task = createPrjTaskFromPb(message);
     const QString id = task->taskId();
     IDVNPrjTask* held = m_tasks.value(id);
     if (held && held == m_viewedTask) {

@@ -103,8 +103,9 @@ private:
     void releaseAllTasks();
     // Shows a task saved in its note dialog, in the calendar shown now.
     void showSavedTask(IDVNPrjTask* task, OCalendarView* openedIn, bool finished);
-    void applyRemovals(const pb_prj_t_task_list& list);
-    void applyDetails(const pb_prj_t_task& message);
+    // A task of this project that a push brought, in place of the one held;
+    // the page takes it over.
+    void applyPushedTask(IDVNPrjTask* task);
     int validStatusRow(int row) const;
 
     QVBoxLayout* m_column = nullptr;

@@ -1,6 +1,6 @@
 #include "Task/TaskUiConfig.h"
 
-#include "AppLog.h"
+#include "details/TaskPageLog.h"
 
 #include "FolderNames.h"
 #include "ProgramFolder.h"
@@ -16,7 +16,7 @@ const QString kStatus = QStringLiteral("status");
 TaskUiConfig::TaskUiConfig(const QString& userId)
 {
     if (!ProgramFolder::isSingleFolderName(userId)) {
-        qCDebug(lcApp) << "task page settings: not a user folder name:" << userId;
+        qCDebug(lcTaskPage) << "task page settings: not a user folder name:" << userId;
         return;
     }
     m_settings = std::make_unique<QSettingsWrapper>(
@@ -65,7 +65,7 @@ void TaskUiConfig::save()
     // store keeps reporting its first error for the rest of its life.
     m_unsaved = m_settings->status() != QSettings::NoError;
     if (m_unsaved) {
-        qCDebug(lcApp) << "task page settings not written:" << m_settings->fileName();
+        qCDebug(lcTaskPage) << "task page settings not written:" << m_settings->fileName();
         m_settings = std::make_unique<QSettingsWrapper>(m_settings->fileName());
     }
 }

@@ -1,6 +1,6 @@
 #include "Task/WorkFlowPage.h"
 
-#include "Task/TaskLog.h"
+#include "details/TaskPageLog.h"
 #include "Task/TaskReportFrm.h"
 
 #include <QVBoxLayout>
@@ -32,7 +32,7 @@ void WorkFlowPage::addReports(const QList<TaskReportFrm*>& entries, bool append)
 void WorkFlowPage::addTaskReportWdt(TaskReportFrm* entry, bool top)
 {
     if (!entry) {
-        qCWarning(lcTask, "WorkFlowPage::addTaskReportWdt--invalid DynData.");
+        qCWarning(lcTaskPage, "WorkFlowPage::addTaskReportWdt--invalid DynData.");
         return;
     }
     if (top) {

@@ -1,7 +1,7 @@
 #include "Task/WorkReport.h"
 
 #include "Task/AttachmentEntry.h"
-#include "Task/TaskLog.h"
+#include "details/TaskPageLog.h"
 #include "Task/TaskStorager.h"
 #include "Task/TextLimit.h"
 #include "Task/WorkReportSink.h"
@@ -262,7 +262,7 @@ void WorkReport::sendReport()
         accept();
         return;
     }
-    qCDebug(lcTask, "failed to fetch task report info");
+    qCDebug(lcTaskPage, "failed to fetch task report info");
     WarningMsgBox::prompt(QStringLiteral("网络异常，请检查网络后再试！"), this, 2000);
 }
 

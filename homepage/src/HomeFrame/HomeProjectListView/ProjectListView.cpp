@@ -1,7 +1,7 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
-#include "AppLog.h"
+#include "details/HomePageLog.h"
 
 #include "IProjectInfo.h"
 #include "VQLabel.h"
@@ -96,7 +96,7 @@ void ProjectListView::removeProject(const QString& prjId)
     const auto found = std::find_if(m_tiles.begin(), m_tiles.end(),
                                     [&](ProjectOverview* tile) { return tile->projectId() == prjId; });
     if (found == m_tiles.end()) {
-        qCDebug(lcApp).noquote() << "cann't removeProject  , prjId :" << prjId;
+        qCDebug(lcHomePage).noquote() << "cann't removeProject  , prjId :" << prjId;
         return;
     }
     discard(*found);
@@ -109,7 +109,7 @@ void ProjectListView::update(IProjectInfo* project)
     if (ProjectOverview* tile = tileOf(project->projectId()))
         tile->update(project);
     else
-        qCDebug(lcApp).noquote() << "cann't udpateProject  , prjId :" << project->projectId();
+        qCDebug(lcHomePage).noquote() << "cann't udpateProject  , prjId :" << project->projectId();
 }
 
 bool ProjectListView::contains(const QString& prjId) const

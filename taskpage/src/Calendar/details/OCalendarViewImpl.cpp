@@ -5,14 +5,12 @@
 #include "Calendar/details/NotePlacer.h"
 #include "Calendar/details/ORollController.h"
 #include "Calendar/details/QTaskScrollBar.h"
+#include "details/TaskPageLog.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcCalendar, "kx.app.calendar")
 
 namespace {
 // A pass changes the columns' width only by showing or hiding the scroll
@@ -196,7 +194,7 @@ void OCalendarViewImpl::removeRecord(const QString& taskId)
 void OCalendarViewImpl::deleteNote(const QString& taskId)
 {
     if (!byId.contains(taskId)) {
-        qCDebug(lcCalendar) << "delete an un exist note!";
+        qCDebug(lcTaskPage) << "delete an un exist note!";
         return;
     }
     removeRecord(taskId);

@@ -2,4 +2,4 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcTask)
+Q_DECLARE_LOGGING_CATEGORY(lcTaskPage)

@@ -1,0 +1,3 @@
+#include "details/HomePageLog.h"
+
+Q_LOGGING_CATEGORY(lcHomePage, "kx.homepage")

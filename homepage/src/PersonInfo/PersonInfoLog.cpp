@@ -1,3 +1,0 @@
-#include "PersonInfo/PersonInfoLog.h"
-
-Q_LOGGING_CATEGORY(lcPersonInfo, "kx.app.personinfo")

@@ -1,0 +1,3 @@
+#include "details/ProjectPagesLog.h"
+
+Q_LOGGING_CATEGORY(lcProjectPages, "kx.projectpages")

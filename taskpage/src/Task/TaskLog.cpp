@@ -1,3 +1,0 @@
-#include "Task/TaskLog.h"
-
-Q_LOGGING_CATEGORY(lcTask, "kx.app.task")

@@ -1,0 +1,3 @@
+#include "details/TaskPageLog.h"
+
+Q_LOGGING_CATEGORY(lcTaskPage, "kx.taskpage")
