@@ -7,6 +7,7 @@
 #include "RunningInstance.h"
 
 #include "BraskSettings.h"
+#include "ScopedEnvironment.h"
 #include "TempProgramFolder.h"
 #include "WaitUntil.h"
 
@@ -27,29 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Sets an environment variable while it lives.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_hadOld(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_hadOld)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_hadOld;
-};
 
 // An observer that writes down that it was asked and answers as told.
 class RecordingObserver : public CloseObserver

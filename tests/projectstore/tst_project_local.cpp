@@ -3,6 +3,7 @@
 // project storager) and the tables of a project's members, milestones and
 // calendar entries. Rows are checked by reading the database file directly.
 #include "ProjectTestEnvironment.h"
+#include "ScopedEnvironment.h"
 
 #include "details/ProjectCalendarTable.h"
 #include "details/ProjectMemberTable.h"
@@ -12,6 +13,8 @@
 #include "pb_hxr.pb.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <atomic>
 #include <ctime>
@@ -207,7 +210,10 @@ TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAsTheirProjectsWouldBe)
         }
         localProjects()->saveList(earlier);
     };
-    const QByteArray callersZone = qgetenv("TZ");
+    // The caller's zone comes back however the loop ends: TZ as it was (or
+    // unset), then read again.
+    const auto callersZone = qScopeGuard([] { tzset(); });
+    ScopedEnvironment zoneVariable("TZ", QByteArray());
     for (const char* zone : {"Asia/Shanghai", "Europe/Berlin"}) {
         qputenv("TZ", zone);
         tzset();
@@ -224,8 +230,6 @@ TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAsTheirProjectsWouldBe)
         projectStorager()->saveServerProjects(list);
         EXPECT_EQ(rows(everyColumn), expected) << zone;
     }
-    qputenv("TZ", callersZone);
-    tzset();
 }
 
 TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAllOrNothing)

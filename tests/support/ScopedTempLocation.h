@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "ScopedEnvironment.h"
+
 #include <QFile>
 #include <QString>
 
@@ -11,23 +12,10 @@ class ScopedTempLocation
 {
 public:
     explicit ScopedTempLocation(const QString& folder)
-        : m_old(qgetenv("TMPDIR"))
-        , m_hadOld(qEnvironmentVariableIsSet("TMPDIR"))
+        : m_variable("TMPDIR", QFile::encodeName(folder))
     {
-        qputenv("TMPDIR", QFile::encodeName(folder));
     }
-    ~ScopedTempLocation()
-    {
-        if (m_hadOld)
-            qputenv("TMPDIR", m_old);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-    ScopedTempLocation(const ScopedTempLocation&) = delete;
-    ScopedTempLocation& operator=(const ScopedTempLocation&) = delete;
 
 private:
-    QByteArray m_old;
-    bool m_hadOld;
+    ScopedEnvironment m_variable;
 };
