@@ -510,7 +510,7 @@ int main(int argc, char** argv)
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("task page with %d tasks, peak memory against a bare maximised frame doing the raw read: "
-                "median ratio %.2f (lowest %.2f, highest %.2f; aim: held, 1.17 before)\n",
+                "median ratio %.2f (lowest %.2f, highest %.2f; aim: held, 1.70 when each process first measured its own peak)\n",
                 kTasks, ratios[ratios.size() / 2], ratios.front(), ratios.back());
     return 0;
 }
