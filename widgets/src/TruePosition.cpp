@@ -21,19 +21,20 @@ ScaledScreen scaled(const QScreen* screen)
     return {screen->geometry(), screen->devicePixelRatio()};
 }
 
-// A point of the X server's screen in Qt's pixels. Not from the screen Qt
-// believes the window is on: that belief may be the very thing that is wrong,
-// so the screen is the one that holds the point, or Qt's where none does.
-QPoint inQtPixels(const QWidget* window, const QPoint& serverPoint)
+// A window's corner on the X server's screen in Qt's pixels, converted as Qt
+// converts it back when the window is moved there (by the screen under its
+// centre): not from the screen Qt believes the window is on, since that belief
+// may be the very thing that is wrong.
+QPoint inQtPixels(const QWidget* window, const QPoint& serverCorner)
 {
     const QWindow* handle = window->windowHandle();
     const QScreen* believed = handle ? handle->screen() : nullptr;
     if (!believed)
-        return serverPoint;
+        return serverCorner;
     QVector<ScaledScreen> screens;
     for (const QScreen* screen : believed->virtualSiblings())
         screens.append(scaled(screen));
-    return ::inQtPixels(serverPoint, screens, scaled(believed));
+    return ::inQtPixels(serverCorner, window->size(), screens, scaled(believed));
 }
 
 // Where the window's top left corner is on the screen, as the X server says,
