@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QVector>
 #include <QWindow>
 #include <QX11Info>
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -65,6 +68,74 @@ QRect onScreen(const QWidget* window)
     return QRect(where.toPoint(), window->size());
 }
 
+// Tells the window, as a window manager does, that it is at `server` (the
+// server's pixels): a sent ConfigureNotify, whose position Qt takes as it is.
+// A manager's word that comes late tells of a place the window has left.
+void tellPlace(const QWidget* window, const QPoint& server)
+{
+    xcb_connection_t* connection = QX11Info::connection();
+    const xcb_window_t id = xcb_window_t(window->winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = id;
+    event.window = id;
+    event.x = int16_t(server.x());
+    event.y = int16_t(server.y());
+    event.width = geometry->width;
+    event.height = geometry->height;
+    std::free(geometry);
+    // A sent event is 32 bytes on the wire.
+    char wire[32] = {};
+    static_assert(sizeof event <= sizeof wire);
+    std::memcpy(wire, &event, sizeof event);
+    xcb_send_event(connection, false, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, wire);
+    xcb_flush(connection);
+}
+
+// Holds the X server for this program alone while it lives: the window
+// manager's requests wait until it ends, so nothing the manager would do in
+// between (carrying out a move, telling where a window is: Qt drops a word
+// about a window's place when a newer one is already waiting) races the test.
+class ManagerHeld
+{
+public:
+    ManagerHeld()
+    {
+        xcb_grab_server(QX11Info::connection());
+        xcb_flush(QX11Info::connection());
+    }
+    ~ManagerHeld()
+    {
+        xcb_ungrab_server(QX11Info::connection());
+        xcb_flush(QX11Info::connection());
+    }
+    ManagerHeld(const ManagerHeld&) = delete;
+    ManagerHeld& operator=(const ManagerHeld&) = delete;
+};
+
+// The places a window learns from the window system, in Qt's pixels.
+class PlacesLearnt : public QObject
+{
+public:
+    explicit PlacesLearnt(QWidget* window) { window->installEventFilter(this); }
+
+    bool learnt(const QPoint& place) const { return m_places.contains(place); }
+    const QVector<QPoint>& places() const { return m_places; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && event->spontaneous())
+            m_places.append(static_cast<QMoveEvent*>(event)->pos());
+        return false;
+    }
+
+private:
+    QVector<QPoint> m_places;
+};
+
 // The scale the run was started with (QT_SCALE_FACTOR), 1 when none.
 qreal scaleFactor()
 {
@@ -73,12 +144,24 @@ qreal scaleFactor()
     return number ? factor : 1;
 }
 
-// Shows the window and lets the manager place it.
+// Whether the X server shows the window: it and the manager's frame around
+// it are mapped, which the manager does once it has placed them.
+bool viewable(const QWidget* window)
+{
+    xcb_connection_t* connection = QX11Info::connection();
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr);
+    const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return mapped;
+}
+
+// Shows the window and lets the manager place it, however long a loaded
+// manager takes.
 bool shown(QWidget* window)
 {
     window->show();
-    return waitUntil([window] { return window->isVisible() && !window->visibleRegion().isEmpty(); })
-           && (settle(300), true);
+    return waitUntil([window] { return window->isVisible() && viewable(window); }) && (settle(300), true);
 }
 
 class DialogPlace : public ::testing::Test
@@ -152,6 +235,66 @@ TEST_F(DialogPlace, ADialogShownAgainStaysWhereTheProgramPutIt)
         EXPECT_EQ(card.pos(), put);
         card.hide();
     }
+}
+
+// On a loaded desktop the manager's word that a dialog is at the screen's
+// corner can come after the dialog was first painted; Qt is set right again,
+// without moving the dialog, and a dialog opened over it opens over it.
+TEST_F(DialogPlace, ALateWordOfAWrongPlaceIsSetRight)
+{
+    VQDialog card(QStringLiteral("个人信息"), &page);
+    card.setFixedSize(467, 587);
+    ASSERT_TRUE(shown(&card));
+    const QRect cardOnScreen = onScreen(&card);
+    ASSERT_NE(cardOnScreen.topLeft(), QPoint(0, 0));
+    const PlacesLearnt learnt(&card);
+
+    {
+        const ManagerHeld held;
+        tellPlace(&card, QPoint(0, 0));
+        ASSERT_TRUE(waitUntil([&] { return learnt.learnt(QPoint(0, 0)); }))
+            << "learnt " << ::testing::PrintToString(learnt.places());
+    }
+    EXPECT_TRUE(waitUntil([&] { return card.geometry() == cardOnScreen; }))
+        << "Qt believes " << ::testing::PrintToString(card.geometry()) << ", the screen shows "
+        << ::testing::PrintToString(cardOnScreen);
+    EXPECT_EQ(onScreen(&card), cardOnScreen);
+
+    VQDialog location(QStringLiteral("所在地"), &card);
+    location.setFixedSize(400, 310);
+    ASSERT_TRUE(shown(&location));
+    EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
+        << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
+        << ::testing::PrintToString(cardOnScreen);
+}
+
+// A move the program makes stands against a late wrong word from the
+// manager, whether or not the manager has carried the move out when the word
+// comes.
+TEST_F(DialogPlace, AMoveOfTheProgramStandsAgainstALateWrongWord)
+{
+    VQDialog card(QStringLiteral("个人信息"), &page);
+    card.setFixedSize(467, 587);
+    ASSERT_TRUE(shown(&card));
+    const PlacesLearnt learnt(&card);
+
+    const QPoint put = onScreen(&card).topLeft() + QPoint(41, 23);
+    {
+        // Under a manager the move waits for it: the word comes first.
+        const ManagerHeld held;
+        card.move(put);
+        tellPlace(&card, QPoint(0, 0));
+        ASSERT_TRUE(waitUntil([&] { return learnt.learnt(QPoint(0, 0)); }))
+            << "learnt " << ::testing::PrintToString(learnt.places());
+        // What Qt does on that word, before the manager carries the move out.
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_TRUE(waitUntil([&] { return card.pos() == put && onScreen(&card).topLeft() == put; }))
+        << "Qt believes " << ::testing::PrintToString(card.pos()) << ", the screen shows "
+        << ::testing::PrintToString(onScreen(&card).topLeft()) << ", put at " << ::testing::PrintToString(put);
+    settle(300);
+    EXPECT_EQ(card.pos(), put);
+    EXPECT_EQ(onScreen(&card).topLeft(), put);
 }
 
 TEST_F(DialogPlace, DraggedByItsTitleADialogMovesFromWhereItIs)
