@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -226,6 +227,25 @@ TEST_F(TaskFormTest, AnUnchangedPastDeadlinePassesAChangedOneFails)
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("任务截止时间不能小于当前时间哦!")});
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
+}
+
+// A task's receivers show on the label from the form's first layout, on one
+// line: a list too long for it is its beginning and "...".
+TEST_F(TaskFormTest, ALongReceiverListIsCutToOneLine)
+{
+    TaskPtr task = makeTask(1);
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names.append(QStringLiteral("接收人%1").arg(i));
+        addReceiver(task.get(), QString::number(52100 + i), names.last());
+    }
+    TaskInfoFrm* form = formFor(task.get(), false);
+    const VQLabel* label = form->receiverLabel();
+    const QString shown = label->text();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 3);
+    EXPECT_TRUE(names.join(QLatin1Char(',')).startsWith(shown.chopped(3))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->width());
 }
 
 TEST_F(TaskFormTest, ThePickerReplacesTheReceiversAndMakesTheUserTheSponsor)

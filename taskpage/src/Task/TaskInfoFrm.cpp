@@ -10,7 +10,6 @@
 #include "ContactBook.h"
 #include "ContactRecords.h"
 #include "DatetimeItemValueWidget.h"
-#include "ElideText.h"
 #include "IDVNPrjTaskStorager.h"
 #include "IPrjDataStorager.h"
 #include "ItemValueRules.h"
@@ -28,6 +27,9 @@ namespace {
 
 const int kTextDescription = 1;
 const int kVoiceDescription = 3;
+// What the receiver label's style keeps beside its text.
+const int kReceiverReservedWidth = 70;
+int receiverDotsWidth = -1;
 
 QString receiverPlaceholder()
 {
@@ -93,8 +95,9 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
     m_receiverLabel = new VQLabel(QStringLiteral("TaskInfoFrm_m_recevierBtn"), this);
     m_receiverLabel->setTextFormat(Qt::PlainText);
     m_receiverLabel->setCursor(Qt::PointingHandCursor);
-    m_receiverLabel->setText(receiverPlaceholder());
     m_receiverLabel->setFixedSize(378, 45);
+    m_receiverLine.emplace(m_receiverLabel, receiverDotsWidth, ElidedLine::Tip::None, kReceiverReservedWidth);
+    m_receiverLine->setFullText(receiverPlaceholder());
     m_receiverLabel->connectClicked(this, SLOT(onReceiver()), Qt::QueuedConnection);
     column->addWidget(m_receiverLabel);
 
@@ -164,7 +167,7 @@ void TaskInfoFrm::reload()
     m_items.initializeItemValues();
     const QString names = receiverNames();
     if (names.isEmpty())
-        m_receiverLabel->setText(receiverPlaceholder());
+        m_receiverLine->setFullText(receiverPlaceholder());
     else
         setReceiverText(names);
 }
@@ -237,8 +240,7 @@ QString TaskInfoFrm::receiverNames() const
 
 void TaskInfoFrm::setReceiverText(const QString& text)
 {
-    static int dotsWidth = -1;
-    m_receiverLabel->setText(elideText(text, m_receiverLabel, m_receiverLabel->width() - 70, 1, dotsWidth));
+    m_receiverLine->setFullText(text);
 }
 
 void TaskInfoFrm::resizeEvent(QResizeEvent* event)

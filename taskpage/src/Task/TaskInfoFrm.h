@@ -1,10 +1,14 @@
 #pragma once
 
+#include "details/ElidedLine.h"
+
 #include "ItemValueContainer.h"
 #include "KXFrame.h"
 #include "ProjectValues.h"
 
 #include <QList>
+
+#include <optional>
 
 class ComboxItemValueWidget;
 class DatetimeItemValueWidget;
@@ -78,6 +82,9 @@ private:
     TextEditItemValueWidget* m_descEdit = nullptr;
     KXVoice* m_voice = nullptr;
     VQLabel* m_receiverLabel = nullptr;
+    // The receivers' names on the label, cut to its width less the room its
+    // style keeps for the picker's mark.
+    std::optional<ElidedLine> m_receiverLine;
     DatetimeItemValueWidget* m_deadlineEdit = nullptr;
     VQButton* m_doneButton = nullptr;
     bool m_readOnly = false;

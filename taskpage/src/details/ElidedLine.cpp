@@ -1,0 +1,31 @@
+#include "details/ElidedLine.h"
+
+#include "ElideText.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+ElidedLine::ElidedLine(QLabel* label, int& kindDotsWidth, Tip tip, int reservedWidth)
+    : m_label(label)
+    , m_dotsWidth(kindDotsWidth)
+    , m_tip(tip)
+    , m_reservedWidth(reservedWidth)
+{
+}
+
+void ElidedLine::setFullText(const QString& text)
+{
+    m_fullText = text;
+    show();
+}
+
+void ElidedLine::show()
+{
+    const QString shown = elideText(m_fullText, m_label, m_label->width() - m_reservedWidth, 1, m_dotsWidth);
+    m_label->setText(shown);
+    if (m_tip == Tip::None)
+        return;
+    // A tool tip takes what looks like markup as markup: the text shows as it
+    // is.
+    m_label->setToolTip(shown == m_fullText ? QString() : Qt::convertFromPlainText(m_fullText, Qt::WhiteSpaceNoWrap));
+}
