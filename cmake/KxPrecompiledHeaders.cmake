@@ -14,8 +14,11 @@
 #
 # A target keeps out with set_target_properties(<target> PROPERTIES KX_NO_PCH ON).
 
-# Off until a whole build and the suite have been run with it on; a unit
-# built with it spends a fifth to a third less processor time.
+# Off: measured on this tree (24 units picked at random, processor time of
+# each compile, no debug information), the header costs more than it saves.
+# A large unit gains up to a sixth, but loading the precompiled Qt, protobuf
+# and standard headers costs a small unit (a moc file, a main()) 3 to 6 s more
+# than parsing its own few includes: 166 s against 141 s in all.
 option(KX_PRECOMPILED_HEADERS "Precompile the headers nearly every unit includes" OFF)
 
 set(kx_pch_dir "${CMAKE_CURRENT_LIST_DIR}/pch")
@@ -66,9 +69,15 @@ function(kx_use_precompiled_headers)
     if(kept_out OR NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
+    # The header holds Qt's: a unit that includes it references Qt's version
+    # tag and needs Qt's code generation flags, so a target that does not link
+    # Qt itself keeps out.
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links MATCHES "Qt5::")
+      continue()
+    endif()
     set(host KXPchCommon)
     if(type STREQUAL "EXECUTABLE" AND TARGET KXPchTests)
-      get_target_property(links ${target} LINK_LIBRARIES)
       if("GTest::gtest" IN_LIST links)
         set(host KXPchTests)
       endif()
