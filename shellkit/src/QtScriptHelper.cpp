@@ -46,7 +46,7 @@ QtScriptHelper::QtScriptHelper()
 
 QtScriptHelper::~QtScriptHelper() = default;
 
-bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue& result) const
+bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue& result, bool setUp) const
 {
     ScriptOutcome outcome;
     // Everything the job needs goes with it: it may outlive this call.
@@ -73,7 +73,7 @@ bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue&
             }
             return outcome;
         },
-        kWaitLimitMs, outcome);
+        kWaitLimitMs, outcome, setUp ? ScriptWorker::Use::SetUp : ScriptWorker::Use::Once);
     if (run == ScriptWorker::Result::Busy) {
         qCDebug(lcApp).noquote() << "script still busy with a stopped run, skipped:" << what;
         return false;
@@ -109,7 +109,7 @@ bool QtScriptHelper::load(const QString& path)
                         // here, so none of its getters runs.
                         return QScriptValue();
                     },
-                    ignored);
+                    ignored, true);
 }
 
 QScriptValue QtScriptHelper::call(const QString& name, const QScriptValueList& args)

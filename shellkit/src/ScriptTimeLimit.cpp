@@ -6,6 +6,11 @@ ScriptTimeLimit::ScriptTimeLimit(QScriptEngine* engine, int limitMs)
     : QScriptEngineAgent(engine)
     , m_limitMs(limitMs)
 {
+    // The engine honours an abort only at checks of its own, which it spaces
+    // about a second apart once a loop has run: checked this often, a stop
+    // takes effect at once. The events it processes at each check are those
+    // of the engine's thread, which has no event dispatcher: none run.
+    engine->setProcessEventsInterval(kCheckIntervalMs);
 }
 
 void ScriptTimeLimit::start()

@@ -7,8 +7,32 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+namespace {
+
+// One engine with its time limit and the module a set-up job gave it.
+struct Engine
+{
+    explicit Engine(int limitMs)
+        : limit(new ScriptTimeLimit(&engine, limitMs)) // owned by the engine
+    {
+        engine.setAgent(limit);
+    }
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Destroyed in reverse: the module value goes before its engine.
+    QScriptEngine engine;
+    ScriptTimeLimit* limit;
+    QScriptValue module;
+    ScriptContext context{engine, *limit, module};
+};
+
+} // namespace
 
 struct ScriptWorker::Shared
 {
@@ -16,45 +40,70 @@ struct ScriptWorker::Shared
     std::condition_variable wake; // a job or the end for the worker
     std::condition_variable done; // a finished job for the caller
     Job job;                      // the job waiting to run
+    Use use = Use::Once;          // and what it is for
     std::shared_ptr<ScriptOutcome> slot; // where it puts its outcome
     bool busy = false;
-    ScriptTimeLimit* limit = nullptr; // while the engine lives
+    ScriptTimeLimit* limit = nullptr; // of the engine in use, while it lives
+    bool renewing = false;            // a stopped job's engine is being replaced
     bool quit = false;
     quint64 finished = 0; // jobs run so far
 
     void loop(int limitMs);
+    // Replaces the engine that a stopped job leaves and sets the new one up.
+    void renew(std::unique_ptr<Engine>& engine, Job& setUp, int limitMs);
 };
 
 void ScriptWorker::Shared::loop(int limitMs)
 {
-    QScriptEngine engine;
-    auto* limit = new ScriptTimeLimit(&engine, limitMs); // owned by the engine
-    engine.setAgent(limit);
-    QScriptValue module;
-    ScriptContext context{engine, *limit, module};
+    auto engine = std::make_unique<Engine>(limitMs);
+    Job setUp; // run on every fresh engine
 
     std::unique_lock<std::mutex> lock(mutex);
-    this->limit = limit;
+    this->limit = engine->limit;
     for (;;) {
         wake.wait(lock, [this] { return job || quit; });
         if (!job)
             break;
         const Job current = std::move(job);
         job = nullptr;
+        const Use currentUse = use;
         const std::shared_ptr<ScriptOutcome> target = std::move(slot);
         busy = true;
         lock.unlock();
-        ScriptOutcome outcome = current(context);
+        ScriptOutcome outcome = current(engine->context);
+        const bool stopped = engine->limit->wasAborted();
+        if (currentUse == Use::SetUp)
+            setUp = stopped ? Job() : current;
+        if (stopped)
+            renew(engine, setUp, limitMs);
         lock.lock();
         *target = std::move(outcome);
         busy = false;
         ++finished;
         done.notify_all();
     }
-    // The module value goes before its engine.
     this->limit = nullptr;
     lock.unlock();
-    module = QScriptValue();
+}
+
+void ScriptWorker::Shared::renew(std::unique_ptr<Engine>& engine, Job& setUp, int limitMs)
+{
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        renewing = true;
+        limit = nullptr;
+    }
+    engine = std::make_unique<Engine>(limitMs);
+    if (setUp) {
+        setUp(engine->context);
+        if (engine->limit->wasAborted()) {
+            setUp = nullptr;
+            engine = std::make_unique<Engine>(limitMs);
+        }
+    }
+    std::lock_guard<std::mutex> guard(mutex);
+    limit = engine->limit;
+    renewing = false;
 }
 
 ScriptWorker::ScriptWorker(int limitMs)
@@ -80,19 +129,23 @@ ScriptWorker::~ScriptWorker()
         m_thread.join();
 }
 
-ScriptWorker::Result ScriptWorker::run(const Job& job, int waitMs, ScriptOutcome& outcome)
+ScriptWorker::Result ScriptWorker::run(const Job& job, int waitMs, ScriptOutcome& outcome, Use use)
 {
     std::unique_lock<std::mutex> lock(m_shared->mutex);
     if (m_shared->busy || m_shared->job)
         return Result::Busy;
     auto slot = std::make_shared<ScriptOutcome>();
     m_shared->job = job;
+    m_shared->use = use;
     m_shared->slot = slot;
     const quint64 ticket = m_shared->finished + 1;
     m_shared->wake.notify_all();
     const auto ended = [this, ticket] { return m_shared->finished >= ticket; };
     bool finished = m_shared->done.wait_for(lock, std::chrono::milliseconds(waitMs), ended);
-    if (!finished && m_shared->limit && m_shared->limit->wasAborted())
+    const auto stopping = [this] {
+        return m_shared->renewing || (m_shared->limit && m_shared->limit->wasAborted());
+    };
+    if (!finished && stopping())
         finished = m_shared->done.wait_for(lock, std::chrono::milliseconds(kUnwindMs), ended);
     if (!finished)
         return Result::Overran;

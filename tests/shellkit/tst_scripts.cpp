@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +279,50 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
         QtScriptHelper script;
         EXPECT_FALSE(script.load(folder.filePath("script/each.js")));
         EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
+    }
+}
+
+// A stop leaves no trace in the script's engine: later calls run loops of
+// their own to the end, and a call that runs on is stopped again, whatever
+// read or call the first stop came from.
+TEST_F(ScriptTest, AfterAStopLaterCallsRunNormallyAndAreStoppedAgain)
+{
+    writeScript("again.js",
+                "Object.defineProperty(this, 'stuck', { get: function () { while (true) {} } });\n"
+                "var loaded = 0; loaded++;\n"
+                "({ spin: function () { for (;;) {} },\n"
+                "   get held() { while (true) {} },\n"
+                "   count: function (n) { var i = 0; while (i < n) { i++; } return i + loaded; } })");
+    const struct
+    {
+        const char* name;
+        std::function<QScriptValue(QtScriptHelper&)> stop;
+    } cases[] = {
+        {"spin", [](QtScriptHelper& script) { return script.call("spin"); }},
+        {"held", [](QtScriptHelper& script) { return script.call("held"); }},
+        {"stuck", [](QtScriptHelper& script) { return script.globalProperty("stuck"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JSAble able(QStringLiteral("again.js"), &host);
+        QtScriptHelper& script = able.scriptRunner();
+        MessageCapture messages;
+        EXPECT_FALSE(c.stop(script).isValid());
+        EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: ") + QLatin1String(c.name)));
+        EXPECT_FALSE(script.isBusy());
+
+        // The script's own state is there as after loading.
+        EXPECT_EQ(script.call("count", 100000).toInt32(), 100001);
+        EXPECT_EQ(script.globalProperty("loaded").toInt32(), 1);
+
+        messages.clear();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(script.call("spin").isValid());
+        EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
+        EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: spin")));
+        EXPECT_FALSE(script.isBusy());
+        EXPECT_EQ(script.call("count", 100000).toInt32(), 100001);
     }
 }
 

@@ -24,7 +24,9 @@ class ScriptWorker;
 // most: a run that is still in one long built-in call by then gives an
 // invalid value, and until it has ended every further use of this script
 // gives an invalid value at once. Nothing runs the event loop meanwhile, so a
-// layout pass stays a layout pass.
+// layout pass stays a layout pass. A stopped run leaves the script as just
+// loaded: its engine is replaced by a fresh one that evaluates the file again
+// (so the script's own variables start over), and later runs go on normally.
 //
 // What the script's functions see of their host is the plain object
 // this.mainWindow, made afresh before each call from setHost()'s values.
@@ -66,8 +68,9 @@ public:
 private:
     using Job = std::function<QScriptValue(QScriptEngine&, QScriptValue& module)>;
     // Runs job timed on the engine's thread; false when it was stopped or
-    // could not run. what names it in the log.
-    bool runTimed(const QString& what, const Job& job, QScriptValue& result) const;
+    // could not run. what names it in the log. setUp: the job evaluates the
+    // script, and runs again on the fresh engine that follows a stop.
+    bool runTimed(const QString& what, const Job& job, QScriptValue& result, bool setUp = false) const;
 
     std::function<QVariantMap()> m_host;
     std::unique_ptr<ScriptWorker> m_worker;

@@ -23,6 +23,9 @@ public:
 
     void positionChange(qint64 scriptId, int lineNumber, int columnNumber) override;
 
+    // How often the engine looks whether its run was aborted.
+    static constexpr int kCheckIntervalMs = 10;
+
 private:
     QElapsedTimer m_clock;
     int m_limitMs;

@@ -44,6 +44,12 @@ struct ScriptContext
 // is only unwinding); a job that overruns it runs on to its end with its
 // result dropped, and until then the worker refuses new jobs at once. The
 // engine is made, used and destroyed on the worker's thread only.
+//
+// A stopped job leaves its engine stopping later jobs at their first long
+// loop, so the worker then puts a fresh engine in its place, before the job
+// counts as ended, and runs the set-up job on it again (the last job run as
+// such that was not stopped itself). A set-up job that is stopped on the
+// fresh engine is dropped, and the engine stays as made.
 class ScriptWorker
 {
 public:
@@ -58,9 +64,12 @@ public:
     ScriptWorker& operator=(const ScriptWorker&) = delete;
 
     enum class Result { Done, Busy, Overran };
+    // Once: a job of its own. SetUp: a job that makes the engine ready for
+    // the others (such as evaluating the script), run again on a fresh engine.
+    enum class Use { Once, SetUp };
     // Runs job on the worker's thread and waits up to waitMs for it; outcome
     // is set when Done. Busy: an earlier job still runs, nothing was started.
-    Result run(const Job& job, int waitMs, ScriptOutcome& outcome);
+    Result run(const Job& job, int waitMs, ScriptOutcome& outcome, Use use = Use::Once);
 
     // Whether a job runs (one that overran its caller's wait, normally).
     bool isBusy() const;
