@@ -326,6 +326,33 @@ TEST_F(ScriptTest, AfterAStopLaterCallsRunNormallyAndAreStoppedAgain)
     }
 }
 
+// Taking a result apart runs script code too: a getter of a returned object
+// or of a thrown error, or the toString of a thrown value. After other calls
+// have run loops on the engine, a loop there is stopped like one in the call.
+TEST_F(ScriptTest, ALoopWhileTakingAResultApartIsStoppedAfterOtherCalls)
+{
+    writeScript("values.js",
+                "function stuck() { while (true) {} }\n"
+                "({ count: function (n) { var i = 0; while (i < n) { i++; } return i; },\n"
+                "   getter: function () { return { plain: 3, get held() { stuck(); } }; },\n"
+                "   text: function () { throw { toString: stuck }; },\n"
+                "   message: function () {\n"
+                "       var e = new TypeError('x'); Object.defineProperty(e, 'message', { get: stuck }); throw e; } })");
+    JSAble able(QStringLiteral("values.js"), &host);
+    QtScriptHelper& script = able.scriptRunner();
+    for (const char* name : {"getter", "text", "message"}) {
+        SCOPED_TRACE(name);
+        MessageCapture messages;
+        EXPECT_EQ(script.call("count", 100000).toInt32(), 100000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(script.call(name).isValid());
+        EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
+        EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: ") + QLatin1String(name)));
+        EXPECT_FALSE(script.isBusy());
+    }
+}
+
 // A single built-in call runs in the engine's own code, where the statement
 // hook never comes (this join took 6 to 11 s on loaded machines): the caller
 // stops waiting for it, the script is passed over until the call has ended,
