@@ -655,30 +655,47 @@ TEST_F(TaskPageTest, TheViewedTaskKeepsItsObjectWhilePushesRebuildTheCalendar)
     EXPECT_EQ(page->viewedTask(), nullptr);
 }
 
-TEST_F(TaskPageTest, ATaskTheBackendMovedWhenItsEditWasSavedIsLaidOutInItsNewWeek)
+TEST_F(TaskPageTest, ATaskTheBackendMovedWhenItsEditWasSavedIsLaidOutByItsNewDaysAtOnce)
 {
-    tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}, {QStringLiteral("t2"), 1, 0, 3, 4}});
-    TaskUIImpl* page = openPage();
-    pb_clt_t_user saved;
-    *saved.mutable_f_task_details()->mutable_f_task() =
-        serverTask({QStringLiteral("t1"), 1, 0, 8, 9, kUser, QStringLiteral("54008"), QStringLiteral("挪到下周")});
-    backend().setReply(CmdUpdateTask, fake::Reply::message(saved));
-    openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
-        dialog->onEditTask();
-        dialog->form()->descEdit()->setPlainText(QStringLiteral("挪到下周"));
-        dialog->form()->onDone();
-        ASSERT_TRUE(waitUntil([] { return !backend().requests(CmdUpdateTask).isEmpty(); }));
-        QApplication::processEvents();
-        dialog->accept();
-    });
-    ASSERT_EQ(page->task(QStringLiteral("t1"))->beginTime().date(), thisMonday().addDays(8));
+    struct Case
+    {
+        const char* name;
+        int begin;
+        int end;
+        QStringList thisWeek;
+        QStringList nextWeek;
+    };
+    const Case cases[] = {
+        {"to next week", 8, 9, {"t2"}, {"t1"}},
+        {"onto the days of another note", 3, 4, {"t1", "t2"}, {}},
+    };
+    for (const Case& c : cases) {
+        tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}, {QStringLiteral("t2"), 1, 0, 3, 4}});
+        TaskUIImpl* page = openPage();
+        pb_clt_t_user saved;
+        *saved.mutable_f_task_details()->mutable_f_task() =
+            serverTask({QStringLiteral("t1"), 1, 0, c.begin, c.end, kUser, QStringLiteral("54008"), QStringLiteral("挪")});
+        backend().setReply(CmdUpdateTask, fake::Reply::message(saved));
+        const int updatesBefore = backend().requests(CmdUpdateTask).size();
+        openNote(page, QStringLiteral("t1"), [&](ViewTaskDlg* dialog) {
+            dialog->onEditTask();
+            dialog->form()->descEdit()->setPlainText(QStringLiteral("挪"));
+            dialog->form()->onDone();
+            ASSERT_TRUE(waitUntil([&] { return backend().requests(CmdUpdateTask).size() > updatesBefore; }));
+            QApplication::processEvents();
+            dialog->accept();
+        });
+        ASSERT_EQ(page->task(QStringLiteral("t1"))->beginTime().date(), thisMonday().addDays(c.begin)) << c.name;
 
-    // This week laid out again (a filter chosen) leaves it out; next week has it.
-    page->statusBox()->setCurrentIndex(1);
-    page->statusBox()->setCurrentIndex(0);
-    EXPECT_EQ(placedIds(page), QStringList{"t2"});
-    page->nextWeekButton()->click();
-    EXPECT_EQ(placedIds(page), QStringList{"t1"});
+        EXPECT_EQ(placedIds(page), c.thisWeek) << c.name;
+        const QList<OTaskNote*> notes = page->calendar()->placedNotes();
+        for (OTaskNote* a : notes)
+            for (OTaskNote* b : notes)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << c.name << ": " << a->taskId().toStdString() << " over " << b->taskId().toStdString();
+        page->nextWeekButton()->click();
+        EXPECT_EQ(placedIds(page), c.nextWeek) << c.name;
+    }
 }
 
 TEST_F(TaskPageTest, TasksLoadedAgainLeaveNoRecordOfTheTasksLetGo)

@@ -58,9 +58,9 @@ void OCalendarView::updateNote(STaskNote* note)
     d->updateNote(note);
 }
 
-void OCalendarView::refileNote(const QString& taskId)
+bool OCalendarView::refileNote(const QString& taskId)
 {
-    d->refileNote(taskId);
+    return d->refileNote(taskId);
 }
 
 void OCalendarView::markCurrentFinished()

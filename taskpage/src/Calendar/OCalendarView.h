@@ -54,8 +54,10 @@ public:
     // nothing once the week has been laid out again.
     void updateNote(STaskNote* note);
     // Files the record of that task under its begin again, after its begin
-    // was changed through note(): the next layout places it by that begin.
-    void refileNote(const QString& taskId);
+    // may have been changed through note(). When the begin did change, the
+    // week is laid out again (the note last clicked is then gone) and true
+    // is returned; otherwise nothing is laid out and false is returned.
+    bool refileNote(const QString& taskId);
     // Shows the note last clicked as completed (its record stays as it is).
     void markCurrentFinished();
     void addFilter(const std::shared_ptr<TaskFilter>& filter);

@@ -491,7 +491,10 @@ void TaskUIImpl::showSavedTask(IDVNPrjTask* task, OCalendarView* openedIn, bool 
         // The record too: the status box's filter and every later layout
         // read it, while marking finished changes only the note's look.
         fillNote(task, *note);
-        m_calendar->refileNote(id);  // the backend may have moved its begin
+        // The backend may have moved its begin: then the week is laid out
+        // again from the records, the filled one among them.
+        if (m_calendar->refileNote(id))
+            return;
         if (finished)
             m_calendar->markCurrentFinished();
         else

@@ -224,21 +224,24 @@ void OCalendarViewImpl::updateNote(STaskNote* note)
     currentNote->move(rect.left(), y);
 }
 
-void OCalendarViewImpl::refileNote(const QString& taskId)
+bool OCalendarViewImpl::refileNote(const QString& taskId)
 {
     STaskNote* record = byId.value(taskId);
     if (!record)
-        return;
+        return false;
     // Filed under its former begin, which is no longer known.
     for (auto it = byBegin.begin(); it != byBegin.end(); ++it) {
         if (it->second != record)
             continue;
-        if (it->first != record->begin) {
-            byBegin.erase(it);
-            byBegin.emplace(record->begin, record);
-        }
-        return;
+        if (it->first == record->begin)
+            return false;
+        byBegin.erase(it);
+        byBegin.emplace(record->begin, record);
+        // Its days, its row and whether it is in this week at all may differ.
+        setDate(date);
+        return true;
     }
+    return false;
 }
 
 void OCalendarViewImpl::markCurrentFinished()

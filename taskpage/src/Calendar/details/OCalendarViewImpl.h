@@ -44,7 +44,7 @@ public:
     void deleteNote(const QString& taskId);
     void clearNotes();
     void updateNote(STaskNote* note);
-    void refileNote(const QString& taskId);
+    bool refileNote(const QString& taskId);
     void markCurrentFinished();
     void addFilter(const std::shared_ptr<TaskFilter>& filter);
     void removeFilter(const QString& name);
