@@ -91,7 +91,7 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
     if (m_control.cancelRequested)
         return cancelled();
     if (resumed && m_uploadKey != m_key)
-        return startAfresh(sink, size, "the file changed since its pause");
+        return startAfresh(sink, size, "the file changed since its pause", true);
     if (!resumed && !initiate())
         return failedAtStore("initiate");
     m_control.publishUploadId(QString::fromUtf8(m_uploadId), m_key);
@@ -111,7 +111,7 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed
     QList<UploadedPart> listed;
     if (!m_client->listAllParts(m_key, m_uploadId, qMin(plan.count(), kListPageLimit), listed)) {
         if (resumed && m_client->lastOutcome().status == 404 && !m_control.cancelRequested)
-            return startAfresh(sink, size, "the store does not know the kept upload");
+            return startAfresh(sink, size, "the store does not know the kept upload", false);
         return failedAtStore("list parts");
     }
     const int first = heldPrefix(byNumber(listed), plan.count());
@@ -135,11 +135,12 @@ UploadEnd UploadRun::sendParts(FileTransferSink* sink, qint64 size, bool resumed
     return complete(plan.count());
 }
 
-UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size, const char* why)
+UploadEnd UploadRun::startAfresh(FileTransferSink* sink, qint64 size, const char* why, bool abortKept)
 {
     qCDebug(lcCloudDoc).noquote() << why << loggedServerText(m_client->lastOutcome().error.code)
                                   << ", starting afresh," << m_request.localPath;
-    leaveKeptUpload();
+    if (abortKept)
+        leaveKeptUpload();
     m_control.dropUnknownUploadId(m_request.resumeGroup);
     if (!initiate())
         return failedAtStore("initiate");

@@ -305,9 +305,10 @@ TEST_F(UploadTest, PauseAfterTheEndKeepsNoDeadId)
 }
 
 // The store forgot the upload, or the file changed while its upload was
-// paused (its content key with it): the kept upload is aborted under its key
-// and id (the store's refusal of that abort is only logged), forgotten, and the
-// upload starts afresh, once. A changed key is seen without asking the store.
+// paused (its content key with it): the kept upload is forgotten and the
+// upload starts afresh, once. A changed key is seen without asking the store,
+// and the upload kept under the old key is aborted under that key and id; one
+// the store does not know is not aborted again.
 TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
 {
     const QByteArray deadId = "0000DEADBEEF";
@@ -323,7 +324,7 @@ TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
         // the abort is to name.
         std::function<QString(const QString& group, Kept& kept)> arrange;
         bool listedFirst; // the store's listing tells, not the key
-        int abortStatus;
+        int abortStatus;  // 0: no abort
         bool initiationRefused;
     };
     const Case cases[] = {
@@ -334,7 +335,7 @@ TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
              TransferConfig::instance().setUploadId(group, deadId, fileObjectKey(path));
              return path;
          },
-         true, 404, false},
+         true, 0, false},
         {"forgotten by the store, kept without its key",
          [&](const QString& group, Kept& kept) {
              const QString path = makeFile("forgotten keyless.bin", 1000);
@@ -342,7 +343,7 @@ TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
              TransferConfig::instance().setUploadId(group, deadId, QString());
              return path;
          },
-         true, 404, false},
+         true, 0, false},
         {"file edited while paused",
          [this](const QString& group, Kept& kept) {
              const QString path = makeFile("edited.bin", 300000);
@@ -370,7 +371,7 @@ TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
              store().refuseInitiate();
              return path;
          },
-         true, 404, true},
+         true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +388,8 @@ TEST_F(UploadTest, AKeptUploadThatNoLongerFitsIsAbortedThenStartedAfresh)
         QStringList expected;
         if (c.listedFirst)
             expected << FakeObjectStore::lineOf(Operation::ListParts, key, kept.uploadId, 404);
-        expected << FakeObjectStore::lineOf(Operation::Abort, kept.key, kept.uploadId, c.abortStatus);
+        if (c.abortStatus)
+            expected << FakeObjectStore::lineOf(Operation::Abort, kept.key, kept.uploadId, c.abortStatus);
         if (c.initiationRefused) {
             expected << FakeObjectStore::lineOf(Operation::Initiate, key, QByteArray(), 403);
             EXPECT_EQ(sink.code(), TransferFailed);

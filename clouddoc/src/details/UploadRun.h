@@ -52,7 +52,7 @@ private:
     UploadEnd cancelled();
     bool initiate();
     UploadEnd sendParts(FileTransferSink* sink, qint64 size, bool resumed);
-    UploadEnd startAfresh(FileTransferSink* sink, qint64 size, const char* why);
+    UploadEnd startAfresh(FileTransferSink* sink, qint64 size, const char* why, bool abortKept);
     void leaveKeptUpload();
     UploadEnd complete(int partCount);
 
