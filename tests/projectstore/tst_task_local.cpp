@@ -6,6 +6,7 @@
 
 #include "IDVNPrjTaskStorager.h"
 #include "IPlanDataStorager.h"
+#include "LocalWriteGroup.h"
 
 #include "details/PrjTaskLocalStorager.h"
 #include "details/SharedSession.h"
@@ -417,6 +418,23 @@ std::vector<pb_prj_t_task> oddServerTasks()
         tasks.push_back(timed);
     }
     return tasks;
+}
+
+// Inside a write group a list save is one step of the group's transaction: it
+// neither ends the group nor rolls back what the group wrote before it.
+TEST_F(TaskLocalTest, AListSaveInsideAWriteGroupLandsWithTheGroup)
+{
+    signIn(QStringLiteral("70013"));
+    Owned<IDVNPrjTask> first = projectTask("T-1");
+    Owned<IDVNPrjTask> second = projectTask("T-2");
+    {
+        LocalWriteGroup group;
+        projectTasks()->saveList({first.get()});
+        projectTasks()->saveList({second.get()});
+        EXPECT_TRUE(group.commit());
+    }
+    EXPECT_EQ(rows(QStringLiteral("select f_task_id from tb_project_tasks order by f_task_id")),
+              QStringList({"T-1", "T-2"}));
 }
 
 TEST_F(TaskLocalTest, ServerTasksAreWrittenAsTheirTasksWouldBe)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "details/ProjectStoreLog.h"
+#include "details/SessionTransaction.h"
 #include "details/SharedSession.h"
 
 #include <QList>
@@ -44,8 +45,9 @@ public:
         return m_session->update(*record->ormObject()) == 0;
     }
 
-    // Writes every record in one transaction, replacing rows with the same
-    // key. A failure rolls the whole list back and is logged.
+    // Writes every record in one transaction (a savepoint inside a write
+    // group), replacing rows with the same key. A failure rolls the whole list
+    // back and is logged.
     void saveList(const QList<T*>& records) override
     {
         QList<const ostrel::IORMObejct*> rows;
@@ -53,11 +55,13 @@ public:
             if (record)
                 rows.append(record->ormObject());
         }
-        SessionLock lock;
+        if (rows.isEmpty())
+            return;
         try {
-            m_session->batchUpdate(rows);
+            SessionTransaction transaction;
+            m_session->insertRows_e(rows, true);
+            transaction.commit();
         } catch (const std::exception& error) {
-            m_session->RollBack();
             qCDebug(lcProjectStore, "saveList failed , %s", error.what());
         }
     }
