@@ -1,6 +1,6 @@
 # Precompiled headers: the standard, Qt and protobuf runtime headers that
 # nearly every unit includes (cmake/pch/), compiled once and reused by every
-# C++ target of the build, instead of parsed again by each of ~950 units.
+# C++ target of the build that links Qt, instead of parsed again by each unit.
 #
 # gcc takes a precompiled header only when it was made with the same code
 # generation flags and the same macros defined. Every target that uses Qt is
