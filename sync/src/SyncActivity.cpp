@@ -2,6 +2,7 @@
 
 #include "details/CmdHandlerRegistry.h"
 #include "details/PendingReply.h"
+#include "details/SyncLog.h"
 
 #include "HXRClient.h"
 #include "ISyncService.h"
@@ -26,6 +27,17 @@ ISyncResultObserver* silentObserver()
 {
     static SilentObserver silent;
     return &silent;
+}
+
+// The handler of a reply is chosen by the command the server tagged it with,
+// so a reply tagged with another command than the request's is not merged.
+bool answers(IServerRequest& request, const NetResponse& reply)
+{
+    const int asked = request.request()->f_cmd();
+    if (reply.cmd() == asked)
+        return true;
+    qCDebug(lcSync).nospace() << "reply refused , cmd " << reply.cmd() << " answers request cmd " << asked;
+    return false;
 }
 
 } // namespace
@@ -109,7 +121,7 @@ bool SyncActivity::fetch(IServerRequest& request, NetResponse& reply)
 bool SyncActivity::receiveReply(IServerRequest& request)
 {
     NetResponse reply;
-    if (!fetch(request, reply))
+    if (!fetch(request, reply) || !answers(request, reply))
         return false;
     m_commands.clear();
     m_handlers->dispatch(reply, m_scope, m_commands);

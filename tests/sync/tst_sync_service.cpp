@@ -281,6 +281,47 @@ TEST_F(SyncServiceTest, ATaskListIsMergedIntoTheProjectAskedForOnly)
     }
 }
 
+TEST_F(SyncServiceTest, AReplyTaggedWithAnotherCommandThanTheRequestsFailsTheSyncAndMergesNothing)
+{
+    const QStringList failed{"0 ready to sync", "99 sync failed", "finished"};
+    const struct
+    {
+        const char* what;
+        int asked;
+        int tagged;
+        pb_clt_t_user reply;
+    } cases[] = {
+        {"the task list (merged in a write group) answered as user data", CmdListTasks, CmdUserData,
+         userData(53950, {"13900053951"}, {"P-9"})},
+        {"the user data answered as a task list", CmdUserData, CmdListTasks, taskList("P-9", {"T-1"})},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(QStringLiteral("5395%1").arg(n++));
+        for (const char* insert : {"insert into tb_users (f_uin, f_name, f_phone) values ('3', '老友', '139')",
+                                   "insert into tb_projects (project_id, f_prj_name) values ('P-9', '旧')",
+                                   "insert into tb_project_tasks (f_prj_id, f_task_id) values ('P-9', 'T-old')"})
+            ASSERT_EQ(rows(QString::fromUtf8(insert)), QStringList());
+        const QStringList before = users() + projects() + tasks();
+        fake::Reply reply = fake::Reply::message(c.reply);
+        reply.command = c.tagged;
+        backend().setReply(c.asked, reply);
+        DebugLog log;
+        RecordingObserver observer;
+        if (c.asked == CmdUserData)
+            m_service->syncUserInfo(&observer);
+        else
+            m_service->syncTasks(QStringLiteral("P-9"), &observer);
+        ASSERT_TRUE(observer.waitForFinished());
+        EXPECT_EQ(observer.calls(), failed);
+        EXPECT_EQ(users() + projects() + tasks(), before);
+        EXPECT_TRUE(log.contains(QStringLiteral("reply refused , cmd %1 answers request cmd %2").arg(c.tagged).arg(c.asked)))
+            << log.lines().join('\n').toStdString();
+        m_service->stop();
+    }
+}
+
 TEST_F(SyncServiceTest, UserDataWithoutTheUsersOwnProfileLeavesTheOwnCardAlone)
 {
     const struct
