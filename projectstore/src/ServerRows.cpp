@@ -1,8 +1,7 @@
 #include "details/ServerRows.h"
 
 #include "DBStringArray.h"
-
-#include <QTextCodec>
+#include "LocalCodePage.h"
 
 ServerRowWriter::ServerRowWriter(const char* table, std::initializer_list<QString> columns)
     : m_row(ostrel::SqlTable(table), true)
@@ -20,7 +19,10 @@ void ServerRowWriter::execute(ostrel::DBConnection* connection)
 
 void ServerRowWriter::setText(int column, const std::string& text)
 {
-    slot(column).Set(QTextCodec::codecForLocale()->fromUnicode(QString::fromStdString(text)).constData());
+    if (isInLocalCodePage(text))
+        slot(column).Set(text.c_str());
+    else
+        slot(column).Set(toLocalCodePage(text).constData());
 }
 
 void ServerRowWriter::setTextOrNull(int column, bool has, const std::string& text)

@@ -1,10 +1,10 @@
 #include "details/MergeUserInfoCommand.h"
 
 #include "DBRecord.h"
+#include "LocalCodePage.h"
 #include "SqlStatements.h"
 
 #include <QByteArray>
-#include <QTextCodec>
 
 #include <algorithm>
 
@@ -76,11 +76,9 @@ void MergeUserInfoCommand::removeVanished(ostrel::ORMSession& database, const It
 
 void MergeUserInfoCommand::saveAll(ostrel::ORMSession& database, const Items& items)
 {
-    QTextCodec* local8Bit = QTextCodec::codecForLocale();
     ostrel::InsertSQL statement(ostrel::SqlTable(kUsersTable), true);
     for (const pb_user_t_friend& item : items) {
-        const QByteArray name = local8Bit->fromUnicode(QString::fromStdString(item.f_name()));
-        statement["f_name"].Set(name.toStdString());
+        statement["f_name"].Set(toLocalCodePage(item.f_name()).toStdString());
         statement["f_phone"].Set(item.f_phone());
         statement["f_uin"].Set(static_cast<unsigned int>(item.f_uin()));
         statement.Execute_e(&database);
