@@ -399,9 +399,13 @@ enum ProjectRowColumn {
     kJianzhu, kShigong, kJianli, kFenbao, kBegin, kEnd
 };
 
-int packedDayOf(std::int32_t seconds)
+// A backend time as PackedDate::intFromSeconds() packs its local day.
+int packedDayOf(const LocalClock& clock, std::int32_t seconds)
 {
-    return PackedDate::intFromSeconds(uint(seconds));
+    if (seconds == 0)
+        return 0;
+    const LocalClock::Fields local = clock.at(quint32(seconds));
+    return PackedDate::fromDate(QDate(local.year, local.month, local.day)).toInt();
 }
 
 } // namespace
@@ -418,7 +422,7 @@ ServerProjectRows::ServerProjectRows()
 void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* connection)
 {
     setText(kName, info.f_prj_name());
-    slot(kAddTime).Set(packedDayOf(info.f_add_time()));
+    slot(kAddTime).Set(packedDayOf(m_clock, info.f_add_time()));
     setText(kId, info.f_prj_id());
     setIntOrNull(kMemberCount, info.has_f_member_count(), int(info.f_member_count()));
     // Signed on the wire, but the unsigned user number, as takeFields() keeps it.
@@ -435,8 +439,8 @@ void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* c
     setTextOrNull(kShigong, info.has_f_shigong_danwei(), info.f_shigong_danwei());
     setTextOrNull(kJianli, info.has_f_jianli_danwei(), info.f_jianli_danwei());
     setTextOrNull(kFenbao, info.has_f_fenbao_danwei(), info.f_fenbao_danwei());
-    setIntOrNull(kBegin, info.has_f_prj_begin(), packedDayOf(info.f_prj_begin()));
-    setIntOrNull(kEnd, info.has_f_prj_end(), packedDayOf(info.f_prj_end()));
+    setIntOrNull(kBegin, info.has_f_prj_begin(), packedDayOf(m_clock, info.f_prj_begin()));
+    setIntOrNull(kEnd, info.has_f_prj_end(), packedDayOf(m_clock, info.f_prj_end()));
     execute(connection);
 }
 

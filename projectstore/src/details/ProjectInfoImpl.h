@@ -3,6 +3,7 @@
 #include "details/ServerRows.h"
 
 #include "IProjectInfo.h"
+#include "LocalZone.h"
 
 #include <QJsonObject>
 
@@ -99,6 +100,9 @@ class ServerProjectRows : public ServerRowWriter
 public:
     ServerProjectRows();
     void write(const pb_prj_t_info& info, ostrel::DBConnection* connection);
+
+private:
+    const LocalClock m_clock;
 };
 
 // A new, empty project record; the caller releases it.
