@@ -65,14 +65,16 @@ int SqliteInsert::bind(int parameter, const VarData& value)
     case VarFloat:
         return sqlite3_bind_double(m_statement, parameter, value.As<float>());
     case VarText:
+        // The row's values stay as they are until the step is done and the
+        // bindings are cleared: SQLite reads the text where it is.
         return sqlite3_bind_text(m_statement, parameter, value.text.data(), static_cast<int>(value.text.size()),
-                                 SQLITE_TRANSIENT);
+                                 SQLITE_STATIC);
     case VarInt64:
         return sqlite3_bind_int64(m_statement, parameter, value.As<DBInt64>());
     case VarDateTime: {
-        SqlFormatter text(32);
-        WriteDateTimeText(text, value.payload.dt);
-        return sqlite3_bind_text(m_statement, parameter, text.C_Str(), text.Length(), SQLITE_TRANSIENT);
+        m_dateText.Reset();
+        WriteDateTimeText(m_dateText, value.payload.dt);
+        return sqlite3_bind_text(m_statement, parameter, m_dateText.C_Str(), m_dateText.Length(), SQLITE_TRANSIENT);
     }
     case VarBool:
         return sqlite3_bind_int(m_statement, parameter, value.payload.raw[0] != 0 ? 1 : 0);

@@ -2,6 +2,7 @@
 
 #include "DBImpl.h"
 #include "SqlData.h"
+#include "SqlFormatter.h"
 
 #include <sqlite3.h>
 
@@ -40,6 +41,7 @@ private:
     StringList m_fields;
     bool m_replace = false;
     int m_prepared = 0;
+    SqlFormatter m_dateText{32};  // a date-time column's text, copied when bound
 };
 
 } // namespace sqlite

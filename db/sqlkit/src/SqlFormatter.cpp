@@ -292,11 +292,26 @@ SqlFormatter& SqlFormatter::operator<<(const PairFilterData& pair)
 
 namespace {
 
-void putTwoDigits(SqlFormatter& formatter, unsigned value)
+// Writes the decimal digits of value at out; returns the end.
+char* putDecimal(char* out, unsigned value)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// At least two digits.
+char* putTwoDigits(char* out, unsigned value)
 {
     if (value < 10)
-        formatter << '0';
-    formatter << value;
+        *out++ = '0';
+    return putDecimal(out, value);
 }
 
 void putQuotedText(SqlFormatter& formatter, const std::string& text)
@@ -316,25 +331,29 @@ void putQuotedText(SqlFormatter& formatter, const std::string& text)
 
 SqlFormatter& WriteDateTimeText(SqlFormatter& formatter, const DateTime& value)
 {
-    formatter << static_cast<unsigned>(value.year) << '-';
-    putTwoDigits(formatter, value.month);
-    formatter << '-';
-    putTwoDigits(formatter, value.day);
-    formatter << ' ';
-    putTwoDigits(formatter, value.hour);
-    formatter << ':';
-    putTwoDigits(formatter, value.minute);
-    formatter << ':';
-    putTwoDigits(formatter, value.second);
+    // Written into a local buffer and appended once: a row of a sync binds
+    // thousands of these. Each field fits its 16 bits, so at most 5 digits.
+    char text[48];
+    char* out = putDecimal(text, value.year);
+    *out++ = '-';
+    out = putTwoDigits(out, value.month);
+    *out++ = '-';
+    out = putTwoDigits(out, value.day);
+    *out++ = ' ';
+    out = putTwoDigits(out, value.hour);
+    *out++ = ':';
+    out = putTwoDigits(out, value.minute);
+    *out++ = ':';
+    out = putTwoDigits(out, value.second);
     if (value.milliseconds != 0) {
-        formatter << '.';
+        *out++ = '.';
         if (value.milliseconds < 10)
-            formatter << "00";
-        else if (value.milliseconds < 100)
-            formatter << '0';
-        formatter << static_cast<unsigned>(value.milliseconds);
+            *out++ = '0';
+        if (value.milliseconds < 100)
+            *out++ = '0';
+        out = putDecimal(out, value.milliseconds);
     }
-    return formatter;
+    return formatter.Append(text, static_cast<int>(out - text));
 }
 
 SqlFormatter& WriteLiteral(SqlFormatter& formatter, const VarData& value)

@@ -190,6 +190,17 @@ TEST(SqlTranslator, DateTimeLiteral)
         EXPECT_STREQ(t->C_Str(), c.expected);
         SqlTranslator::Release(t);
     }
+    // Fields out of their calendar range are written whole, not cut.
+    DateTime odd{};
+    odd.year = 7;
+    odd.month = 12;
+    odd.day = 100;
+    odd.hour = 65535;
+    odd.minute = 10;
+    odd.milliseconds = 65535;
+    SqlFormatter text(4);
+    WriteDateTimeText(text, odd);
+    EXPECT_STREQ(text.C_Str(), "7-12-100 65535:10:00.65535");
     SqlTranslator::Release(nullptr);
 }
 
