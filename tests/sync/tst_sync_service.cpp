@@ -1,7 +1,9 @@
 // The sync service end to end: requests as the fake backend receives them,
 // the observer's progress, what the replies leave in the user's database,
 // start failures, replies nobody asked for, and a service released early.
+#include "DBCommandProbe.h"
 #include "SyncTestEnvironment.h"
+#include "WaitUntil.h"
 
 #include "details/DataStoreThread.h"
 #include "details/SyncService.h"
@@ -16,6 +18,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QSemaphore>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace {
 
@@ -102,6 +110,33 @@ protected:
     QString m_user;
     QString m_phone = QStringLiteral("13800000000");
     Service m_service;
+};
+
+// A command queued on the data store thread that holds it until released
+// (at the latest when the holder goes, so that a failed test does not leave
+// the thread held; the command keeps what it waits on).
+class HeldCommand
+{
+public:
+    HeldCommand()
+    {
+        DataStoreThread::instance().addCommand(functionCommand([state = m_state](ostrel::ORMSession&) {
+            state->entered.release();
+            state->proceed.acquire();
+        }));
+    }
+    ~HeldCommand() { release(); }
+
+    bool waitEntered() { return m_state->entered.tryAcquire(1, 10000); }
+    void release() { m_state->proceed.release(); }
+
+private:
+    struct State
+    {
+        QSemaphore entered;
+        QSemaphore proceed;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 TEST_F(SyncServiceTest, ACannedUserDataReplyFillsUsersProjectsAndTheOwnCard)
@@ -429,6 +464,60 @@ TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(requests[i].args().value(1), projects[i]);
     EXPECT_EQ(tasks(), (QStringList{"P-1|T-1", "P-3|T-3"}));
+}
+
+TEST_F(SyncServiceTest, TaskSyncsWhoseWriteGroupFailsToCommitAllReportFailedAndLeaveNothing)
+{
+    signIn(QStringLiteral("54102"));
+    const QStringList projects{"P-1", "P-2", "P-3"};
+    for (const QString& project : projects)
+        backend().queueReply(CmdListTasks, fake::Reply::message(taskList(project, {"T" + project.mid(1)})));
+
+    // The data store thread sends the requests of the commands queued behind
+    // the one it takes. It is held at a second command queued before the
+    // syncs until all three requests are sent: the syncs whose replies are in
+    // hand when the first group begins join it, the others form the next.
+    // Every group's commit fails.
+    HeldCommand first;
+    HeldCommand second;
+    RecordingObserver observers[3];
+    for (int i = 0; i < 3; ++i)
+        m_service->syncTasks(projects[i], &observers[i]);
+    first.release();
+    ASSERT_TRUE(second.waitEntered());
+    ASSERT_TRUE(waitUntil([] { return backend().requests(CmdListTasks).size() == 3; }));
+
+    // No file of the process may grow while the group writes: its commit,
+    // the first write of its transaction to the log, fails.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+    limit.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    DebugLog log;
+    second.release();
+    for (RecordingObserver& observer : observers)
+        ASSERT_TRUE(observer.waitForFinished());
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(observers[i].calls(), (QStringList{"0 ready to sync", "99 sync failed", "finished"})) << i;
+    EXPECT_TRUE(log.contains(QStringLiteral("commit of a write group failed")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(tasks(), QStringList());
+
+    // The connection is whole afterwards: the next sync lands.
+    backend().queueReply(CmdListTasks, fake::Reply::message(taskList("P-1", {"T-1"})));
+    RecordingObserver again;
+    m_service->syncTasks(QStringLiteral("P-1"), &again);
+    ASSERT_TRUE(again.waitForFinished());
+    EXPECT_EQ(again.calls().mid(again.calls().size() - 2), (QStringList{"100 sync finished", "finished"}));
+    EXPECT_EQ(tasks(), QStringList{"P-1|T-1"});
 }
 
 TEST_F(SyncServiceTest, StartFailsWithTheUsersIdInTheLogWhenTheDatabaseDoesNotOpen)
