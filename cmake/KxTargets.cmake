@@ -75,10 +75,12 @@ endfunction()
 
 # kx_add_fuzzers(LABEL <folder> TARGETS <names...>)
 # The libFuzzer targets of fuzz/<folder>/: they need clang (the main build uses
-# g++), so fuzz/<folder>/project is built as a project of its own with clang++
-# when it is present, into <build>/fuzz/<folder>/bin, with each target's seed
-# inputs in <build>/fuzz/<folder>/seeds/<name>. ctest gives each target a short,
-# bounded run under the folder's label, from its seeds; a long run is e.g.
+# g++), so the fuzz project (fuzz/CMakeLists.txt) is built with clang++ when it
+# is present, as one project of its own for all the folders that call this
+# function: the folder's targets go into <build>/fuzz/<folder>/bin, each
+# target's seed inputs into <build>/fuzz/<folder>/seeds/<name>. ctest gives each
+# target a short, bounded run under the folder's label, from its seeds; a long
+# run is e.g.
 #   build/fuzz/<folder>/bin/<name> -max_total_time=600 corpus/ build/fuzz/<folder>/seeds/<name>
 function(kx_add_fuzzers)
   cmake_parse_arguments(F "" "LABEL" "TARGETS" ${ARGN})
@@ -88,28 +90,19 @@ function(kx_add_fuzzers)
     return()
   endif()
 
-  include(ExternalProject)
   set(fuzz_bin "${CMAKE_CURRENT_BINARY_DIR}/bin")
   set(seeds "${CMAKE_CURRENT_BINARY_DIR}/seeds")
-  set(byproducts)
   foreach(target IN LISTS F_TARGETS)
-    list(APPEND byproducts "${fuzz_bin}/${target}")
+    set_property(GLOBAL APPEND PROPERTY KX_FUZZ_BYPRODUCTS "${fuzz_bin}/${target}")
     file(MAKE_DIRECTORY "${seeds}/${target}")
   endforeach()
-  ExternalProject_Add(${F_LABEL}_fuzzers
-    SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/project"
-    BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}/project"
-    CMAKE_ARGS
-      "-DCMAKE_CXX_COMPILER=${KX_CLANGXX}"
-      "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
-      "-DCMAKE_BUILD_TYPE=RelWithDebInfo"
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${CMAKE_CXX_FLAGS_RELWITHDEBINFO}"
-      "-DKX_SOURCE_ROOT=${PROJECT_SOURCE_DIR}"
-      "-DKX_FUZZ_BIN=${fuzz_bin}"
-      "-DKX_FUZZ_SEEDS=${seeds}"
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${byproducts})
+  # The one project is set up once the whole tree is read, when the folders
+  # that have fuzz targets are known.
+  get_property(folders GLOBAL PROPERTY KX_FUZZ_FOLDERS)
+  if(NOT folders)
+    cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL kx_fuzz_project)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KX_FUZZ_FOLDERS ${F_LABEL})
 
   if(KX_BUILD_TESTS)
     # The targets are built with the address sanitizer in every build.
@@ -133,6 +126,31 @@ function(kx_add_fuzzers)
         ENVIRONMENT "${environment}")
     endforeach()
   endif()
+endfunction()
+
+# kx_fuzz_project(): the fuzz project's build, of the folders kx_add_fuzzers()
+# was called from, under the target "fuzzers"; the targets and seeds land in
+# fuzz/<folder>/ of the build folder, the project's own files in fuzz/project/.
+function(kx_fuzz_project)
+  include(ExternalProject)
+  get_property(folders GLOBAL PROPERTY KX_FUZZ_FOLDERS)
+  get_property(byproducts GLOBAL PROPERTY KX_FUZZ_BYPRODUCTS)
+  string(REPLACE ";" "|" folders "${folders}")
+  ExternalProject_Add(fuzzers
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}/fuzz"
+    BINARY_DIR "${PROJECT_BINARY_DIR}/fuzz/project"
+    LIST_SEPARATOR "|"
+    CMAKE_ARGS
+      "-DCMAKE_CXX_COMPILER=${KX_CLANGXX}"
+      "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
+      "-DCMAKE_BUILD_TYPE=RelWithDebInfo"
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${CMAKE_CXX_FLAGS_RELWITHDEBINFO}"
+      "-DKX_SOURCE_ROOT=${PROJECT_SOURCE_DIR}"
+      "-DKX_FUZZ_ROOT=${PROJECT_BINARY_DIR}/fuzz"
+      "-DKX_FUZZ_FOLDERS=${folders}"
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${byproducts})
 endfunction()
 
 # kx_add_translations(<target> <ts files...>): each "<name>_chinese.ts" becomes

@@ -1,6 +1,7 @@
-# Shared by every fuzz/<folder>/project/CMakeLists.txt, which kx_add_fuzzers()
-# builds with clang++: the compiler settings, the fuzzer and sanitizer flags,
-# and the helpers that make a folder's targets from the few sources they need.
+# The settings of the one fuzz project (fuzz/CMakeLists.txt), which
+# kx_add_fuzzers() builds with clang++: the compiler settings, the fuzzer and
+# sanitizer flags, and the helpers with which each fuzz/<folder>/project part
+# makes its targets from the few sources they need.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -11,25 +12,6 @@ add_compile_definitions(QT_MESSAGELOGCONTEXT)
 
 set(root "${KX_SOURCE_ROOT}")
 set(kx_fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fPIC)
-
-# kx_fuzz_messages(<var>): generates the backend message schema and sets <var>
-# to its sources.
-function(kx_fuzz_messages var)
-  find_package(Protobuf REQUIRED)
-  set(generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
-  file(MAKE_DIRECTORY "${generated}")
-  add_custom_command(
-    OUTPUT "${generated}/pb_hxr.pb.cc" "${generated}/pb_hxr_req.pb.cc"
-           "${generated}/pb_hxr.pb.h" "${generated}/pb_hxr_req.pb.h"
-    COMMAND protobuf::protoc "--cpp_out=${generated}" -I "${root}/messages" pb_hxr.proto pb_hxr_req.proto
-    DEPENDS "${root}/messages/pb_hxr.proto" "${root}/messages/pb_hxr_req.proto"
-    VERBATIM)
-  add_library(kx_fuzz_messages STATIC "${generated}/pb_hxr.pb.cc" "${generated}/pb_hxr_req.pb.cc")
-  target_include_directories(kx_fuzz_messages PUBLIC "${generated}")
-  target_compile_options(kx_fuzz_messages PUBLIC ${kx_fuzz_flags})
-  target_link_libraries(kx_fuzz_messages PUBLIC protobuf::libprotobuf)
-  set(${var} kx_fuzz_messages PARENT_SCOPE)
-endfunction()
 
 # kx_fuzz_code(<name> SOURCES <files...> [INCLUDES <folders...>] [LIBS <targets...>]):
 # a static library of the product's sources that the targets drive, compiled
