@@ -6,6 +6,12 @@ set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# -O1, libFuzzer's usual level, for every unit of the project instead of the
+# main build's -O2: a little less compile time (most of a unit's time goes to
+# its headers, the generated messages gain most).
+string(REGEX REPLACE "(^| )-O[0-9s]" "" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+string(APPEND CMAKE_CXX_FLAGS_RELWITHDEBINFO " -O1")
+
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core)
 # As in the main build: Qt messages carry their source position.
 add_compile_definitions(QT_MESSAGELOGCONTEXT)
