@@ -141,6 +141,7 @@ struct Fixture
     std::string journalMode;
     std::string synchronous;
     int nextUser = 95000;  // above the friends' uins
+    int nextRaw = 0;
 
     Fixture()
     {
@@ -270,30 +271,24 @@ std::string pragmaOf(ostrel::ORMSession& session, const char* pragma)
     return text ? text : "";
 }
 
-// The baseline's database, made from the template like any user's, with the
-// driver's journal and sync settings.
-sqlite3* openRaw()
+// A database made from the template for a user never seen before, as sign-in
+// makes one, opened with the driver's journal and sync settings.
+sqlite3* openFreshRaw()
 {
+    const QString user = QStringLiteral("raw%1").arg(g_fixture->nextRaw++);
     {
         ostrel::ORMSession session;
-        if (session.Open(QStringLiteral("raw")) != 0)
+        if (session.Open(user) != 0)
             Fixture::fail("cannot open the raw database");
         g_fixture->journalMode = pragmaOf(session, "pragma journal_mode");
         g_fixture->synchronous = pragmaOf(session, "pragma synchronous");
     }
     sqlite3* db = nullptr;
-    sqlite3_open_v2(g_fixture->databasePath(QStringLiteral("raw")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                    nullptr);
+    sqlite3_open_v2(g_fixture->databasePath(user).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const std::string pragmas =
         "pragma journal_mode=" + g_fixture->journalMode + "; pragma synchronous=" + g_fixture->synchronous + ";";
     sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
     return db;
-}
-
-void emptyTables(sqlite3* db)
-{
-    for (const char* table : kTables)
-        sqlite3_exec(db, (std::string("delete from ") + table).c_str(), nullptr, nullptr, nullptr);
 }
 
 void rawInsertAll(sqlite3* db)
@@ -315,12 +310,20 @@ void rawInsertAll(sqlite3* db)
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
+// Each round writes into a database of its own, made and opened outside the
+// timing as the sync's sign-in is: like the sync's, its file grows from the
+// template's size and its log starts empty. One database emptied between
+// rounds does other work than a first sync: its inserts take pages from the
+// free list and append to the log behind the deletes, so that at its commit
+// the log passed the automatic checkpoint's 1,000 pages and each round but
+// the first also copied the log back with a sync to disk.
 void BM_RawInserts(benchmark::State& state)
 {
-    sqlite3* db = openRaw();
+    sqlite3* db = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        emptyTables(db);
+        sqlite3_close(db);
+        db = openFreshRaw();
         state.ResumeTiming();
         rawInsertAll(db);
     }
