@@ -3,6 +3,7 @@
 #include "details/CloudDocViewLog.h"
 #include "details/FileInfo.h"
 #include "details/FileSizeText.h"
+#include "details/FileTableColumns.h"
 #include "details/ListingGate.h"
 #include "details/ShowEmptyWdt.h"
 #include "details/SortTableWidgetHeadView.h"
@@ -33,8 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum Column { NameColumn, SizeColumn, CreatorColumn, TimeColumn, ColumnCount };
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The transfer-list button's label, one character a line.

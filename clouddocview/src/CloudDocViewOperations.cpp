@@ -6,6 +6,7 @@
 #include "details/FileInfo.h"
 #include "FileShell.h"
 #include "details/FileSizeText.h"
+#include "details/FileTableColumns.h"
 #include "details/FileTransferSinkImpl.h"
 #include "details/LocalFileNames.h"
 #include "details/ShowEmptyWdt.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, CreatorColumn, TimeColumn };
 enum MenuAction { OpenAction, DownloadAction, DeleteAction, PropertyAction };
 
 const int kMaxQueuedTransfers = 100;

@@ -12,6 +12,11 @@
 
 namespace FeedAttachments {
 
+bool isVoice(const QString& name)
+{
+    return name.endsWith(QLatin1String(".amr"));
+}
+
 namespace {
 
 constexpr int kTileSide = 100;

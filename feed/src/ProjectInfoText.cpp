@@ -10,11 +10,6 @@
 
 namespace {
 
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 class Paragraphs
 {
 public:
@@ -41,11 +36,11 @@ QString placeText(const pb_prj_t_info& info)
 {
     QStringList parts;
     if (info.has_f_province())
-        parts << fromStd(info.f_province());
+        parts << QString::fromStdString(info.f_province());
     if (info.has_f_city())
-        parts << fromStd(info.f_city());
+        parts << QString::fromStdString(info.f_city());
     if (info.has_f_prj_address())
-        parts << fromStd(info.f_prj_address());
+        parts << QString::fromStdString(info.f_prj_address());
     parts.removeAll(QString());
     return parts.join(QLatin1Char(' '));
 }
@@ -72,7 +67,7 @@ QString projectInfoText(const pb_prj_t_info& info)
 {
     Paragraphs out;
     if (info.has_f_prj_name())
-        out.add(QStringLiteral("项目名称 : "), fromStd(info.f_prj_name()));
+        out.add(QStringLiteral("项目名称 : "), QString::fromStdString(info.f_prj_name()));
     if (info.has_f_prj_type())
         out.add(QStringLiteral("项目类型 : "), projectTypeName(info.f_prj_type()));
     if (info.has_f_province() || info.has_f_city() || info.has_f_prj_address())
@@ -82,12 +77,12 @@ QString projectInfoText(const pb_prj_t_info& info)
                 QString::number(double(info.f_float_floor_area()), 'f', 2) + QStringLiteral("万平米"));
     addDuration(info, out);
     if (info.has_f_jianzhu_danwei())
-        out.add(QStringLiteral("建设单位 : "), fromStd(info.f_jianzhu_danwei()));
+        out.add(QStringLiteral("建设单位 : "), QString::fromStdString(info.f_jianzhu_danwei()));
     if (info.has_f_shigong_danwei())
-        out.add(QStringLiteral("施工单位 : "), fromStd(info.f_shigong_danwei()));
+        out.add(QStringLiteral("施工单位 : "), QString::fromStdString(info.f_shigong_danwei()));
     if (info.has_f_jianli_danwei())
-        out.add(QStringLiteral("监理单位 : "), fromStd(info.f_jianli_danwei()));
+        out.add(QStringLiteral("监理单位 : "), QString::fromStdString(info.f_jianli_danwei()));
     if (info.has_f_fenbao_danwei())
-        out.add(QStringLiteral("分包单位 : "), fromStd(info.f_fenbao_danwei()));
+        out.add(QStringLiteral("分包单位 : "), QString::fromStdString(info.f_fenbao_danwei()));
     return out.text();
 }

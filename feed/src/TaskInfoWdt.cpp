@@ -27,11 +27,6 @@ constexpr int kNotify = 1;
 constexpr int kAcknowledge = 2;
 constexpr int kFinished = 1;
 
-bool isVoice(const QString& text)
-{
-    return text.endsWith(QLatin1String(".amr"));
-}
-
 } // namespace
 
 TaskInfoWdt::TaskInfoWdt(const QVariantHash& content, QWidget* parent)
@@ -59,7 +54,7 @@ void TaskInfoWdt::initContent()
 {
     const QString highlight = m_content.value(QStringLiteral("highlight")).toString();
     const QString description = m_content.value(QStringLiteral("desc")).toString();
-    if (isVoice(description)) {
+    if (FeedAttachments::isVoice(description)) {
         m_descVoice = new VoiceLayout(description, m_content.value(QStringLiteral("task_desc_play_time"), 1).toInt(), this);
         contentLayout()->addLayout(m_descVoice);
     } else if (!description.isEmpty()) {

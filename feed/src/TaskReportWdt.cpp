@@ -13,15 +13,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-bool isVoice(const QString& text)
-{
-    return text.endsWith(QLatin1String(".amr"));
-}
-
-} // namespace
-
 TaskReportWdt::TaskReportWdt(const QVariantHash& content, QWidget* parent)
     : AbsContentWdt(content, parent)
 {
@@ -45,7 +36,7 @@ void TaskReportWdt::initContent()
     const QString taskDesc = m_content.value(QStringLiteral("task_desc")).toString();
     const QStringList attachments = m_content.value(QStringLiteral("attach_list")).toStringList();
 
-    if (isVoice(content)) {
+    if (FeedAttachments::isVoice(content)) {
         m_reportVoice = new VoiceLayout(content, m_content.value(QStringLiteral("report_play_time"), 1).toInt(), this);
     } else if (!content.isEmpty()) {
         m_reportText = new VQLabel(QStringLiteral("TaskReportWdt_Text"), this);
@@ -79,7 +70,7 @@ void TaskReportWdt::initContent()
     if (!taskDesc.isEmpty()) {
         m_spacer = new VQLabel(QStringLiteral("TaskReportWdt_Spacer"), this);
         m_spacer->setFixedHeight(10);
-        if (isVoice(taskDesc)) {
+        if (FeedAttachments::isVoice(taskDesc)) {
             m_taskDescVoice =
                 new VoiceLayout(taskDesc, m_content.value(QStringLiteral("task_desc_play_time"), 1).toInt(), this);
             m_taskDescVoice->prependText(tr("Come from task "));

@@ -1,4 +1,5 @@
 #include "details/CmdMessageDecoders.h"
+#include "details/RelatedToMeGroup.h"
 
 #include "DVNPushService.h"
 #include "HXRClient.h"
@@ -7,8 +8,6 @@
 
 namespace {
 
-// The number that marks the related-to-me group of a user.
-constexpr int kRelatedToMeMark = 10000;
 // Group type of the related-to-me group in a group description.
 constexpr int kRelatedToMeGroupType = 4;
 

@@ -1,12 +1,7 @@
 #include "details/RelatedToMeImpl.h"
+#include "details/RelatedToMeGroup.h"
 
 #include "BackendCommands.h"
-
-namespace {
-
-constexpr int kRelatedToMeMark = 10000;
-
-} // namespace
 
 RelatedToMeImpl::RelatedToMeImpl()
     : DVNPushServiceImpl(PushRelatedToMe)

@@ -13,6 +13,8 @@ class QWidget;
 // which does not open the file.
 namespace FeedAttachments {
 
+// Whether the attachment named name is a voice clip.
+bool isVoice(const QString& name);
 // A 100 × 100 thumbnail of the picture under key, kept in the feed's folder.
 QWidget* thumbnail(const QString& key, QWidget* parent, QObject* receiver);
 // A file tile of the file under key, named name, with a 100 × 100 picture.

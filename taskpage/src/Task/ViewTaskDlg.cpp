@@ -1,5 +1,6 @@
 #include "Task/ViewTaskDlg.h"
 
+#include "details/AskOkCancel.h"
 #include "Task/TaskBackup.h"
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskStorager.h"
@@ -26,12 +27,6 @@ namespace {
 const char kWorkflow[] = "workflow";
 const char kLoadWorkflow[] = "loadworkflow";
 const char kEditable[] = "editable";
-
-bool yes(const QString& title, const QString& text, QWidget* parent)
-{
-    OMessageBox question(title, text, QStringLiteral("确定"), QStringLiteral("取消"), parent);
-    return question.exec() == 1;
-}
 
 } // namespace
 
@@ -270,7 +265,7 @@ void ViewTaskDlg::onDeleteTask()
 void ViewTaskDlg::closeDialog()
 {
     if (m_form->isTransferring()
-        && !yes(QStringLiteral("提示"), QStringLiteral("正在打开文件，确定关闭吗？"), this))
+        && !askOkCancel(QStringLiteral("提示"), QStringLiteral("正在打开文件，确定关闭吗？"), this))
         return;
     // An edit given up through the title bar leaves the task as it was.
     if (isEditing())
@@ -289,5 +284,5 @@ void ViewTaskDlg::notify(bool& mayClose)
         return;
     }
     mayClose = false;
-    mayClose = yes(QStringLiteral("提示"), QStringLiteral("您正在编辑任务，确定要退出吗？"), this);
+    mayClose = askOkCancel(QStringLiteral("提示"), QStringLiteral("您正在编辑任务，确定要退出吗？"), this);
 }

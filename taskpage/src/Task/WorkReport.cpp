@@ -1,6 +1,7 @@
 #include "Task/WorkReport.h"
 
 #include "Task/AttachmentEntry.h"
+#include "details/AskOkCancel.h"
 #include "details/TaskPageLog.h"
 #include "Task/TaskStorager.h"
 #include "Task/TextLimit.h"
@@ -27,16 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-bool yes(const QString& title, const QString& text, QWidget* parent)
-{
-    OMessageBox question(title, text, QStringLiteral("确定"), QStringLiteral("取消"), parent);
-    return question.exec() == 1;
-}
-
-} // namespace
 
 WorkReport::WorkReport(IDVNPrjTask* task, QWidget* parent)
     : VQDialog(parent)
@@ -275,7 +266,7 @@ void WorkReport::closeDialog()
     // The last upload may end while the user reads the question: the report
     // then waits for the answer instead of going out behind it.
     m_askingToClose = true;
-    const bool close = yes(QStringLiteral("提示"), QStringLiteral("正在汇报工作，确定关闭吗？"), this);
+    const bool close = askOkCancel(QStringLiteral("提示"), QStringLiteral("正在汇报工作，确定关闭吗？"), this);
     m_askingToClose = false;
     if (!close) {
         if (m_sendQueued) {
@@ -298,5 +289,5 @@ void WorkReport::closeDialog()
 void WorkReport::notify(bool& mayClose)
 {
     mayClose = false;
-    mayClose = yes(QStringLiteral("提示"), QStringLiteral("您正在汇报任务，确定要退出吗？"), this);
+    mayClose = askOkCancel(QStringLiteral("提示"), QStringLiteral("您正在汇报任务，确定要退出吗？"), this);
 }
