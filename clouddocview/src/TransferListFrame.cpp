@@ -23,7 +23,11 @@
 
 namespace {
 
-enum Column { NameColumn, ProjectColumn, SizeColumn, StatusColumn, OperatorColumn, ColumnCount };
+// The transfer list's columns, in their order.
+enum TransferColumn {
+    TransferNameColumn, TransferProjectColumn, TransferSizeColumn, TransferStatusColumn, TransferOperatorColumn,
+    TransferColumnCount
+};
 
 bool hasEnded(FileTransStatus state)
 {
@@ -53,12 +57,12 @@ void TransferListFrame::initUI()
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("TransferListFrame_tableWidget"));
-    m_table->setColumnCount(ColumnCount);
+    m_table->setColumnCount(TransferColumnCount);
     m_table->setHorizontalHeaderLabels({QStringLiteral("文件名"), QStringLiteral("项目"), QStringLiteral("大小"),
                                         QStringLiteral("进度"), QString()});
     m_table->setFrameShadow(QFrame::Sunken);
-    const int widths[ColumnCount] = {250, 150, 70, 120, 100};
-    for (int column = 0; column < ColumnCount; ++column)
+    const int widths[TransferColumnCount] = {250, 150, 70, 120, 100};
+    for (int column = 0; column < TransferColumnCount; ++column)
         m_table->setColumnWidth(column, widths[column]);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setShowGrid(false);
@@ -103,7 +107,7 @@ void TransferListFrame::initUI()
 void TransferListFrame::addTransfer(const FileInfo& info, FileTransferController* controller)
 {
     m_transfers.prepend(info);
-    addRow(info, ColumnCount, true, controller);
+    addRow(info, TransferColumnCount, true, controller);
     updateAllButtons();
 }
 
@@ -116,23 +120,23 @@ void TransferListFrame::addRow(const FileInfo& info, int columnCount, bool atTop
         auto* item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         switch (column) {
-        case NameColumn:
+        case TransferNameColumn:
             item->setText(info.fileName);
             item->setData(Qt::UserRole, info.id);
             break;
-        case ProjectColumn:
+        case TransferProjectColumn:
             item->setText(info.prjName);
             break;
-        case SizeColumn:
+        case TransferSizeColumn:
             item->setText(fileSizeText(info.fileSize));
             break;
-        case StatusColumn: {
+        case TransferStatusColumn: {
             auto* status = new TransferStatusFrame;
             status->setFileInfo(info);
             m_table->setCellWidget(row, column, status);
             break;
         }
-        case OperatorColumn: {
+        case TransferOperatorColumn: {
             auto* buttons = new TransferOperatorFrame(info.id, controller, this);
             buttons->setTransStatus(info.transStatus);
             connect(buttons, &TransferOperatorFrame::startFileTransfer, this, &TransferListFrame::onStartFileTransfer);
@@ -156,18 +160,18 @@ void TransferListFrame::addRow(const FileInfo& info, int columnCount, bool atTop
 
 QString TransferListFrame::rowId(int row) const
 {
-    const QTableWidgetItem* item = m_table->item(row, NameColumn);
+    const QTableWidgetItem* item = m_table->item(row, TransferNameColumn);
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 TransferStatusFrame* TransferListFrame::statusFrame(int row) const
 {
-    return qobject_cast<TransferStatusFrame*>(m_table->cellWidget(row, StatusColumn));
+    return qobject_cast<TransferStatusFrame*>(m_table->cellWidget(row, TransferStatusColumn));
 }
 
 TransferOperatorFrame* TransferListFrame::operatorFrame(int row) const
 {
-    return qobject_cast<TransferOperatorFrame*>(m_table->cellWidget(row, OperatorColumn));
+    return qobject_cast<TransferOperatorFrame*>(m_table->cellWidget(row, TransferOperatorColumn));
 }
 
 bool TransferListFrame::findTransfer(const QString& id, FileInfo& info) const
@@ -530,7 +534,7 @@ void TransferListFrame::loadConfig(const QString& userId)
     for (FileInfo& entry : m_transfers) {
         if (entry.hasState(TransDone) && !QFileInfo::exists(entry.savePath))
             entry.transStatus = TransGone;
-        addRow(entry, ColumnCount, false, nullptr);
+        addRow(entry, TransferColumnCount, false, nullptr);
     }
     emit updateFileCount(m_transfers.size());
     updateAllButtons();

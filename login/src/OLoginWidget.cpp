@@ -9,6 +9,7 @@
 #include "details/OLoginMainDialog.h"
 #include "details/OPassWordLineEdit.h"
 #include "details/OShowRightWidgetControler.h"
+#include "details/PlacedWidget.h"
 #include "details/SavedLoginCache.h"
 #include "details/SyncActionController.h"
 
@@ -30,14 +31,6 @@
 namespace {
 
 constexpr int kTickMs = 1000;
-
-template <class W>
-W* placed(W* widget, const char* name, const QRect& geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "details/OLoginNameLineEdit.h"
 #include "details/OPassWordLineEdit.h"
 #include "details/OShowRightWidgetControler.h"
+#include "details/PlacedWidget.h"
 #include "details/UserAgreementView.h"
 
 #include "LocalEventReport.h"
@@ -48,14 +49,6 @@ QFont formFont(bool bold = false)
     if (bold)
         font.setWeight(75);
     return font;
-}
-
-template <class W>
-W* placed(W* widget, const char* name, const QRect& geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
 }
 
 QString sendCodeText()

@@ -51,7 +51,10 @@ public:
     // 0 in progress, 1 finished, 2 delayed.
     virtual int taskStatus() const = 0;
     virtual void setTaskStatus(int status) = 0;
-    // The kind of description (1 text, 3 voice).
+    // The kinds of description descType() names.
+    static constexpr int kTextDescription = 1;
+    static constexpr int kVoiceDescription = 3;
+    // The kind of description: kTextDescription or kVoiceDescription.
     virtual int descType() const = 0;
     virtual void setDescType(int type) = 0;
     // Seconds of a voice description.

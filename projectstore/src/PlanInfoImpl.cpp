@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace column {
+namespace plancolumn {
 const QString planId = QStringLiteral("plan_id");
 const QString projectId = QStringLiteral("project_id");
 const QString name = QStringLiteral("plan_name");
@@ -19,7 +19,7 @@ const QString creator = QStringLiteral("creator");
 const QString enableEdit = QStringLiteral("enable_edit");
 const QString enableComment = QStringLiteral("enable_comment");
 const QString createDate = QStringLiteral("create_date");
-} // namespace column
+} // namespace plancolumn
 
 } // namespace
 
@@ -40,62 +40,62 @@ const QStringList& PlanInfoImpl::queryFields() const
 
 QString PlanInfoImpl::planId() const
 {
-    return getValue_T<QString>(column::planId, QString());
+    return getValue_T<QString>(plancolumn::planId, QString());
 }
 
 void PlanInfoImpl::setPlanName(const QString& name)
 {
-    setValue(column::name, name);
+    setValue(plancolumn::name, name);
 }
 
 void PlanInfoImpl::setEnableEdit(bool enable)
 {
-    setValue(column::enableEdit, enable);
+    setValue(plancolumn::enableEdit, enable);
 }
 
 void PlanInfoImpl::setEnableComment(bool enable)
 {
-    setValue(column::enableComment, enable);
+    setValue(plancolumn::enableComment, enable);
 }
 
 QString PlanInfoImpl::planName() const
 {
-    return getValue_T<QString>(column::name, QString());
+    return getValue_T<QString>(plancolumn::name, QString());
 }
 
 int PlanInfoImpl::planType() const
 {
-    return getValue_T<int>(column::type, -1);
+    return getValue_T<int>(plancolumn::type, -1);
 }
 
 PackedDate PlanInfoImpl::beginDate() const
 {
-    return packedDateColumn(*this, column::begin);
+    return packedDateColumn(*this, plancolumn::begin);
 }
 
 PackedDate PlanInfoImpl::endDate() const
 {
-    return packedDateColumn(*this, column::end);
+    return packedDateColumn(*this, plancolumn::end);
 }
 
 bool PlanInfoImpl::enableEdit() const
 {
-    return flag(column::enableEdit);
+    return flag(plancolumn::enableEdit);
 }
 
 bool PlanInfoImpl::enableComment() const
 {
-    return flag(column::enableComment);
+    return flag(plancolumn::enableComment);
 }
 
 QString PlanInfoImpl::creator() const
 {
-    return getValue_T<QString>(column::creator, QString());
+    return getValue_T<QString>(plancolumn::creator, QString());
 }
 
 PackedDate PlanInfoImpl::createDate() const
 {
-    return packedDateColumn(*this, column::createDate);
+    return packedDateColumn(*this, plancolumn::createDate);
 }
 
 IDVNPlanTask* PlanInfoImpl::createTask(const QString& sponsor, const QString& desc, const PackedDate& begin,
@@ -121,12 +121,12 @@ IPlanInfo* createPlan(const QString& projectId, const QString& creator, int plan
 {
     IPlanInfo* plan = newPlanRecord();
     ostrel::IORMObejct& row = *plan->ormObject();
-    row.setValue(column::projectId, projectId);
-    row.setValue(column::creator, creator);
-    row.setValue(column::type, planType);
-    setPackedDateColumn(row, column::begin, begin);
-    setPackedDateColumn(row, column::end, end);
-    row.setValue(column::planId, QUuid::createUuid().toString());
-    setPackedDateColumn(row, column::createDate, PackedDate::fromDate(QDate::currentDate()));
+    row.setValue(plancolumn::projectId, projectId);
+    row.setValue(plancolumn::creator, creator);
+    row.setValue(plancolumn::type, planType);
+    setPackedDateColumn(row, plancolumn::begin, begin);
+    setPackedDateColumn(row, plancolumn::end, end);
+    row.setValue(plancolumn::planId, QUuid::createUuid().toString());
+    setPackedDateColumn(row, plancolumn::createDate, PackedDate::fromDate(QDate::currentDate()));
     return plan;
 }

@@ -395,8 +395,8 @@ namespace {
 
 // The columns in the order ServerProjectRows sets them.
 enum ProjectRowColumn {
-    kName, kAddTime, kId, kMemberCount, kCreator, kType, kProvince, kCity, kAddress, kFloorArea,
-    kJianzhu, kShigong, kJianli, kFenbao, kBegin, kEnd
+    kName, kAddTime, kId, kMemberCount, kCreator, kProjectType, kProvince, kCity, kAddress, kFloorArea,
+    kJianzhu, kShigong, kJianli, kFenbao, kProjectBegin, kProjectEnd
 };
 
 // A backend time as PackedDate::intFromSeconds() packs its local day.
@@ -430,7 +430,7 @@ void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* c
         slot(kCreator).Set(static_cast<unsigned int>(quint32(info.f_creater_uin())));
     else
         slot(kCreator).SetNull();
-    setIntOrNull(kType, info.has_f_prj_type(), int(info.f_prj_type()));
+    setIntOrNull(kProjectType, info.has_f_prj_type(), int(info.f_prj_type()));
     setTextOrNull(kProvince, info.has_f_province(), info.f_province());
     setTextOrNull(kCity, info.has_f_city(), info.f_city());
     setTextOrNull(kAddress, info.has_f_prj_address(), info.f_prj_address());
@@ -439,8 +439,8 @@ void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* c
     setTextOrNull(kShigong, info.has_f_shigong_danwei(), info.f_shigong_danwei());
     setTextOrNull(kJianli, info.has_f_jianli_danwei(), info.f_jianli_danwei());
     setTextOrNull(kFenbao, info.has_f_fenbao_danwei(), info.f_fenbao_danwei());
-    setIntOrNull(kBegin, info.has_f_prj_begin(), packedDayOf(m_clock, info.f_prj_begin()));
-    setIntOrNull(kEnd, info.has_f_prj_end(), packedDayOf(m_clock, info.f_prj_end()));
+    setIntOrNull(kProjectBegin, info.has_f_prj_begin(), packedDayOf(m_clock, info.f_prj_begin()));
+    setIntOrNull(kProjectEnd, info.has_f_prj_end(), packedDayOf(m_clock, info.f_prj_end()));
     execute(connection);
 }
 

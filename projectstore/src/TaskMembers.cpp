@@ -14,7 +14,7 @@ namespace {
 
 using OwnedRow = std::unique_ptr<IDVNData, IBaseReleaser>;
 
-constexpr char kTaskIdColumn[] = "f_task_id";
+constexpr char kMemberTaskIdColumn[] = "f_task_id";
 
 } // namespace
 
@@ -43,7 +43,7 @@ IDVNData* createTaskMember(const QString& userId, const QString& taskId)
 
 bool deleteTaskMembers(const QString& taskId)
 {
-    ostrel::SqlFilter filter(kTaskIdColumn);
+    ostrel::SqlFilter filter(kMemberTaskIdColumn);
     filter.equal(ostrel::VarValue(taskId));
     ostrel::DeleteSql statement{ostrel::SqlTable(localtables::taskMembers().name)};
     statement.Where(filter);
@@ -79,7 +79,7 @@ bool saveTaskMembers(const QList<ProjectMember>& members, const QString& taskId)
 
 QList<ProjectMember> loadTaskMembers(const QString& taskId)
 {
-    ostrel::SqlFilter filter(kTaskIdColumn);
+    ostrel::SqlFilter filter(kMemberTaskIdColumn);
     filter.equal(ostrel::VarValue(taskId));
     QList<ProjectMember> members;
     SessionLock lock;

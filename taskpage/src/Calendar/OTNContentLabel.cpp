@@ -2,12 +2,12 @@
 
 #include "Calendar/details/Repolish.h"
 
+#include "IDVNTask.h"
 #include "KXVoice.h"
 
 #include <QHBoxLayout>
 
 namespace {
-const int kVoiceDescription = 3;
 int contentDotsWidth = -1;
 }
 
@@ -27,7 +27,7 @@ void OTNContentLabel::setStatus(int status)
 
 void OTNContentLabel::setDescType(int type, int seconds)
 {
-    if (type != kVoiceDescription) {
+    if (type != IDVNPrjTask::kVoiceDescription) {
         if (m_voice)
             m_voice->hide();
         setFullText(text());

@@ -25,8 +25,6 @@
 
 namespace {
 
-const int kTextDescription = 1;
-const int kVoiceDescription = 3;
 // What the receiver label's style keeps beside its text.
 const int kReceiverReservedWidth = 70;
 int receiverDotsWidth = -1;
@@ -74,7 +72,7 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
     m_positionEdit->setFixedHeight(45);
     column->addWidget(m_positionEdit);
 
-    if (task->descType() == kTextDescription) {
+    if (task->descType() == IDVNPrjTask::kTextDescription) {
         m_descEdit = m_items.addTextEditItemValue(QStringLiteral("f_task_desc"), QString());
         m_descEdit->setPlaceholderText(QStringLiteral("任务描述"));
         m_descEdit->setFixedHeight(70);
@@ -82,7 +80,7 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
         m_descEdit->addRule(std::make_shared<NotEmptyRule>(
             [this] { prompt(QStringLiteral("任务说明不能为空!"), parentWidget()); }));
         column->addWidget(m_descEdit);
-    } else if (task->descType() == kVoiceDescription) {
+    } else if (task->descType() == IDVNPrjTask::kVoiceDescription) {
         auto* voiceFrame = new QFrame(this);
         voiceFrame->setObjectName(QStringLiteral("voiceFrame"));
         voiceFrame->setFixedHeight(70);
