@@ -27,6 +27,13 @@ function(kx_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  # A test program's own code runs once a suite, and most of a build's time
+  # went into optimising it: it is compiled at -O1 (the code under test keeps
+  # the build's flags, and a Debug build stays unoptimised). moc runs only for
+  # the programs that declare a Qt object of their own.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  kx_needs_moc(needs_moc ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
   target_link_libraries(${name} PRIVATE ${T_LIBS} KXTestSupport GTest::gtest GTest::gmock)
   if(T_GUI AND NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE KXTestMainGui)
@@ -41,6 +48,23 @@ function(kx_add_test name)
     LABELS "${T_LABEL}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${environment};${T_ENVIRONMENT}")
+endfunction()
+
+# kx_needs_moc(<var> <sources...>): ON when one of the sources declares a
+# Qt object, gadget or namespace, or includes its own .moc file.
+function(kx_needs_moc var)
+  set(${var} OFF PARENT_SCOPE)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE)
+    if(EXISTS "${path}")
+      file(STRINGS "${path}" marks LIMIT_COUNT 1
+           REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \"[^\"]*\\.moc\"")
+      if(marks)
+        set(${var} ON PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # kx_add_bench(<name> SOURCES <files...> [LIBS <targets...>] [NO_MAIN])
