@@ -50,12 +50,21 @@ function(kx_add_test name)
     ENVIRONMENT "${environment};${T_ENVIRONMENT}")
 endfunction()
 
-# kx_needs_moc(<var> <sources...>): ON when one of the sources declares a
+# kx_needs_moc(<var> <sources...>): ON when one of the sources, or the header
+# beside a source that moc would also read (Foo.h beside Foo.cpp), declares a
 # Qt object, gadget or namespace, or includes its own .moc file.
 function(kx_needs_moc var)
   set(${var} OFF PARENT_SCOPE)
+  set(paths)
   foreach(source IN LISTS ARGN)
     get_filename_component(path "${source}" ABSOLUTE)
+    list(APPEND paths "${path}")
+    if(path MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
+      list(APPEND paths "${header}")
+    endif()
+  endforeach()
+  foreach(path IN LISTS paths)
     if(EXISTS "${path}")
       file(STRINGS "${path}" marks LIMIT_COUNT 1
            REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \"[^\"]*\\.moc\"")
