@@ -52,7 +52,10 @@ endfunction()
 
 # kx_needs_moc(<var> <sources...>): ON when one of the sources, or the header
 # beside a source that moc would also read (Foo.h beside Foo.cpp), declares a
-# Qt object, gadget or namespace, or includes its own .moc file.
+# Qt object, gadget or namespace, or includes its own .moc file. It reads them
+# when CMake configures: a Qt object added to a test that had none takes a
+# configure (e.g. touch its CMakeLists.txt) before it links. A test's other
+# headers with a Qt object are listed among its sources.
 function(kx_needs_moc var)
   set(${var} OFF PARENT_SCOPE)
   set(paths)

@@ -102,7 +102,7 @@ IDVNData* PrjTask::snapshot()
         m_snapshot = nullptr;
     }
     auto* copy = new BaseImpl<PrjTask>();
-    copy->setDescType(1);
+    copy->setDescType(IDVNPrjTask::kTextDescription);
     copy->rMetaData() = metaData();
     for (const ProjectMember& member : members())
         copy->addMember(member);
@@ -335,7 +335,7 @@ void PrjTask::attachmentsToPb(pb_req_t_task& request) const
 IDVNPrjTask* newPrjTaskRecord()
 {
     IDVNPrjTask* task = new BaseImpl<PrjTask>();
-    task->setDescType(1);
+    task->setDescType(IDVNPrjTask::kTextDescription);
     return task;
 }
 

@@ -506,14 +506,15 @@ TEST_F(SyncServiceTest, TaskSyncsWhoseWriteGroupFailsToCommitAllReportFailedAndL
     ASSERT_TRUE(second.waitEntered());
     ASSERT_TRUE(waitUntil([] { return backend().requests(CmdListTasks).size() == 3; }));
 
-    // No file of the process may grow while the group writes: its commit,
-    // the first write of its transaction to the log, fails.
+    // No regular file of the process may be written while the group writes
+    // (a file size limit of 0 refuses every write to one, an overwrite too):
+    // its commit, the first write of its transaction to the log, fails.
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
+    const rlimit saved = limit;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     const auto restore = qScopeGuard([&] {
-        setrlimit(RLIMIT_FSIZE, &unlimited);
+        setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
     });
     limit.rlim_cur = 0;
@@ -522,7 +523,7 @@ TEST_F(SyncServiceTest, TaskSyncsWhoseWriteGroupFailsToCommitAllReportFailedAndL
     second.release();
     for (RecordingObserver& observer : observers)
         ASSERT_TRUE(observer.waitForFinished());
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    setrlimit(RLIMIT_FSIZE, &saved);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(observers[i].calls(), (QStringList{"0 ready to sync", "99 sync failed", "finished"})) << i;

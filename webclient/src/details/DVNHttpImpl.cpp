@@ -46,7 +46,8 @@ QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
         // same client (asynchronous ones, or a call nested in this loop) do not.
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(TransferTimeouts::requestMs(), Qt::CoarseTimer, &loop, [guarded] {
+        // A precise timer: a coarse one may end the wait up to 5% early or late.
+        QTimer::singleShot(TransferTimeouts::requestMs(), Qt::PreciseTimer, &loop, [guarded] {
             if (guarded)
                 guarded->abort();
         });
