@@ -9,16 +9,19 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
-QTemporaryDir* folder = nullptr;
+// Removed with its files when the run ends (libFuzzer ends it with exit()).
+std::unique_ptr<QTemporaryDir> folder;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzInput::silenceQtMessages();
-    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/fuzz_transfer_list-XXXXXX"));
+    folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/fuzz_transfer_list-XXXXXX"));
     return folder->isValid() ? 0 : 1;
 }
 
