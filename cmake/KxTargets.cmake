@@ -27,10 +27,10 @@ function(kx_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
-  # A test program's own code runs once a suite, and most of a build's time
-  # went into optimising it: it is compiled at -O1 (the code under test keeps
-  # the build's flags, and a Debug build stays unoptimised). moc runs only for
-  # the programs that declare a Qt object of their own.
+  # A test program's own code runs once a suite, and optimising it at -O2 took
+  # about a fifth of its compile time: it is compiled at -O1 (the code under
+  # test keeps the build's flags, and a Debug build stays unoptimised). moc
+  # runs only for the programs that declare a Qt object of their own.
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
   kx_needs_moc(needs_moc ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})

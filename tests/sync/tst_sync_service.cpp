@@ -94,6 +94,15 @@ protected:
             backend().setReply(command, fake::Reply());
     }
 
+    // Starts the sync a command answers: the user data, or P-9's tasks.
+    void startSyncOf(int command, RecordingObserver& observer)
+    {
+        if (command == CmdUserData)
+            m_service->syncUserInfo(&observer);
+        else
+            m_service->syncTasks(QStringLiteral("P-9"), &observer);
+    }
+
     QStringList rows(const QString& query) const { return userRows(m_user, query); }
     QStringList users() const
     {
@@ -229,10 +238,7 @@ TEST_F(SyncServiceTest, ProgressOfOneSyncCallEndsWithFinished)
         const QStringList before = projects() + tasks();
         backend().setReply(c.command, c.reply);
         RecordingObserver observer;
-        if (c.command == CmdUserData)
-            m_service->syncUserInfo(&observer);
-        else
-            m_service->syncTasks(QStringLiteral("P-9"), &observer);
+        startSyncOf(c.command, observer);
         ASSERT_TRUE(observer.waitForFinished());
         EXPECT_EQ(observer.calls(), c.progress);
         EXPECT_EQ(projects() + tasks() != before, c.databaseChanged);
@@ -345,10 +351,7 @@ TEST_F(SyncServiceTest, AReplyTaggedWithAnotherCommandThanTheRequestsFailsTheSyn
         backend().setReply(c.asked, reply);
         DebugLog log;
         RecordingObserver observer;
-        if (c.asked == CmdUserData)
-            m_service->syncUserInfo(&observer);
-        else
-            m_service->syncTasks(QStringLiteral("P-9"), &observer);
+        startSyncOf(c.asked, observer);
         ASSERT_TRUE(observer.waitForFinished());
         EXPECT_EQ(observer.calls(), failed);
         EXPECT_EQ(users() + projects() + tasks(), before);

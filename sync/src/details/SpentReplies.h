@@ -13,7 +13,7 @@
 // that thread parsed them, so its allocator takes them back without the lock
 // a free from another thread costs. The transport's thread frees what was put
 // each time a posted reply arrives; the data-store thread frees the rest when
-// it has nothing queued; what is left at exit goes with the process.
+// it has nothing queued; what is left at exit is freed with the list itself.
 // put() and drain() from any thread.
 class DVNSYNC_TEST_EXPORT SpentReplies
 {
