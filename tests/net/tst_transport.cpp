@@ -19,8 +19,11 @@
 
 #include <cstddef>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -238,6 +241,37 @@ TEST_F(TransportTest, QueuedRequestWakesTheIdleWorker)
         ASSERT_EQ(tagOf(result.data), tag);
     }
     EXPECT_GE(hxr::HXRCNet::instance().wakeUps() - before, 50u);
+}
+
+TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
+{
+    // The backend writes each reply as soon as it is ready and leaves its
+    // socket's coalescing on, as servers do: a reply written while the one
+    // before it is unacknowledged waits for that acknowledgement. Were the
+    // transport to acknowledge late (40 ms later on Linux), the last reply of
+    // a batch would wait that long, with no request left to carry the
+    // acknowledgement.
+    constexpr int kBatch = 8;
+    std::vector<std::unique_ptr<Collector>> batches;
+    std::vector<std::chrono::steady_clock::duration> times;
+    for (int batch = 0; batch < 15; ++batch) {
+        batches.push_back(std::make_unique<Collector>());
+        Collector& replies = *batches.back();
+        std::promise<void> all;
+        int arrived = 0;  // counted on the transport's thread
+        replies.then([&](const __HXRNetArg&) {
+            if (++arrived == kBatch)
+                all.set_value();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            ASSERT_TRUE(post(kEcho, batch * kBatch + i, &replies));
+        ASSERT_EQ(all.get_future().wait_for(std::chrono::seconds(3)), std::future_status::ready);
+        times.push_back(std::chrono::steady_clock::now() - start);
+        ASSERT_EQ(replies.count(), size_t(kBatch));  // and the transport is out of the collector
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(times[times.size() / 2]).count(), 30);
 }
 
 TEST_F(TransportTest, ReplyWithoutExplicitReceiverGoesToTheOpenReceiver)
