@@ -1,6 +1,5 @@
 #include "details/DataStoreThread.h"
 
-#include "details/SpentReplies.h"
 #include "details/SyncLog.h"
 
 #include "LocalWriteGroup.h"
@@ -232,7 +231,6 @@ void DataStoreThread::run()
                 runDBCommand(*command, *m_database);
             continue;  // the commands are released here
         }
-        SpentReplies::drain();  // nothing else to do
         QMutexLocker lock(&m_mutex);
         if (m_commands.empty() && !m_stopRequested.load())
             m_wake.wait(&m_mutex, static_cast<unsigned long>(m_idleMs.load()));

@@ -1,6 +1,5 @@
 #include "details/PendingReply.h"
 
-#include "details/SpentReplies.h"
 #include "details/SyncLog.h"
 
 #include "HXRClient.h"
@@ -18,8 +17,6 @@ public:
     {
         m_pending->complete(answer);
         delete this;
-        // Meanwhile the data-store thread goes on with this reply.
-        SpentReplies::drain();
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "WaitUntil.h"
 
 #include "details/DataStoreThread.h"
-#include "details/SpentReplies.h"
 #include "details/SyncService.h"
 
 #include "pb_hxr.pb.h"
@@ -468,24 +467,6 @@ TEST_F(SyncServiceTest, QueuedTaskSyncsKeepTheirOrderAndTheirOwnResults)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(requests[i].args().value(1), projects[i]);
     EXPECT_EQ(tasks(), (QStringList{"P-1|T-1", "P-3|T-3"}));
-}
-
-// The task lists of merged replies are not freed by the data-store thread
-// while it has work: once its queue runs dry, none is left waiting.
-TEST_F(SyncServiceTest, TheTaskListsOfMergedSyncsAreFreedOnceTheQueueRunsDry)
-{
-    signIn(QStringLiteral("54103"));
-    const QStringList projects{"P-1", "P-2", "P-3"};
-    for (const QString& project : projects)
-        backend().queueReply(CmdListTasks, fake::Reply::message(taskList(project, {"T-" + project})));
-    RecordingObserver observers[3];
-    for (int i = 0; i < 3; ++i)
-        m_service->syncTasks(projects[i], &observers[i]);
-    for (RecordingObserver& observer : observers)
-        ASSERT_TRUE(observer.waitForFinished());
-
-    EXPECT_TRUE(waitUntil([] { return SpentReplies::waiting() == 0; }));
-    EXPECT_EQ(tasks(), (QStringList{"P-1|T-P-1", "P-2|T-P-2", "P-3|T-P-3"}));
 }
 
 TEST_F(SyncServiceTest, TaskSyncsWhoseWriteGroupFailsToCommitAllReportFailedAndLeaveNothing)

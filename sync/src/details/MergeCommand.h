@@ -1,7 +1,6 @@
 #pragma once
 
 #include "details/IDBCommand.h"
-#include "details/SpentReplies.h"
 #include "details/SyncLog.h"
 
 #include "ORMSession.h"
@@ -51,9 +50,6 @@ public:
                             [](const T& left, const T& right) { return keyLess(&left, &right); });
         mergeInTransaction(database, vanished);
     }
-
-    // The backend's items are freed where they were parsed (SpentReplies).
-    ~MergeCommand() override { SpentReplies::put(m_serverItems); }
 
     const Items& serverItems() const { return m_serverItems; }
 
