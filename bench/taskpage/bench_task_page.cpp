@@ -129,16 +129,26 @@ void printAnswerSize(fake::TaskBoard& board)
 {
     const QByteArray body = board.answer(listRequest())->body;
     const double perTask = double(body.size()) / kTasks;
-    pb_clt_t_user list;
-    list.mutable_f_task_list()->set_f_prj_id(kProject);
-    list.mutable_f_task_list()->set_f_update_type(1);
-    int fitting = 0;
-    for (int i = 0;; ++i) {
-        *list.mutable_f_task_list()->add_f_tasks() = task(i % kTasks);
-        list.mutable_f_task_list()->set_f_count(i + 1);
-        if (encipheredSize(int(list.ByteSizeLong())) > kBodyLimit)
-            break;
-        fitting = i + 1;
+    // The answer's size grows with its count: the largest count that fits,
+    // by bisection (measuring every count up to it would be quadratic).
+    const auto fits = [](int count) {
+        pb_clt_t_user list;
+        list.mutable_f_task_list()->set_f_prj_id(kProject);
+        list.mutable_f_task_list()->set_f_update_type(1);
+        list.mutable_f_task_list()->set_f_count(count);
+        for (int i = 0; i < count; ++i)
+            *list.mutable_f_task_list()->add_f_tasks() = task(i % kTasks);
+        return encipheredSize(int(list.ByteSizeLong())) <= kBodyLimit;
+    };
+    int fitting = 0;  // fits
+    int tooMany = 1;  // does not fit once it has grown
+    while (fits(tooMany)) {
+        fitting = tooMany;
+        tooMany *= 2;
+    }
+    while (tooMany - fitting > 1) {
+        const int middle = fitting + (tooMany - fitting) / 2;
+        (fits(middle) ? fitting : tooMany) = middle;
     }
     std::printf("task list answer of %d tasks: %d bytes, %d enciphered (%.1f bytes a task); one answer "
                 "carries at most %d such tasks (enciphered body below %d bytes)\n",
