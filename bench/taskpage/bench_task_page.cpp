@@ -140,15 +140,18 @@ void printAnswerSize(fake::TaskBoard& board)
             *list.mutable_f_task_list()->add_f_tasks() = task(i % kTasks);
         return encipheredSize(int(list.ByteSizeLong())) <= kBodyLimit;
     };
-    int fitting = 0;  // fits
-    int tooMany = 1;  // does not fit once it has grown
+    int fitting = 0;  // the largest count known to fit (0: none)
+    int tooMany = 1;  // after the doubling, the smallest count known not to fit
     while (fits(tooMany)) {
         fitting = tooMany;
         tooMany *= 2;
     }
     while (tooMany - fitting > 1) {
         const int middle = fitting + (tooMany - fitting) / 2;
-        (fits(middle) ? fitting : tooMany) = middle;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooMany = middle;
     }
     std::printf("task list answer of %d tasks: %d bytes, %d enciphered (%.1f bytes a task); one answer "
                 "carries at most %d such tasks (enciphered body below %d bytes)\n",

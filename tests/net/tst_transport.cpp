@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <arpa/inet.h>
 #include <linux/tcp.h>
@@ -246,29 +247,43 @@ TEST_F(TransportTest, QueuedRequestWakesTheIdleWorker)
 TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
 {
     // The backend writes each reply as soon as it is ready and leaves its
-    // socket's coalescing on, as servers do: a reply written while the one
-    // before it is unacknowledged waits for that acknowledgement. Were the
-    // transport to acknowledge late (40 ms later on Linux), the last reply of
-    // a batch would wait that long, with no request left to carry the
-    // acknowledgement.
+    // socket's coalescing on, as many servers do: a reply written while the
+    // one before it is unacknowledged waits for that acknowledgement. Were the
+    // transport to acknowledge late (the kernel's delayed acknowledgement, 40
+    // ms or more), the last reply of a batch would wait that long, with no
+    // request left to carry the acknowledgement.
     constexpr int kBatch = 8;
-    std::vector<std::unique_ptr<Collector>> batches;
-    std::vector<std::chrono::steady_clock::duration> times;
-    for (int batch = 0; batch < 15; ++batch) {
-        batches.push_back(std::make_unique<Collector>());
-        Collector& replies = *batches.back();
+    struct Batch
+    {
+        Collector replies;
         std::promise<void> all;
         int arrived = 0;  // counted on the transport's thread
-        replies.then([&](const __HXRNetArg&) {
-            if (++arrived == kBatch)
-                all.set_value();
+    };
+    std::vector<std::unique_ptr<Batch>> batches;
+    // The wait below outlasts a request's time-out, so every reply or time-out
+    // of a batch has reached its collector when it ends; a failed post leaves
+    // some due, and their batches are then kept for them.
+    const auto keepOnFailure = qScopeGuard([&batches] {
+        if (HasFatalFailure()) {
+            for (auto& batch : batches)
+                (void)batch.release();
+        }
+    });
+    std::vector<std::chrono::steady_clock::duration> times;
+    for (int round = 0; round < 15; ++round) {
+        batches.push_back(std::make_unique<Batch>());
+        Batch& batch = *batches.back();
+        batch.replies.then([&batch](const __HXRNetArg&) {
+            if (++batch.arrived == kBatch)
+                batch.all.set_value();
         });
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i)
-            ASSERT_TRUE(post(kEcho, batch * kBatch + i, &replies));
-        ASSERT_EQ(all.get_future().wait_for(std::chrono::seconds(3)), std::future_status::ready);
+            ASSERT_TRUE(post(kEcho, round * kBatch + i, &batch.replies));
+        ASSERT_EQ(batch.all.get_future().wait_for(std::chrono::seconds(7)), std::future_status::ready);
         times.push_back(std::chrono::steady_clock::now() - start);
-        ASSERT_EQ(replies.count(), size_t(kBatch));  // and the transport is out of the collector
+        for (const __HXRNetArg& reply : batch.replies.args())  // waits for the transport to leave the collector
+            ASSERT_EQ(reply.code, 0);
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(times[times.size() / 2]).count(), 30);

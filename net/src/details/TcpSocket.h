@@ -51,9 +51,9 @@ public:
     // Sends all bytes, reconnecting once when that fails; returns the count or a code.
     int send(const char* data, int length, int timeoutSeconds);
     int sendAll(const char* data, int length, int timeoutSeconds);
-    // Receives exactly n bytes; a closed socket gives kSockPeerClosed. Past the
-    // receive deadline (when one is set) it gives kSockRecvTimedOut, however
-    // steadily the bytes trickle in.
+    // Receives exactly n bytes, each read acknowledged at once; a closed socket
+    // gives kSockPeerClosed. Past the receive deadline (when one is set) it
+    // gives kSockRecvTimedOut, however steadily the bytes trickle in.
     int recvAll(char* buffer, int n, int timeoutSeconds) override;
 
     using Deadline = std::chrono::steady_clock::time_point;

@@ -35,16 +35,17 @@ int secondsToMs(int seconds)
     return seconds <= 0 ? 0 : (seconds > 2000000 ? 2000000000 : seconds * 1000);
 }
 
-// Asks the kernel to acknowledge what arrived now rather than up to 40 ms
-// later, when it hopes to carry the acknowledgement on a request. A server
-// that holds a small reply until its last one is acknowledged (the usual
-// coalescing) would otherwise keep the reply the client waits for, when no
-// request follows. The kernel drops the mode by itself, so it is asked again
-// after each read.
+// Asks the kernel to acknowledge what arrived now rather than 40 ms or more
+// later (its delayed acknowledgement), when it hopes to carry the
+// acknowledgement on a request. A server that holds a small reply until its
+// last one is acknowledged (the usual coalescing) would otherwise keep the
+// reply the client waits for, when no request follows. The kernel drops the
+// mode by itself, so it is asked again after each read. Best effort: a
+// failure costs only that delay.
 void acknowledgeAtOnce(int handle)
 {
     const int on = 1;
-    ::setsockopt(handle, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    (void)::setsockopt(handle, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 void trace(const char* tag, int code)

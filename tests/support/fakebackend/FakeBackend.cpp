@@ -354,6 +354,8 @@ public:
                 [[maybe_unused]] const ssize_t ignored = ::read(wakeHandle, &drained, sizeof drained);
             }
             if (entries[1].revents & POLLIN) {
+                // Coalescing stays on (no TCP_NODELAY), as on many servers: a
+                // transport test relies on it.
                 const int accepted = ::accept4(listenHandle, nullptr, nullptr, SOCK_CLOEXEC);
                 if (accepted >= 0) {
                     closeClient();
