@@ -257,7 +257,8 @@ TEST_F(UploadTest, CancelEndsThePartInFlightAndAborts)
 
 // A paused upload holds its parts at the store until it is completed or
 // aborted. Giving it up, through its own controller or through a new start
-// with its resume group, aborts it and forgets its id; nothing more is sent.
+// with its resume group, aborts it and forgets its id; nothing more is
+// uploaded.
 TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
 {
     for (bool sameController : {true, false}) {
@@ -285,7 +286,16 @@ TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
             restarted->cancel();
         }
         ASSERT_TRUE(store().waitFor([] { return !store().operations(Operation::Abort).isEmpty(); }));
-        EXPECT_EQ(store().operationLines(),
+        QStringList lines = store().operationLines();
+        if (!sameController) {
+            // A new start may ask which parts the store holds before its
+            // cancel reaches it; that asks, and sends nothing.
+            const QString listed =
+                FakeObjectStore::lineOf(Operation::ListParts, fileObjectKey(path).toUtf8(), uploadId, 200);
+            while (!lines.isEmpty() && lines.first() == listed)
+                lines.removeFirst();
+        }
+        EXPECT_EQ(lines,
                   QStringList{FakeObjectStore::lineOf(Operation::Abort, fileObjectKey(path).toUtf8(), uploadId, 204)});
         EXPECT_FALSE(store().openUploads().contains(uploadId));
         EXPECT_FALSE(hasStoredGroup(group));
