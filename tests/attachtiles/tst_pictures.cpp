@@ -82,11 +82,11 @@ TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
         const QImage expected = shapeIcon(QString::fromLatin1(other.icon));
         ASSERT_FALSE(expected.isNull()) << other.icon;
         EXPECT_EQ(size, expected.size()) << other.path.toStdString();
-        // Compared in the pixmap's own (premultiplied) form: taking the
-        // premultiplication back is not exact for half-transparent pixels,
-        // and whether it gives the file's values back differs by machine.
-        const QImage shown = label.pixmap()->toImage();
-        EXPECT_EQ(shown, expected.convertToFormat(shown.format())) << other.path.toStdString();
+        // Compared premultiplied, the form a pixmap keeps: undoing the
+        // premultiplication is lossy for partly transparent pixels.
+        constexpr QImage::Format kShownForm = QImage::Format_ARGB32_Premultiplied;
+        EXPECT_EQ(label.pixmap()->toImage().convertToFormat(kShownForm), expected.convertToFormat(kShownForm))
+            << other.path.toStdString();
     }
 
     EXPECT_TRUE(setFilePixmap(&label, folder.filePath("tiny.png")).isEmpty()) << "too short to sniff: its suffix, no picture";

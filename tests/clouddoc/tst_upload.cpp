@@ -282,6 +282,9 @@ TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
             controller->cancel();
         } else {
             controller.reset();
+            // A listing the new start asks for is still on its way when the
+            // cancel comes, so the cancel is seen before any part.
+            store().trickleAnswers(Operation::ListParts, 5);
             Controller restarted(m_service->uploadFile(nullptr, path, group, nullptr));
             restarted->cancel();
         }

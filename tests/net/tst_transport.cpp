@@ -260,12 +260,13 @@ TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
         int arrived = 0;  // counted on the transport's thread
     };
     std::vector<std::unique_ptr<Batch>> batches;
-    // The wait below outlasts a request's time-out, so every reply or time-out
-    // of a batch has reached its collector when it ends; a failed post leaves
-    // some due, and their batches are then kept for them.
-    const auto keepOnFailure = qScopeGuard([&batches] {
-        if (HasFatalFailure()) {
-            for (auto& batch : batches)
+    // A batch left early (a failed post or wait) may still get replies or
+    // time-outs (whole seconds, within 6 s of a post, or never for a request
+    // still queued): it is kept for them.
+    Batch* unsettled = nullptr;
+    const auto keepUnsettled = qScopeGuard([&] {
+        for (auto& batch : batches) {
+            if (batch.get() == unsettled)
                 (void)batch.release();
         }
     });
@@ -273,6 +274,7 @@ TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
     for (int round = 0; round < 15; ++round) {
         batches.push_back(std::make_unique<Batch>());
         Batch& batch = *batches.back();
+        unsettled = &batch;
         batch.replies.then([&batch](const __HXRNetArg&) {
             if (++batch.arrived == kBatch)
                 batch.all.set_value();
@@ -282,7 +284,9 @@ TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
             ASSERT_TRUE(post(kEcho, round * kBatch + i, &batch.replies));
         ASSERT_EQ(batch.all.get_future().wait_for(std::chrono::seconds(7)), std::future_status::ready);
         times.push_back(std::chrono::steady_clock::now() - start);
-        for (const __HXRNetArg& reply : batch.replies.args())  // waits for the transport to leave the collector
+        const std::vector<__HXRNetArg> replies = batch.replies.args();  // the transport has left the collector
+        unsettled = nullptr;
+        for (const __HXRNetArg& reply : replies)
             ASSERT_EQ(reply.code, 0);
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());

@@ -51,8 +51,8 @@ public:
     // Sends all bytes, reconnecting once when that fails; returns the count or a code.
     int send(const char* data, int length, int timeoutSeconds);
     int sendAll(const char* data, int length, int timeoutSeconds);
-    // Receives exactly n bytes, each read acknowledged at once; a closed socket
-    // gives kSockPeerClosed. Past the receive deadline (when one is set) it
+    // Receives exactly n bytes, asking for each read to be acknowledged at once
+    // (best effort); a closed socket gives kSockPeerClosed. Past the receive deadline (when one is set) it
     // gives kSockRecvTimedOut, however steadily the bytes trickle in.
     int recvAll(char* buffer, int n, int timeoutSeconds) override;
 
