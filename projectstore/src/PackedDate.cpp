@@ -1,4 +1,7 @@
 #include "PackedDate.h"
+#include "details/PackedDay.h"
+
+#include "LocalZone.h"
 
 PackedDate PackedDate::fromDate(const QDate& date)
 {
@@ -22,9 +25,15 @@ PackedDate PackedDate::fromInt(int value)
 
 int PackedDate::intFromSeconds(uint secondsSinceEpoch)
 {
+    return packedDayOf(secondsSinceEpoch, LocalClock());
+}
+
+int packedDayOf(uint secondsSinceEpoch, const LocalClock& clock)
+{
     if (secondsSinceEpoch == 0)
         return 0;
-    return fromDate(QDateTime::fromTime_t(secondsSinceEpoch).date()).toInt();
+    const LocalClock::Fields local = clock.at(secondsSinceEpoch);
+    return PackedDate::fromDate(QDate(local.year, local.month, local.day)).toInt();
 }
 
 int PackedDate::toInt() const

@@ -2,6 +2,7 @@
 
 #include "details/LocalTables.h"
 #include "details/PackedDateColumn.h"
+#include "details/PackedDay.h"
 #include "details/PlanInfoImpl.h"
 #include "details/PrjTask.h"
 
@@ -399,15 +400,6 @@ enum ProjectRowColumn {
     kJianzhu, kShigong, kJianli, kFenbao, kProjectBegin, kProjectEnd
 };
 
-// A backend time as PackedDate::intFromSeconds() packs its local day.
-int packedDayOf(const LocalClock& clock, std::int32_t seconds)
-{
-    if (seconds == 0)
-        return 0;
-    const LocalClock::Fields local = clock.at(quint32(seconds));
-    return PackedDate::fromDate(QDate(local.year, local.month, local.day)).toInt();
-}
-
 } // namespace
 
 ServerProjectRows::ServerProjectRows()
@@ -422,7 +414,7 @@ ServerProjectRows::ServerProjectRows()
 void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* connection)
 {
     setText(kName, info.f_prj_name());
-    slot(kAddTime).Set(packedDayOf(m_clock, info.f_add_time()));
+    slot(kAddTime).Set(packedDayOf(uint(info.f_add_time()), m_clock));
     setText(kId, info.f_prj_id());
     setIntOrNull(kMemberCount, info.has_f_member_count(), int(info.f_member_count()));
     // Signed on the wire, but the unsigned user number, as takeFields() keeps it.
@@ -439,8 +431,8 @@ void ServerProjectRows::write(const pb_prj_t_info& info, ostrel::DBConnection* c
     setTextOrNull(kShigong, info.has_f_shigong_danwei(), info.f_shigong_danwei());
     setTextOrNull(kJianli, info.has_f_jianli_danwei(), info.f_jianli_danwei());
     setTextOrNull(kFenbao, info.has_f_fenbao_danwei(), info.f_fenbao_danwei());
-    setIntOrNull(kProjectBegin, info.has_f_prj_begin(), packedDayOf(m_clock, info.f_prj_begin()));
-    setIntOrNull(kProjectEnd, info.has_f_prj_end(), packedDayOf(m_clock, info.f_prj_end()));
+    setIntOrNull(kProjectBegin, info.has_f_prj_begin(), packedDayOf(uint(info.f_prj_begin()), m_clock));
+    setIntOrNull(kProjectEnd, info.has_f_prj_end(), packedDayOf(uint(info.f_prj_end()), m_clock));
     execute(connection);
 }
 
