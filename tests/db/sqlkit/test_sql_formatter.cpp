@@ -191,13 +191,8 @@ TEST(SqlTranslator, DateTimeLiteral)
         SqlTranslator::Release(t);
     }
     // Fields out of their calendar range are written whole, not cut.
-    DateTime odd{};
-    odd.year = 7;
-    odd.month = 12;
-    odd.day = 100;
-    odd.hour = 65535;
-    odd.minute = 10;
-    odd.milliseconds = 65535;
+    // year, month, day of week, day, hour, minute, second, milliseconds
+    const DateTime odd{7, 12, 0, 100, 65535, 10, 0, 65535};
     SqlFormatter text(4);
     WriteDateTimeText(text, odd);
     EXPECT_STREQ(text.C_Str(), "7-12-100 65535:10:00.65535");
