@@ -5,6 +5,7 @@
 #include "OFramelessDlg.h"
 #include "TileDownload.h"
 
+#include <QSize>
 #include <QString>
 
 class PictureViewLbl;
@@ -16,7 +17,7 @@ class VQToolButton;
 // The large picture of a key in the cloud, in a frameless dialog: a waiting
 // animation until the picture is there (from the cache folder, or downloaded
 // in the large size each time the dialog shows), then the picture, the dialog
-// sized to it.
+// sized to it and the picture fitted into the dialog in proportion.
 class KXATTACHTILES_EXPORT PictureViewDlg : public OFramelessDlg, public FileTransferSink
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Sizes the label to what it shows, fitted into the dialog.
+    void fitViewer();
+
     PictureViewLbl* m_viewer;
     QMovie* m_waiting;
     QVBoxLayout* m_column;
@@ -54,6 +58,7 @@ private:
     QString m_key;
     QString m_cacheFolder;
     QString m_localPath;
+    QSize m_pictureSize; // of the picture shown; empty while waiting
 };
 
 // The dialog a picture shown in widget belongs to, which the viewer runs

@@ -43,10 +43,9 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
     setMinimumSize(200, 200);
     resize(500, 500);
 
-    // The picture takes whatever room the dialog gives it.
-    m_viewer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_viewer->setMovie(m_waiting);
     m_waiting->start();
+    fitViewer();
 
     m_row->addStretch();
     m_row->addWidget(m_viewer);
@@ -116,10 +115,27 @@ void PictureViewDlg::setPicturePath(QString picPath)
         delete m_column->takeAt(0);
     }
     m_viewer->setMovie(nullptr);
-    const QSize pictureSize = setFilePixmap(m_viewer, picPath);
-    QSize size(qRound(pictureSize.width() / 100.0), qRound(pictureSize.height() / 100.0));
+    m_pictureSize = setFilePixmap(m_viewer, picPath);
+    QSize size(qRound(m_pictureSize.width() / 100.0), qRound(m_pictureSize.height() / 100.0));
     size.scale(kViewerBox, kViewerBox, Qt::KeepAspectRatio);
     resize(size);
+    fitViewer();
+}
+
+void PictureViewDlg::fitViewer()
+{
+    // The label stretches what it shows to its own size, and a layout would
+    // give it none (or, sized by the picture, make the dialog as large as a
+    // photo): its size is set here, inside the margins, and the stretches
+    // around it centre it. The animation keeps its own size; the picture
+    // fills the room, its sides in proportion.
+    const QMargins margins = m_column->contentsMargins();
+    const QSize room = (size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
+                           .expandedTo(QSize(0, 0));
+    if (m_pictureSize.isEmpty())
+        m_viewer->setFixedSize(m_waiting->currentPixmap().size().boundedTo(room));
+    else
+        m_viewer->setFixedSize(m_pictureSize.scaled(room, Qt::KeepAspectRatio));
 }
 
 void PictureViewDlg::onWidgetShow()
@@ -136,6 +152,7 @@ void PictureViewDlg::showEvent(QShowEvent* event)
 void PictureViewDlg::resizeEvent(QResizeEvent* event)
 {
     OFramelessDlg::resizeEvent(event);
+    fitViewer();
     if (QWidget* window = findVequaWdt(QStringLiteral("Vequa"), this); window && window != this) {
         const QRect frame = window->geometry();
         move(frame.x() + frame.width() / 2 - width() / 2, frame.y() + frame.height() / 2 - height() / 2);

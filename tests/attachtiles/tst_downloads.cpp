@@ -15,6 +15,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 
@@ -54,6 +56,14 @@ QStringList allFiles()
         files << it.next();
     files.sort();
     return files;
+}
+
+// Where the viewer's label lies once its layout has run.
+QRect viewerLabelArea(PictureViewDlg& viewer)
+{
+    viewer.layout()->activate();
+    auto* label = viewer.findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
+    return label ? label->geometry() : QRect();
 }
 
 class TileDownloadsTest : public ::testing::Test
@@ -222,15 +232,28 @@ TEST_F(TileDownloadsTest, TheViewerFitsTheLargePictureIntoItsBox)
         {{2000, 500}, {600, 200}}, // 600 x 150, held at the dialog's minimum height
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.picture.width()).arg(c.picture.height()).toStdString());
         const QString file = TileFolders::feedFolder() + QStringLiteral("/sizes/%1x%2.png").arg(c.picture.width()).arg(c.picture.height());
         ASSERT_TRUE(writeBytes(file, contenthost::png(c.picture.width(), c.picture.height())));
         PictureViewDlg viewer(QStringLiteral("none"), QString(), nullptr);
         viewer.setPicturePath(file);
-        EXPECT_EQ(viewer.size(), c.dialog) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(viewer.size(), c.dialog);
+        // The picture fills the dialog inside its margins, in proportion.
+        const QRect shown = viewerLabelArea(viewer);
+        const QRect room = viewer.rect().adjusted(5, 5, -5, -5);
+        EXPECT_TRUE(room.contains(shown)) << ::testing::PrintToString(shown) << " in " << ::testing::PrintToString(room);
+        EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height()) << ::testing::PrintToString(shown) << " in " << ::testing::PrintToString(room);
+        EXPECT_NEAR(double(shown.width()) / shown.height(), double(c.picture.width()) / c.picture.height(), 0.02);
+        EXPECT_LE((shown.center() - room.center()).manhattanLength(), 1);
     }
+    // Until the picture is there, the waiting animation shows in the middle
+    // at its own size.
     PictureViewDlg viewer(QStringLiteral("none"), QString(), nullptr);
     viewer.setPicturePath(TileFolders::feedFolder() + "/sizes/missing.png");
     EXPECT_EQ(viewer.size(), QSize(500, 500));
+    const QRect waiting = viewerLabelArea(viewer);
+    EXPECT_EQ(waiting.size(), QSize(48, 48));
+    EXPECT_LE((waiting.center() - viewer.rect().center()).manhattanLength(), 1);
 }
 
 TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)

@@ -19,6 +19,9 @@
 #include "ComboxItemValueWidget.h"
 #include "FileDisplayWdt.h"
 #include "PictureFileWdt.h"
+#include "PictureViewDlg.h"
+#include "TileFolders.h"
+#include "WaitUntil.h"
 #include "FileShell.h"
 #include "IDVNTask.h"
 #include "IProjectInfo.h"
@@ -29,6 +32,7 @@
 #include "Screenshots.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +41,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <memory>
@@ -302,6 +307,89 @@ TEST_F(TaskScreenshots, ASponsorsViewDialog)
     dialog.setTitleTxt(QStringLiteral("任务详情"));
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_sponsor"));
+}
+
+// A click on a task's photo opens the large-picture viewer over the task's
+// dialog, which downloads the large picture and shows it whole, fitted into
+// the viewer. The picture is orange on its left half and teal on its right,
+// so its pixels are found in the viewer's picture.
+TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
+{
+    const QString key = QStringLiteral("file/5a1e0c3d2b4f6a7e8d9c0b1a2f3e4d5c.png");
+    const QColor left(0xe0, 0x70, 0x20);
+    const QColor right(0x10, 0x90, 0x90);
+    QImage large(900, 600, QImage::Format_RGB32);
+    large.fill(left);
+    QPainter(&large).fillRect(450, 0, 450, 600, right);
+    const auto pngOf = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    TestHttpServer::FileRoute thumbnail;
+    thumbnail.content = pngOf(large.scaled(90, 60));
+    TestHttpServer::FileRoute picture;
+    picture.content = pngOf(large);
+    AppDataEnvironment::http().serveFile("/cdn//" + key.toLatin1() + "@!sm", thumbnail);
+    AppDataEnvironment::http().serveFile("/cdn//" + key.toLatin1() + "@!lg", picture);
+    // Copies of an earlier run would spare the downloads.
+    QFile::remove(TileFolders::localPathForKey(TileFolders::root(), key));
+    QFile::remove(TileFolders::localPathForKey(TileFolders::feedFolder(), largePictureKey(key)));
+
+    pb_prj_t_task fromServer = serverTask("p", 1, 0, 0, 9, "三号楼基础钢筋验收", kUser, {{92002, "李明"}});
+    pb_im_t_msg_attach* photo = fromServer.add_f_attach_list()->mutable_f_baseinfo();
+    photo->set_f_attach_name("钢筋间距.png");
+    photo->set_f_attach_type(2);
+    photo->set_f_attach_url(key.toStdString());
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(fromServer));
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    auto* tile = dialog.findChild<FileDisplayWdt*>();
+    ASSERT_NE(tile, nullptr);
+
+    QRect shownArea;
+    QRect dialogArea;
+    QImage shot;
+    driver.answerNext([&](QDialog* viewer) {
+        auto* label = viewer->findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
+        if (label && waitUntil([&] { return label->pixmap() && !label->pixmap()->isNull(); }, 10000)) {
+            settle();
+            shownArea = label->geometry();
+            dialogArea = viewer->rect();
+            shot = viewer->grab().toImage();
+            saveAppScreenshot(viewer, QStringLiteral("task_picture_viewer"));
+        }
+        viewer->accept();
+    });
+    QTest::mouseClick(tile->pictureLabel(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return driver.pendingAnswers() == 0; }));
+    ASSERT_EQ(driver.modals, QStringList{QStringLiteral("PictureViewDlg")});
+    ASSERT_FALSE(shot.isNull()) << "the picture never showed";
+
+    // The picture lies whole inside the viewer, in proportion, and fills it.
+    EXPECT_EQ(dialogArea.size(), QSize(600, 400));
+    EXPECT_TRUE(dialogArea.adjusted(5, 5, -5, -5).contains(shownArea)) << shownArea.width() << "x" << shownArea.height();
+    EXPECT_GE(shownArea.width(), 580);
+    EXPECT_NEAR(double(shownArea.width()) / qMax(1, shownArea.height()), 1.5, 0.02);
+    // Its two halves are there, each on its side.
+    int leftPixels = 0;
+    int rightPixels = 0;
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 30;
+    };
+    for (int y = shownArea.top() + 2; y < shownArea.bottom() - 2; y += 4)
+        for (int x = shownArea.left() + 2; x < shownArea.right() - 2; x += 4) {
+            const QColor pixel = shot.pixelColor(x, y);
+            const bool leftHalf = x < shownArea.center().x();
+            leftPixels += leftHalf && near(pixel, left) ? 1 : 0;
+            rightPixels += !leftHalf && near(pixel, right) ? 1 : 0;
+        }
+    const int perHalf = (shownArea.width() / 8) * (shownArea.height() / 4);
+    EXPECT_GT(leftPixels, perHalf * 9 / 10);
+    EXPECT_GT(rightPixels, perHalf * 9 / 10);
 }
 
 TEST_F(TaskScreenshots, TheReceiverPicker)
