@@ -29,6 +29,7 @@
 #include "TextEditItemValueWidget.h"
 
 #include "pb_hxr.pb.h"
+#include "pb_hxr_req.pb.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -39,11 +40,14 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -390,6 +394,104 @@ TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
     const int perHalf = (shownArea.width() / 8) * (shownArea.height() / 4);
     EXPECT_GT(leftPixels, perHalf * 9 / 10);
     EXPECT_GT(rightPixels, perHalf * 9 / 10);
+}
+
+// The form's scroll area in a task dialog: the area the form scrolls in.
+QScrollArea* formScroll(TaskInfoFrm* form)
+{
+    return qobject_cast<QScrollArea*>(form->parentWidget()->parentWidget());
+}
+
+// The shown parts of a scrolled form that the area's viewport does not show
+// whole across: those under the scroll bar or past the right edge.
+QStringList cutAcross(QScrollArea* scroll)
+{
+    QStringList found;
+    QWidget* viewport = scroll->viewport();
+    TextFit::forEachShown(scroll->widget(), [&found, viewport](QWidget* part) {
+        const QRect shown(part->mapTo(viewport, QPoint(0, 0)), part->size());
+        if (shown.left() < 0 || shown.right() > viewport->rect().right())
+            found << TextFit::where(part, QString()) + QStringLiteral(" spans %1..%2 of %3")
+                                                          .arg(shown.left())
+                                                          .arg(shown.right())
+                                                          .arg(viewport->width());
+    });
+    return found;
+}
+
+std::vector<pb_req_t_base_file> storedAttachments()
+{
+    std::vector<pb_req_t_base_file> stored(4);
+    const char* names[] = {"施工图-3号楼.pdf", "现场照片.png", "材料清单.xlsx", "验收记录.docx"};
+    for (int i = 0; i < 4; ++i) {
+        stored[i].mutable_f_baseinfo()->set_f_attach_name(names[i]);
+        stored[i].mutable_f_baseinfo()->set_f_attach_url("file/0123abcd" + std::to_string(i));
+    }
+    return stored;
+}
+
+// A sponsor's task with four attachments, viewed and then edited, and a new
+// task with four files: the whole form shows on a 1280 x 800 screen without
+// scrolling, inside the screen; and where a screen is too small for it, the
+// scroll bar covers no field.
+TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
+{
+    QTemporaryDir files;
+    for (const char* name : {"施工图-3号楼.pdf", "现场照片.png", "材料清单.xlsx", "验收记录.docx"}) {
+        QFile file(files.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        shell->files << file.fileName();
+    }
+    std::unique_ptr<IDVNPrjTask, Releaser> viewed(createPrjTaskFromPb(
+        serverTask("s", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}, {92003, "王芳"}})));
+    viewed->setAttachments(storedAttachments());
+    std::unique_ptr<IDVNPrjTask, Releaser> created(project->newTask());
+
+    const struct
+    {
+        const char* name;
+        bool create;
+        bool edit;
+    } cases[] = {{"task_view_dialog_attachments", false, false},
+                 {"task_view_dialog_editing", false, true},
+                 {"task_create_dialog_four_files", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VQDialog> dialog;
+        TaskInfoFrm* form = nullptr;
+        if (c.create) {
+            auto* create = new CreateTaskDialog(created.get(), true, nullptr);
+            dialog.reset(create);
+            form = create->form();
+            form->typeBox()->setCurrentIndex(form->typeBox()->findData(1));
+        } else {
+            auto* view = new ViewTaskDlg(viewed.get(), nullptr);
+            dialog.reset(view);
+            form = view->form();
+            if (c.edit)
+                view->onEditTask();
+        }
+        dialog->setTitleTxt(QStringLiteral("任务详情"));
+        dialog->show();
+        if (c.create)
+            form->attachments()->onAddFile();
+        saveAppScreenshot(dialog.get(), QString::fromLatin1(c.name));
+        expectReadable(dialog.get());
+
+        QScrollArea* scroll = formScroll(form);
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the whole form shows";
+        EXPECT_EQ(cutAcross(scroll), QStringList());
+        const QRect screen = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().height() << " high on " << screen.height();
+
+        // A smaller screen: the form scrolls, and its bar covers no field.
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        settle();
+        EXPECT_EQ(cutAcross(scroll), QStringList());
+    }
 }
 
 TEST_F(TaskScreenshots, TheReceiverPicker)

@@ -1,6 +1,7 @@
 #include "Task/CreateTaskDialog.h"
 
 #include "Task/TaskInfoFrm.h"
+#include "details/FormScrollFit.h"
 
 #include "DlgTitleBar.h"
 #include "KXScrollArea.h"
@@ -31,6 +32,7 @@ CreateTaskDialog::CreateTaskDialog(IDVNPrjTask* task, bool isNew, QWidget* paren
     addSubLayout(column);
     setModal(true);
     setFixedHeight(660);
+    new FormScrollFit(this, scroll, height());
 }
 
 void CreateTaskDialog::closeDialog()

@@ -6,6 +6,7 @@
 #include "Task/TaskStorager.h"
 #include "Task/TaskWorkFlowWdt.h"
 #include "Task/WorkReport.h"
+#include "details/FormScrollFit.h"
 
 #include "ContactBook.h"
 #include "ContactRecords.h"
@@ -47,6 +48,7 @@ ViewTaskDlg::ViewTaskDlg(IDVNPrjTask* task, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_form);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    new FormScrollFit(this, m_scroll, height());
     connect(m_form, &TaskInfoFrm::finished, this, &ViewTaskDlg::onSwitchEditAndView);
 
     m_switchButton = new VQButton(QStringLiteral("VQButton_switchBtn"), this);
