@@ -131,6 +131,41 @@ void expectAddFileButton(QPushButton* button)
     EXPECT_LT(middle.value(), 160) << "no plus in the middle: " << middle.name().toStdString();
 }
 
+// How many rows of a picture hold some of its ink.
+int inkRows(const QImage& picture, const std::function<bool(QColor)>& isInk)
+{
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < picture.width() && !ink; ++x)
+            ink = isInk(picture.pixelColor(x, y));
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+// A button shows its picture whole: as many rows of the picture show inside
+// its border, on its fill, as the picture has.
+void expectWholePicture(QPushButton* button, const QString& picturePath)
+{
+    ASSERT_NE(button, nullptr);
+    const QImage picture(picturePath);
+    ASSERT_FALSE(picture.isNull()) << picturePath.toStdString();
+    const int pictureRows = inkRows(picture, [](QColor pixel) { return pixel.alpha() >= 128; });
+
+    const QImage grabbed = button->grab().toImage();
+    const QColor fill = grabbed.pixelColor(4, grabbed.height() / 2);
+    // The middle columns, inside the top and bottom border.
+    const int middle = grabbed.width() / 2;
+    const QImage inside = grabbed.copy(middle - picture.width(), 1, 2 * picture.width(), grabbed.height() - 2);
+    const int shownRows = inkRows(inside, [fill](QColor pixel) {
+        return qAbs(pixel.red() - fill.red()) + qAbs(pixel.green() - fill.green()) + qAbs(pixel.blue() - fill.blue())
+               > 120;
+    });
+    EXPECT_NEAR(shownRows, pictureRows, 1) << button->objectName().toStdString() << " is "
+                                           << button->height() << " high";
+}
+
 struct Releaser
 {
     template <class T>
@@ -210,6 +245,18 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
         for (int y = 0; y < button.height(); ++y)
             light += QColor(button.pixel(x, y)).lightness() > 200 ? 1 : 0;
     EXPECT_GT(light, 10) << "a white picture on the blue button";
+
+    // The week buttons show their pictures whole.
+    const struct
+    {
+        const char* button;
+        const char* picture;
+    } weekButtons[] = {{"pushButtonPreWeek", ":/icon/resources/images/calendar/prev.png"},
+                       {"pushButtonCurrentWeek", ":/icon/resources/images/calendar/today.png"},
+                       {"pushButtonNextWeek", ":/icon/resources/images/calendar/next.png"}};
+    for (const auto& week : weekButtons)
+        expectWholePicture(page->page()->findChild<QPushButton*>(QLatin1String(week.button)),
+                           QLatin1String(week.picture));
 }
 
 TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)

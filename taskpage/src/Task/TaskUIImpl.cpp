@@ -36,6 +36,9 @@ const QString kRelateWithMeFilter = QStringLiteral("RelateWithMeFilter");
 constexpr int kAllTasks = -1;
 // The list push that removes tasks.
 constexpr int kTasksRemoved = 3;
+// The week buttons: their 16-pixel pictures inside a border and some air,
+// as high as the check box beside them.
+const QSize kWeekButtonSize(48, 30);
 
 template <class Filter, class... Args>
 std::shared_ptr<TaskFilter> newFilter(Args&&... args)
@@ -143,14 +146,13 @@ void TaskUIImpl::setUpForm()
 
     m_previousWeek = new QPushButton(this);
     m_previousWeek->setObjectName(QStringLiteral("pushButtonPreWeek"));
-    m_previousWeek->setFixedSize(48, 16);
+    m_previousWeek->setFixedSize(kWeekButtonSize);
     header->addWidget(m_previousWeek);
     header->addItem(new QSpacerItem(13, 20, QSizePolicy::Minimum, QSizePolicy::Minimum));
 
     m_currentWeek = new QPushButton(this);
     m_currentWeek->setObjectName(QStringLiteral("pushButtonCurrentWeek"));
-    m_currentWeek->setMinimumSize(48, 16);
-    m_currentWeek->setMaximumSize(31, 16);
+    m_currentWeek->setFixedSize(kWeekButtonSize);
     m_currentWeek->setToolTip(QStringLiteral("回到本周"));
     header->addWidget(m_currentWeek);
     header->addItem(new QSpacerItem(13, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -158,7 +160,7 @@ void TaskUIImpl::setUpForm()
     m_nextWeek = new QPushButton(this);
     m_nextWeek->setObjectName(QStringLiteral("pushButtonNextWeek"));
     m_nextWeek->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_nextWeek->setFixedSize(48, 16);
+    m_nextWeek->setFixedSize(kWeekButtonSize);
     header->addWidget(m_nextWeek);
 
     m_column->addLayout(header);
