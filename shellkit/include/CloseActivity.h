@@ -8,7 +8,8 @@ class QWidget;
 struct CloseObserver;
 
 // What closing the main window and quitting the program do. By default a
-// close hides the window to the tray ("closePolicy" true); a real quit first
+// close hides the window to the tray ("closePolicy" true), or minimises it on
+// a desktop without a tray (see putAway); a real quit first
 // asks every attached observer, and any of them may refuse. A close that the
 // updater asked for before it installs (it leaves the marker file "update" in
 // the program folder) is always accepted.
@@ -34,6 +35,12 @@ public:
 
     // Where the updater leaves its marker.
     static QString markerPath();
+
+    // What the default policy does instead of closing the window: it hides
+    // to the tray, whose icon brings it back. On a desktop without a tray
+    // nothing could, so there the window is minimised instead. A hidden
+    // window stays hidden.
+    static void putAway(QWidget* window);
 
 private:
     CloseActivity() = default;

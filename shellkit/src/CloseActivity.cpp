@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 CloseActivity& CloseActivity::instance()
@@ -39,7 +40,7 @@ bool CloseActivity::handleClose(QCloseEvent* event, QWidget* window)
     }
 
     if (BraskSettings().optionValue(QStringLiteral("closePolicy"), true).toBool()) {
-        window->hide();
+        putAway(window);
         event->ignore();
         return false;
     }
@@ -50,6 +51,14 @@ bool CloseActivity::handleClose(QCloseEvent* event, QWidget* window)
     }
     event->ignore();
     return false;
+}
+
+void CloseActivity::putAway(QWidget* window)
+{
+    if (window->isHidden() || QSystemTrayIcon::isSystemTrayAvailable())
+        window->hide();
+    else
+        window->showMinimized();
 }
 
 void CloseActivity::quit()

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -63,7 +64,7 @@ struct CloseCase
     Policy policy;
     std::vector<bool> observers; // each one's answer, in attachment order
     bool accepted;
-    bool hidden;
+    bool putAway; // minimised: the offscreen platform has no tray to hide it to
     std::vector<std::string> asked;
 };
 
@@ -85,6 +86,7 @@ TEST_P(HandleCloseTest, DecidesByMarkerPolicyAndObservers)
     for (size_t i = 0; i < c.observers.size(); ++i)
         observers.push_back(std::make_unique<RecordingObserver>("observer " + std::to_string(i + 1), c.observers[i], asked));
 
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     QWidget window;
     window.show();
     QCloseEvent event;
@@ -92,7 +94,8 @@ TEST_P(HandleCloseTest, DecidesByMarkerPolicyAndObservers)
     EXPECT_EQ(CloseActivity::instance().handleClose(&event, &window), c.accepted);
     if (!c.accepted)
         EXPECT_FALSE(event.isAccepted());
-    EXPECT_EQ(window.isHidden(), c.hidden);
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(window.isMinimized(), c.putAway);
     EXPECT_EQ(asked, c.asked);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("update"))));
 }
@@ -102,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The updater's marker wins over the policy and over refusing observers, and goes.
         CloseCase{"MarkerWins", true, Policy::Hide, {false}, true, false, {}},
-        // The default policy hides the window without asking anyone.
-        CloseCase{"DefaultHides", false, Policy::Unset, {false}, false, true, {}},
+        // The default policy puts the window away without asking anyone.
+        CloseCase{"DefaultPutsAway", false, Policy::Unset, {false}, false, true, {}},
         CloseCase{"HidePolicy", false, Policy::Hide, {true}, false, true, {}},
         // A quitting policy asks the observers in order and stops at the first refusal.
         CloseCase{"FirstRefuses", false, Policy::Quit, {false, true}, false, false, {"observer 1"}},

@@ -1,20 +1,78 @@
 // A picture of the main window as it opens for a signed-in user, written to
-// <build>/screenshots/. Runs under Xvfb when the build machine has it: a bare
-// X server, with no window manager to carry out a maximising.
+// <build>/screenshots/, and what closing it does on a desktop with a tray and
+// on one without. Runs under Xvfb when the build machine has it: a bare X
+// server, with no window manager to carry out a maximising and no tray.
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
 
+#include "Close/KXTray.h"
 #include "HomeFrame.h"
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
+#include "VQButton.h"
+#include "WaitUntil.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+// A system tray on the display, as far as programs can tell: a window of
+// another client owns the tray's selection for the screen. Nothing docks.
+class TrayStandIn
+{
+public:
+    TrayStandIn()
+    {
+        int screen = 0;
+        m_connection = xcb_connect(nullptr, &screen);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screen && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, name.size(), name.constData()), nullptr),
+            &std::free);
+        if (!atom)
+            return;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screens.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(m_connection, m_window, atom->atom, XCB_CURRENT_TIME);
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr),
+            &std::free);
+        m_owner = owner && owner->owner == m_window;
+    }
+    // The tray goes; waits until the program has noticed.
+    ~TrayStandIn()
+    {
+        if (m_window)
+            xcb_destroy_window(m_connection, m_window);
+        xcb_disconnect(m_connection);
+        waitUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); });
+    }
+
+    bool isRunning() const { return m_owner; }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window = 0;
+    bool m_owner = false;
+};
 
 class MainWindowScreenshots : public AppScreenshotTest
 {
@@ -48,6 +106,66 @@ TEST_F(MainWindowScreenshots, TheWindowOpensOnTheWholeScreen)
     EXPECT_EQ(home.top(), window.titleBar()->geometry().bottom() + 1);
     EXPECT_EQ(home.width(), inside.width());
     EXPECT_EQ(home.bottom(), inside.bottom()) << "the home page does not reach the window's foot";
+}
+
+// The two ways to close the main window: its own close button and the
+// desktop's close request (a window manager's, or Alt+F4).
+const struct CloseWay
+{
+    const char* name;
+    void (*close)(Vequa& window);
+} kCloseWays[] = {
+    {"the close button", [](Vequa& window) { window.titleBar()->findChild<VQButton*>(QStringLiteral("close"))->click(); }},
+    {"the desktop's close", [](Vequa& window) { window.close(); }},
+};
+
+LoginUserInfo closingUser()
+{
+    LoginUserInfo user;
+    user.userId = QStringLiteral("93002");
+    user.loginName = QStringLiteral("13800093002");
+    return user;
+}
+
+// Without a tray nothing could bring a hidden window back: a close minimises
+// it, and the program's window stays on the desktop.
+TEST_F(MainWindowScreenshots, WithoutATrayAClosedWindowIsMinimised)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "this display has a tray";
+    for (const CloseWay& way : kCloseWays) {
+        SCOPED_TRACE(way.name);
+        Vequa window;
+        LoginUserInfo user = closingUser();
+        ASSERT_EQ(window.init(user), 0);
+        ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        way.close(window);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isMinimized());
+        UserSession::instance().unInitialize();
+    }
+}
+
+// With a tray the window goes to it, and its icon brings it back.
+TEST_F(MainWindowScreenshots, WithATrayAClosedWindowHidesToIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    TrayStandIn tray;
+    ASSERT_TRUE(tray.isRunning());
+    ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    for (const CloseWay& way : kCloseWays) {
+        SCOPED_TRACE(way.name);
+        Vequa window;
+        LoginUserInfo user = closingUser();
+        ASSERT_EQ(window.init(user), 0);
+        way.close(window);
+        EXPECT_TRUE(window.isHidden());
+        window.tray()->trayiconActivated(QSystemTrayIcon::Trigger);
+        EXPECT_TRUE(window.isVisible());
+        UserSession::instance().unInitialize();
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -227,14 +228,16 @@ TEST_F(TitleBarTest, DoubleClicksAndTheMaximiseButtonSwitchTheWindowsLook)
     EXPECT_TRUE(maximise->property("max").toBool());
 }
 
-TEST_F(TitleBarTest, TheCloseButtonHidesTheWindowUnlessThePolicySaysQuit)
+// Offscreen there is no tray to hide the window to: it is minimised.
+TEST_F(TitleBarTest, TheCloseButtonPutsTheWindowAwayUnlessThePolicySaysQuit)
 {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     auto* close = bar->findChild<VQButton*>(QStringLiteral("close"));
     close->click();
-    EXPECT_TRUE(window.isHidden());
-    EXPECT_TRUE(window.isVisibleTo(nullptr) == false);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
 
-    window.show();
+    window.showNormal();
     BraskSettings().setOptionValue(QStringLiteral("closePolicy"), false);
     bool closed = false;
     struct CloseWatch : QObject

@@ -14,8 +14,8 @@ KXTray::KXTray(QWidget* parent)
     setIcon(QIcon(QStringLiteral(":/png/Resources/images/home/title/icon.png")));
     setToolTip(QStringLiteral("Kexon"));
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray the icon stays invisible; a window hidden by a close
-        // comes back with the next start of the program.
+        // Without a tray the icon stays invisible, and a close minimises the
+        // window rather than hiding it (CloseActivity::putAway).
         static bool logged = false;
         if (!logged) {
             logged = true;

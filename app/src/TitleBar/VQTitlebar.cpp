@@ -2,6 +2,7 @@
 
 #include "BraskSettings.h"
 #include "CheckUpdate/CheckUpdateActivity.h"
+#include "CloseActivity.h"
 #include "ContactRecords.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
@@ -175,7 +176,7 @@ void VQTitlebar::showMaxRestore()
 void VQTitlebar::onClose()
 {
     if (BraskSettings().optionValue(QStringLiteral("closePolicy"), true).toBool())
-        parentWidget()->hide();
+        CloseActivity::putAway(parentWidget());
     else
         parentWidget()->close();
 }
