@@ -6,8 +6,7 @@
 
 #include "DBRecord.h"
 #include "ORMSession.h"
-
-#include <QTextCodec>
+#include "TextColumns.h"
 
 #include <vector>
 
@@ -18,18 +17,6 @@ namespace {
 const char* const kNameColumn = "group_name";
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-// Group names are stored in the local code page, like every text the database
-// layer writes.
-QByteArray toLocal(const QString& text)
-{
-    return QTextCodec::codecForLocale()->fromUnicode(text);
-}
-
-QString fromLocal(const char* bytes)
-{
-    return QTextCodec::codecForLocale()->toUnicode(bytes);
-}
 
 } // namespace
 
@@ -46,7 +33,7 @@ void GroupStorage::initialize(const QString&)
         for (; !record.IsEOF(); record.MoveNext()) {
             const IReadVarValue& cell = record.GetVal(0);
             if (!cell.IsNull())
-                names->insert(fromLocal(cell.GetString()));
+                names->insert(LocalText(cell));
         }
     }
     m_names = std::move(names);
@@ -69,8 +56,7 @@ int GroupStorage::addGroup(const QString& name)
         return 1;
 
     InsertSQL insert(SqlTable(kGroupsTable), false);
-    const QByteArray local = toLocal(name);
-    insert[kNameColumn].Set(local.constData());
+    SetLocalText(insert[kNameColumn], name);
     if (insert.Execute(m_session.get()) != 0) {
         // The name set only holds what the table holds.
         qCDebug(lcContacts, "addGroup: %s", m_session->GetLastErr());

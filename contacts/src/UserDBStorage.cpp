@@ -5,6 +5,7 @@
 
 #include "DBRecord.h"
 #include "ORMSession.h"
+#include "TextColumns.h"
 
 using namespace ostrel;
 
@@ -42,7 +43,7 @@ std::set<QString> UserDBStorage::storedUins() const
     for (; !record.IsEOF(); record.MoveNext()) {
         const IReadVarValue& cell = record.GetVal(0);
         if (!cell.IsNull())
-            uins.insert(QString::fromUtf8(cell.GetString()));
+            uins.insert(QString::fromUtf8(TextBytes(cell)));
     }
     return uins;
 }

@@ -7,6 +7,7 @@
 #include "DBRecord.h"
 #include "OslResult.h"
 #include "SqlStatements.h"
+#include "TextColumns.h"
 
 namespace {
 
@@ -54,10 +55,8 @@ bool PrjTaskLocalStorager::enumLocalTaskIds(const QString& projectId, std::list<
     ostrel::DBRecord record;
     if (select.Execute(record, *session()) != 0)
         return false;
-    for (; !record.IsEOF(); record.MoveNext()) {
-        const char* id = record.GetVal(0).GetString();
-        taskIds.push_back(id ? id : "");
-    }
+    for (; !record.IsEOF(); record.MoveNext())
+        taskIds.push_back(ostrel::TextBytes(record.GetVal(0)).toStdString());
     return true;
 }
 
@@ -67,7 +66,7 @@ void PrjTaskLocalStorager::removeLocalTasks(const std::list<std::string>& taskId
         return;
     ostrel::VarValueArray ids;
     for (const std::string& id : taskIds)
-        ids.add(ostrel::VarValue(id.c_str()));
+        ids.add(ostrel::VarValue(id));
     ostrel::SqlFilter filter(kTaskIdColumn);
     filter.in(ids);
     ostrel::DeleteSql statement{ostrel::SqlTable(localtables::projectTasks().name)};

@@ -6,6 +6,7 @@
 
 #include "IProjectInfo.h"
 #include "ORMSession.h"
+#include "TextColumns.h"
 
 using localtables::kProjectCalendars;
 
@@ -18,8 +19,8 @@ void ProjectCalendarTable::save(const QString& projectId, Iterator<ProjectCalend
         return;
     ostrel::InsertSQL insert(ostrel::SqlTable(kProjectCalendars), false);
     for (ProjectCalendarInfo* entry = walk->current(); entry; entry = walk->next()) {
-        insert["project_id"].Set(toLocal8(projectId).constData());
-        insert["desc"].Set(toLocal8(entry->desc).constData());
+        ostrel::SetLocalText(insert["project_id"], projectId);
+        ostrel::SetLocalText(insert["desc"], entry->desc);
         insert["begin_date"].Set(entry->begin.toInt());
         insert["end_date"].Set(entry->end.toInt());
         insert.Execute_e(m_session);
@@ -37,7 +38,7 @@ void ProjectCalendarTable::load(IProjectInfo& project)
         ProjectCalendarInfo entry;
         entry.begin = PackedDate::fromInt(record.GetVal("begin_date").GetInt());
         entry.end = PackedDate::fromInt(record.GetVal("end_date").GetInt());
-        entry.desc = fromLocal8(record.GetVal("desc").GetString());
+        entry.desc = ostrel::LocalText(record.GetVal("desc"));
         project.addCalendar(entry);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "IProjectInfo.h"
 #include "ORMSession.h"
+#include "TextColumns.h"
 
 using localtables::kProjectMembers;
 
@@ -15,11 +16,11 @@ void ProjectMemberTable::save(const QString& projectId, const QList<ProjectMembe
     deleteProjectRows(kProjectMembers, projectId);
     ostrel::InsertSQL insert(ostrel::SqlTable(kProjectMembers), false);
     for (const ProjectMember& member : members) {
-        insert["project_id"].Set(toLocal8(projectId).constData());
-        insert["f_uin"].Set(toLocal8(member.uin).constData());
-        insert["f_phone"].Set(toLocal8(member.phone).constData());
-        insert["f_name"].Set(toLocal8(member.name).constData());
-        insert["f_job_type"].Set(toLocal8(member.jobType).constData());
+        ostrel::SetLocalText(insert["project_id"], projectId);
+        ostrel::SetLocalText(insert["f_uin"], member.uin);
+        ostrel::SetLocalText(insert["f_phone"], member.phone);
+        ostrel::SetLocalText(insert["f_name"], member.name);
+        ostrel::SetLocalText(insert["f_job_type"], member.jobType);
         insert.Execute_e(m_session);
     }
 }
@@ -33,11 +34,10 @@ void ProjectMemberTable::load(IProjectInfo& project)
     project.clearMembers();
     for (; !record.IsEOF(); record.MoveNext()) {
         ProjectMember member;
-        member.name = fromLocal8(record.GetVal("f_name").GetString());
-        member.phone = fromLocal8(record.GetVal("f_phone").GetString());
-        const char* uin = record.GetVal("f_uin").GetString();
-        member.uin = QString::fromUtf8(uin ? uin : "");
-        member.jobType = fromLocal8(record.GetVal("f_job_type").GetString());
+        member.name = ostrel::LocalText(record.GetVal("f_name"));
+        member.phone = ostrel::LocalText(record.GetVal("f_phone"));
+        member.uin = QString::fromUtf8(ostrel::TextBytes(record.GetVal("f_uin")));
+        member.jobType = ostrel::LocalText(record.GetVal("f_job_type"));
         project.addMember(member);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "IProjectInfo.h"
 #include "ORMSession.h"
+#include "TextColumns.h"
 
 using localtables::kProjectMilestones;
 
@@ -18,8 +19,8 @@ void ProjectMilestoneTable::save(const QString& projectId, Iterator<ProjectMiles
         return;
     ostrel::InsertSQL insert(ostrel::SqlTable(kProjectMilestones), false);
     for (ProjectMilestone* milestone = walk->current(); milestone; milestone = walk->next()) {
-        insert["project_id"].Set(toLocal8(projectId).constData());
-        insert["proejct_event"].Set(toLocal8(milestone->event).constData());
+        ostrel::SetLocalText(insert["project_id"], projectId);
+        ostrel::SetLocalText(insert["proejct_event"], milestone->event);
         insert["end_date"].Set(milestone->date.toInt());
         insert.Execute_e(m_session);
     }
@@ -34,7 +35,7 @@ void ProjectMilestoneTable::load(IProjectInfo& project)
     project.clearMilestones();
     for (; !record.IsEOF(); record.MoveNext()) {
         ProjectMilestone milestone;
-        milestone.event = fromLocal8(record.GetVal("proejct_event").GetString());
+        milestone.event = ostrel::LocalText(record.GetVal("proejct_event"));
         milestone.date = PackedDate::fromInt(record.GetVal("end_date").GetInt());
         project.addMilestone(milestone);
     }

@@ -4,8 +4,6 @@
 
 #include "ORMSession.h"
 
-#include <QTextCodec>
-
 void ProjectRowsTable::deleteProjectRows(const char* table, const QString& projectId)
 {
     ostrel::SqlFilter project("project_id");
@@ -24,14 +22,4 @@ bool ProjectRowsTable::selectProjectRows(const char* table, const QString& proje
         return false;
     }
     return true;
-}
-
-QByteArray ProjectRowsTable::toLocal8(const QString& text)
-{
-    return QTextCodec::codecForLocale()->fromUnicode(text);
-}
-
-QString ProjectRowsTable::fromLocal8(const char* text)
-{
-    return QTextCodec::codecForLocale()->toUnicode(text ? text : "");
 }

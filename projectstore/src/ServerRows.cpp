@@ -1,7 +1,7 @@
 #include "details/ServerRows.h"
 
 #include "DBStringArray.h"
-#include "LocalCodePage.h"
+#include "TextColumns.h"
 
 ServerRowWriter::ServerRowWriter(const char* table, std::initializer_list<QString> columns)
     : m_row(ostrel::SqlTable(table), true)
@@ -19,10 +19,7 @@ void ServerRowWriter::execute(ostrel::DBConnection* connection)
 
 void ServerRowWriter::setText(int column, const std::string& text)
 {
-    if (isInLocalCodePage(text))
-        slot(column).Set(text.c_str());
-    else
-        slot(column).Set(toLocalCodePage(text).constData());
+    ostrel::SetServerText(slot(column), text);
 }
 
 void ServerRowWriter::setTextOrNull(int column, bool has, const std::string& text)

@@ -1,21 +1,14 @@
 #include "details/MergeUserInfoCommand.h"
 
 #include "DBRecord.h"
-#include "LocalCodePage.h"
 #include "SqlStatements.h"
-
-#include <QByteArray>
+#include "TextColumns.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr char kUsersTable[] = "tb_users";
-// Phones are keys compared byte by byte: they are read and matched as the hex
-// of their bytes, so that one holding a NUL is neither cut nor mistaken for
-// another.
-constexpr char kPhoneBytes[] = "hex(f_phone)";
-constexpr char kUinAndPhoneBytes[] = "f_uin,hex(f_phone)";
 
 // A friend without a uin would take the key of no user; it is left out of the
 // list, so its phone does not keep a local row either.
@@ -31,11 +24,6 @@ MergeUserInfoCommand::Items* withoutNoUin(MergeUserInfoCommand::Items* friends)
     return friends;
 }
 
-std::string hexOf(const std::string& bytes)
-{
-    return QByteArray::fromRawData(bytes.data(), int(bytes.size())).toHex().toUpper().toStdString();
-}
-
 } // namespace
 
 MergeUserInfoCommand::MergeUserInfoCommand(Items* friends, std::uint32_t ownUin)
@@ -49,15 +37,15 @@ bool MergeUserInfoCommand::loadLocal(ostrel::ORMSession& database, Items& local)
     ostrel::SqlFilter notMe("f_uin");
     notMe != ostrel::VarValue(QString::number(m_ownUin));
     ostrel::SelectSQL select;
-    select.Fields(ostrel::DBStringArray(kUinAndPhoneBytes)).From(ostrel::SqlTable(kUsersTable)).Where(notMe);
+    select.Fields(ostrel::DBStringArray("f_uin,f_phone")).From(ostrel::SqlTable(kUsersTable)).Where(notMe);
     ostrel::DBRecord record;
     if (select.Execute(record, database) != 0)
         return false;
     for (; !record.IsEOF(); record.MoveNext()) {
         pb_user_t_friend* item = local.Add();
         item->set_f_uin(record.GetVal(0).GetUInt());
-        const char* phoneHex = record.GetVal(1).GetString();
-        item->set_f_phone(QByteArray::fromHex(phoneHex ? phoneHex : "").toStdString());
+        // Phones are keys compared byte by byte: one holding a NUL is read whole.
+        item->set_f_phone(ostrel::TextBytes(record.GetVal(1)).toStdString());
     }
     return true;
 }
@@ -66,8 +54,8 @@ void MergeUserInfoCommand::removeVanished(ostrel::ORMSession& database, const It
 {
     ostrel::VarValueArray phones;
     for (const pb_user_t_friend* item : vanished)
-        phones.add(ostrel::VarValue(hexOf(item->f_phone()).c_str()));
-    ostrel::SqlFilter filter(kPhoneBytes);
+        phones.add(ostrel::VarValue(item->f_phone()));
+    ostrel::SqlFilter filter("f_phone");
     filter.in(phones);
     ostrel::DeleteSql statement{ostrel::SqlTable(kUsersTable)};
     statement.Where(filter);
@@ -78,7 +66,7 @@ void MergeUserInfoCommand::saveAll(ostrel::ORMSession& database, const Items& it
 {
     ostrel::InsertSQL statement(ostrel::SqlTable(kUsersTable), true);
     for (const pb_user_t_friend& item : items) {
-        statement["f_name"].Set(toLocalCodePage(item.f_name()).toStdString());
+        ostrel::SetServerText(statement["f_name"], item.f_name());
         statement["f_phone"].Set(item.f_phone());
         statement["f_uin"].Set(static_cast<unsigned int>(item.f_uin()));
         statement.Execute_e(&database);

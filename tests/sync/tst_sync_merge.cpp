@@ -214,6 +214,27 @@ TEST_F(MergeTest, NamesAndPhonesKeepEveryByteOfTheirText)
                            "20003|" + hex("丁") + "|" + hex("139" + nul + "02")}));
 }
 
+TEST_F(MergeTest, ProjectsAndTasksKeepEveryByteOfTheirText)
+{
+    const QString nul(QChar(0));
+    const auto hex = [](const QString& text) { return QString::fromLatin1(text.toUtf8().toHex().toUpper()); };
+    signIn(QStringLiteral("81400"));
+    // Stored ones whose ids differ only after a NUL from those the server sends.
+    sql(QStringLiteral("insert into tb_projects (project_id, f_prj_name, f_add_time) values "
+                       "(cast(x'%1' as text), '旧', 4128235)")
+            .arg(hex("P" + nul + "1")));
+    sql(QStringLiteral("insert into tb_project_tasks (f_prj_id, f_task_id, f_task_desc) values "
+                       "('P', cast(x'%1' as text), '旧')")
+            .arg(hex("T" + nul + "1")));
+
+    mergeProjects({"P" + nul + "2|甲" + nul + "乙"});
+    mergeTasks({"P|T" + nul + "2|浇筑" + nul + "养护"});
+    EXPECT_EQ(rows(QStringLiteral("select hex(project_id), hex(f_prj_name) from tb_projects")),
+              QStringList{hex("P" + nul + "2") + "|" + hex("甲" + nul + "乙")});
+    EXPECT_EQ(rows(QStringLiteral("select hex(f_task_id), hex(f_task_desc) from tb_project_tasks")),
+              QStringList{hex("T" + nul + "2") + "|" + hex("浇筑" + nul + "养护")});
+}
+
 TEST_F(MergeTest, AFailingFriendRowRollsTheWholeFriendMergeBack)
 {
     signIn(QStringLiteral("81100"));

@@ -4,10 +4,11 @@
 #include "details/KeyFilter.h"
 #include "details/OslLog.h"
 
+#include "TextColumns.h"
+
 #include <QDebug>
 #include <QMetaProperty>
 #include <QObject>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <memory>
@@ -161,7 +162,6 @@ int ORMSession::getRecord(SelectSQL& select, const IORMObejct& object, DBRecord&
 
 void ORMSession::getOneValue(IORMObejct& object, DBRecord& record)
 {
-    QTextCodec* codec = QTextCodec::codecForLocale();
     const int columns = record.GetColCount();
     for (int i = 0; i < columns; ++i) {
         const IReadVarValue& cell = record.GetVal(i);
@@ -175,11 +175,9 @@ void ORMSession::getOneValue(IORMObejct& object, DBRecord& record)
         case VarFloat:
             value = cell.GetFloat();
             break;
-        case VarText: {
-            const char* text = cell.GetString();
-            value = codec->toUnicode(text ? text : "");
+        case VarText:
+            value = LocalText(cell);
             break;
-        }
         // Wider numbers keep every digit (the integer getter would truncate them).
         case VarUInt:
             value = cell.GetUInt();

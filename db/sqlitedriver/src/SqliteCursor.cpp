@@ -49,6 +49,7 @@ void SqliteCell::Load(sqlite3_stmt* statement, int column)
     case SQLITE_BLOB:
         // A blob comes as its bytes with a terminating zero.
         m_text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        m_textSize = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
         m_type = m_text ? 5 : 10;
         break;
     default:
@@ -111,6 +112,13 @@ const char* SqliteCell::GetString() const
     default:
         return "";
     }
+}
+
+std::size_t SqliteCell::GetStringSize() const
+{
+    if (m_type == 5)
+        return m_textSize;
+    return std::strlen(GetString());
 }
 
 const DateTime& SqliteCell::GetDateTime() const

@@ -12,7 +12,8 @@ namespace sqlite {
 
 // One cell of the current row. Integers that fit in 32 bits are type 0, wider
 // ones type 6 (exact through GetInt64); reals are type 3 (double); texts and
-// blobs type 5; nulls type 10. Every accessor converts.
+// blobs type 5 (read with every byte, NULs included, through GetStringSize);
+// nulls type 10. Every accessor converts.
 class SqliteCell final : public IReadVarValue
 {
 public:
@@ -26,6 +27,7 @@ public:
     double GetDouble() const override;
     float GetFloat() const override { return static_cast<float>(GetDouble()); }
     const char* GetString() const override;
+    std::size_t GetStringSize() const override;
     DBInt64 GetInt64() const override;
     const DateTime& GetDateTime() const override;
     const void* GetRaw() const override { return m_text; }
@@ -40,6 +42,7 @@ private:
     DBInt64 m_integer = 0;
     double m_real = 0.0;
     const char* m_text = nullptr; // SQLite's text, valid until the cursor moves
+    std::size_t m_textSize = 0;   // its bytes, NULs included
     mutable std::string m_converted;
     mutable DateTime m_dateTime{};
 };

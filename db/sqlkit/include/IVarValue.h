@@ -3,6 +3,9 @@
 #include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace ostrel {
 
 class SqlFormatter;
@@ -30,6 +33,13 @@ public:
     virtual void GetBinary(int& first, int& second) const = 0;
     virtual bool IsNull() const = 0;
     virtual ~IReadVarValue() = default;
+    // The byte length of the text GetString gives, which may hold NUL bytes
+    // (a cell that cannot tell answers up to the first one).
+    virtual std::size_t GetStringSize() const
+    {
+        const char* text = GetString();
+        return text ? std::strlen(text) : 0;
+    }
 };
 
 // A value owned by a statement or filter; it writes itself as an SQL literal.

@@ -109,8 +109,9 @@ private:
     void putNames(const StringList& names);
 };
 
-// The literal of a value by its type code (texts quoted, inner quotes doubled;
-// date-times through the formatter's virtual operator; null as "null").
+// The literal of a value by its type code (texts quoted, inner quotes doubled,
+// one holding a NUL as cast(x'<hex of its bytes>' as text); date-times through
+// the formatter's virtual operator; null as "null").
 SQLKIT_EXPORT SqlFormatter& WriteLiteral(SqlFormatter& formatter, const VarData& value);
 // Date and time as 2016-03-05 08:04:09[.007], without quotes.
 SQLKIT_EXPORT SqlFormatter& WriteDateTimeText(SqlFormatter& formatter, const DateTime& value);

@@ -9,6 +9,7 @@
 #include "SqlKitGlobal.h"
 #include "SqlKitTypes.h"
 
+#include <string>
 #include <vector>
 
 class QString;
@@ -23,6 +24,8 @@ public:
     VarValue(double value);
     VarValue(float value);
     VarValue(const char* text);
+    // Text of exactly these bytes, an embedded NUL included.
+    VarValue(const std::string& text);
     VarValue(int value);
     VarValue(unsigned int value);
     VarValue(unsigned long value);

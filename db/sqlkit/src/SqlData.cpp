@@ -163,7 +163,7 @@ void copyVar(const VarData& from, IVarForIRSql& to)
     case VarULong: to.Set(from.As<unsigned long>()); break;
     case VarDouble: to.Set(from.As<double>()); break;
     case VarFloat: to.Set(from.As<float>()); break;
-    case VarText: to.Set(from.text.c_str()); break;
+    case VarText: to.Set(from.text); break;
     case VarInt64: to.Set(from.As<DBInt64>()); break;
     case VarDateTime: to.Set(from.payload.dt); break;
     case VarBool: to.Set(from.payload.raw[0] != 0); break;

@@ -314,8 +314,26 @@ char* putTwoDigits(char* out, unsigned value)
     return putDecimal(out, value);
 }
 
+// A text holding a NUL: the statement text ends at its first NUL, so the
+// bytes go as a hexadecimal literal taken as text.
+void putTextBytes(SqlFormatter& formatter, const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    formatter << "cast(x'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char pair[2] = {digits[byte >> 4], digits[byte & 0x0F]};
+        formatter.Append(pair, 2);
+    }
+    formatter << "' as text)";
+}
+
 void putQuotedText(SqlFormatter& formatter, const std::string& text)
 {
+    if (text.find('\0') != std::string::npos) {
+        putTextBytes(formatter, text);
+        return;
+    }
     formatter << '\'';
     size_t start = 0;
     for (size_t quote = text.find('\''); quote != std::string::npos; quote = text.find('\'', start)) {

@@ -22,6 +22,7 @@ VarValue::VarValue() : m_impl(nullptr) {}
 VarValue::VarValue(double value) : m_impl(makeValue(value)) {}
 VarValue::VarValue(float value) : m_impl(makeValue(value)) {}
 VarValue::VarValue(const char* text) : m_impl(makeValue(text)) {}
+VarValue::VarValue(const std::string& text) : m_impl(makeValue(text)) {}
 VarValue::VarValue(int value) : m_impl(makeValue(value)) {}
 VarValue::VarValue(unsigned int value) : m_impl(makeValue(value)) {}
 VarValue::VarValue(unsigned long value) : m_impl(makeValue(value)) {}

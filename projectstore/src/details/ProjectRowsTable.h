@@ -2,7 +2,6 @@
 
 #include "ProjectStoreGlobal.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace ostrel {
@@ -13,7 +12,7 @@ class ORMSession;
 // The common part of the tables that hold rows of one project apiece
 // (members, milestones, calendar entries): the connection they work on (not
 // owned) and the removal of a project's rows. Texts are stored in the local
-// 8-bit encoding and read back through it.
+// 8-bit encoding and read back through it, every byte of them.
 class PROJECTSTORE_TEST_EXPORT ProjectRowsTable
 {
 public:
@@ -25,9 +24,6 @@ protected:
     // Selects every row of the project (in no particular order); false, with
     // the connection's error text in the debug log, when the select fails.
     bool selectProjectRows(const char* table, const QString& projectId, ostrel::DBRecord& record);
-
-    static QByteArray toLocal8(const QString& text);
-    static QString fromLocal8(const char* text);
 
     ostrel::ORMSession* m_session;
 };

@@ -30,8 +30,8 @@ public:
 
 protected:
     ostrel::IWriteVarValue& slot(int column) { return m_row[column]; }
-    // A text as the mapping binds a string: in the locale's code page, up to
-    // the first NUL.
+    // A text as the mapping binds a string: in the locale's code page, every
+    // byte of it.
     void setText(int column, const std::string& text);
     void setTextOrNull(int column, bool has, const std::string& text);
     void setIntOrNull(int column, bool has, int value);

@@ -126,6 +126,31 @@ TEST_F(OrmSessionTest, SingleRowOperationsAndTheirCodes)
     EXPECT_EQ(rows("select f_uin from tb_users"), QStringList{"13"});
 }
 
+TEST_F(OrmSessionTest, TextsKeepEveryByteThroughTheTable)
+{
+    const QString nul(QChar(0));
+    const QString key = "12" + nul + "3";
+    const QString name = "甲" + nul + "乙";
+    ASSERT_EQ(m_db.ExecuteSQL("insert into tb_users (f_uin, f_name) values ('12', 'short')"), 0);
+    UserRow user;
+    user->setValue("f_uin", key);
+    user->setValue("f_name", name);
+    ASSERT_EQ(m_db.create(*user), 0) << m_db.GetLastErr();
+    const auto hex = [](const QString& text) { return QString::fromLatin1(text.toUtf8().toHex().toUpper()); };
+    EXPECT_EQ(rows("select hex(f_uin), hex(f_name) from tb_users order by f_uin"),
+              (QStringList{hex("12") + "|" + hex("short"), hex(key) + "|" + hex(name)}));
+
+    // Read by its whole key, not by the part before the NUL.
+    UserRow read;
+    read->setValue("f_uin", key);
+    ASSERT_EQ(m_db.querySingle(*read), 0);
+    EXPECT_EQ(read->value("f_name").toString(), name);
+    EXPECT_EQ(read->value("f_uin").toString(), key);
+
+    EXPECT_EQ(m_db.del(*read), 0);
+    EXPECT_EQ(rows("select f_name from tb_users"), QStringList{"short"});
+}
+
 TEST_F(OrmSessionTest, KeyWithoutValueRunsNothing)
 {
     UserRow user;

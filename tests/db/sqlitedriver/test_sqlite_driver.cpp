@@ -221,6 +221,7 @@ TEST_F(SqliteDriverTest, CellTypesKeepValuesExact)
     EXPECT_EQ(rows->GetVal(0).GetInt64(), std::numeric_limits<long long>::min());
     EXPECT_EQ(rows->GetVal(1).GetType(), 5) << "a blob reads as its bytes";
     EXPECT_EQ(std::string(rows->GetVal(1).GetString(), 4), std::string("AB\0C", 4));
+    EXPECT_EQ(rows->GetVal(1).GetStringSize(), 4u);
     EXPECT_EQ(rows->GetVal(2).GetDouble(), -0.125);
     EXPECT_EQ(rows->GetVal(3).GetType(), 6) << "2147483648 does not fit 32 bits";
     const DateTime& when = rows->GetVal(4).GetDateTime();
@@ -393,6 +394,41 @@ TEST_F(SqliteDriverTest, HostileValuesInStatementTextStayValues)
     gbk->SetFilter(byName.Impl()->Condition());
     ASSERT_EQ(db->Update(gbk.get()), 0) << db->GetLastErr();
     EXPECT_EQ(fileText("select group_name from tb_user_group"), kGbkText);
+}
+
+TEST_F(SqliteDriverTest, TextWithANulRoundTripsWhole)
+{
+    const std::string name("A\0B\xe5\xb0\xbe", 6); // "A", NUL, "B尾"
+    DBAutoPtr<IIRSqlData> row = IIRSqlData::Create();
+    row->SetTable(table("tb_users"));
+    Insert insert(db->CreateIRSQL(row));
+    for (const auto& [uin, text] : {std::pair<int, std::string>{1, name}, {2, "A"}}) {
+        row->GetValue("f_uin").Set(uin);
+        row->GetValue("f_name").Set(text);
+        ASSERT_EQ(insert->Execute(), 0) << db->GetLastErr();
+    }
+    EXPECT_EQ(fileText("select f_name from tb_users where f_uin = 1"), name);
+    EXPECT_EQ(fileText("select typeof(f_name) from tb_users where f_uin = 1"), "text");
+
+    // Found by the same text in a statement's text (not by its part before the
+    // NUL), and read back whole.
+    ISelectSqlData* select = ISelectSqlData::Create();
+    select->AddField("f_uin");
+    select->AddField("f_name");
+    select->SetTable(table("tb_users"));
+    SqlFilter byName("f_name");
+    byName.equal(VarValue(name));
+    select->SetFilter(byName.Impl()->Condition());
+    RecordImpl* record = nullptr;
+    ASSERT_EQ(db->Execute(select, record), 0) << db->GetLastErr();
+    select->Release();
+    Cursor found(record);
+    ASSERT_FALSE(found->IsEOF());
+    EXPECT_EQ(found->GetVal(0).GetInt(), 1);
+    const IReadVarValue& cell = found->GetVal(1);
+    EXPECT_EQ(std::string(cell.GetString(), cell.GetStringSize()), name);
+    found->MoveNext();
+    EXPECT_TRUE(found->IsEOF());
 }
 
 TEST_F(SqliteDriverTest, AnEmptyConditionListFailsInsteadOfDeletingEverything)

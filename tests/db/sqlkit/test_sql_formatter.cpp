@@ -219,6 +219,9 @@ TEST(SqlFormatter, ValueLiteralsByTypeCode)
     EXPECT_EQ(literal(v), "'x''); drop table tb_users;--'");
     v.Set("\xe5\xb7\xa5\xe5\x9c\xb0 \\ ''");
     EXPECT_EQ(literal(v), "'\xe5\xb7\xa5\xe5\x9c\xb0 \\ '''''");
+    // The statement text would end at a NUL: such a text goes as its bytes.
+    v.Set(std::string("A'\0\xe5\xb0\xbe", 6));
+    EXPECT_EQ(literal(v), "cast(x'412700E5B0BE' as text)");
     v.Set(static_cast<DBInt64>(-9007199254740993LL));
     EXPECT_EQ(literal(v), "-9007199254740993");
     v.Set(dateTime(0));

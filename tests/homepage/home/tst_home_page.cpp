@@ -331,6 +331,31 @@ TEST_F(HomePageTest, APushChangesOnlyWhatItCarriesAndNeverBringsBackALeftProject
     EXPECT_EQ(localIds(), QStringList({"P-1", "P-2"}));
 }
 
+TEST_F(HomePageTest, APushedNameKeepsWhatFollowsANul)
+{
+    signIn(QStringLiteral("30041"));
+    const std::string name("A\0B\xe4\xba\x8c\xe6\x9c\x9f", 9); // "A", NUL, "B二期"
+    pb_prj_t_info pushed = serverProject("P-NUL", "", kMar1);
+    pushed.set_f_prj_name(name);
+    ASSERT_TRUE(pushAndWait(projectPush(2, {pushed})));
+    const auto storedName = [this] {
+        return sqliteRows(HomeEnvironment::database(m_user),
+                          QStringLiteral("select hex(f_prj_name) from tb_projects where project_id = 'P-NUL'"));
+    };
+    const QStringList whole{QString::fromLatin1(QByteArray::fromStdString(name).toHex().toUpper())};
+    EXPECT_EQ(storedName(), whole);
+    Owned<IProjectInfo> stored(prjLocalStorager().loadProject(QStringLiteral("P-NUL")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), QString::fromStdString(name));
+
+    // A change of another field merges into the stored project, read back whole.
+    pb_prj_t_info moved;
+    moved.set_f_prj_id("P-NUL");
+    moved.set_f_city("宁波");
+    ASSERT_TRUE(pushAndWait(projectPush(2, {moved})));
+    EXPECT_EQ(storedName(), whole);
+}
+
 TEST_F(HomePageTest, JoiningTheRecommendationOpensItAndItsTileOpensItFromThenOn)
 {
     signIn(QStringLiteral("30006"));

@@ -1,8 +1,7 @@
 #include "details/ColumnBinding.h"
 
 #include "SqlData.h"
-
-#include <QTextCodec>
+#include "TextColumns.h"
 
 #include <limits>
 
@@ -52,7 +51,7 @@ void bindColumn(IWriteVarValue& slot, const QVariant& value)
         slot.Set(value.toFloat());
         break;
     case QMetaType::QString:
-        slot.Set(QTextCodec::codecForLocale()->fromUnicode(value.toString()).constData());
+        SetLocalText(slot, value.toString());
         break;
     case QMetaType::QDateTime:
         slot.Set(toDBDateTime(value.toDateTime()));

@@ -21,6 +21,7 @@ public:
     double GetDouble() const override { return m_data.As<double>(); }
     float GetFloat() const override { return m_data.As<float>(); }
     const char* GetString() const override { return m_data.text.c_str(); }
+    std::size_t GetStringSize() const override { return m_data.text.size(); }
     DBInt64 GetInt64() const override { return m_data.As<DBInt64>(); }
     const DateTime& GetDateTime() const override { return m_data.payload.dt; }
     const void* GetRaw() const override { return nullptr; }
