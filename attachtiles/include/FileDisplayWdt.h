@@ -43,8 +43,8 @@ public:
     QString fileName() const { return m_fileName; }
     QString key() const { return m_key; }
     PictureFileWdt* pictureLabel() const { return m_picture; }
-    // The file's name as the tile shows it: cut to 70 pixels of the label's
-    // font as "beginning...suffix".
+    // The file's name as the tile shows it: neutralised (neutralisedText) and
+    // cut to 70 pixels of the label's font as "beginning...suffix".
     static QString displayName(const QString& name, const QWidget* measure);
 
 signals:

@@ -9,6 +9,7 @@
 #include "ElideText.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
+#include "NeutralisedText.h"
 #include "SafeLocalName.h"
 #include "VQLabel.h"
 
@@ -45,7 +46,7 @@ void showAsTile(QLabel* label)
 
 QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
 {
-    return elideFileName(name, measure, kNameWidth, kNameLines);
+    return elideFileName(neutralisedText(name), measure, kNameWidth, kNameLines);
 }
 
 FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
@@ -216,7 +217,8 @@ bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this) {
         if (event->type() == QEvent::Enter) {
-            setToolTip(Qt::convertFromPlainText(m_fileName, Qt::WhiteSpaceNoWrap)); // a name is no markup
+            // A name is no markup.
+            setToolTip(Qt::convertFromPlainText(neutralisedText(m_fileName), Qt::WhiteSpaceNoWrap));
             if (!m_busy)
                 m_closeMark->show();
         } else if (event->type() == QEvent::Leave) {

@@ -16,6 +16,7 @@
 #include "FileTypeIconTable.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
+#include "NeutralisedText.h"
 #include "OMessageBox.h"
 #include "SearchLineEdit.h"
 #include "VQButton.h"
@@ -107,7 +108,7 @@ bool matchesKey(const QString& name, const QString& key)
 // markup.
 QString nameToolTip(const QString& name)
 {
-    return Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap);
+    return Qt::convertFromPlainText(neutralisedText(name), Qt::WhiteSpaceNoWrap);
 }
 
 } // namespace
@@ -383,7 +384,7 @@ void CloudDocView::appentRow(const DVNFileInfo& record, int row)
         return item;
     };
     auto* name = makeItem();
-    name->setText(elideFileName(record.name, tableWidget, 140, 1));
+    name->setText(elideFileName(neutralisedText(record.name), tableWidget, 140, 1));
     name->setIcon(fileTypeIconTable::instance().icon(record.name));
     name->setData(Qt::UserRole, record.name);
     m_tableItems.append(name);
@@ -393,8 +394,10 @@ void CloudDocView::appentRow(const DVNFileInfo& record, int row)
     size->setData(Qt::UserRole, record.size);
 
     auto* creator = makeItem();
-    creator->setText(record.jobType.isEmpty() ? record.creatorName
-                                              : QStringLiteral("%1(%2)").arg(record.creatorName, record.jobType));
+    const QString creatorName = neutralisedText(record.creatorName);
+    creator->setText(record.jobType.isEmpty()
+                         ? creatorName
+                         : QStringLiteral("%1(%2)").arg(creatorName, neutralisedText(record.jobType)));
     creator->setData(Qt::UserRole, record.fileId);
 
     auto* time = makeItem();
@@ -414,7 +417,7 @@ void CloudDocView::addListWidgetItem(const DVNFileInfo& record, int row)
     m_listItems.append(item);
     item->setData(Qt::UserRole, record.fileId);
     listWidget->ensurePolished(); // the style sheet's font measures the name
-    item->setText(iconListName(record.name, listWidget));
+    item->setText(iconListName(neutralisedText(record.name), listWidget));
     item->setSizeHint(iconListItemSize(listWidget));
     item->setIcon(fileTypeIconTable::instance().icon(QStringLiteral("%1_Shape").arg(record.name)));
     listWidget->setIconSize(QSize(kListIconSide, kListIconSide));

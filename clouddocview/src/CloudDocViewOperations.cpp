@@ -17,6 +17,7 @@
 #include "FileTypeIconTable.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
+#include "NeutralisedText.h"
 #include "PrivateFolder.h"
 #include "VQAction.h"
 #include "VQFileProperty.h"
@@ -415,11 +416,12 @@ void CloudDocView::fileProperty()
     if (!record)
         return;
     auto* sheet = new VQFileProperty(this);
-    sheet->setFileName(record->name);
+    const QString name = neutralisedText(record->name);
+    sheet->setFileName(name);
     sheet->setFileIcon(fileTypeIconTable::instance().iconPath(QStringLiteral("%1_Shape").arg(record->name)));
-    sheet->setFileAuthor(record->creatorName);
-    const int dot = record->name.lastIndexOf(QLatin1Char('.'));
-    sheet->setFileType(dot < 0 ? record->name : record->name.mid(dot + 1));
+    sheet->setFileAuthor(neutralisedText(record->creatorName));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    sheet->setFileType(dot < 0 ? name : name.mid(dot + 1));
     sheet->setFileLocation(QStringLiteral("所有文件"));
     sheet->setFileSize(fileSizeText(qint64(record->size * 1024)));
     sheet->setCreateTime(QDateTime::fromString(record->uploadTime, QStringLiteral("yyyy-MM-dd hh:mm:ss"))

@@ -8,6 +8,7 @@
 #include "details/TransferStatusFrame.h"
 
 #include "FileTransfer.h"
+#include "NeutralisedText.h"
 #include "QSettingsWrapper.h"
 #include "VQButton.h"
 #include "VQLabel.h"
@@ -121,11 +122,11 @@ void TransferListFrame::addRow(const FileInfo& info, int columnCount, bool atTop
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         switch (column) {
         case TransferNameColumn:
-            item->setText(info.fileName);
+            item->setText(neutralisedText(info.fileName));
             item->setData(Qt::UserRole, info.id);
             break;
         case TransferProjectColumn:
-            item->setText(info.prjName);
+            item->setText(neutralisedText(info.prjName));
             break;
         case TransferSizeColumn:
             item->setText(fileSizeText(info.fileSize));

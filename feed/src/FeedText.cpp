@@ -1,6 +1,7 @@
 #include "details/FeedText.h"
 
 #include "ElideText.h"
+#include "NeutralisedText.h"
 
 #include <QList>
 #include <QTextBoundaryFinder>
@@ -46,8 +47,9 @@ namespace FeedText {
 
 QString shown(const QString& serverText)
 {
-    const bool cut = characterCount(serverText) > kMaxCharacters;
-    const QString text = cut ? leftCharacters(serverText, kMaxCharacters) : serverText;
+    const QString neutral = neutralisedText(serverText);
+    const bool cut = characterCount(neutral) > kMaxCharacters;
+    const QString text = cut ? leftCharacters(neutral, kMaxCharacters) : neutral;
     // Between two line-break opportunities lies what a label cannot break.
     QString out;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);

@@ -1,5 +1,6 @@
 #include "details/WeatherForecastWdt.h"
 
+#include "NeutralisedText.h"
 #include "VQLabel.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ QString WeatherForecastWdt::weatherName(int type)
 
 void WeatherForecastWdt::initContent()
 {
-    const QString project = m_content.value(QStringLiteral("f_prj_name")).toString();
+    const QString project = neutralisedText(m_content.value(QStringLiteral("f_prj_name")).toString());
     const QString weather = m_content.value(QStringLiteral("f_weather_info")).toString();
     const QString date = m_content.value(QStringLiteral("f_date")).toString();
     const QString reminder = m_content.value(QStringLiteral("f_reminder_title")).toString();

@@ -1,13 +1,14 @@
 #include "SafeLocalName.h"
 
 #include "FolderNames.h"
+#include "NeutralisedText.h"
 
 namespace {
 
 QString baseName(const QString& name)
 {
     const int cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    return name.mid(cut + 1);
+    return neutralisedText(name.mid(cut + 1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BrowserHost.h"
 
 #include "WaitUntil.h"
+#include "details/FileTableColumns.h"
 #include "details/TransferListFile.h"
 
 #include "AppLoaders.h"
@@ -227,6 +228,65 @@ TEST_F(Screenshots, AsAPageOfATabWidget)
     EXPECT_FALSE(search->font().bold());
     EXPECT_LE(QFontInfo(search->font()).pixelSize(), QFontInfo(table).pixelSize());
     save(&tabs, QStringLiteral("clouddocview_in_tabs"));
+}
+
+// The row of the table that lists the file of this name.
+int rowOf(QTableWidget* table, const QString& name)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, NameColumn)->data(Qt::UserRole).toString() == name)
+            return row;
+    return -1;
+}
+
+// How many lines at the top of a cell's picture nothing is drawn on.
+int clearLinesAtTop(QTableWidget* table, int row, int column)
+{
+    const QImage viewport = table->viewport()->grab().toImage();
+    const QImage cell = viewport.copy(table->visualRect(table->model()->index(row, column)));
+    const QRgb background = cell.pixel(cell.width() - 1, 0);
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixel(x, y) != background)
+                return y;
+    return cell.height();
+}
+
+// Names as a server may send them: a control of direction cannot make
+// "….jpg" read "gpj.…", and a pile of combining marks stays within its line
+// (the cell cuts it off at its top edge, where it would run on over the row
+// above).
+TEST_F(Screenshots, ServerNamesReadInOrderAndStayOnTheirLines)
+{
+    const QString overridden = QStringLiteral("\u202E现场照片.jpg");
+    const QString acute(1, QChar(0x0301));
+    const QString stacked = "e" + acute.repeated(40) + ".jpg";
+    BrowserHost browser;
+    browser.host->resize(1100, 640);
+    ASSERT_TRUE(browser.open("project-server-names",
+                             {entry("d-施工日志.txt", 4096, "王工", "", 1714521600),
+                              entry(stacked, 4096, "王工", "", 1714521600),
+                              entry(overridden, 4096, "\u202E王工", "", 1714521600)}));
+    save(browser.host, QStringLiteral("clouddocview_server_names"));
+    QTableWidget* table = browser.table();
+
+    const int stackedRow = rowOf(table, stacked);
+    ASSERT_GE(stackedRow, 0);
+    EXPECT_EQ(table->item(stackedRow, NameColumn)->text(), "e" + acute.repeated(4) + ".jpg");
+    // Forty marks pile up to the cell's top edge; four leave its top eighth
+    // clear, as a plain name does.
+    EXPECT_GE(clearLinesAtTop(table, stackedRow, NameColumn), table->rowHeight(stackedRow) / 8)
+        << "the marks reach the row above";
+
+    const int overriddenRow = rowOf(table, overridden);
+    ASSERT_GE(overriddenRow, 0);
+    EXPECT_EQ(table->item(overriddenRow, NameColumn)->text(), QStringLiteral("现场照片.jpg"));
+    EXPECT_EQ(table->item(overriddenRow, CreatorColumn)->text(), QStringLiteral("王工"));
+    QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
+    QStringList listed;
+    for (int row = 0; row < browser.list()->count(); ++row)
+        listed << browser.list()->item(row)->text();
+    EXPECT_TRUE(listed.contains(QStringLiteral("现场照片.jpg"))) << qPrintable(listed.join(','));
 }
 
 TEST_F(Screenshots, EmptyProject)

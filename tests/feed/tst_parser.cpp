@@ -419,6 +419,9 @@ TEST(FeedText, RunsWithoutABreakPointBreakAnywhereAndLongTextsAreCut)
          broken(QStringLiteral("X")) + QStringLiteral(" 完成")},
         {"emoji break by themselves", QStringLiteral("😀").repeated(30), QStringLiteral("😀").repeated(30)},
         {"never inside a character of two units", QStringLiteral("𝐀").repeated(30), broken(QStringLiteral("𝐀"))},
+        {"controls of direction go, piles of marks are cut",
+         QStringLiteral("\u202E王工 ") + "e" + QString(40, QChar(0x0301)),
+         QStringLiteral("王工 ") + "e" + QString(4, QChar(0x0301))},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FeedText::shown(c.text), c.shown) << c.name;

@@ -30,6 +30,9 @@ TEST(FilesFromTheServer, ServerNamesBecomeOnePlainName)
         {"", "f1", "f1"},
         {"a/..", "../f2", "f2"},
         {"..", "..", "download"},
+        // Shown by a file manager without reordering: no ".exe" passed off as "gpj."
+        {"photo\u202Egpj.exe", "f1", "photogpj.exe"},
+        {"\u202E", "f1", "f1"},
         {"", "", "download"},
     };
     for (const auto& c : cases)

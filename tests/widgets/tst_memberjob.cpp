@@ -65,6 +65,10 @@ TEST(MemberJobEditFrm, LongNamesAreShortenedWithTheFullNameAsToolTip)
         // "&" is part of the name, no shortcut mark.
         {QStringLiteral("A&B"), QStringLiteral("A&B"), QString()},
         {QStringLiteral("R&D部&&质检组"), QStringLiteral("R&D部&..."), QStringLiteral("R&D部&&质检组")},
+        // Controls of direction go, a pile of marks is cut.
+        {QStringLiteral("\u202E王工"), QStringLiteral("王工"), QString()},
+        {QStringLiteral("\u202E一二三四五六七八九"), QStringLiteral("一二三四五..."), QStringLiteral("一二三四五六七八九")},
+        {"e" + QString(40, QChar(0x0301)), "e" + QString(4, QChar(0x0301)), QString()},
     };
     for (const bool single : {false, true}) {
         Page page;
@@ -195,9 +199,12 @@ TEST(MemberJobFrm, JobsAndNamesShowAsText)
     MemberJobFrm frame(job);
     frame.addUser(QStringLiteral("1"), QStringLiteral("<b>张三</b>"));
     frame.addUser(QStringLiteral("2"), QStringLiteral("<img src=\"x.png\">"));
+    // A control of direction in one name cannot reorder the names after it.
+    frame.addUser(QStringLiteral("3"), QStringLiteral("\u202E王五"));
+    frame.addUser(QStringLiteral("4"), QStringLiteral("赵六"));
     EXPECT_EQ(ShownText::ofLabel(frame.findChild<VQLabel*>(QStringLiteral("MemberJobFrm_Lbl"))), job);
     EXPECT_EQ(ShownText::ofLabel(frame.findChild<VQLabel*>(QStringLiteral("MemberJobFrm_MemLbl"))),
-              QStringLiteral("<b>张三</b>、<img src=\"x.png\">"));
+              QStringLiteral("<b>张三</b>、<img src=\"x.png\">、王五、赵六"));
 
     Page page;
     page.picker(true, job);

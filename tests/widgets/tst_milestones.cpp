@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,19 @@ TEST(MilestoneTableWdt, PressingAPlaceholderClearsItARealEventStays)
     EXPECT_EQ(eventText(table, 0), QStringLiteral("开工"));
     emit table.cellPressed(1, 0); // the date column is left to its editor
     EXPECT_EQ(table.item(1, 0)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+TEST(MilestoneTableWdt, AnEventShowsWithoutControlsOfDirectionAndIsKeptAsSent)
+{
+    MilestoneTableWdt table;
+    table.setMilestoneList(milestones({{"\u202E主体封顶", QDate(2016, 3, 1)}}));
+    const QModelIndex cell = table.model()->index(0, 1);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(table.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(cell.data(), QLocale()), QStringLiteral("主体封顶"));
+    const QList<SMilestone> back = table.getMilestoneList();
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.at(0).event, QStringLiteral("\u202E主体封顶"));
 }
 
 TEST(MilestoneTableWdt, AnEventTypedFromTheKeyboardIsKept)

@@ -250,6 +250,8 @@ TEST(HighlightText, ServerTextShowsAsTextButItsHighlightStays)
         {"entities", "A&amp;B < C > D & \"E\"", "A&amp;amp;B &lt; C &gt; D &amp; &quot;E&quot;"},
         {"breaking out of the tag", "<font color=\"#ff5722\"><script>1</script></font>",
          "<font color=\"#ff5722\">&lt;script&gt;1&lt;/script&gt;</font>"},
+        {"a control of direction", "\u202E滨江<font color=\"#ff5722\">花园</font>",
+         "滨江<font color=\"#ff5722\">花园</font>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(escapeKeepingHighlight(QString::fromUtf8(c.server)), QString::fromUtf8(c.html)) << c.name;

@@ -1,9 +1,12 @@
 #include "HighlightText.h"
 
+#include "NeutralisedText.h"
+
 #include <QRegularExpression>
 
-QString escapeKeepingHighlight(const QString& serverText)
+QString escapeKeepingHighlight(const QString& text)
 {
+    const QString serverText = neutralisedText(text);
     static const QRegularExpression highlightTag(
         QStringLiteral(R"(<font\s+color\s*=\s*(["']?)(#[0-9a-f]{6}|#[0-9a-f]{3})\1\s*>|<\s*/\s*font\s*>)"),
         QRegularExpression::CaseInsensitiveOption);

@@ -2,6 +2,7 @@
 
 #include "ButtonText.h"
 #include "ElideText.h"
+#include "NeutralisedText.h"
 #include "VQLabel.h"
 
 #include <QCheckBox>
@@ -84,9 +85,10 @@ QString MemberJobEditFrm::getJobType() const
 
 QString MemberJobEditFrm::getNameToDisplay(const QString& name)
 {
-    if (characterCount(name) > kLongestWholeName)
-        return leftCharacters(name, kShortenedLength) + QStringLiteral("...");
-    return name;
+    const QString shown = neutralisedText(name);
+    if (characterCount(shown) > kLongestWholeName)
+        return leftCharacters(shown, kShortenedLength) + QStringLiteral("...");
+    return shown;
 }
 
 void MemberJobEditFrm::addUser(const QString& uid, const QString& name, bool checked)
@@ -107,8 +109,9 @@ void MemberJobEditFrm::addUser(const QString& uid, const QString& name, bool che
         m_checkBoxes.append(box);
         button = box;
     }
-    if (shown != name)
-        button->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));
+    const QString whole = neutralisedText(name);
+    if (shown != whole)
+        button->setToolTip(Qt::convertFromPlainText(whole, Qt::WhiteSpaceNoWrap));
     button->setObjectName(QStringLiteral("MemberJobEditFrm_Member"));
     button->setProperty("uid", uid);
     m_names.insert(uid, name);

@@ -1,6 +1,7 @@
 #include "MemberJobFrm.h"
 
 #include "KXFrame.h"
+#include "NeutralisedText.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -76,7 +77,8 @@ void MemberJobFrm::addUser(const QString& uid, const QString& name)
     if (uid.isEmpty() || name.isEmpty() || m_users.contains(uid))
         return;
     // The first member replaces the empty-state text; later ones are appended.
-    const QString text = m_users.isEmpty() ? name : m_memberLabel->text() + QStringLiteral("、") + name;
+    const QString shown = neutralisedText(name);
+    const QString text = m_users.isEmpty() ? shown : m_memberLabel->text() + QStringLiteral("、") + shown;
     m_memberLabel->setText(text);
 #ifndef OQTUTILS_BUILD
     m_memberLabel->setStyleSheet(normalQss);
@@ -87,7 +89,10 @@ void MemberJobFrm::addUser(const QString& uid, const QString& name)
 void MemberJobFrm::setUserList(const QHash<QString, QString>& users)
 {
     m_users = users;
-    m_memberLabel->setText(QStringList(users.values()).join(QLatin1Char(',')));
+    QStringList shown;
+    for (const QString& name : users)
+        shown << neutralisedText(name);
+    m_memberLabel->setText(shown.join(QLatin1Char(',')));
 }
 
 void MemberJobFrm::clearUserList()

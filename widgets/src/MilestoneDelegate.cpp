@@ -1,5 +1,6 @@
 #include "MilestoneDelegate.h"
 
+#include "NeutralisedText.h"
 #include "VQDateEdit.h"
 #include "details/MilestoneCells.h"
 
@@ -60,4 +61,9 @@ void MilestoneDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QString MilestoneDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    return neutralisedText(QStyledItemDelegate::displayText(value, locale));
 }

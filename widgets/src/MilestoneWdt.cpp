@@ -1,12 +1,14 @@
 #include "MilestoneWdt.h"
 
+#include "NeutralisedText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextDocument>
 
 MilestoneWdt::MilestoneWdt(const QString& text, const QDate& date, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint)
-    , m_text(text)
+    , m_text(neutralisedText(text))
     , m_color(255, 0, 0, 150)
     , m_margin(3)
 {
@@ -17,7 +19,7 @@ MilestoneWdt::MilestoneWdt(const QString& text, const QDate& date, QWidget* pare
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255)"));
     setAutoFillBackground(true);
     // The event is the user's text: shown as text, never as markup.
-    setToolTip(Qt::convertFromPlainText(tr("%1 %2").arg(date.toString(QStringLiteral("yyyy-MM-dd")), text),
+    setToolTip(Qt::convertFromPlainText(tr("%1 %2").arg(date.toString(QStringLiteral("yyyy-MM-dd")), m_text),
                                         Qt::WhiteSpaceNoWrap));
 }
 

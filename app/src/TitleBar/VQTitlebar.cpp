@@ -4,6 +4,7 @@
 #include "CheckUpdate/CheckUpdateActivity.h"
 #include "CloseActivity.h"
 #include "ContactRecords.h"
+#include "NeutralisedText.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "SelectAvatar.h"
@@ -198,7 +199,7 @@ void VQTitlebar::onPersonalInfo()
     const std::shared_ptr<IBusinessCard> card = ShellPages::runBusinessCardDialog(m_user.get(), this);
     if (!card)
         return;
-    m_userName->setText(card->name());
+    m_userName->setText(neutralisedText(card->name()));
     setFilePixmap(m_avatar, shownAvatar());
 }
 

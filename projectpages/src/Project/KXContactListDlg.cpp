@@ -5,6 +5,7 @@
 #include "KXFrame.h"
 #include "KXScrollArea.h"
 #include "MemberJobEditFrm.h"
+#include "NeutralisedText.h"
 #include "VQButton.h"
 
 #include <QCheckBox>
@@ -90,8 +91,9 @@ void KXContactListDlg::buildCheckBoxes()
         const QString text = MemberJobEditFrm::getNameToDisplay(contact.name);
         auto* box = new QCheckBox(literalButtonText(text), this);
         // A tool tip takes markup as markup: a name is shown as it is.
-        if (text != contact.name)
-            box->setToolTip(Qt::convertFromPlainText(contact.name, Qt::WhiteSpaceNoWrap));
+        const QString whole = neutralisedText(contact.name);
+        if (text != whole)
+            box->setToolTip(Qt::convertFromPlainText(whole, Qt::WhiteSpaceNoWrap));
         box->setObjectName(QStringLiteral("KXContactListDlg_checkBox"));
         box->setProperty("uid", uin);
         if (m_memberIds.contains(uin))

@@ -7,6 +7,7 @@
 #include "MemberJobFrm.h"
 #include "MilestoneTableFrm.h"
 #include "MilestoneTableWdt.h"
+#include "NeutralisedText.h"
 #include "OMessageBox.h"
 #include "Project/ChangeCreatorDlg.h"
 #include "Project/KXContactListDlg.h"
@@ -156,10 +157,11 @@ void ProjectOverviewWdt::refreshInfo()
 {
     ProjectOverviewForm& form = d->form;
     IProjectInfo& project = *d->project;
-    form.nameLbl->setText(project.name());
+    form.nameLbl->setText(neutralisedText(project.name()));
     DataDefine::projectTypes(); // the names are there from the first use on
     form.typeLbl->setText(DataDefine::projectTypeName(project.prjType()));
-    form.locationLbl->setText(QStringLiteral("%1 %2").arg(project.province(), project.city()));
+    form.locationLbl->setText(
+        QStringLiteral("%1 %2").arg(neutralisedText(project.province()), neutralisedText(project.city())));
     form.areaLbl->setText(QString::number(double(project.floorArea()), 'f', 2) + tr("Ten thousand square meter"));
 }
 

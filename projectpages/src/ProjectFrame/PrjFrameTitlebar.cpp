@@ -1,6 +1,7 @@
 #include "ProjectFrame/PrjFrameTitlebar.h"
 
 #include "HNsNmLayout.h"
+#include "NeutralisedText.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -29,5 +30,5 @@ PrjFrameTitlebar::PrjFrameTitlebar(QWidget* parent)
 
 void PrjFrameTitlebar::setProjectName(const QString& name)
 {
-    m_name->setText(name);
+    m_name->setText(neutralisedText(name));
 }

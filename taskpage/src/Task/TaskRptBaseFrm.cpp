@@ -1,6 +1,7 @@
 #include "Task/TaskRptBaseFrm.h"
 
 #include "LocalClock.h"
+#include "NeutralisedText.h"
 #include "VQLabel.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ void TaskRptBaseFrm::setName(const QString& name)
         if (m_row)
             m_row->insertWidget(0, m_nameLabel);
     }
-    m_nameLabel->setText(name);
+    m_nameLabel->setText(neutralisedText(name));
 }
 
 void TaskRptBaseFrm::setTime(const QDateTime& time)

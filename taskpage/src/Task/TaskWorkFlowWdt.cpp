@@ -2,6 +2,7 @@
 
 #include "Task/WorkFlowScrollWdt.h"
 
+#include "NeutralisedText.h"
 #include "VQLabel.h"
 
 #include <QTextDocument>
@@ -29,7 +30,9 @@ void TaskWorkFlowWdt::setTaskId(const QString& id)
 
 void TaskWorkFlowWdt::updateReadBy()
 {
-    const QStringList names = m_scroll->recentlyRead(kReaders);
+    QStringList names = m_scroll->recentlyRead(kReaders);
+    for (QString& name : names)
+        name = neutralisedText(name);
     QString text;
     QString toolTip;
     if (names.isEmpty()) {

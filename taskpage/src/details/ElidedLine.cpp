@@ -1,6 +1,7 @@
 #include "details/ElidedLine.h"
 
 #include "ElideText.h"
+#include "NeutralisedText.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -21,11 +22,12 @@ void ElidedLine::setFullText(const QString& text)
 
 void ElidedLine::show()
 {
-    const QString shown = elideText(m_fullText, m_label, m_label->width() - m_reservedWidth, 1, m_dotsWidth);
+    const QString whole = neutralisedText(m_fullText);
+    const QString shown = elideText(whole, m_label, m_label->width() - m_reservedWidth, 1, m_dotsWidth);
     m_label->setText(shown);
     if (m_tip == Tip::None)
         return;
     // A tool tip takes what looks like markup as markup: the text shows as it
     // is.
-    m_label->setToolTip(shown == m_fullText ? QString() : Qt::convertFromPlainText(m_fullText, Qt::WhiteSpaceNoWrap));
+    m_label->setToolTip(shown == whole ? QString() : Qt::convertFromPlainText(whole, Qt::WhiteSpaceNoWrap));
 }

@@ -1,6 +1,7 @@
 #include "FileDisplayWdt.h"
 
 #include "ElideText.h"
+#include "NeutralisedText.h"
 #include "PictureLabel.h"
 #include "VQLabel.h"
 
@@ -26,7 +27,7 @@ FileDisplayWdt::FileDisplayWdt(const QString& filePath, QWidget* parent)
     m_nameLabel->setAlignment(Qt::AlignCenter);
     // File names are shown as they are, never read as markup.
     m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setText(elideFileName(m_fileName, m_nameLabel, 70, 1));
+    m_nameLabel->setText(elideFileName(neutralisedText(m_fileName), m_nameLabel, 70, 1));
     m_progress->setObjectName(QStringLiteral("FileDisplayWdt_progress"));
     m_progress->setOrientation(Qt::Horizontal);
     m_progress->setRange(0, 100);

@@ -2,6 +2,7 @@
 
 #include "DataDefine.h"
 #include "IProjectInfo.h"
+#include "NeutralisedText.h"
 #include "VQLabel.h"
 
 #include <QEvent>
@@ -65,10 +66,11 @@ ProjectOverview::~ProjectOverview() = default;
 void ProjectOverview::update(IProjectInfo* project)
 {
     m_projectId = project->projectId();
-    setText(project->name());
+    setText(neutralisedText(project->name()));
     m_typeText->setText(DataDefine::projectTypes().value(project->prjType()));
     // One fill, so a "%1" inside the province is never filled again.
-    m_addressText->setText(QStringLiteral("%1 %2").arg(project->province(), project->city()));
+    m_addressText->setText(
+        QStringLiteral("%1 %2").arg(neutralisedText(project->province()), neutralisedText(project->city())));
     m_memberText->setText(QStringLiteral("%1人").arg(project->memberCount()));
 }
 
