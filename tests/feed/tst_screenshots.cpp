@@ -18,6 +18,7 @@
 #include "LocalClock.h"
 #include "ProjectFeedPage.h"
 #include "Screenshots.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -240,6 +242,54 @@ TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
     EXPECT_LE(description->geometry().right(), task->width() - 1);
     EXPECT_GT(description->height(), 10 * description->fontMetrics().height()) << "many lines, not one wide one";
 
+    LocalClock::setSource({});
+}
+
+// A voice whose message cannot be fetched says so in its entry (the sample
+// page's voice task, which the content host does not serve): a short text
+// after the voice, whole, inside the entry, in the warning colour.
+TEST(FeedScreenshots, AVoiceThatCannotBeFetchedSaysSoInItsEntry)
+{
+    useShippedLooksAndSamplePage();
+    ProjectFeedPage page(true);
+    page.resize(1100, 900);
+    page.show();
+    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
+    page.fetchMoreDynData(true, true);
+    auto* list = page.scrollArea()->findChild<DynamicPage*>();
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 12; }));
+
+    SingleDynamicWdt* entry = nullptr;
+    QWidget* voice = nullptr;
+    for (SingleDynamicWdt* candidate : list->entries()) {
+        voice = candidate->findChild<QWidget*>(QStringLiteral("KXVoice"));
+        if (voice) {
+            entry = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(voice, nullptr) << "the sample page has a voice";
+    page.scrollArea()->ensureWidgetVisible(entry);
+    QTest::mouseClick(voice, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QLabel* failure = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        failure = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
+        return failure && failure->isVisible();
+    }));
+    feedtest::settle(200);
+    ASSERT_TRUE(entry->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_voice_failed.png")));
+
+    EXPECT_EQ(failure->text(), QStringLiteral("下载失败"));
+    EXPECT_EQ(TextFit::cutIn(voice), QStringList());
+    EXPECT_TRUE(entry->rect().contains(QRect(failure->mapTo(entry, QPoint(0, 0)), failure->size())));
+    const QImage text = failure->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x) {
+            const QColor c = text.pixelColor(x, y);
+            orange += c.red() > 180 && c.green() > 80 && c.green() < 160 && c.blue() < 80;
+        }
+    EXPECT_GT(orange, 20) << "the text is drawn in the warning colour";
     LocalClock::setSource({});
 }
 

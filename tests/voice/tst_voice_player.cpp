@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMovie>
 #include <QSet>
 #include <QTemporaryDir>
@@ -65,6 +66,13 @@ bool still(const KXVoice& voice)
 {
     const auto* icon = voice.findChild<PlayVoiceLabel*>();
     return icon && !icon->movie() && !icon->pixmap(Qt::ReturnByValue).isNull();
+}
+
+// The failure the widget tells of, empty when it tells none.
+QString failureText(const KXVoice& voice)
+{
+    const auto* label = voice.findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
+    return label && label->isVisibleTo(&voice) ? label->text() : QString();
 }
 
 // The still picture the icon shows.
@@ -317,6 +325,7 @@ TEST_F(VoicePlayerTest, StopDuringTheDownloadPlaysNothing)
     settle(800);
     EXPECT_TRUE(sounds.isEmpty());
     EXPECT_TRUE(still(*voice));
+    EXPECT_EQ(failureText(*voice), QString()) << "a stop is no failure";
     EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/stopped.amr")));
 }
 
@@ -340,6 +349,8 @@ TEST_F(VoicePlayerTest, LateReportOfAnAbandonedDownloadLeavesTheCurrentOneAlone)
     settle(800);
     EXPECT_TRUE(sounds.isEmpty());
     EXPECT_TRUE(still(*slow));
+    EXPECT_EQ(failureText(*blocked), QString()) << "replaced before its failure came";
+    EXPECT_EQ(failureText(*slow), QString());
 }
 
 TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
@@ -354,19 +365,21 @@ TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
     ASSERT_TRUE(waitUntil([&] { return sounds[0]->stopped; }));
 }
 
-TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothing)
+TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothingAndSaysSo)
 {
     struct Case
     {
         const char* what;
         QString key;
         QByteArray content; // null: not served (404)
+        QString told;
     };
     const Case cases[] = {
-        {"not on the host", QStringLiteral("voice/missing.amr"), QByteArray()},
-        {"not AMR-NB audio", QStringLiteral("voice/text.amr"), QByteArray("just some text, not audio")},
+        {"not on the host", QStringLiteral("voice/missing.amr"), QByteArray(), QStringLiteral("下载失败")},
+        {"not AMR-NB audio", QStringLiteral("voice/text.amr"), QByteArray("just some text, not audio"),
+         QStringLiteral("无法播放")},
         // The WAV path would be the download's own: the conversion refuses it.
-        {"no .amr in the name", QStringLiteral("voice/noext"), toneFile(3)},
+        {"no .amr in the name", QStringLiteral("voice/noext"), toneFile(3), QStringLiteral("无法播放")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,17 +393,37 @@ TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothing)
         }
         click(*voice);
         ASSERT_TRUE(server.waitForRequests(1));
-        settle(300);
+        ASSERT_TRUE(waitUntil([&] { return !failureText(*voice).isEmpty(); }));
+        EXPECT_EQ(failureText(*voice), c.told);
+        // The widget grows by the text, which shows whole.
+        const auto* label = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(voice->rect().contains(label->geometry()));
         EXPECT_TRUE(sounds.isEmpty());
         EXPECT_TRUE(still(*voice));
         // The next click tries again.
         click(*voice);
         EXPECT_TRUE(server.waitForRequests(2));
+        EXPECT_TRUE(waitUntil([&] { return failureText(*voice) == c.told; }));
     }
     settle(300);
     if (!sounds.isEmpty())
         FAIL() << "played " << sounds[0]->wavPath.toStdString();
     EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/noext")), toneFile(3));
+
+    // Once the voice is there, a click plays it and the failure goes.
+    KXVoice voice(nullptr);
+    voice.setUrl(QStringLiteral("voice/later.amr"), 3);
+    voice.show();
+    click(voice);
+    ASSERT_TRUE(waitUntil([&] { return failureText(voice) == QStringLiteral("下载失败"); }));
+    TestHttpServer::FileRoute route;
+    route.content = toneFile(3);
+    server.serveFile("/bucket/voice/later.amr", route);
+    click(voice);
+    ASSERT_TRUE(waitForSounds(1));
+    EXPECT_EQ(failureText(voice), QString());
+    EXPECT_EQ(voice.width(), 76);
 }
 
 TEST_F(VoicePlayerTest, AVoiceLongerThanAnyMessagePlaysNothingAndTheNextOnePlays)

@@ -6,15 +6,16 @@
 #include "details/VoiceController.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 KXVoicePrivate::KXVoicePrivate(KXVoice* host)
     : m_iconLabel(new PlayVoiceLabel(host))
     , m_durationLabel(new VQLabel(host))
     , m_host(host)
     , m_state(VoicePlay::instance())
+    , m_layout(new QHBoxLayout)
 {
-    auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(15, 4, 0, 4);
+    m_layout->setContentsMargins(15, 4, 0, 4);
     m_iconLabel->setFixedSize(19, 19);
     m_durationLabel->setFixedHeight(19);
     m_durationLabel->setFixedWidth(29);
@@ -22,10 +23,10 @@ KXVoicePrivate::KXVoicePrivate(KXVoice* host)
     // Queued: the click is acted on after the press event has returned.
     m_host->connectClicked(this, SLOT(play_s()), Qt::QueuedConnection);
     m_host->setFixedHeight(30);
-    layout->addWidget(m_iconLabel);
-    layout->addWidget(m_durationLabel);
-    layout->addStretch(0);
-    m_host->setLayout(layout);
+    m_layout->addWidget(m_iconLabel);
+    m_layout->addWidget(m_durationLabel);
+    m_layout->addStretch(0);
+    m_host->setLayout(m_layout);
 }
 
 KXVoicePrivate::~KXVoicePrivate()
@@ -42,7 +43,8 @@ void KXVoicePrivate::setUrl(const QString& url, int seconds)
     else
         m_durationLabel->clear();
     // 70 pixels and 2 more per second, up to 100 (15 seconds and longer).
-    m_host->setFixedWidth(int(qBound<qint64>(70, 2 * qint64(seconds) + 70, 100)));
+    m_width = int(qBound<qint64>(70, 2 * qint64(seconds) + 70, 100));
+    clearFailure();
 }
 
 void KXVoicePrivate::setTaskState(int state)
@@ -60,6 +62,26 @@ void KXVoicePrivate::voiceStopped()
     m_iconLabel->stopAnimation();
 }
 
+void KXVoicePrivate::voiceFailed(Failure failure)
+{
+    if (!m_failureLabel) {
+        m_failureLabel = new QLabel(m_host);
+        m_failureLabel->setObjectName(QStringLiteral("KXVoice_failure"));
+        m_layout->insertWidget(m_layout->indexOf(m_durationLabel) + 1, m_failureLabel);
+    }
+    m_failureLabel->setText(failure == Failure::Download ? QStringLiteral("下载失败") : QStringLiteral("无法播放"));
+    m_failureLabel->show();
+    // The widget grows by the text, so that it shows whole.
+    m_host->setFixedWidth(m_width + m_layout->spacing() + m_failureLabel->sizeHint().width());
+}
+
+void KXVoicePrivate::clearFailure()
+{
+    if (m_failureLabel)
+        m_failureLabel->hide();
+    m_host->setFixedWidth(m_width);
+}
+
 void KXVoicePrivate::setState(PlayState* state)
 {
     m_state = state;
@@ -72,5 +94,6 @@ QString KXVoicePrivate::url() const
 
 void KXVoicePrivate::play_s()
 {
+    clearFailure(); // the click tries again
     m_state->handle(this);
 }

@@ -105,8 +105,10 @@ void VoiceController::play(const QString& url, VoiceControllerSink* owner)
     stop();
     m_owner = owner;
     m_path = path;
-    if (path.isEmpty() || !m_service)
-        return; // nothing to download: as silent as a failed download
+    if (path.isEmpty() || !m_service) {
+        fail(VoiceControllerSink::Failure::Download); // nothing to download
+        return;
+    }
 
     auto* download = new VoiceDownload([](VoiceDownload* which, int code) {
         if (controller)
@@ -157,6 +159,7 @@ void VoiceController::downloadFinished(VoiceDownload* download, int code)
     m_download = nullptr;
     if (code != TransferSucceeded) {
         qCDebug(lcVoice) << "voice download failed, code" << code << m_path;
+        fail(VoiceControllerSink::Failure::Download);
         return;
     }
     startConversion(m_path);
@@ -185,9 +188,16 @@ void VoiceController::conversionFinished(const Cancel& conversion, const QString
     m_conversion.reset();
     if (!converted) {
         qCDebug(lcVoice) << "voice message is not AMR-NB audio of at most 30 minutes:" << m_path;
+        fail(VoiceControllerSink::Failure::NotPlayable);
         return;
     }
     startSound(wavPath);
+}
+
+void VoiceController::fail(VoiceControllerSink::Failure failure)
+{
+    if (m_owner)
+        m_owner->voiceFailed(failure);
 }
 
 void VoiceController::startSound(const QString& wavPath)

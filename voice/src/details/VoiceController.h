@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KXVoiceGlobal.h"
+#include "details/VoiceControllerSink.h"
 
 #include <QObject>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class ICloudDocService;
 class QTimer;
-class VoiceControllerSink;
 class VoiceDownload;
 class VoiceSound;
 
@@ -31,7 +31,8 @@ public:
     static VoiceController* existing();
 
     // Stops what plays or loads, then downloads url into the user's private
-    // temporary folder for owner, converts it and plays it.
+    // temporary folder for owner, converts it and plays it; owner is told
+    // when that fails.
     void play(const QString& url, VoiceControllerSink* owner);
     // Stops the sound (telling its owner) and cancels a running download or
     // conversion.
@@ -58,6 +59,8 @@ private:
     void startConversion(const QString& amrPath);
     void conversionFinished(const Cancel& conversion, const QString& wavPath, bool converted);
     void startSound(const QString& wavPath);
+    // Tells the owner, if any, that its voice will not sound.
+    void fail(VoiceControllerSink::Failure failure);
 
     VoiceControllerSink* m_owner = nullptr;
     QTimer* m_timer;

@@ -4,12 +4,20 @@ class PlayState;
 class QString;
 
 // Told by the voice controller when the voice it started for this owner
-// begins to sound and when it ends (stopped, replaced or finished).
+// begins to sound and when it ends (stopped, replaced or finished), or that
+// it will not sound at all.
 class VoiceControllerSink
 {
 public:
+    enum class Failure {
+        Download,    // the message could not be fetched
+        NotPlayable, // what came is no voice message the player plays
+    };
+
     virtual void voiceStarted() = 0;
     virtual void voiceStopped() = 0;
+    // Never for a voice that was stopped or replaced meanwhile.
+    virtual void voiceFailed(Failure failure) = 0;
 
 protected:
     ~VoiceControllerSink() = default;
