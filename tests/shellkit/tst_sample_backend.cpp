@@ -24,8 +24,10 @@
 #include "Session/UserSession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -333,6 +335,30 @@ TEST(SampleTasks, AFileThatIsNoTaskRecordIsNamed)
 
 const QString kSampleDir = QStringLiteral(KX_SAMPLE_DIR);
 constexpr std::uint32_t kUserNumber = 10001;
+
+// Every object that the sample replies, feeds, pushes and tasks name lies in
+// the object store's sample folder at its key. (The hostile push's path
+// tricks are no key of the store's form, and name nothing.)
+TEST(SampleObjects, EveryObjectTheSampleWorldNamesIsThere)
+{
+    static const QRegularExpression quotedKey(QStringLiteral("\"(file/[^\"/]+)\""));
+    QStringList named;
+    for (const char* folder : {"backend", "feed", "tasks"}) {
+        QDirIterator files(kSampleDir + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.txt")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            QRegularExpressionMatchIterator keys = quotedKey.globalMatch(QString::fromUtf8(file.readAll()));
+            while (keys.hasNext())
+                named << keys.next().captured(1);
+        }
+    }
+    named.removeDuplicates();
+    EXPECT_TRUE(named.contains(QStringLiteral("file/aa11bb22cc33dd44ee55ff6677889900.amr"))) << "the feed's voice";
+    for (const QString& key : named)
+        EXPECT_TRUE(QFileInfo(kSampleDir + QStringLiteral("/objects/") + key).isFile()) << key.toStdString();
+}
 
 struct ProjectReleaser
 {

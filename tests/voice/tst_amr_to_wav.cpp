@@ -1,6 +1,7 @@
 #include "AmrFixtures.h"
 #include "details/AmrToWav.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -304,4 +305,25 @@ TEST_F(AmrToWavTest, FailedWriteRemovesTheOutput)
     EXPECT_FALSE(converted);
     EXPECT_FALSE(QFileInfo::exists(path("output.wav")));
     EXPECT_EQ(readFile(path("input.amr")), amr);
+}
+
+// The demo's voice messages play as speech: each converts, lasts a few
+// seconds and is not silence.
+TEST_F(AmrToWavTest, TheSampleWorldsVoicesAreSound)
+{
+    const QStringList voices =
+        QDir(QStringLiteral(KX_SAMPLE_DIR "/objects/file")).entryList({QStringLiteral("*.amr")}, QDir::Files);
+    ASSERT_FALSE(voices.isEmpty());
+    for (const QString& voice : voices) {
+        SCOPED_TRACE(voice.toStdString());
+        const QByteArray wav = convert(readFile(QStringLiteral(KX_SAMPLE_DIR "/objects/file/") + voice));
+        ASSERT_FALSE(wav.isEmpty());
+        const QVector<qint16> samples = samplesOf(wav);
+        EXPECT_GE(samples.size(), 8000);
+        EXPECT_LE(samples.size(), 8000 * 60);
+        double energy = 0;
+        for (qint16 sample : samples)
+            energy += double(sample) * sample;
+        EXPECT_GT(std::sqrt(energy / samples.size()), 500.0);
+    }
 }
