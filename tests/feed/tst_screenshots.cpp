@@ -5,6 +5,7 @@
 // when the build machine has it.
 #include "FeedTestEnvironment.h"
 
+#include "TaskBoardSeed.h"
 #include "WaitUntil.h"
 #include "details/AbsContentWdt.h"
 #include "details/DynDataController.h"
@@ -37,10 +38,14 @@ using feedtest::FeedTestEnvironment;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new FeedTestEnvironment);
 
+// The day the pictures show: the sample's pages are dated from it.
+const QDate kShownDay(2025, 12, 13);
+
 fake::Reply sample(const QString& file)
 {
     pb_clt_t_user message;
     EXPECT_TRUE(feedsamples::load(file, message)) << file.toStdString();
+    fake::seed::dateFrom(kShownDay, message);
     return fake::Reply::message(message);
 }
 
@@ -53,7 +58,7 @@ void useShippedLooksAndSamplePage()
     ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/ProjectFeed.qm")));
     loadLanguage(QStringLiteral("chinese"));
     loadStyleSheet(QString());
-    LocalClock::setSource([] { return QDateTime(QDate(2025, 12, 13), QTime(10, 0)); });
+    LocalClock::setSource([] { return QDateTime(kShownDay, QTime(10, 0)); });
 
     fake::FakeBackend& backend = FeedTestEnvironment::backend();
     backend.setHandler([](const fake::Request& request) {
@@ -101,7 +106,7 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     weather->senderName = QStringLiteral("项目助手");
     weather->headerPath = QStringLiteral(":/icon/resources/images/secretary.png");
     weather->jobType = QStringLiteral("其他");
-    weather->time = QDateTime(QDate(2025, 12, 13), QTime(7, 30));
+    weather->time = QDateTime(kShownDay, QTime(7, 30));
     weather->data = {{"f_prj_name", "滨江花园二期"}, {"f_weather_info", "雷阵雨 18~24℃"}, {"f_date", "2025-12-13"},
                      {"f_weather_type", 1}, {"f_reminder_title", "注意高处作业防雷"}};
     page.scrollArea()->dynDataCtrler()->addDynData(weather);
@@ -156,7 +161,7 @@ SDynData* unbreakableRecord(int type, int letters, int minutesAgo)
     record->senderId = QStringLiteral("10003");
     record->senderName = QStringLiteral("李监理");
     record->jobType = QStringLiteral("其他");
-    record->time = QDateTime(QDate(2025, 12, 13), QTime(10, 0)).addSecs(-60 * minutesAgo);
+    record->time = QDateTime(kShownDay, QTime(10, 0)).addSecs(-60 * minutesAgo);
     const QString xs(letters, QLatin1Char('X'));
     if (type == SDynData::Task) {
         record->content = QStringLiteral("发布了任务");

@@ -304,7 +304,7 @@ TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)
     ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/backend"), &error)) << error.toStdString();
     ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/feed"), &error)) << error.toStdString();
     fake::TaskBoard board;
-    fake::seed::moveGroups(canned, board);
+    fake::seed::moveGroups(canned, QDate(2026, 3, 4), board);
     EXPECT_EQ(canned.find(CmdGroupMessages), nullptr) << "the board answers the groups and their pages now";
     EXPECT_TRUE(canned.keys(CmdGroupMessages).empty());
     EXPECT_EQ(canned.find(CmdProjectGroups), nullptr);
@@ -315,6 +315,40 @@ TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)
     ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 2);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(0).f_seq(), 75);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(1).f_group_id(), "1003_79");
+}
+
+// The feeds are dated from the start day as the tasks are: whatever the day,
+// each group's records were sent in the days just before it, in the order of
+// their numbers, and a task they name ends after the record that names it.
+TEST(SampleTasks, TheFeedsAreDatedFromTheStartDay)
+{
+    for (const QDate& start : {QDate(2026, 3, 4), QDate(2031, 7, 19)}) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        fake::CannedReplies canned;
+        QString error;
+        ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/backend"), &error)) << error.toStdString();
+        ASSERT_TRUE(canned.load(QStringLiteral(KX_SAMPLE_DIR "/feed"), &error)) << error.toStdString();
+        fake::TaskBoard board;
+        fake::seed::moveGroups(canned, start, board);
+        const qint64 startOfDay = start.startOfDay().toSecsSinceEpoch();
+        for (const char* group : {"1001_77", "1002_78", "1003_79"}) {
+            const std::vector<pb_im_t_msg_item> records = board.messages(QString::fromLatin1(group));
+            ASSERT_FALSE(records.empty()) << group;
+            qint64 previous = 0;
+            for (const pb_im_t_msg_item& record : records) {
+                EXPECT_LT(record.f_send_time(), startOfDay) << record.f_msg_id() << " of " << group;
+                EXPECT_GE(record.f_send_time(), previous) << record.f_msg_id() << " of " << group;
+                previous = record.f_send_time();
+                const pb_im_t_msg_task& task = record.has_f_msg_task() ? record.f_msg_task()
+                                                                        : record.f_msg_prj_record().f_task_info();
+                if (task.has_f_task_end())
+                    EXPECT_GT(task.f_task_end(), record.f_send_time()) << record.f_msg_id();
+                if (task.f_last_report().has_f_report_time())
+                    EXPECT_EQ(task.f_last_report().f_report_time(), record.f_send_time()) << record.f_msg_id();
+            }
+            EXPECT_GT(previous, startOfDay - 3 * 24 * 3600) << "the newest record of " << group;
+        }
+    }
 }
 
 TEST(SampleTasks, AFileThatIsNoTaskRecordIsNamed)

@@ -36,7 +36,7 @@ bool SampleBackend::load(const QString& folder, const QDate& startDay, QString* 
         || !m_replies.load(dir.filePath(QStringLiteral("feed")), error)
         || !seed::loadTasks(dir.filePath(QStringLiteral("tasks")), startDay, m_tasks, error))
         return false;
-    seed::moveGroups(m_replies, m_tasks);
+    seed::moveGroups(m_replies, startDay, m_tasks);
     seed::moveProjects(m_replies, m_projects);
     m_tasks.relateTasks();
     return true;

@@ -19,7 +19,8 @@
 //             milestones), CmdProjectMembers (members) and CmdFileList
 //             (files), besides any other canned reply;
 //   feed/     the groups of the projects (CmdProjectGroups) and their pages
-//             (CmdGroupMessages, or "<command>-<group id>.txt" of it);
+//             (CmdGroupMessages, or "<command>-<group id>.txt" of it), their
+//             times counted as the tasks' (see seed::moveGroups);
 //   tasks/    the task records (see seed::loadTasks).
 // A project of the user's list without members of its own has the user
 // alone. Seeded tasks leave their history in the own groups of the users
@@ -34,7 +35,7 @@ public:
 
     explicit SampleBackend(Clock now = &QDateTime::currentDateTime);
 
-    // Loads the sample folder, its task times counted from startDay; false,
+    // Loads the sample folder, its task and feed times counted from startDay; false,
     // with the cause in error, on a missing folder or a bad file.
     bool load(const QString& folder, const QDate& startDay, QString* error);
 

@@ -1,11 +1,15 @@
 #include "TaskBoardSeed.h"
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
 #include <QDir>
 #include <QFile>
 
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace fake {
@@ -17,20 +21,39 @@ constexpr int kBoardCommands[] = {CmdGroupMessages, CmdRelatedGroup, CmdProjectG
                                   CmdUpdateTask,    CmdListTasks,    CmdGetTask,       CmdAddReport,
                                   CmdGetReports,    CmdGetViews,     CmdRemoveTask};
 
-void shift(pb_prj_t_task_details& details, qint64 base)
+// The fields of sample records that hold a time: a task's begin and end
+// (pb_prj_t_task, pb_im_t_msg_task), a report's time, a reader's time and a
+// message's sending time.
+const std::set<std::string> kSampleTimeFields = {"f_task_begin", "f_task_end", "f_report_time", "f_time",
+                                                 "f_send_time"};
+
+void addToTimes(qint64 base, google::protobuf::Message& record)
 {
-    pb_prj_t_task& task = *details.mutable_f_task();
-    if (task.has_f_task_begin())
-        task.set_f_task_begin(int(base + task.f_task_begin()));
-    if (task.has_f_task_end())
-        task.set_f_task_end(int(base + task.f_task_end()));
-    for (pb_prj_t_task_report& report : *details.mutable_f_report_list())
-        report.set_f_report_time(int(base + report.f_report_time()));
-    for (pb_prj_t_task_view& view : *details.mutable_f_view_list())
-        view.set_f_time(int(base + view.f_time()));
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection* reflection = record.GetReflection();
+    std::vector<const FieldDescriptor*> fields;
+    reflection->ListFields(record, &fields); // the fields that are set
+    for (const FieldDescriptor* field : fields) {
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            if (!field->is_repeated()) {
+                addToTimes(base, *reflection->MutableMessage(&record, field));
+                continue;
+            }
+            for (int i = 0; i < reflection->FieldSize(record, field); ++i)
+                addToTimes(base, *reflection->MutableRepeatedMessage(&record, field, i));
+        } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_INT32 && !field->is_repeated()
+                   && kSampleTimeFields.count(field->name())) {
+            reflection->SetInt32(&record, field, int(base + reflection->GetInt32(record, field)));
+        }
+    }
 }
 
 } // namespace
+
+void dateFrom(const QDate& startDay, google::protobuf::Message& record)
+{
+    addToTimes(startDay.startOfDay().toSecsSinceEpoch(), record);
+}
 
 bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, QString* error)
 {
@@ -39,7 +62,6 @@ bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, Q
         *error = QStringLiteral("no such folder: %1").arg(folder);
         return false;
     }
-    const qint64 base = startDay.startOfDay().toSecsSinceEpoch();
     for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         QFile input(file.filePath());
         pb_prj_t_task_details details;
@@ -49,13 +71,13 @@ bool loadTasks(const QString& folder, const QDate& startDay, TaskBoard& board, Q
             *error = QStringLiteral("%1 is no task record in text format").arg(file.filePath());
             return false;
         }
-        shift(details, base);
+        dateFrom(startDay, details);
         board.addTask(details);
     }
     return true;
 }
 
-void moveGroups(CannedReplies& replies, TaskBoard& board)
+void moveGroups(CannedReplies& replies, const QDate& startDay, TaskBoard& board)
 {
     const auto canned = [&replies](int command, const QString& key = QString()) {
         const CannedReply* found = replies.find(command, key);
@@ -74,6 +96,7 @@ void moveGroups(CannedReplies& replies, TaskBoard& board)
         pb_im_t_msg page = canned(CmdGroupMessages, groupId).f_im_msg();
         if (page.f_group_id() != group.f_group_id())
             page = canned(CmdGroupMessages).f_im_msg();
+        dateFrom(startDay, page);
         std::vector<pb_im_t_msg_item> messages;
         if (page.f_group_id() == group.f_group_id())
             messages.assign(page.f_msg().begin(), page.f_msg().end());
