@@ -6,6 +6,7 @@
 #include "details/SingleDynamicWdt.h"
 #include "details/SummaryInfoWdt.h"
 
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +30,9 @@ DynamicPage::DynamicPage(QWidget* parent)
     m_inner->setSpacing(20);
     m_outer->addLayout(m_inner);
     m_outer->addStretch(1);
+    m_continue.setSingleShot(true);
+    m_continue.setInterval(0);
+    connect(&m_continue, &QTimer::timeout, this, &DynamicPage::continueShowing);
 }
 
 QSize DynamicPage::minimumSizeHint() const
@@ -72,18 +76,25 @@ void DynamicPage::addDynInfo(const QList<SDynData*>& records, bool backward)
     }
 }
 
-void DynamicPage::addOne(SDynData* record, bool backward)
+bool DynamicPage::admit(const SDynData* record)
 {
     if (!record) {
         qCWarning(lcFeed) << "DynamicPage::addDynInfo--invalid DynData.";
+        return false;
+    }
+    if (record->seqId == -1)
+        return true;
+    const QString key = shownKey(*record);
+    if (m_shown.contains(key))
+        return false;
+    m_shown.insert(key);
+    return true;
+}
+
+void DynamicPage::addOne(SDynData* record, bool backward)
+{
+    if (!admit(record))
         return;
-    }
-    if (record->seqId != -1) {
-        const QString key = shownKey(*record);
-        if (m_shown.contains(key))
-            return;
-        m_shown.insert(key);
-    }
     SingleDynamicWdt* entry = takeEntry();
     entry->setDynData(*record);
     if (backward) {
@@ -95,10 +106,82 @@ void DynamicPage::addOne(SDynData* record, bool backward)
     }
     if (entry->isHidden())
         entry->show();
-    if (record->time < m_oldest)
-        m_oldest = record->time;
-    if (record->time > m_newest)
-        m_newest = record->time;
+    widenTimeRange(record->time);
+}
+
+void DynamicPage::widenTimeRange(const QDateTime& time)
+{
+    if (time < m_oldest)
+        m_oldest = time;
+    if (time > m_newest)
+        m_newest = time;
+}
+
+void DynamicPage::resetTimeRange()
+{
+    m_oldest = QDateTime::currentDateTime();
+    m_newest = epochStart();
+}
+
+void DynamicPage::showRecords(const QList<SDynData*>& records)
+{
+    // Records given while others are being built wait for the next turn,
+    // so that two turns' work never runs back to back.
+    const bool building = isBuilding();
+    m_target.clear();
+    m_placed = 0;
+    m_shown.clear();
+    resetTimeRange();
+    for (SDynData* record : records) {
+        if (!admit(record))
+            continue;
+        m_target << record;
+        widenTimeRange(record->time);
+        if (m_target.size() == kMaxEntries)
+            break;
+    }
+    if (building)
+        m_continue.start();
+    else
+        continueShowing();
+}
+
+void DynamicPage::continueShowing()
+{
+    m_continue.stop();
+    QElapsedTimer spent;
+    spent.start();
+    bool built = false;
+    for (; m_placed < m_target.size(); ++m_placed) {
+        const SDynData* record = m_target.at(m_placed);
+        int found = m_placed;
+        while (found < m_entries.size() && m_entries.at(found)->record() != record)
+            ++found;
+        if (found < m_entries.size()) {
+            if (found != m_placed) {
+                SingleDynamicWdt* entry = m_entries.takeAt(found);
+                m_inner->removeWidget(entry);
+                m_inner->insertWidget(m_placed, entry);
+                m_entries.insert(m_placed, entry);
+            }
+            continue;
+        }
+        if (built && spent.elapsed() >= kBuildBudgetMs) {
+            m_continue.start();
+            return;
+        }
+        SingleDynamicWdt* entry = takeEntry();
+        entry->setDynData(*m_target.at(m_placed));
+        m_inner->insertWidget(m_placed, entry);
+        m_entries.insert(m_placed, entry);
+        if (entry->isHidden())
+            entry->show();
+        built = true;
+    }
+    while (m_entries.size() > m_target.size())
+        retire(m_entries.takeLast());
+    m_target.clear();
+    m_placed = 0;
 }
 
 QString DynamicPage::shownKey(const SDynData& record)
@@ -146,8 +229,10 @@ void DynamicPage::updateTime()
 
 void DynamicPage::onResetDynData()
 {
-    m_oldest = QDateTime::currentDateTime();
-    m_newest = epochStart();
+    m_continue.stop();
+    m_target.clear();
+    m_placed = 0;
+    resetTimeRange();
     while (!m_entries.isEmpty())
         retire(m_entries.takeFirst());
     m_shown.clear();

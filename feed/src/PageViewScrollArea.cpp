@@ -9,6 +9,9 @@ PageViewScrollArea::PageViewScrollArea(QWidget* parent)
     : DynScrollArea(true, parent)
 {
     connect(dynDataCtrler(), &DynDataController::groupMsgNum, this, &DynScrollArea::groupMsgNum, Qt::QueuedConnection);
+    m_arrivals.setSingleShot(true);
+    m_arrivals.setInterval(0);
+    connect(&m_arrivals, &QTimer::timeout, this, [this] { showPage(m_currentPage); });
 }
 
 void PageViewScrollArea::showPage(int page)
@@ -17,17 +20,19 @@ void PageViewScrollArea::showPage(int page)
     if (m_showing)
         return;
     m_showing = true;
-    m_currentPage = page;
+    m_arrivals.stop();
     DynamicPage* entries = this->page();
-    entries->onResetDynData();
+    // Another page starts empty; the same one keeps what it still shows.
+    if (page != m_currentPage)
+        entries->onResetDynData();
+    m_currentPage = page;
     if (page == 1)
         resetNewMsgCount();
     const QList<SDynData*> records = dynDataCtrler()->fetchDynData(page, m_pageSize);
-    if (!records.isEmpty()) {
-        entries->updateTime();
-        entries->addDynInfo(records, true);
+    entries->updateTime();
+    entries->showRecords(records);
+    if (!records.isEmpty())
         verticalScrollBar()->setValue(0);
-    }
     m_showing = false;
 }
 
@@ -45,7 +50,8 @@ void PageViewScrollArea::onScrollBarValueChanged(int val)
 
 void PageViewScrollArea::onNewMessageReceived(bool)
 {
-    showPage(m_currentPage);
+    if (!m_arrivals.isActive())
+        m_arrivals.start();
 }
 
 void PageViewScrollArea::wheelEvent(QWheelEvent* event)

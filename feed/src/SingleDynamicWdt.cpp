@@ -25,6 +25,7 @@ void SingleDynamicWdt::setDynData(const SDynData& record)
         connect(m_header, &SummaryInfoWdt::userHeaderDownloaded, this, &SingleDynamicWdt::userHeaderDownloaded);
         m_layout->addWidget(m_header);
     }
+    m_record = &record;
     m_senderId = record.senderId;
     m_senderName = record.senderName;
     m_header->setUserInfo(record.headerPath, record.senderId, record.senderName, record.jobType);

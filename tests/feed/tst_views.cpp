@@ -3,6 +3,7 @@
 // real controller and the fake backend.
 #include "FeedTestEnvironment.h"
 
+#include "EventLoopGaps.h"
 #include "WaitUntil.h"
 #include "details/DynDataController.h"
 #include "details/DynamicPage.h"
@@ -281,17 +282,18 @@ TEST_F(FeedViewTest, AGroupOfSeventyFiveGivesThreePagesOfWhichTheFirstHoldsThirt
     EXPECT_EQ(page.getProjId(), "p-e2e");
 
     page.fetchMoreDynData(true, true);
-    ASSERT_TRUE(waitUntil([&] { return !page.isEmpty(); }));
     auto* list = page.scrollArea()->findChild<DynamicPage*>();
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !list->isEmpty() && !list->isBuilding(); }));
     EXPECT_EQ(list->entries().size(), 30);
     EXPECT_EQ(summaryOf(list->entries().first()), "第75条动态");
     EXPECT_EQ(feedtest::pageRequests(), (QList<QPair<int, int>>{{25, 50}})) << "the first fetch asks for 50";
 
     page.navigation()->onGotoPage(2);
-    EXPECT_EQ(list->entries().size(), 20) << "records 26 to 45 are held";
-    EXPECT_EQ(summaryOf(list->entries().first()), "第45条动态");
+    ASSERT_FALSE(list->entries().isEmpty()) << "the page shows its first record at once";
+    EXPECT_EQ(summaryOf(list->entries().first()), "第45条动态") << "records 26 to 45 are held";
     ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 30; })) << "the older ones arrive and the page is shown again";
+    EXPECT_EQ(summaryOf(list->entries().first()), "第45条动态");
     EXPECT_EQ(summaryOf(list->entries().last()), "第16条动态");
 
     // Another project: back to page 1 of nothing until its group is known.
@@ -410,6 +412,57 @@ TEST_F(FeedViewTest, TheEndlessViewLoadsOlderRecordsAtItsBottomAndWithTheWheel)
     QCoreApplication::sendEvent(few.viewport(), &up);
     ASSERT_TRUE(FeedTestEnvironment::backend().waitForRequests(1, 3000, CmdGroupMessages));
     EXPECT_EQ(feedtest::pageRequests(), (QList<QPair<int, int>>{{3, 5}})) << "nothing newer held: ask from the high mark";
+}
+
+// Records pushed in a burst, however long their texts, reach the page
+// without the window stopping to answer: the page shows the newest 30 and
+// the event loop never stands still for long.
+TEST_F(FeedViewTest, ABurstOfLongPushedRecordsLeavesTheWindowAnswering)
+{
+    using feedsamples::RecordKind;
+    const struct
+    {
+        const char* name;
+        int count;
+        bool mixed;
+    } bursts[] = {
+        {"200 project changes with long addresses", 200, false},
+        {"600 records of every kind", 600, true},
+    };
+    // Far above what a person calls answering, and far below a window that
+    // lays out every record again for every push.
+    constexpr qint64 kLongestGapMs = 2500;
+    for (const auto& burst : bursts) {
+        SCOPED_TRACE(burst.name);
+        FeedTestEnvironment::setGroup(75);
+        ProjectFeedPage page(true);
+        page.resize(1100, 900);
+        page.show();
+        page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
+        auto* list = page.scrollArea()->findChild<DynamicPage*>();
+        page.fetchMoreDynData(true, true);
+        ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 30; }));
+
+        QList<QByteArray> pushes;
+        const int last = 75 + burst.count;
+        for (int seq = 76; seq <= last; ++seq) {
+            const RecordKind kind = burst.mixed ? RecordKind(seq % 6) : RecordKind::ProjectChange;
+            pushes << feedsamples::bytesOf(feedsamples::pushedRecord(kind, seq, 10000, 1766000000 + seq));
+        }
+        for (const QByteArray& push : qAsConst(pushes))
+            ASSERT_TRUE(FeedTestEnvironment::backend().push(push));
+        const QString newest = QStringLiteral("#%1 ").arg(last);
+        EventLoopGaps gaps;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return list->entries().size() == 30 && summaryOf(list->entries().first()).startsWith(newest);
+            },
+            180000));
+        EXPECT_LT(gaps.longestMs(), kLongestGapMs);
+        std::printf("%s: longest gap of the event loop %lld ms\n", burst.name, gaps.longestMs());
+        EXPECT_EQ(page.scrollArea()->dynDataCtrler()->fetchDynData(1, 1000).size(), 50 + burst.count)
+            << "every record is held";
+    }
 }
 
 TEST(FeedHost, InstallingReplacesTheHost)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QVariantHash>
 
 class DynDataController;
@@ -22,6 +23,8 @@ class PROJECTFEED_TEST_EXPORT DynamicPage : public QFrame
 public:
     static constexpr int kMaxEntries = 500;
     static constexpr int kMaxPooled = 100;
+    // How long one turn of the event loop may spend building entries.
+    static constexpr int kBuildBudgetMs = 20;
 
     explicit DynamicPage(QWidget* parent);
 
@@ -31,6 +34,16 @@ public:
     // backward: older records, added at the bottom; otherwise newer ones, at
     // the top (the first of the list ends on top).
     void addDynInfo(const QList<SDynData*>& records, bool backward);
+    // Shows these records top to bottom and no others (a page of the paged
+    // view). An entry that shows one of them already stays and only the
+    // others are built: the first at once (on the next turn of the event loop
+    // while entries of records given before are still being built), then as
+    // many as kBuildBudgetMs allows per turn, so that a page of long records
+    // never holds the window up. A record is known by its address: the records
+    // must live until the page is reset or given other records.
+    void showRecords(const QList<SDynData*>& records);
+    // Entries of the records last given to showRecords are still to be built.
+    bool isBuilding() const { return !m_target.isEmpty(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     QDateTime oldestTime() const { return m_oldest; }
     QDateTime newestTime() const { return m_newest; }
@@ -54,7 +67,15 @@ public slots:
     void onUserHeaderDownloaded(QString userId, QString headerPath);
 
 private:
+    // Whether the record is to be shown: not null (a warning otherwise), and
+    // not shown already; it counts as shown from now on.
+    bool admit(const SDynData* record);
     void addOne(SDynData* record, bool backward);
+    // Places the records of showRecords, within the budget; the timer
+    // brings it back for the rest.
+    void continueShowing();
+    void widenTimeRange(const QDateTime& time);
+    void resetTimeRange();
     SingleDynamicWdt* takeEntry();
     void retire(SingleDynamicWdt* entry);
     // What makes a record the same as one shown: its sequence number, and
@@ -69,4 +90,8 @@ private:
     QDateTime m_oldest;
     QDateTime m_newest;
     QSet<QString> m_shown;
+    // The records showRecords places, and how many of them are in place.
+    QList<SDynData*> m_target;
+    int m_placed = 0;
+    QTimer m_continue;
 };

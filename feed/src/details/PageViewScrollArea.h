@@ -3,7 +3,12 @@
 #include "DynScrollArea.h"
 #include "ProjectFeedGlobal.h"
 
-// The project feed one page of 30 records at a time.
+#include <QTimer>
+
+// The project feed one page of 30 records at a time. Records that arrive
+// together (a burst of pushes) are put on the shown page once, after the
+// arrivals already queued; the page keeps the entries of the records it
+// still shows and builds only the others.
 class PROJECTFEED_TEST_EXPORT PageViewScrollArea : public DynScrollArea
 {
     Q_OBJECT
@@ -29,4 +34,5 @@ private:
     int m_pageSize = kPageSize;
     int m_currentPage = 1;
     bool m_showing = false;
+    QTimer m_arrivals;
 };

@@ -23,6 +23,9 @@ public:
 
     // Shows the record (an entry is reused for other records).
     void setDynData(const SDynData& record);
+    // The record last shown, to tell it from others: it is never read, and
+    // may be gone.
+    const SDynData* record() const { return m_record; }
     // The widget that dialogs opened from the entry use as their parent.
     void setHostWidget(QWidget* host) { m_hostWidget = host; }
     QWidget* hostWidget() const { return m_hostWidget; }
@@ -49,6 +52,7 @@ private:
     SummaryInfoWdt* m_header = nullptr;
     AbsContentWdt* m_content = nullptr;
     QWidget* m_hostWidget = nullptr;
+    const SDynData* m_record = nullptr;
     QString m_senderId;
     QString m_senderName;
 };

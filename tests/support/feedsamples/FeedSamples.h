@@ -28,4 +28,15 @@ pb_clt_t_user groupInfo(const QString& groupId, int latest, int initial = 0);
 pb_clt_t_user generatedPage(const QString& groupId, int first, int count, int latest, int initial = 0,
                             qint64 baseTime = 1765500000);
 
+// What a pushed record of the sample project's group is.
+enum class RecordKind { Text, Task, Report, File, ProjectChange, Invitation };
+// A push of one record of the group "1001_77" with the sequence number seq,
+// sent at time, from one of the project's members. Its body starts with
+// "#<seq> "; every other text a person reads in it (the body's rest, a task's
+// description, place and people, a report's text, a file's name, a changed
+// project's address) is textLength characters of an address.
+pb_clt_t_user pushedRecord(RecordKind kind, int seq, int textLength, qint64 time);
+// The text of textLength characters that such a record carries.
+QString recordText(int textLength);
+
 } // namespace feedsamples
