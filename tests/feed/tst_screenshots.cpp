@@ -70,6 +70,18 @@ void useShippedLooksAndSamplePage()
     });
 }
 
+// Shows the sample project's first page in page; the page's list once its
+// records are entries, null when they never come.
+DynamicPage* openSamplePage(ProjectFeedPage& page)
+{
+    page.resize(1100, 900);
+    page.show();
+    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
+    page.fetchMoreDynData(true, true);
+    auto* list = page.scrollArea()->findChild<DynamicPage*>();
+    return waitUntil([&] { return list->entries().size() >= 12; }) ? list : nullptr;
+}
+
 TEST(FeedScreenshots, OneEntryOfEachKind)
 {
     useShippedLooksAndSamplePage();
@@ -87,12 +99,8 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     }
 
     ProjectFeedPage page(true);
-    page.resize(1100, 900);
-    page.show();
-    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
-    page.fetchMoreDynData(true, true);
-    auto* list = page.scrollArea()->findChild<DynamicPage*>();
-    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 12; }));
+    DynamicPage* list = openSamplePage(page);
+    ASSERT_NE(list, nullptr);
 
     for (const char* push : {"pushes/invited.txt", "pushes/task.txt", "pushes/report.txt", "pushes/file.txt",
                              "pushes/project.txt", "pushes/hostile.txt"}) {
@@ -180,12 +188,8 @@ TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
 {
     useShippedLooksAndSamplePage();
     ProjectFeedPage page(true);
-    page.resize(1100, 900);
-    page.show();
-    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
-    page.fetchMoreDynData(true, true);
-    auto* list = page.scrollArea()->findChild<DynamicPage*>();
-    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 12; }));
+    DynamicPage* list = openSamplePage(page);
+    ASSERT_NE(list, nullptr);
 
     DynDataController* controller = page.scrollArea()->dynDataCtrler();
     controller->addDynData(unbreakableRecord(SDynData::Text, 5000, 1));
@@ -257,12 +261,8 @@ TEST(FeedScreenshots, AVoiceThatCannotBeFetchedSaysSoInItsEntry)
 {
     useShippedLooksAndSamplePage();
     ProjectFeedPage page(true);
-    page.resize(1100, 900);
-    page.show();
-    page.setProjUserId(feedsamples::kProjectId, feedsamples::kUserId);
-    page.fetchMoreDynData(true, true);
-    auto* list = page.scrollArea()->findChild<DynamicPage*>();
-    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 12; }));
+    DynamicPage* list = openSamplePage(page);
+    ASSERT_NE(list, nullptr);
 
     SingleDynamicWdt* entry = nullptr;
     QWidget* voice = nullptr;
