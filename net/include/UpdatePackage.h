@@ -41,7 +41,18 @@ KXCONFIG_EXPORT QByteArray expectedSignature(const QString& base64);
 // be announced as a newer one.
 KXCONFIG_EXPORT QByteArray signedMessage(int version, const QByteArray& digest);
 
+// Removes what a download to path leaves until it is complete: the data
+// "<path>.kx" and its marker "<path>.kx.config".
+KXCONFIG_EXPORT void removePartialDownload(const QString& path);
+
 // configDirPath() followed by "update_key.pem": the publisher's public key.
 KXCONFIG_EXPORT QString publicKeyPath();
+
+// The largest package ever downloaded: kMaxSize bytes. A server that
+// announces more is refused at once, and one that sends more is cut off.
+constexpr qint64 kMaxSize = qint64(1) << 30; // 1 GiB
+KXCONFIG_EXPORT qint64 maxSize();
+// Tests make the limit smaller; <= 0 restores kMaxSize.
+KXCONFIG_EXPORT void setMaxSize(qint64 bytes);
 
 } // namespace UpdatePackage

@@ -1,5 +1,6 @@
-// The update policies: the silent package download (resumed, never over the
-// configuration's own files, surviving a change of policy) and the tip.
+// The update policies: the silent package download (only of a package the
+// publisher signed, resumed, never over the configuration's own files nor
+// past the package limit, surviving a change of policy) and the tip.
 #include "CheckUpdate/AutoUpdatePolicy.h"
 #include "CheckUpdate/CheckUpdateTimer.h"
 #include "CheckUpdate/TipUpdatePolicy.h"
@@ -10,14 +11,17 @@
 #include "BraskSettings.h"
 #include "DVNHttp.h"
 #include "DialogDriver.h"
+#include "PackageSigner.h"
+#include "QtPrinters.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "UpdatePackage.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -41,13 +45,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.isListening());
+        ASSERT_TRUE(publisher.isValid());
         ASSERT_TRUE(folder.writeFile("config/config", R"({"version": "12"})"));
-        announce(server.url("/dl/KexonSetup.run"), QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+        ASSERT_TRUE(folder.writeFile("config/update_key.pem", publisher.publicKeyPem()));
+        announce(server.url("/dl/KexonSetup.run"), PackageSigner::digestText(package));
     }
 
-    // The signature is only looked at by the updater; here it has its form.
-    void announce(const QString& url, const QString& digest,
-                  const QString& signature = QString::fromLatin1(QByteArray(64, 's').toBase64()))
+    // signer's "dl_signature" of a digest (hexadecimal) for version.
+    static QString signatureOf(const PackageSigner& signer, const QString& digest, int version = 13)
+    {
+        return QString::fromLatin1(
+            signer.sign(UpdatePackage::signedMessage(version, QByteArray::fromHex(digest.toLatin1()))).toBase64());
+    }
+
+    // Version 13 at url, the digest signed by the publisher.
+    void announce(const QString& url, const QString& digest) { announce(url, digest, signatureOf(publisher, digest)); }
+    void announce(const QString& url, const QString& digest, const QString& signature)
     {
         QJsonObject kexon{{"version", "13"}, {"dl_url", url}};
         if (!digest.isNull())
@@ -71,7 +84,13 @@ protected:
         return count;
     }
 
+    QStringList configFiles() const
+    {
+        return QDir(folder.filePath("config")).entryList({"KexonSetup*"}, QDir::Files);
+    }
+
     const QByteArray package = packageBytes();
+    const PackageSigner publisher = PackageSigner::generate();
     TempProgramFolder folder;
     TestHttpServer server;
 };
@@ -97,7 +116,10 @@ TEST_F(UpdateTimerTest, TheAutomaticPolicyDownloadsThePackageOnce)
     EXPECT_EQ(packageRequests(), 1);
 }
 
-TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestAndSignatureOrUnderTheFoldersOwnNames)
+// The configuration may come from anyone on the way: only a package whose
+// digest the publisher signed for the version announced is fetched, and what
+// an earlier download of another left goes.
+TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheFoldersOwnNames)
 {
     TestHttpServer::FileRoute route;
     route.content = package;
@@ -114,29 +136,63 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedWithoutDigestAndSignatureOrUnderTheFo
         QString digest;
         QString signature;
     };
-    const QString digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
-    const QString signature = QString::fromLatin1(QByteArray(64, 's').toBase64());
+    const QString digest = PackageSigner::digestText(package);
+    const QString signature = signatureOf(publisher, digest);
     const Case cases[] = {
         {"/dl/KexonSetup.run", QString(), signature}, // no digest announced
         {"/dl/KexonSetup.run", "not-a-digest", signature},
         {"/dl/KexonSetup.run", digest, QString()},    // no signature announced
         {"/dl/KexonSetup.run", digest, "c2lnbmVk"},
+        {"/dl/KexonSetup.run", digest, QString::fromLatin1(QByteArray(64, 's').toBase64())}, // of the form only
+        {"/dl/KexonSetup.run", digest, signatureOf(PackageSigner::generate(), digest)},
+        {"/dl/KexonSetup.run", digest, signatureOf(publisher, digest, 12)},
         {"/dl/settings.ini", digest, signature},
         {"/dl/kexon", digest, signature},
         {"/dl/update_key.pem", digest, signature},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.path + (" " + c.signature.toStdString()));
+        ASSERT_TRUE(folder.writeFile("config/KexonSetup.run.kx", package.left(1000)));
+        ASSERT_TRUE(folder.writeFile("config/KexonSetup.run.kx.config", QByteArray()));
         announce(server.url(QString::fromLatin1(c.path)), c.digest, c.signature);
         AutoUpdatePolicy policy;
         policy.execute();
         EXPECT_FALSE(policy.isDownloading());
+        if (QByteArray(c.path) == "/dl/KexonSetup.run")
+            EXPECT_EQ(configFiles(), QStringList());
     }
     QTest::qWait(100);
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(packagePath()));
     QFile file(folder.filePath("config/settings.ini"));
     EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), settings);
+}
+
+// A signed announcement whose address answers without end, or announces more
+// than a package may be: the download stops at the package limit (made small
+// here) and leaves nothing behind.
+TEST_F(UpdateTimerTest, TheDownloadNeverGrowsPastThePackageLimit)
+{
+    struct SizeLimit
+    {
+        SizeLimit() { UpdatePackage::setMaxSize(64 * 1024); }
+        ~SizeLimit() { UpdatePackage::setMaxSize(0); }
+    } limit;
+    TestHttpServer::EndlessRoute endless;
+    TestHttpServer::EndlessRoute huge;
+    huge.announcedLength = qint64(8) << 40;
+    huge.stallAfter = 16 * 1024;
+    for (const TestHttpServer::EndlessRoute& route : {endless, huge}) {
+        SCOPED_TRACE(route.announcedLength);
+        server.serveEndless("/dl/KexonSetup.run", route);
+        server.clearRequests();
+        AutoUpdatePolicy policy;
+        policy.execute();
+        ASSERT_TRUE(policy.isDownloading());
+        ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }));
+        EXPECT_EQ(packageRequests(), 1);
+        EXPECT_EQ(configFiles(), QStringList());
+    }
 }
 
 class StopAfterHalf : public FileTransferSink

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
+#include <QUrl>
 
 namespace {
 
@@ -326,6 +328,100 @@ const VerifyCase kVerify[] = {
 
 INSTANTIATE_TEST_SUITE_P(Packages, Verification, ::testing::ValuesIn(kVerify),
                          [](const ::testing::TestParamInfo<VerifyCase>& info) { return info.param.name; });
+
+// A genuine announcement of an older (or the same) version, replayed with its
+// signature, is the classic way to take an installation back: in every mode
+// the updater takes only a version above the installed one (10 here).
+struct OldVersionCase
+{
+    const char* name;
+    int version;
+    bool present; // the package already in the configuration folder
+    int mode;
+};
+
+class OldVersions : public UpdaterTest, public ::testing::WithParamInterface<OldVersionCase>
+{
+};
+
+TEST_P(OldVersions, AreNeverDownloadedNorInstalled)
+{
+    const OldVersionCase& c = GetParam();
+    const QByteArray package = installerScript(0);
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    server.serveFile(kPackagePath, route);
+    writeServerConfig(c.version, packageUrl(), sha256Of(package));
+    if (c.present)
+        ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/KexonSetup.run"), package));
+
+    window = open(c.mode);
+    if (c.mode == 1)
+        click();
+    ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty() || stateName() != QLatin1String("WaitForUpdateState"); }));
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("当前版本已经是最新版本。")});
+    EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
+    EXPECT_TRUE(form().updateBtn->isEnabled());
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(packageFile()));
+    EXPECT_TRUE(installerRuns().isEmpty());
+}
+
+const OldVersionCase kOldVersions[] = {
+    {"OlderAtOnce", 9, false, 2},
+    {"OlderPresentAtOnce", 9, true, 2},
+    {"SamePresentAtOnce", 10, true, 2},
+    {"OlderOnClick", 9, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Downgrades, OldVersions, ::testing::ValuesIn(kOldVersions),
+                         [](const ::testing::TestParamInfo<OldVersionCase>& info) { return info.param.name; });
+
+// A genuine announcement whose address is changed on the way: the package
+// comes from the web only, and never grows past the package limit; what a
+// refused download wrote goes.
+TEST_F(UpdaterTest, AMisdirectedPackageIsRefusedAndLeavesNothing)
+{
+    struct SizeLimit
+    {
+        SizeLimit() { UpdatePackage::setMaxSize(64 * 1024); }
+        ~SizeLimit() { UpdatePackage::setMaxSize(0); }
+    } limit;
+    TestHttpServer::EndlessRoute endless;
+    server.serveEndless("/dl/endless/KexonSetup.run", endless);
+    TestHttpServer::EndlessRoute huge;
+    huge.announcedLength = qint64(8) << 40;
+    huge.stallAfter = 16 * 1024;
+    server.serveEndless("/dl/huge/KexonSetup.run", huge);
+    const QByteArray package = installerScript(0);
+    ASSERT_TRUE(program.writeFile(QStringLiteral("elsewhere/KexonSetup.run"), package));
+
+    const struct
+    {
+        const char* name;
+        QString url;
+        int code;
+    } cases[] = {
+        {"endless answer", server.url(QStringLiteral("/dl/endless/KexonSetup.run")), TransferFailed},
+        {"8 TiB announced", server.url(QStringLiteral("/dl/huge/KexonSetup.run")), TransferFailed},
+        {"local file", QUrl::fromLocalFile(program.filePath(QStringLiteral("elsewhere/KexonSetup.run"))).toString(),
+         QNetworkReply::ProtocolUnknownError},
+        {"ftp", QStringLiteral("ftp://127.0.0.1:%1/dl/KexonSetup.run").arg(server.port()),
+         QNetworkReply::ProtocolUnknownError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        writeServerConfig(11, c.url, sha256Of(package));
+        window = open(2);
+        ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
+        EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：%1").arg(c.code)});
+        EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
+        EXPECT_TRUE(QDir(updaterFile(QStringLiteral("config"))).entryList({QStringLiteral("KexonSetup*")}).isEmpty());
+        EXPECT_TRUE(installerRuns().isEmpty());
+        window.reset();
+    }
+}
 
 TEST_F(UpdaterTest, PackageChangedBeforeInstallingRunsNothing)
 {

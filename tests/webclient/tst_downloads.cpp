@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -369,3 +372,120 @@ TEST_F(DownloadTest, AResumeThatAlreadyHoldsTheWholeFileCompletes)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
+
+// --- Installer packages ------------------------------------------------------
+
+class PackageDownloadTest : public DownloadTest
+{
+protected:
+    static constexpr qint64 kLimit = 256 * 1024;
+
+    // A partial download of the package, as an earlier run left it.
+    void holdPartial(const QByteArray& bytes)
+    {
+        QFile data(path(QStringLiteral("p.run.kx")));
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        ASSERT_EQ(data.write(bytes), bytes.size());
+        QFile marker(path(QStringLiteral("p.run.kx.config")));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    int download(const QString& from)
+    {
+        RecordingSink sink;
+        http.downloadPackage(from, path(QStringLiteral("p.run")), kLimit, &sink);
+        return sink.waitFinished() ? sink.code() : -1;
+    }
+};
+
+// A package never takes more than its limit, whatever the server announces
+// or sends; what a refused download wrote goes with it.
+TEST_F(PackageDownloadTest, NeverGrowsPastItsLimit)
+{
+    TestHttpServer::EndlessRoute endless;
+    server.serveEndless("/endless", endless);
+    // 8 TiB announced, then silence: only the announcement can end it early.
+    TestHttpServer::EndlessRoute huge;
+    huge.announcedLength = qint64(8) << 40;
+    huge.stallAfter = 16 * 1024;
+    server.serveEndless("/huge", huge);
+    server.serveFile("/exact", fileRoute(content.left(kLimit)));
+    server.serveFile("/over", fileRoute(content.left(kLimit + 1)));
+
+    const struct
+    {
+        const char* path;
+        QByteArray partial; // held from an earlier run
+        int code;
+        const char* range;  // asked for
+    } cases[] = {
+        {"/endless", {}, TransferFailed, "bytes=0-"},
+        {"/huge", {}, TransferFailed, "bytes=0-"},
+        {"/over", {}, TransferFailed, "bytes=0-"},
+        {"/exact", {}, TransferSucceeded, "bytes=0-"},
+        // The rest of a resumed download counts with what is held.
+        {"/over", content.left(1000), TransferFailed, "bytes=1000-"},
+        {"/exact", content.left(1000), TransferSucceeded, "bytes=1000-"},
+        // Held past the limit by a version that had none: started over.
+        {"/exact", content.left(kLimit) + "more", TransferSucceeded, "bytes=0-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (" holding " + std::to_string(c.partial.size())));
+        if (!c.partial.isEmpty())
+            holdPartial(c.partial);
+        server.clearRequests();
+        EXPECT_EQ(download(server.url(QLatin1String(c.path))), c.code);
+        ASSERT_EQ(server.requestCount(), 1);
+        EXPECT_EQ(server.requests().first().header("Range"), QByteArray(c.range));
+        if (c.code == TransferSucceeded) {
+            EXPECT_EQ(fileBytes(path(QStringLiteral("p.run"))), content.left(kLimit));
+            QFile::remove(path(QStringLiteral("p.run")));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// Only an http or https address, and only redirects to one: a package
+// never comes from a local file or another protocol.
+TEST_F(PackageDownloadTest, ComesFromTheWebOnly)
+{
+    using Reply = TestHttpServer::Reply;
+    const QString local = path(QStringLiteral("local.run"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content.left(1000));
+    file.close();
+    const QString localUrl = QUrl::fromLocalFile(local).toString();
+    const QString ftpUrl = QStringLiteral("ftp://127.0.0.1:%1/f.zip").arg(server.port());
+    server.serveFile("/f.zip", fileRoute(content.left(1000)));
+    const auto redirectTo = [&](const QByteArray& from, const QString& to) {
+        Reply moved = Reply::withStatus(302);
+        moved.headers.append({"Location", to.toUtf8()});
+        server.setReply(from, moved);
+    };
+    redirectTo("/to-file", localUrl);
+    redirectTo("/to-ftp", ftpUrl);
+    redirectTo("/to-web", server.url(QStringLiteral("/f.zip")));
+
+    const struct
+    {
+        QString from;
+        int code;
+        int requests;
+    } cases[] = {
+        {localUrl, QNetworkReply::ProtocolUnknownError, 0},
+        {ftpUrl, QNetworkReply::ProtocolUnknownError, 0},
+        {server.url(QStringLiteral("/to-file")), QNetworkReply::ProtocolUnknownError, 1},
+        {server.url(QStringLiteral("/to-ftp")), QNetworkReply::ProtocolUnknownError, 1},
+        {server.url(QStringLiteral("/to-web")), TransferSucceeded, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.toStdString());
+        server.clearRequests();
+        EXPECT_EQ(download(c.from), c.code);
+        EXPECT_EQ(server.requestCount(), c.requests);
+        const QStringList expected = c.code == TransferSucceeded ? QStringList{"local.run", "p.run"}
+                                                                 : QStringList{"local.run"};
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), expected);
+        QFile::remove(path(QStringLiteral("p.run")));
+    }
+}

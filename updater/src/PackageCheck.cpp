@@ -1,7 +1,7 @@
 #include "PackageCheck.h"
 
+#include "ClientConfig.h"
 #include "UpdatePackage.h"
-#include "details/Ed25519.h"
 #include "details/UpdaterLog.h"
 
 #include <QCryptographicHash>
@@ -11,32 +11,27 @@
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
-// A PEM public key is a few hundred bytes.
-constexpr qint64 kMaxKeyFileSize = 16 * 1024;
-
-QByteArray publisherKey()
-{
-    QFile file(UpdatePackage::publicKeyPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcUpdater) << "no publisher key at" << file.fileName() << "- no package can be trusted";
-        return QByteArray();
-    }
-    return file.read(kMaxKeyFileSize);
-}
 
 } // namespace
 
 namespace PackageCheck {
 
-bool signedByPublisher(const PackageSeal& seal)
+bool isNewerThanInstalled(const PackageSeal& seal)
 {
-    if (seal.digest.size() != 32 || seal.signature.size() != 64)
+    ClientConfigInfo installed;
+    loadClientConfig(installed);
+    return seal.version > installed.version;
+}
+
+bool admissible(const PackageSeal& seal)
+{
+    if (!seal.isSignedByPublisher()) {
+        qCDebug(lcUpdater) << "the package's signature does not verify with the publisher's key"
+                           << UpdatePackage::publicKeyPath();
         return false;
-    const QByteArray key = publisherKey();
-    if (key.isEmpty())
-        return false;
-    if (!Ed25519::verify(key, UpdatePackage::signedMessage(seal.version, seal.digest), seal.signature)) {
-        qCDebug(lcUpdater) << "the package's signature does not verify with the publisher's key";
+    }
+    if (!isNewerThanInstalled(seal)) {
+        qCDebug(lcUpdater) << "the package's version" << seal.version << "is not above the installed one";
         return false;
     }
     return true;
@@ -44,7 +39,7 @@ bool signedByPublisher(const PackageSeal& seal)
 
 bool matches(const QString& path, const PackageSeal& seal)
 {
-    if (!signedByPublisher(seal))
+    if (!admissible(seal))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -58,8 +53,7 @@ bool matches(const QString& path, const PackageSeal& seal)
 void discard(const QString& path)
 {
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral(".kx"));
-    QFile::remove(path + QStringLiteral(".kx.config"));
+    UpdatePackage::removePartialDownload(path);
 }
 
 } // namespace PackageCheck
@@ -72,7 +66,7 @@ PrivatePackageCopy::PrivatePackageCopy(const QString& folderTemplate)
 std::unique_ptr<PrivatePackageCopy> PrivatePackageCopy::make(const QString& package, const PackageSeal& seal,
                                                              const QString& folderTemplate)
 {
-    if (!PackageCheck::signedByPublisher(seal))
+    if (!PackageCheck::admissible(seal))
         return nullptr;
     QFile source(package);
     if (!source.open(QIODevice::ReadOnly)) {

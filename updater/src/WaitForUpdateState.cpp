@@ -30,9 +30,7 @@ void WaitForUpdateState::enter(DVNUpdateClass* form)
     form->updateBtn->setText(UpdaterTexts::updateNow());
     form->updateBtn->setEnabled(true);
     m_url = server.server().dl_url;
-    m_seal.version = server.version();
-    m_seal.digest = UpdatePackage::expectedDigest(server.server().dl_sha256);
-    m_seal.signature = UpdatePackage::expectedSignature(server.server().dl_signature);
+    m_seal = PackageSeal::of(server.server());
 }
 
 void WaitForUpdateState::doAction()
@@ -47,10 +45,20 @@ void WaitForUpdateState::doAction()
     }
     // Without the publisher's word for the digest nothing can be trusted, so
     // nothing is downloaded or installed.
-    if (!PackageCheck::signedByPublisher(m_seal)) {
+    if (!m_seal.isSignedByPublisher()) {
         qCDebug(lcUpdater) << "the server configuration gives no package digest signed by the publisher";
         PackageCheck::discard(path);
         reportFailure(TransferFailed);
+        return;
+    }
+    // Whoever answers for the configuration may replay an older announcement
+    // with its genuine signature: only a newer version is taken.
+    if (!PackageCheck::isNewerThanInstalled(m_seal)) {
+        qCDebug(lcUpdater) << "refused the package of version" << m_seal.version << ", not above the installed one";
+        PackageCheck::discard(path);
+        m_form->updateBtn->setText(UpdaterTexts::updateNow());
+        m_form->updateBtn->setEnabled(true);
+        WarningMsgBox::promptInfo(UpdaterTexts::alreadyNewest(), window(), UpdaterTexts::promptMs);
         return;
     }
     if (QFile::exists(path)) {
@@ -60,7 +68,7 @@ void WaitForUpdateState::doAction()
     m_form->updateBtn->setEnabled(false);
     m_downloadPath = path;
     m_download = new DownloadRelay(this);
-    m_download->controller = m_http.downloadFile(m_url, path, m_download);
+    m_download->controller = m_http.downloadPackage(m_url, path, UpdatePackage::maxSize(), m_download);
 }
 
 void WaitForUpdateState::response(qint64 done, qint64 total)

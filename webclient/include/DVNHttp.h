@@ -45,6 +45,13 @@ public:
     // marker, "Range" on resume, 30000 ms stall limit).
     FileTransferController* downloadFile(const QString& url, const QString& path, FileTransferSink* sink);
     FileTransferController* complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink);
+    // An installer package: the resumable download, but only from an http or
+    // https address (every redirect too, never from https to http), and at
+    // most maxBytes long. A longer announced length fails it at once, and so
+    // does data past maxBytes, which is never written; like every failure it
+    // leaves no file behind.
+    FileTransferController* downloadPackage(const QString& url, const QString& path, qint64 maxBytes,
+                                            FileTransferSink* sink);
     // Replaces a file at path when it succeeds; reports no progress.
     FileTransferController* downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink);
 

@@ -15,7 +15,8 @@ enum TransferCode : int {
     TransferCancelled = 1001,
     TransferSucceeded = 1002,
     TransferRunning = 1003,   // kept by callers while a transfer runs; never reported
-    TransferFailed = 1004,    // for downloads: no data arrived in time, or the file could not be written
+    TransferFailed = 1004,    // for downloads: no data arrived in time, the file could not be written,
+                              // or it is longer than the download may be
     TransferPaused = 1005,
 };
 

@@ -16,9 +16,10 @@ QJsonObject jsonObjectOf(const QByteArray& body)
 }
 
 FileTransferController* startDownload(const QString& url, const QString& path, FileTransferSink* sink,
-                                       HttpDownloadService::Kind kind)
+                                       HttpDownloadService::Kind kind,
+                                       const DownloadLimits& limits = DownloadLimits())
 {
-    auto* service = new HttpDownloadService(sink, kind);
+    auto* service = new HttpDownloadService(sink, kind, limits);
     service->start(url, path);
     return service;
 }
@@ -81,6 +82,15 @@ FileTransferController* DVNHttp::complexDownloadFile(const QString& url, const Q
                                                      FileTransferSink* sink)
 {
     return startDownload(url, path, sink, HttpDownloadService::Kind::Regular);
+}
+
+FileTransferController* DVNHttp::downloadPackage(const QString& url, const QString& path, qint64 maxBytes,
+                                                  FileTransferSink* sink)
+{
+    DownloadLimits limits;
+    limits.maxBytes = qMax<qint64>(0, maxBytes);
+    limits.webOnly = true;
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, limits);
 }
 
 FileTransferController* DVNHttp::downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink)

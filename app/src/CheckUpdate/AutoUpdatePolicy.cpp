@@ -4,6 +4,7 @@
 #include "CheckUpdate/PackageDownload.h"
 #include "ClientConfig.h"
 #include "DVNHttp.h"
+#include "PackageSeal.h"
 #include "UpdatePackage.h"
 #include "AppLog.h"
 
@@ -28,16 +29,17 @@ void AutoUpdatePolicy::execute()
     if (!server.load(false))
         return;
     const ServerConfigInfo& record = server.server();
-    // The updater installs only a package that matches its digest and whose
-    // digest the publisher signed; it checks both before anything runs.
-    if (UpdatePackage::expectedDigest(record.dl_sha256).isEmpty()
-        || UpdatePackage::expectedSignature(record.dl_signature).isEmpty()) {
-        qCDebug(lcApp) << "no package digest with its signature announced, nothing downloaded";
-        return;
-    }
     const QString package = CheckUpdateActivity::localPackagePath(record.dl_url);
     if (package.isEmpty()) {
         qCDebug(lcApp) << "the announced package has no usable file name, nothing downloaded:" << record.dl_url;
+        return;
+    }
+    // The configuration may come from anyone on the way: nothing is fetched
+    // that the publisher did not sign for this version, and what an earlier
+    // download of it left goes.
+    if (!PackageSeal::of(record).isSignedByPublisher()) {
+        qCDebug(lcApp) << "the announced package is not signed by the publisher, nothing downloaded";
+        UpdatePackage::removePartialDownload(package);
         return;
     }
     if (QFileInfo::exists(package))

@@ -9,8 +9,8 @@ class PackageDownload;
 
 // Downloads the announced package silently into the configuration folder;
 // the next start of the program hands it to the updater. Only a package
-// announced with its digest, its signature and a safe file name is
-// downloaded.
+// with a safe file name, whose digest the publisher signed for the version
+// announced, is downloaded, and never more than UpdatePackage::maxSize().
 class AutoUpdatePolicy : public UpdatePolicy
 {
 public:

@@ -1,6 +1,7 @@
 #include "CheckUpdate/PackageDownload.h"
 
 #include "DVNHttp.h"
+#include "UpdatePackage.h"
 #include "AppLog.h"
 
 std::shared_ptr<PackageDownload> PackageDownload::start(DVNHttp& http, const QString& url, const QString& path)
@@ -9,7 +10,7 @@ std::shared_ptr<PackageDownload> PackageDownload::start(DVNHttp& http, const QSt
     download->m_self = download;
     // The handle is not kept: the download is neither paused nor cancelled
     // from here, and it frees itself after finished().
-    http.downloadFile(url, path, download.get());
+    http.downloadPackage(url, path, UpdatePackage::maxSize(), download.get());
     return download;
 }
 

@@ -14,7 +14,8 @@ class DVNHttp;
 class PackageDownload : public FileTransferSink
 {
 public:
-    // Starts the resumable download of url into path through http.
+    // Starts the resumable download of url into path through http, as a
+    // package (web addresses only, at most UpdatePackage::maxSize()).
     static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path);
 
     bool isRunning() const { return static_cast<bool>(m_self); }

@@ -2,7 +2,10 @@
 
 #include "ClientConfig.h"
 
+#include <QFile>
 #include <QUrl>
+
+#include <atomic>
 
 namespace {
 
@@ -18,6 +21,8 @@ bool isHexDigit(QChar c)
     const ushort u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
+
+std::atomic<qint64> packageSizeLimit{UpdatePackage::kMaxSize};
 
 } // namespace
 
@@ -75,9 +80,25 @@ QByteArray signedMessage(int version, const QByteArray& digest)
     return "vequa-update-package-v1\n" + QByteArray::number(version) + '\n' + digest.toHex() + '\n';
 }
 
+void removePartialDownload(const QString& path)
+{
+    QFile::remove(path + QStringLiteral(".kx"));
+    QFile::remove(path + QStringLiteral(".kx.config"));
+}
+
 QString publicKeyPath()
 {
     return configDirPath() + QStringLiteral("update_key.pem");
+}
+
+qint64 maxSize()
+{
+    return packageSizeLimit.load();
+}
+
+void setMaxSize(qint64 bytes)
+{
+    packageSizeLimit = bytes > 0 ? bytes : kMaxSize;
 }
 
 } // namespace UpdatePackage

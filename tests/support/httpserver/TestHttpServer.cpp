@@ -125,6 +125,12 @@ void TestHttpServer::serveFile(const QByteArray& path, const FileRoute& route)
     m_script->files.insert(path, route);
 }
 
+void TestHttpServer::serveEndless(const QByteArray& path, const EndlessRoute& route)
+{
+    QMutexLocker guard(&m_script->lock);
+    m_script->endless.insert(path, route);
+}
+
 void TestHttpServer::setHandler(std::function<Reply(const Request&)> handler)
 {
     QMutexLocker guard(&m_script->lock);

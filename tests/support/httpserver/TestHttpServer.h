@@ -20,6 +20,8 @@ class QThread;
 //   - serveFile(path, route): a content host for one file, with "Range"
 //     (206 and Content-Range) or ignoring it, pacing, a stall or a close in
 //     the middle of the body;
+//   - serveEndless(path, route): an answer whose body never ends, as fast as
+//     the client reads it, with a length announced or none;
 //   - setHandler(fn): a computed answer for every other path (called on the
 //     server's thread).
 // Paths without a script get 404. Every answer closes its connection.
@@ -69,6 +71,13 @@ public:
         qint64 closeAfter = -1;    // send this many body bytes, then close
     };
 
+    struct EndlessRoute
+    {
+        qint64 announcedLength = -1; // the "Content-Length" sent; -1: none
+        int chunkSize = 64 * 1024;   // filler bytes per write
+        qint64 stallAfter = -1;      // send about this many body bytes, then nothing more
+    };
+
     TestHttpServer();
     ~TestHttpServer();
 
@@ -82,6 +91,7 @@ public:
 
     void setReply(const QByteArray& path, const Reply& reply);
     void serveFile(const QByteArray& path, const FileRoute& route);
+    void serveEndless(const QByteArray& path, const EndlessRoute& route);
     void setHandler(std::function<Reply(const Request&)> handler);
 
     QList<Request> requests() const;

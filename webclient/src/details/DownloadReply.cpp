@@ -4,6 +4,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUrl>
 
 namespace DownloadReply {
 namespace {
@@ -19,6 +20,44 @@ int statusOf(const QNetworkReply* reply)
 void followSafeRedirects(QNetworkRequest& request)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+bool isWebAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+int redirectRefusal(const QUrl& from, const QUrl& to)
+{
+    if (!isWebAddress(to))
+        return QNetworkReply::ProtocolUnknownError;
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return QNetworkReply::InsecureRedirectError;
+    return QNetworkReply::NoError;
+}
+
+qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset)
+{
+    const int status = statusOf(reply);
+    if (status < 200 || status >= 300)
+        return -1;
+    qint64 length = -1;
+    const QVariant body = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (body.isValid())
+        length = (status == 206 ? offset : 0) + body.toLongLong();
+    if (status == 206) {
+        // "bytes <first>-<last>/<complete length or *>"
+        const QByteArray range = reply->rawHeader(QByteArrayLiteral("Content-Range")).trimmed();
+        const int slash = range.indexOf('/');
+        bool ok = false;
+        const qint64 complete = slash < 0 ? -1 : range.mid(slash + 1).toLongLong(&ok);
+        if (ok)
+            length = qMax(length, complete);
+    }
+    return length;
 }
 
 bool carriesData(const QNetworkReply* reply)

@@ -4,6 +4,7 @@
 
 class QNetworkReply;
 class QNetworkRequest;
+class QUrl;
 
 // What a download makes of the server's answer. Redirects are followed, never
 // from https to http; any other status outside 2xx fails the download, and
@@ -12,6 +13,22 @@ namespace DownloadReply {
 
 // Follow redirects, but none that would leave https.
 void followSafeRedirects(QNetworkRequest& request);
+
+// Whether address is an http or https address.
+bool isWebAddress(const QUrl& address);
+
+// Whether a download that takes web addresses only may follow the redirect
+// from from to to: NoError when it may, ProtocolUnknownError for a target
+// that is no http or https address, InsecureRedirectError for one that
+// leaves https for http.
+int redirectRefusal(const QUrl& from, const QUrl& to);
+
+// The whole file's length as the head of a 2xx answer tells it, for a
+// download that asked for the bytes from offset on: the end of a "206"
+// answer's range (or its complete length when that is larger), the
+// "Content-Length" of a "200" answer (the whole file). -1 when the answer
+// says none, or carries no data.
+qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset);
 
 // Whether the body is the file's data: a 2xx answer (or one without an HTTP
 // status at all).

@@ -10,9 +10,10 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-HttpDownloadService::HttpDownloadService(FileTransferSink* sink, Kind kind)
+HttpDownloadService::HttpDownloadService(FileTransferSink* sink, Kind kind, const DownloadLimits& limits)
     : m_sink(sink)
     , m_kind(kind)
+    , m_limits(limits)
     , m_manager(this)
     , m_stallTimer(this)
 {
@@ -26,6 +27,12 @@ void HttpDownloadService::start(const QString& url, const QString& target)
     m_file.setFileName(QStringLiteral("%1.kx").arg(target));
     m_config.setFileName(QStringLiteral("%1.kx.config").arg(target));
 
+    m_address = QUrl(url);
+    if (m_limits.webOnly && !DownloadReply::isWebAddress(m_address)) {
+        qCDebug(lcHttp) << "download refused, not an http or https address:" << m_address.scheme() << target;
+        failToStart(QNetworkReply::ProtocolUnknownError);
+        return;
+    }
     if (!DownloadTarget::prepareFolder(target)) {
         qCDebug(lcHttp) << "download file fail, createFile:" << target;
         failToStart(DownloadFolderFailed);
@@ -44,14 +51,27 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         return;
     }
     m_offset = m_file.size();
+    if (m_limits.maxBytes >= 0 && m_offset > m_limits.maxBytes) {
+        // Left by a version that had no limit: not worth resuming.
+        qCDebug(lcHttp) << "download: the data kept is longer than allowed, starting over:" << m_file.fileName();
+        m_file.resize(0);
+        m_offset = 0;
+    }
     m_file.seek(m_offset);
 
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request{m_address};
     request.setRawHeader(QByteArrayLiteral("Range"), QStringLiteral("bytes=%1-").arg(m_offset).toLatin1());
-    DownloadReply::followSafeRedirects(request);
+    if (m_limits.webOnly)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    else
+        DownloadReply::followSafeRedirects(request);
     m_reply = m_manager.get(request);
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
 
+    if (m_limits.webOnly)
+        connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadService::checkRedirect);
+    if (m_limits.maxBytes >= 0)
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownloadService::checkAnnouncedLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadService::httpReadyRead);
     if (m_kind == Kind::Avatar) {
         connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadService::downloadAvatarFinished);
@@ -93,8 +113,7 @@ void HttpDownloadService::httpReadyRead()
     m_stallTimer.stop();
     restartIfRangeIgnored();
     if (!writeAvailable()) {
-        m_codeOverride = TransferFailed;
-        m_reply->abort(); // completes the download
+        refuse(TransferFailed);
         return;
     }
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
@@ -102,14 +121,54 @@ void HttpDownloadService::httpReadyRead()
 
 // Straight to disk, so that what arrived survives a crash of the program and
 // a later download resumes after it. The body of an answer outside 2xx (an
-// error page) is read and dropped.
+// error page) is read and dropped; data past the size limit is not written.
 bool HttpDownloadService::writeAvailable()
 {
     const QByteArray data = m_reply->readAll();
     if (!DownloadReply::carriesData(m_reply))
         return true;
+    if (m_limits.maxBytes >= 0 && m_offset + m_received + data.size() > m_limits.maxBytes) {
+        qCDebug(lcHttp) << "download: the file grows past" << m_limits.maxBytes << "bytes, stopped:"
+                        << m_file.fileName();
+        return false;
+    }
     m_received += data.size();
     return m_file.write(data) == data.size() && m_file.flush();
+}
+
+void HttpDownloadService::refuse(int code)
+{
+    m_codeOverride = code;
+    m_reply->abort(); // completes the download
+}
+
+// As soon as the answer's head is in: a file announced longer than the limit
+// is not downloaded at all.
+void HttpDownloadService::checkAnnouncedLength()
+{
+    if (m_done || !m_reply)
+        return;
+    const qint64 length = DownloadReply::announcedFileLength(m_reply, m_offset);
+    if (length <= m_limits.maxBytes)
+        return;
+    qCDebug(lcHttp) << "download refused: the server announces" << length << "bytes, more than"
+                    << m_limits.maxBytes << "," << m_file.fileName();
+    refuse(TransferFailed);
+}
+
+void HttpDownloadService::checkRedirect(const QUrl& location)
+{
+    if (m_done || !m_reply)
+        return;
+    const QUrl target = m_address.resolved(location);
+    const int refusal = DownloadReply::redirectRefusal(m_address, target);
+    if (refusal == QNetworkReply::NoError) {
+        m_address = target;
+        emit m_reply->redirectAllowed();
+        return;
+    }
+    qCDebug(lcHttp) << "download: refused a redirect to a" << target.scheme() << "address," << m_file.fileName();
+    refuse(refusal);
 }
 
 void HttpDownloadService::progress(qint64 bytesRead, qint64 totalBytes)

@@ -7,8 +7,22 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 class QNetworkReply;
+
+// What a download may take; the defaults limit nothing.
+struct DownloadLimits
+{
+    // The whole file at most this many bytes, -1 for no limit: a longer
+    // announced length fails the download at once, and data past the
+    // limit is never written.
+    qint64 maxBytes = -1;
+    // Only an http or https address, and only redirects to one (never
+    // from https to http); anything else fails the download with
+    // ProtocolUnknownError or InsecureRedirectError.
+    bool webOnly = false;
+};
 
 // One resumable download. The data goes to "<target>.kx" while the empty
 // marker "<target>.kx.config" says that the download can be resumed; a new
@@ -18,8 +32,9 @@ class QNetworkReply;
 //        it; an avatar replaces the target),
 //   1005 paused: both files stay for a later resume,
 //   1001 cancelled, 1004 no data for the stall time (or the data file did
-//        not take the data), 599/600 the files could not be made, or the
-//        network error code: both files are deleted.
+//        not take the data, or the file is longer than its limit), 599/600
+//        the files could not be made, or the network error code: both files
+//        are deleted.
 // Then the service deletes itself.
 class HttpDownloadService : public QObject, public FileTransferController
 {
@@ -28,7 +43,7 @@ class HttpDownloadService : public QObject, public FileTransferController
 public:
     enum class Kind { Regular, Avatar };
 
-    HttpDownloadService(FileTransferSink* sink, Kind kind);
+    HttpDownloadService(FileTransferSink* sink, Kind kind, const DownloadLimits& limits = DownloadLimits());
 
     // Prepares the files and sends the request; a failure is reported on the
     // next turn of the event loop.
@@ -45,6 +60,8 @@ private slots:
     void downloadAvatarFinished();
     void progress(qint64 bytesRead, qint64 totalBytes);
     void httpTimeout();
+    void checkAnnouncedLength();
+    void checkRedirect(const QUrl& location);
 
 private:
     void failToStart(int code);
@@ -54,12 +71,16 @@ private:
     // Appends what the reply holds to the data file; false when the file did
     // not take all of it (a full disk), which fails the download.
     bool writeAvailable();
+    // Ends the download with code: the reply is aborted, which completes it.
+    void refuse(int code);
     void complete(bool replaceTarget);
     bool moveIntoPlace(bool replaceTarget);
 
     FileTransferSink* m_sink;
     Kind m_kind;
+    DownloadLimits m_limits;
     QString m_target;
+    QUrl m_address; // where the data comes from, after the redirects taken
     QFile m_file;   // "<target>.kx"
     QFile m_config; // "<target>.kx.config"
     QNetworkAccessManager m_manager;

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 using Header = TestHttpServer::Header;
@@ -29,12 +31,15 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// The head of an answer; a contentLength of -1 announces none (the body ends
+// with the connection).
 QByteArray headBlock(int status, const QList<Header>& headers, qint64 contentLength)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const Header& header : headers)
         head += header.first + ": " + header.second + "\r\n";
-    head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    if (contentLength >= 0)
+        head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     head += "Connection: close\r\n\r\n";
     return head;
 }
@@ -147,6 +152,8 @@ void HttpServerWorker::dispatch(QTcpSocket* socket, const Request& request)
     Reply reply = Reply::withStatus(404);
     FileRoute route;
     bool isFile = false;
+    TestHttpServer::EndlessRoute endless;
+    bool isEndless = false;
     std::function<Reply(const Request&)> handler;
     {
         QMutexLocker guard(&m_script->lock);
@@ -154,6 +161,9 @@ void HttpServerWorker::dispatch(QTcpSocket* socket, const Request& request)
         if (m_script->files.contains(path)) {
             route = m_script->files.value(path);
             isFile = true;
+        } else if (m_script->endless.contains(path)) {
+            endless = m_script->endless.value(path);
+            isEndless = true;
         } else if (m_script->replies.contains(path)) {
             reply = m_script->replies.value(path);
         } else {
@@ -162,6 +172,8 @@ void HttpServerWorker::dispatch(QTcpSocket* socket, const Request& request)
     }
     if (isFile)
         serve(socket, request, route);
+    else if (isEndless)
+        serveEndless(socket, endless);
     else
         answer(socket, handler ? handler(request) : reply);
 }
@@ -240,4 +252,24 @@ void HttpServerWorker::sendBody(QTcpSocket* socket, QByteArray body, qint64 sent
     if (sent == body.size() || (route.closeAfter >= 0 && sent >= route.closeAfter))
         socket->disconnectFromHost();
     // Otherwise the body stalls: the connection stays open and silent.
+}
+
+// Writes the next chunk whenever the one before has left, until the client
+// goes away (or, with stallAfter, the body has reached it: the connection
+// then stays open and silent).
+void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route)
+{
+    const QByteArray chunk(qMax(1, route.chunkSize), 'e');
+    const qint64 stallAfter = route.stallAfter;
+    auto sent = std::make_shared<qint64>(0);
+    auto sendNext = [socket, chunk, stallAfter, sent] {
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= chunk.size())
+            return;
+        if (stallAfter >= 0 && *sent >= stallAfter)
+            return;
+        *sent += socket->write(chunk);
+    };
+    socket->write(headBlock(200, {Header("Content-Type", "application/octet-stream")}, route.announcedLength));
+    sendNext();
+    connect(socket, &QTcpSocket::bytesWritten, socket, sendNext);
 }

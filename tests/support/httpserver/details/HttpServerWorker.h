@@ -18,6 +18,7 @@ struct HttpServerScript
     mutable QMutex lock;
     QHash<QByteArray, TestHttpServer::Reply> replies;
     QHash<QByteArray, TestHttpServer::FileRoute> files;
+    QHash<QByteArray, TestHttpServer::EndlessRoute> endless;
     std::function<TestHttpServer::Reply(const TestHttpServer::Request&)> handler;
     QList<TestHttpServer::Request> requests;
 };
@@ -41,6 +42,7 @@ private:
     void answer(QTcpSocket* socket, const TestHttpServer::Reply& reply);
     void serve(QTcpSocket* socket, const TestHttpServer::Request& request, const TestHttpServer::FileRoute& route);
     void sendBody(QTcpSocket* socket, QByteArray body, qint64 sent, TestHttpServer::FileRoute route);
+    void serveEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route);
 
     std::shared_ptr<HttpServerScript> m_script;
     QTcpServer* m_server = nullptr;
