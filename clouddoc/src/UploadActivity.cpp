@@ -43,9 +43,10 @@ void UploadActivity::pause()
 
 // The request in flight ends at once. Called from the sink's response(), the
 // cancel takes effect after that part. Otherwise it returns once the sink (if
-// any) has heard the end; an upload that had already ended paused is given
-// up: its id is forgotten and it is aborted at the store on a thread of its
-// own. (One that ends paused later is given up by its own thread.)
+// any) has heard the end; an upload that had already ended paused or failed
+// with its multipart upload open at the store is given up: its id is
+// forgotten and it is aborted at the store on a thread of its own. (One that
+// ends so later is given up by its own thread.)
 void UploadActivity::cancel()
 {
     m_control->cancelRequested = true;
@@ -54,7 +55,7 @@ void UploadActivity::cancel()
     if (m_hasSink)
         m_control->waitUntilFinished();
     QByteArray key, uploadId;
-    if (m_control->takePausedUpload(key, uploadId))
+    if (m_control->takeOpenUpload(key, uploadId))
         UploadManager::instance().abortLater(key, uploadId);
 }
 
@@ -71,10 +72,13 @@ void UploadActivity::run(const UploadRequest& request, UploadControl& control, F
         const UploadEnd end = upload.run(sink);
         if (sink)
             sink->finished(end.code, end.uploadId);
-        control.markFinished(end.code == TransferPaused, upload.key(), request.resumeGroup);
+        // Paused or failed, the multipart upload stays open at the store (a
+        // kept one too, whatever became of its file).
+        const bool open = end.code == TransferPaused || end.code == TransferFailed;
+        control.markFinished(open, upload.keyAtStore(), request.resumeGroup);
         QByteArray key, uploadId;
-        // A cancel that came with or after the pause gives the upload up.
-        if (end.abortAtStore || (control.cancelRequested && control.takePausedUpload(key, uploadId)))
+        // A cancel that came with or after that end gives the upload up.
+        if (end.abortAtStore || (control.cancelRequested && control.takeOpenUpload(key, uploadId)))
             upload.abortAtStore();
     }
     UploadManager::instance().threadEnded();

@@ -46,12 +46,12 @@ void UploadControl::dropUnknownUploadId(const QString& group)
     forgetLocked(group);
 }
 
-void UploadControl::markFinished(bool paused, const QByteArray& key, const QString& group)
+void UploadControl::markFinished(bool open, const QByteArray& key, const QString& group)
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_finished = true;
-        m_paused = paused;
+        m_open = open;
         m_key = key;
         m_group = group;
     }
@@ -64,10 +64,10 @@ void UploadControl::waitUntilFinished()
     m_finishedChanged.wait(guard, [this] { return m_finished; });
 }
 
-bool UploadControl::takePausedUpload(QByteArray& key, QByteArray& uploadId)
+bool UploadControl::takeOpenUpload(QByteArray& key, QByteArray& uploadId)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_finished || !m_paused || m_ended || m_uploadId.isEmpty())
+    if (!m_finished || !m_open || m_ended || m_uploadId.isEmpty() || m_key.isEmpty())
         return false;
     m_ended = true;
     forgetLocked(m_group);

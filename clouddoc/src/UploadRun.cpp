@@ -55,6 +55,9 @@ UploadRun::~UploadRun() = default;
 
 UploadEnd UploadRun::run(FileTransferSink* sink)
 {
+    // The kept upload first: a cancel gives it up under its kept key and id,
+    // whatever became of the file meanwhile.
+    readKeptUpload();
     if (!UploadManager::instance().isReady())
         return failed("the transfer library is not set up");
     const QFileInfo info(m_request.localPath);
@@ -82,12 +85,10 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return failed("no memory pool");
     m_client.reset(new ObjectStoreClient(m_settings, m_pool->get(), &m_control.cancelRequested));
 
-    const KeptUpload kept = TransferConfig::instance().kept(m_request.resumeGroup);
-    m_uploadId = kept.uploadId.toUtf8();
     const bool resumed = !m_uploadId.isEmpty();
-    const QByteArray keptKey = resumed ? kept.keyToAbort() : QByteArray();
     // A group kept without a usable key was begun for this file as it is.
-    m_uploadKey = keptKey.isEmpty() ? m_key : keptKey;
+    if (m_uploadKey.isEmpty())
+        m_uploadKey = m_key;
     if (m_control.cancelRequested)
         return cancelled();
     if (resumed && m_uploadKey != m_key)
@@ -96,6 +97,16 @@ UploadEnd UploadRun::run(FileTransferSink* sink)
         return failedAtStore("initiate");
     m_control.publishUploadId(QString::fromUtf8(m_uploadId), m_key);
     return sendParts(sink, size, resumed);
+}
+
+void UploadRun::readKeptUpload()
+{
+    const KeptUpload kept = TransferConfig::instance().kept(m_request.resumeGroup);
+    m_uploadId = kept.uploadId.toUtf8();
+    if (m_uploadId.isEmpty())
+        return;
+    m_uploadKey = kept.keyToAbort();
+    m_control.publishUploadId(kept.uploadId, m_uploadKey);
 }
 
 bool UploadRun::initiate()
@@ -176,8 +187,12 @@ UploadEnd UploadRun::complete(int partCount)
 
 void UploadRun::abortAtStore()
 {
-    if (m_client && !m_uploadId.isEmpty())
+    if (m_uploadId.isEmpty() || m_uploadKey.isEmpty() || !UploadManager::instance().isReady())
+        return;
+    if (m_client)
         m_client->abort(m_uploadKey, m_uploadId);
+    else
+        abortMultipartUpload(m_uploadKey, m_uploadId); // ended before it had a client
 }
 
 void UploadRun::leaveKeptUpload()

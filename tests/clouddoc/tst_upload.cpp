@@ -257,16 +257,27 @@ TEST_F(UploadTest, CancelEndsThePartInFlightAndAborts)
 
 // A paused upload holds its parts at the store until it is completed or
 // aborted. Giving it up, through its own controller or through a new start
-// with its resume group, aborts it and forgets its id; nothing more is
-// uploaded.
+// with its resume group, aborts it under its kept key and id and forgets
+// them, also when its file is gone by then; nothing more is uploaded.
 TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
 {
-    for (bool sameController : {true, false}) {
-        SCOPED_TRACE(sameController ? "its own controller" : "a new start");
+    enum class GiveUp { OwnController, NewStart, NewStartWithoutFile };
+    const struct
+    {
+        const char* name;
+        GiveUp how;
+    } cases[] = {
+        {"its own controller", GiveUp::OwnController},
+        {"a new start", GiveUp::NewStart},
+        {"a new start after its file was deleted", GiveUp::NewStartWithoutFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
-        const QString group = sameController ? "row-giveup-1" : "row-giveup-2";
+        const QString group = QStringLiteral("row-giveup-%1").arg(int(c.how));
         store().delayPart(2, 300);
         const QString path = makeFile(QStringLiteral("given up %1.bin").arg(group), 1000000);
+        const QByteArray key = fileObjectKey(path).toUtf8();
         UploadSink paused;
         Controller controller = upload(path, paused);
         ASSERT_TRUE(store().waitForPart(2));
@@ -278,10 +289,12 @@ TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
         store().clearFailures();
         store().clearOperations();
 
-        if (sameController) {
+        if (c.how == GiveUp::OwnController) {
             controller->cancel();
         } else {
             controller.reset();
+            if (c.how == GiveUp::NewStartWithoutFile)
+                ASSERT_TRUE(QFile::remove(path));
             // A listing the new start asks for is still on its way when the
             // cancel comes, so the cancel is seen before any part.
             store().trickleAnswers(Operation::ListParts, 5);
@@ -290,16 +303,12 @@ TEST_F(UploadTest, GivingUpAPausedUploadAbortsItAtTheStore)
         }
         ASSERT_TRUE(store().waitFor([] { return !store().operations(Operation::Abort).isEmpty(); }));
         QStringList lines = store().operationLines();
-        if (!sameController) {
-            // A new start may ask which parts the store holds before its
-            // cancel reaches it; that asks, and sends nothing.
-            const QString listed =
-                FakeObjectStore::lineOf(Operation::ListParts, fileObjectKey(path).toUtf8(), uploadId, 200);
-            while (!lines.isEmpty() && lines.first() == listed)
-                lines.removeFirst();
-        }
-        EXPECT_EQ(lines,
-                  QStringList{FakeObjectStore::lineOf(Operation::Abort, fileObjectKey(path).toUtf8(), uploadId, 204)});
+        // A new start may ask which parts the store holds before its cancel
+        // reaches it; that asks, and sends nothing.
+        const QString listed = FakeObjectStore::lineOf(Operation::ListParts, key, uploadId, 200);
+        while (!lines.isEmpty() && lines.first() == listed)
+            lines.removeFirst();
+        EXPECT_EQ(lines, QStringList{FakeObjectStore::lineOf(Operation::Abort, key, uploadId, 204)});
         EXPECT_FALSE(store().openUploads().contains(uploadId));
         EXPECT_FALSE(hasStoredGroup(group));
         EXPECT_EQ(paused.finishedCount(), 1);

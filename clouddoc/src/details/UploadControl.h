@@ -35,13 +35,14 @@ public:
     void dropUnknownUploadId(const QString& group);
 
     // Called by the upload thread once the sink's finished() has returned.
-    // paused: the multipart upload stays open at the store under key; group
-    // is the resume group the upload was started with.
-    void markFinished(bool paused, const QByteArray& key, const QString& group);
+    // open: the multipart upload stays open at the store under key (paused,
+    // or failed with an upload begun or kept); group is the resume group the
+    // upload was started with.
+    void markFinished(bool open, const QByteArray& key, const QString& group);
     void waitUntilFinished();
-    // Gives up an upload that ended paused: true once, with its key and id,
-    // which is then forgotten under every group it was kept under.
-    bool takePausedUpload(QByteArray& key, QByteArray& uploadId);
+    // Gives up an upload that ended open at the store: true once, with its
+    // key and id, which is then forgotten under every group it was kept under.
+    bool takeOpenUpload(QByteArray& key, QByteArray& uploadId);
 
 private:
     void forgetLocked(const QString& group);
@@ -53,7 +54,7 @@ private:
     QStringList m_keptUnder;
     bool m_ended = false;
     bool m_finished = false;
-    bool m_paused = false;
+    bool m_open = false;
     QByteArray m_key;
     QString m_group;
 };

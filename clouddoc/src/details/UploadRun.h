@@ -41,12 +41,17 @@ public:
 
     // Runs to the end; calls the sink's response() only.
     UploadEnd run(FileTransferSink* sink);
-    // Aborts the multipart upload; touches nothing but this run.
+    // Aborts the multipart upload (the kept one when the run ended before it
+    // began its own); touches nothing but this run.
     void abortAtStore();
-    // The object key, once run() has named it (UTF-8).
-    const QByteArray& key() const { return m_key; }
+    // The key of the multipart upload held at the store (UTF-8): the kept
+    // one's, or the object's once run() has named it.
+    const QByteArray& keyAtStore() const { return m_uploadKey; }
 
 private:
+    // The upload id and key kept under the request's resume group, published
+    // to the control.
+    void readKeptUpload();
     UploadEnd failed(const char* step);
     UploadEnd failedAtStore(const char* step);
     UploadEnd cancelled();
