@@ -173,6 +173,12 @@ bool DynDataController::isEmpty() const
     return d->cache.isEmpty() && d->latestSeq < 1;
 }
 
+bool DynDataController::isWaitingForRecords() const
+{
+    QMutexLocker lock(&d->cacheMutex);
+    return d->firstGroupInfo || d->pagesAsked > 0;
+}
+
 int DynDataController::getGroupMsgNum() const
 {
     QMutexLocker lock(&d->cacheMutex);
@@ -198,11 +204,18 @@ void DynDataController::onReceiveMessage(const MessageContext& context)
     QList<QVariantHash> notifications;
     int newCount = 0;
     bool olderOnly = true;
+    const bool pageAnswer = context.cmd == CmdGroupMessages;
     {
         QMutexLocker lock(&d->cacheMutex);
+        if (pageAnswer)
+            d->pageAnsweredLocked();
         const QList<SDynData*> records = d->parser.parse(context.message);
-        if (records.isEmpty())
+        if (records.isEmpty()) {
+            lock.unlock();
+            if (pageAnswer)
+                emit nothingNewReceived();
             return;
+        }
         int highest = -1;
         for (SDynData* record : records) {
             d->insertLocked(record, notifications);
@@ -268,6 +281,12 @@ void DynDataController::onGetGroupInfo(const pb_clt_t_group_item& group)
 
 void DynDataController::onError(int code)
 {
+    {
+        // Most likely a page request's; a wrong guess only shows a page's
+        // end a little early.
+        QMutexLocker lock(&d->cacheMutex);
+        d->pageAnsweredLocked();
+    }
     if (code != kSilentErrorCode)
         emit networkError();
 }

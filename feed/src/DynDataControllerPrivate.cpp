@@ -20,6 +20,7 @@ void DynDataControllerPrivate::resetLocked()
     lowSeq = 0;
     highSeq = 0;
     unreadCount = 0;
+    pagesAsked = 0;
     firstGroupInfo = true;
     parser.reset();
     QMutexLocker lock(&waitMutex);
@@ -65,8 +66,20 @@ void DynDataControllerPrivate::send(const QList<PageRequest>& requests)
 {
     if (!pushService)
         return;
-    for (const PageRequest& request : requests)
+    for (const PageRequest& request : requests) {
+        {
+            QMutexLocker lock(&cacheMutex);
+            ++pagesAsked;
+        }
         pushService->getMsgs(request.first, request.second);
+    }
+}
+
+void DynDataControllerPrivate::pageAnsweredLocked()
+{
+    // An answer to a request made before the last reset is not counted.
+    if (pagesAsked > 0)
+        --pagesAsked;
 }
 
 void DynDataControllerPrivate::loadSeqIdsFor(const QString& user)

@@ -6,6 +6,8 @@
 #include "details/SingleDynamicWdt.h"
 #include "details/SummaryInfoWdt.h"
 
+#include "VQLabel.h"
+
 #include <QElapsedTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,25 @@ DynamicPage::DynamicPage(QWidget* parent)
 QSize DynamicPage::minimumSizeHint() const
 {
     return QSize(0, QFrame::minimumSizeHint().height());
+}
+
+void DynamicPage::setEmptyNoteShown(bool shown)
+{
+    if (!m_emptyNote) {
+        if (!shown)
+            return;
+        m_emptyNote = new VQLabel(QStringLiteral("DynamicPage_EmptyNote"), this);
+        m_emptyNote->setText(tr("No more updates"));
+        m_emptyNote->setAlignment(Qt::AlignCenter);
+        m_emptyNote->setWordWrap(true);
+        m_outer->insertWidget(m_outer->indexOf(m_inner) + 1, m_emptyNote);
+    }
+    m_emptyNote->setVisible(shown);
+}
+
+bool DynamicPage::isEmptyNoteShown() const
+{
+    return m_emptyNote && !m_emptyNote->isHidden();
 }
 
 void DynamicPage::setCurrentUserId(const QString& userId)
@@ -95,6 +116,7 @@ void DynamicPage::addOne(SDynData* record, bool backward)
 {
     if (!admit(record))
         return;
+    setEmptyNoteShown(false);
     SingleDynamicWdt* entry = takeEntry();
     entry->setDynData(*record);
     if (backward) {
@@ -170,6 +192,7 @@ void DynamicPage::continueShowing()
             m_continue.start();
             return;
         }
+        setEmptyNoteShown(false);
         SingleDynamicWdt* entry = takeEntry();
         entry->setDynData(*m_target.at(m_placed));
         m_inner->insertWidget(m_placed, entry);

@@ -12,6 +12,8 @@ PageViewScrollArea::PageViewScrollArea(QWidget* parent)
     m_arrivals.setSingleShot(true);
     m_arrivals.setInterval(0);
     connect(&m_arrivals, &QTimer::timeout, this, [this] { showPage(m_currentPage); });
+    connect(dynDataCtrler(), &DynDataController::nothingNewReceived, this, &PageViewScrollArea::updateEmptyNote,
+            Qt::QueuedConnection);
 }
 
 void PageViewScrollArea::showPage(int page)
@@ -33,7 +35,15 @@ void PageViewScrollArea::showPage(int page)
     entries->showRecords(records);
     if (!records.isEmpty())
         verticalScrollBar()->setValue(0);
+    updateEmptyNote();
     m_showing = false;
+}
+
+void PageViewScrollArea::updateEmptyNote()
+{
+    DynamicPage* entries = page();
+    entries->setEmptyNoteShown(entries->isEmpty() && !entries->isBuilding()
+                               && !dynDataCtrler()->isWaitingForRecords());
 }
 
 void PageViewScrollArea::goTop()

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>DynamicPage</name>
+    <message>
+        <source>No more updates</source>
+        <translation>暂无更多动态</translation>
+    </message>
+</context>
+<context>
     <name>DynScrollArea</name>
     <message>
         <source>Network communication failed!</source>

@@ -10,6 +10,7 @@
 #include "details/AbsContentWdt.h"
 #include "details/DynDataController.h"
 #include "details/DynamicPage.h"
+#include "details/PageNavigateWdt.h"
 #include "details/PageViewScrollArea.h"
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
@@ -20,6 +21,7 @@
 #include "ProjectFeedPage.h"
 #include "Screenshots.h"
 #include "TextFit.h"
+#include "VQButton.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -140,6 +142,70 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     EXPECT_EQ(gotoEdit->mapTo(&page, QPoint(gotoEdit->width(), 0)).x(), gotoButton->mapTo(&page, QPoint(0, 0)).x());
     list->resize(list->width(), list->sizeHint().height());
     ASSERT_TRUE(list->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_entries.png")));
+    LocalClock::setSource({});
+}
+
+// The group claims 75 records, of which the server keeps the 12 of the sample
+// page (13 entries): page 2 asks for older ones and gets none. It says so where its
+// entries would be, in Chinese, readable, instead of staying an empty grey
+// page; while the answer is on its way it says nothing yet.
+TEST(FeedScreenshots, APageThatComesBackEmptySaysSo)
+{
+    useShippedLooksAndSamplePage();
+    FeedTestEnvironment::backend().setHandler([](const fake::Request& request) {
+        if (request.command == CmdProjectGroups)
+            return fake::Reply::message(feedsamples::groupInfo(feedsamples::kGroupId, 75, 0));
+        if (request.command == CmdGroupMessages)
+            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
+        return fake::Reply::code(0);
+    });
+    ProjectFeedPage page(true);
+    DynamicPage* list = openSamplePage(page);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 13 && !list->isBuilding(); }));
+    ASSERT_EQ(page.navigation()->pageCount(), 3);
+    EXPECT_FALSE(list->isEmptyNoteShown()) << "a page with records";
+
+    page.navigation()->pageButtons().at(1)->click();
+    EXPECT_TRUE(list->entries().isEmpty());
+    EXPECT_FALSE(list->isEmptyNoteShown()) << "the older records are on their way";
+    ASSERT_TRUE(waitUntil([&] { return list->isEmptyNoteShown(); }));
+    feedtest::settle(300);
+
+    const QImage shown = page.grab().toImage();
+    ASSERT_TRUE(shown.save(screenshotFolder() + QStringLiteral("/feed_empty_page.png")));
+    auto* note = list->findChild<QLabel*>(QStringLiteral("DynamicPage_EmptyNote"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("暂无更多动态"));
+    // In sight, wide enough for its text, and drawn: pixels of its colour in
+    // the middle of the page.
+    QWidget* view = page.scrollArea()->viewport();
+    const QRect inView(note->mapTo(view, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(view->rect().contains(inView)) << inView.x() << "," << inView.y();
+    EXPECT_GE(note->contentsRect().width(), note->fontMetrics().horizontalAdvance(note->text()));
+    EXPECT_GE(note->contentsRect().height(), note->fontMetrics().height());
+    const QRect inPage(note->mapTo(&page, QPoint(0, 0)), note->size());
+    const QColor ink(0x8a, 0x96, 0xa3);
+    int inked = 0;
+    int left = inPage.right();
+    int right = inPage.left();
+    for (int y = inPage.top(); y <= inPage.bottom(); ++y) {
+        for (int x = inPage.left(); x <= inPage.right(); ++x) {
+            if (qAbs(shown.pixelColor(x, y).lightness() - ink.lightness()) < 24) {
+                ++inked;
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    EXPECT_GT(inked, 30) << "the text is drawn";
+    EXPECT_LT(qAbs((left + right) / 2 - inPage.center().x()), 20) << "the text stands in the middle";
+
+    // Back on page 1 the note goes.
+    page.navigation()->pageButtons().at(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 13; }));
+    EXPECT_FALSE(list->isEmptyNoteShown());
     LocalClock::setSource({});
 }
 

@@ -315,6 +315,12 @@ TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)
     ASSERT_EQ(groups.f_prj_record_group().f_im_group_size(), 2);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(0).f_seq(), 75);
     EXPECT_EQ(groups.f_prj_record_group().f_im_group(1).f_group_id(), "1003_79");
+    // A group claims the records it holds, so the feed offers no empty pages.
+    for (const pb_clt_t_group_item& group : groups.f_prj_record_group().f_im_group()) {
+        EXPECT_EQ(std::size_t(group.f_seq() - group.f_init_seqid()),
+                  board.messages(QString::fromStdString(group.f_group_id())).size())
+            << group.f_group_id();
+    }
 }
 
 // The feeds are dated from the start day as the tasks are: whatever the day,

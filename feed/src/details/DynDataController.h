@@ -55,6 +55,9 @@ public:
     void loadDynData(int offset, int count);
 
     bool isEmpty() const;
+    // Records may still come for what was asked: the group is not known yet,
+    // or a page request has not been answered.
+    bool isWaitingForRecords() const;
     // Records in the project's group: latest minus initial sequence.
     int getGroupMsgNum() const;
     QString userId() const;
@@ -74,6 +77,8 @@ signals:
     void networkError();
     void synTaskNotify(QVariantHash attachMap);
     void groupMsgNum(int num);
+    // A page request was answered with no record the cache did not hold.
+    void nothingNewReceived();
 
 private:
     void clearDynData();

@@ -36,8 +36,10 @@ public:
     // notification the related-to-me feed must send is added to notifications.
     void insertLocked(SDynData* record, QList<QVariantHash>& notifications);
     // Sends the requests (never under cacheMutex: the push service may call
-    // back on this thread).
+    // back on this thread) and counts them as asked.
     void send(const QList<PageRequest>& requests);
+    // Under cacheMutex: one page request was answered, or failed.
+    void pageAnsweredLocked();
 
     // The viewing user's stored hash, read when the user changes.
     void loadSeqIdsFor(const QString& user);
@@ -58,6 +60,8 @@ public:
     int lowSeq = 0;
     int highSeq = 0;
     int unreadCount = 0;
+    // Page requests sent and not answered yet.
+    int pagesAsked = 0;
     bool firstGroupInfo = true;
     bool groupInfoArrived = false; // under waitMutex
     QHash<QString, int> seenSeqIds;

@@ -11,6 +11,7 @@
 #include <QVariantHash>
 
 class DynDataController;
+class QLabel;
 class QVBoxLayout;
 class SingleDynamicWdt;
 struct SDynData;
@@ -45,6 +46,10 @@ public:
     // Entries of the records last given to showRecords are still to be built.
     bool isBuilding() const { return !m_target.isEmpty(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
+    // A line in place of the entries saying that there are none to show;
+    // it goes as soon as an entry comes.
+    void setEmptyNoteShown(bool shown);
+    bool isEmptyNoteShown() const;
     QDateTime oldestTime() const { return m_oldest; }
     QDateTime newestTime() const { return m_newest; }
     // Refreshes every entry's relative time.
@@ -94,4 +99,5 @@ private:
     QList<SDynData*> m_target;
     int m_placed = 0;
     QTimer m_continue;
+    QLabel* m_emptyNote = nullptr;
 };
