@@ -29,6 +29,7 @@
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
 #include "WidgetTestUtil.h"
+#include "ControlLook.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -282,6 +283,25 @@ TEST_F(Screenshots, TaskForm)
     settle();
     expectFramelessPanel(&dialog, 10);
     save(&dialog, QStringLiteral("task_form"));
+
+    // The type list drops down with every row's text at one indent, the
+    // highlighted row's as the others'.
+    ComboxItemValueWidget* type = nullptr;
+    for (auto* box : dialog.findChildren<ComboxItemValueWidget*>())
+        if (box->itemText(0) == QStringLiteral("任务类型"))
+            type = box;
+    ASSERT_NE(type, nullptr);
+    type->setCurrentIndex(2);
+    type->showPopup();
+    settle();
+    save(type->view()->window(), QStringLiteral("task_form_type_list"));
+    const QList<int> starts = ControlLook::rowTextStarts(type->view(), Qt::white);
+    type->hidePopup();
+    ASSERT_EQ(starts.size(), 3);
+    for (int start : starts) {
+        EXPECT_EQ(start, starts.first()) << "rows start at " << starts.first() << ", one at " << start;
+        EXPECT_GE(start, 4) << "a row's text against the list's border";
+    }
     LocalClock::setSource(nullptr);
 }
 
