@@ -4,17 +4,23 @@
 // server, with no window manager to carry out a maximising and no tray.
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
+#include "ControlLook.h"
+#include "WaitUntil.h"
 
 #include "Close/KXTray.h"
 #include "HomeFrame.h"
 #include "LoginUserInfo.h"
+#include "CheckBoxItemValueWidget.h"
+#include "ComboxItemValueWidget.h"
 #include "MainWindow/Vequa.h"
+#include "Settings/SettingsDialog.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
 #include "VQButton.h"
-#include "WaitUntil.h"
+#include "VQMenu.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -165,6 +171,57 @@ TEST_F(MainWindowScreenshots, WithATrayAClosedWindowHidesToIt)
         window.tray()->trayiconActivated(QSystemTrayIcon::Trigger);
         EXPECT_TRUE(window.isVisible());
         UserSession::instance().unInitialize();
+    }
+}
+
+// The title bar's menu and the options: the program's menu, its blue check
+// boxes, and a drop-down list whose rows all start at one indent.
+TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
+{
+    ASSERT_TRUE(AppDataEnvironment::folder().folder().copyFromBuild(QStringLiteral("resources/combox/closePolicy")));
+    Vequa window;
+    LoginUserInfo user;
+    user.userId = QStringLiteral("93001");
+    user.loginName = QStringLiteral("13800093001");
+    ASSERT_EQ(window.init(user), 0);
+    window.show();
+    settle();
+
+    QMenu* menu = window.titleBar()->menu();
+    menu->popup(window.mapToGlobal(QPoint(window.width() - 300, 60)));
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(menu->actions().first());
+    saveAppScreenshot(menu, QStringLiteral("title_bar_menu"));
+    EXPECT_EQ(ControlLook::menuFaults(menu), QStringList());
+    menu->hide();
+
+    SettingsDialog options(&window);
+    options.show();
+    saveAppScreenshot(&options, QStringLiteral("options"));
+    expectReadable(&options);
+    const QList<CheckBoxItemValueWidget*> boxes = options.findChildren<CheckBoxItemValueWidget*>();
+    ASSERT_EQ(boxes.size(), 2);
+    boxes.first()->setChecked(true);
+    boxes.last()->setChecked(false);
+    settle();
+    for (CheckBoxItemValueWidget* box : boxes) {
+        const QString picture = box->isChecked() ? QStringLiteral(":/icon/resources/images/checkbox/checked.png")
+                                                 : QStringLiteral(":/icon/resources/images/checkbox/normal.png");
+        EXPECT_GT(ControlLook::indicatorMatch(box, picture, Qt::white), 0.9) << box->isChecked();
+    }
+
+    auto* policy = options.findChild<ComboxItemValueWidget*>();
+    ASSERT_NE(policy, nullptr);
+    ASSERT_GE(policy->count(), 2);
+    policy->showPopup();
+    settle();
+    saveAppScreenshot(policy->view()->window(), QStringLiteral("options_close_policy_list"));
+    const QList<int> starts = ControlLook::rowTextStarts(policy->view(), Qt::white);
+    policy->hidePopup();
+    ASSERT_GE(starts.size(), 2);
+    for (int start : starts) {
+        EXPECT_EQ(start, starts.first()) << "rows start at " << starts.first() << ", one at " << start;
+        EXPECT_GE(start, 4) << "a row's text against the list's border";
     }
 }
 

@@ -3,6 +3,7 @@
 // machine has it, with the program's style sheet and Chinese texts.
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
+#include "ControlLook.h"
 #include "DialogDriver.h"
 
 #include "AppLoaders.h"
@@ -142,6 +143,8 @@ TEST_F(MembersScreenshots, MemberManagementAndItsJobPage)
 
     dialog.onChangeJob();
     saveAppScreenshot(&dialog, QStringLiteral("member_management_jobs"));
+    // The job list scrolls with the program's scroll bar.
+    EXPECT_EQ(ControlLook::shownScrollBarFaults(&dialog, Qt::white), QStringList());
     backend().setReply(CmdProjectMembers, fake::Reply());
 }
 

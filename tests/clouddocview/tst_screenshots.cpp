@@ -8,6 +8,8 @@
 
 #include "AppLoaders.h"
 #include "QSettingsWrapper.h"
+#include "ControlLook.h"
+#include "QtPrinters.h"
 #include "Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
@@ -129,6 +132,22 @@ TEST_F(Screenshots, ListView)
     QTest::mouseClick(browser.view->findChild<QPushButton*>("CloudDocView_m_viewButtonList"), Qt::LeftButton);
     browser.list()->item(1)->setSelected(true);
     save(browser.host, QStringLiteral("clouddocview_list"));
+}
+
+// A file's right-click menu is the program's menu: its border, and the row
+// under the pointer on the highlight colour.
+TEST_F(Screenshots, TheRightClickMenuIsTheProgramsMenu)
+{
+    BrowserHost browser;
+    ASSERT_TRUE(browser.open("project-menu", projectFiles()));
+    auto* menu = browser.view->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(browser.host->mapToGlobal(QPoint(200, 200)));
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(menu->actions().first());
+    save(menu, QStringLiteral("clouddocview_menu"));
+    EXPECT_EQ(ControlLook::menuFaults(menu), QStringList());
+    menu->hide();
 }
 
 // The height the item's text takes, wrapped as the view wraps it, against the

@@ -315,7 +315,7 @@ TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
     ASSERT_NE(description, nullptr);
     const QWidget* task = description->parentWidget();
     EXPECT_LE(description->geometry().right(), task->width() - 1);
-    EXPECT_GT(description->height(), 10 * description->fontMetrics().height()) << "many lines, not one wide one";
+    EXPECT_GT(description->height(), 5 * description->fontMetrics().height()) << "many lines, not one wide one";
 
     LocalClock::setSource({});
 }

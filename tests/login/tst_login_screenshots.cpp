@@ -15,6 +15,7 @@
 #include "ComboxItemValueWidget.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "ControlLook.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -157,6 +158,12 @@ TEST_F(LoginScreenshots, UserAgreement)
     settle(300);
     EXPECT_TRUE(view.view()->page()->mainFrame()->toPlainText().contains(QStringLiteral("隐私")));
     save(&view, QStringLiteral("user_agreement"));
+
+    // The page scrolls with the program's scroll bar: the strip at its right
+    // edge shows a thin handle on white, no arrows.
+    const QImage page = view.view()->grab().toImage();
+    EXPECT_EQ(ControlLook::scrollBarFaults(page.copy(page.width() - 8, 0, 8, page.height()), Qt::white),
+              QStringList());
 }
 
 } // namespace

@@ -30,10 +30,12 @@
 
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
+#include "ControlLook.h"
 #include "Screenshots.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +47,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdio>
 #include <functional>
@@ -257,6 +260,17 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     for (const auto& week : weekButtons)
         expectWholePicture(page->page()->findChild<QPushButton*>(QLatin1String(week.button)),
                            QLatin1String(week.picture));
+
+    // The calendar scrolls with the program's scroll bar, and the current-week
+    // button's tip is the program's.
+    EXPECT_EQ(ControlLook::scrollBarFaults(page->page()->calendar()->scrollBar(), Qt::white), QStringList());
+    QToolTip::showText(currentWeek->mapToGlobal(currentWeek->rect().center()), currentWeek->toolTip(), currentWeek);
+    ASSERT_TRUE(waitUntil([] { return ControlLook::shownToolTip() != nullptr; }));
+    QWidget* tip = ControlLook::shownToolTip();
+    settle();
+    saveAppScreenshot(tip, QStringLiteral("task_week_tool_tip"));
+    EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
+    QToolTip::hideText();
 }
 
 TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
@@ -347,6 +361,8 @@ TEST_F(TaskScreenshots, TheWorkReportDialog)
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("task_work_report"));
     expectReadable(&dialog);
+    EXPECT_EQ(ControlLook::textBoxFaults(dialog.findChild<QWidget*>(QStringLiteral("WorkReport_textEdit")), Qt::white),
+              QStringList());
     expectAddFileButton(dialog.findChild<QPushButton*>(QStringLiteral("WorkReport_addFileBtn")));
 }
 
@@ -564,6 +580,17 @@ TEST_F(TaskScreenshots, TheReceiverPicker)
     picker.setMembersAndSelection(list);
     picker.show();
     saveAppScreenshot(&picker, QStringLiteral("task_receiver_picker"));
+
+    // The list scrolls with the program's scroll bar; its boxes are the
+    // program's check boxes.
+    EXPECT_EQ(ControlLook::shownScrollBarFaults(&picker, Qt::white), QStringList());
+    QList<QCheckBox*> boxes = picker.findChildren<QCheckBox*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QCheckBox* box : boxes) {
+        const QString picture = box->isChecked() ? QStringLiteral(":/icon/resources/images/checkbox/checked.png")
+                                                 : QStringLiteral(":/icon/resources/images/checkbox/normal.png");
+        EXPECT_GT(ControlLook::indicatorMatch(box, picture, Qt::white), 0.9) << box->text().toStdString();
+    }
 }
 
 } // namespace
