@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QScriptEngine>
 #include <QThread>
 
 #include <functional>
@@ -220,6 +221,52 @@ TEST(ScriptBlockMarks, EveryBlockGetsAStatementAndNothingElseChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(markScriptBlocks(QString::fromUtf8(c.source)).toStdString(), c.marked);
+    }
+}
+
+// Where a "/" divides and where it starts a regular expression decides what
+// the marker takes for code. A wrong guess reads on to the next "/" (here the
+// one in the string of the line after) and from there takes the ends of
+// strings for their starts, so that a style sheet's braces got marks. Each
+// script, marked, evaluates to what it evaluates to as written.
+TEST(ScriptBlockMarks, StringsAndRegularExpressionsComeOutUnchanged)
+{
+    struct Case
+    {
+        const char* code; // sets v
+        const char* value;
+    };
+    const Case cases[] = {
+        // Division after a postfix operator, a closing bracket, a number, a name.
+        {"var a = 4; var v = a++ / 2;", "2"},
+        {"var x = 9; x-- / 3; var v = x;", "8"},
+        {"var q = [6]; var v = q[0] / 2 / 1;", "3"},
+        {"var n = 8 / 4, v = n / 2;", "1"},
+        // Division after a "}" that ends an expression: an object literal,
+        // a function expression.
+        {"var v = isNaN({} / 2);", "true"},
+        {"var v = isNaN(function () { return 1; } / 2);", "true"},
+        {"var v = {valueOf: function () { return 6; }} / 2;", "3"},
+        // A regular expression after a block's "}", a statement head's ")", a
+        // keyword and an operator; its braces and quotes are its own.
+        {"var v = 0;\nif (v) {}\n/'{/.test(\"'{\") && (v = 1);", "1"},
+        {"var v = 'n'; if (true) /'{/.test(\"'{\") && (v = 'y');", "y"},
+        {"function f() { return /[/{]'/.source; } var v = f();", "[/{]'"},
+        {"var v = 1 ? /\"{/.source : 0;", "\"{"},
+        // A postfix operator's reach: over a line break to a division after
+        // it, but not to a "++" on the next line, which starts a statement.
+        {"var a = 8; var v = a++\n/ 4;", "2"},
+        {"var v = 1; v\n++/'/.lastIndex; v += ';{';", "1;{"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString source =
+            QString::fromUtf8(c.code) + QStringLiteral("\nvar trap = '/', t = ';{', u = \"}{x\";\nv + ' ' + t + u");
+        const std::string value = std::string(c.value) + " ;{}{x";
+        QScriptEngine asWritten;
+        EXPECT_EQ(asWritten.evaluate(source).toString().toStdString(), value);
+        QScriptEngine marked;
+        EXPECT_EQ(marked.evaluate(markScriptBlocks(source)).toString().toStdString(), value);
     }
 }
 
