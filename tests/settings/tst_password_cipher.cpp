@@ -18,6 +18,30 @@ quint8 flagsOf(const QString& cipherText)
     return quint8(QByteArray::fromBase64(cipherText.toLatin1()).at(1));
 }
 
+// A cipher text of kKey around payload, as the settings file may hold one that
+// the program did not write: version, flags, then the random byte, the
+// payload's checksum and the payload, chained with the key's bytes.
+QString cipherTextOf(char flags, const QByteArray& payload)
+{
+    const quint16 checksum = qChecksum(payload.constData(), uint(payload.size()));
+    QByteArray chained = QByteArray(1, '\x5A') + char(checksum >> 8) + char(checksum & 0xFF) + payload;
+    char previous = 0;
+    for (int i = 0; i < chained.size(); ++i) {
+        chained[i] = char(chained[i] ^ char(kKey >> (8 * (i % 8))) ^ previous);
+        previous = chained[i];
+    }
+    return QString::fromLatin1((QByteArray("\x03") + flags + chained).toBase64());
+}
+
+// qCompress's form with another size in front.
+QByteArray compressedWithStatedSize(const QByteArray& plain, quint32 stated)
+{
+    QByteArray data = qCompress(plain, 9);
+    for (int i = 0; i < 4; ++i)
+        data[i] = char(stated >> (24 - 8 * i));
+    return data;
+}
+
 } // namespace
 
 // Expected texts computed independently of the toolkit (zlib, CRC-16/X.25, Base64).
@@ -82,6 +106,25 @@ TEST(PasswordCipher, RejectsWhatItDidNotWrite)
         EXPECT_EQ(cipher.lastError(), c.error) << c.name;
         EXPECT_EQ(log.messages().contains(QStringLiteral("Invalid version or not a cyphertext.")), c.logged)
             << c.name;
+    }
+}
+
+// The compressed form states the size it expands to, and the settings file may
+// have been written by anyone: a stated size beyond any password is never
+// reserved, and a text never expands beyond the size it states.
+TEST(PasswordCipher, ExpandsNoMoreThanAPasswordTakes)
+{
+    struct Case { const char* name; QByteArray compressed; const char* plain; };
+    const Case cases[] = {
+        {"stated as it is", compressedWithStatedSize("pw", 2), "pw"},
+        {"stated as 256 MiB", compressedWithStatedSize("pw", 256u << 20), ""},
+        {"stated as 2 bytes, expands to 1 MiB", compressedWithStatedSize(QByteArray(1 << 20, 'x'), 2), ""},
+        {"not a compressed stream", QByteArray("\0\0\0\x02xy", 6), ""},
+    };
+    for (const Case& c : cases) {
+        PasswordCipher cipher(kKey);
+        const QString plain = cipher.decryptText(cipherTextOf(0x03, c.compressed));
+        EXPECT_TRUE(plain == QLatin1String(c.plain)) << c.name << ": " << plain.size() << " characters";
     }
 }
 

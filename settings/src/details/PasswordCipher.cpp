@@ -5,8 +5,11 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <memory>
+
+#include <zlib.h>
 
 namespace {
 
@@ -14,6 +17,10 @@ constexpr char kVersion = 3;
 constexpr char kFlagCompressed = 0x01;
 constexpr char kFlagChecksum = 0x02;
 constexpr char kFlagHash = 0x04;
+// A saved password is some dozen bytes. Its compressed form states its size
+// (qCompress's four bytes, most significant first), and the settings file can
+// be changed outside the program: no more than this is ever expanded.
+constexpr quint32 kMaxPlainSize = 64 * 1024;
 
 PasswordCipher::RandomSource clockSeededSource()
 {
@@ -21,6 +28,22 @@ PasswordCipher::RandomSource clockSeededSource()
     auto generator = std::make_shared<QRandomGenerator>(
         quint32(QDateTime::currentMSecsSinceEpoch() & 0xFFFF));
     return [generator] { return generator->generate(); };
+}
+
+// Expands what qCompress made into plain: exactly the size it states, at most
+// kMaxPlainSize bytes. False when the data is not that.
+bool expandPlain(const QByteArray& data, QByteArray& plain)
+{
+    if (data.size() < 4)
+        return false;
+    const quint32 stated = qFromBigEndian<quint32>(data.constData());
+    if (stated > kMaxPlainSize)
+        return false;
+    plain = QByteArray(int(stated), Qt::Uninitialized);
+    uLongf size = stated;
+    const int result = ::uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                                    reinterpret_cast<const Bytef*>(data.constData()) + 4, uLong(data.size() - 4));
+    return result == Z_OK && size == stated;
 }
 
 } // namespace
@@ -125,7 +148,13 @@ QString PasswordCipher::decryptText(const QString& cipher)
         }
     }
 
-    if (flags & kFlagCompressed)
-        data = qUncompress(data);
+    if (flags & kFlagCompressed) {
+        QByteArray plain;
+        if (!expandPlain(data, plain)) {
+            m_lastError = IntegrityFailed;
+            return QString();
+        }
+        data = plain;
+    }
     return QString::fromUtf8(data);
 }
