@@ -4,6 +4,8 @@
 #include "SqlStatements.h"
 #include "TextColumns.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -41,7 +43,10 @@ bool MergeUserInfoCommand::loadLocal(ostrel::ORMSession& database, Items& local)
     ostrel::DBRecord record;
     if (select.Execute(record, database) != 0)
         return false;
+    m_localUins.clear();
     for (; !record.IsEOF(); record.MoveNext()) {
+        const char* uin = record.GetVal(0).GetString();
+        m_localUins.append(QString::fromUtf8(uin ? uin : ""));
         pb_user_t_friend* item = local.Add();
         item->set_f_uin(record.GetVal(0).GetUInt());
         // Phones are keys compared byte by byte: one holding a NUL is read whole.
@@ -62,8 +67,28 @@ void MergeUserInfoCommand::removeVanished(ostrel::ORMSession& database, const It
     statement.Execute_e(&database);
 }
 
+void MergeUserInfoCommand::removeUnlisted(ostrel::ORMSession& database, const Items& items)
+{
+    QSet<QString> listed;
+    for (const pb_user_t_friend& item : items)
+        listed.insert(QString::number(item.f_uin()));
+    ostrel::VarValueArray unlisted;
+    for (const QString& uin : qAsConst(m_localUins)) {
+        if (!listed.contains(uin))
+            unlisted.add(ostrel::VarValue(uin));
+    }
+    if (unlisted.size() == 0)
+        return;
+    ostrel::SqlFilter filter("f_uin");
+    filter.in(unlisted);
+    ostrel::DeleteSql statement{ostrel::SqlTable(kUsersTable)};
+    statement.Where(filter);
+    statement.Execute_e(&database);
+}
+
 void MergeUserInfoCommand::saveAll(ostrel::ORMSession& database, const Items& items)
 {
+    removeUnlisted(database, items);
     ostrel::InsertSQL statement(ostrel::SqlTable(kUsersTable), true);
     for (const pb_user_t_friend& item : items) {
         ostrel::SetServerText(statement["f_name"], item.f_name());
