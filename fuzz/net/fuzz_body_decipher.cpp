@@ -1,12 +1,13 @@
 // Body cipher texts from the wire: deciphering must fail cleanly or give a text
 // that enciphers and deciphers back to itself.
+#include "BodyKey.h"
 #include "details/BodyCipher.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const QByteArray key("0123456789abcdef");
+    const QByteArray& key = fuzzBodyKey();
     const QByteArray cipher = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
     QByteArray plain;
     const int code = hxr::decryptBody(cipher, key, plain);

@@ -1,5 +1,6 @@
 // Frames as they come off the socket: any byte stream must end in a frame or a
 // clean failure code, and a frame's body must open or fail cleanly.
+#include "BodyKey.h"
 #include "details/FrameCodec.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const QByteArray key("0123456789abcdef");
+    const QByteArray& key = fuzzBodyKey();
     InputSource source(data, size);
     for (int frames = 0; frames < 64; ++frames) {
         hxr::ReplyFrame frame;

@@ -1,5 +1,6 @@
 // Reply and push bodies into pb_clt_t_user, plain and through the decipher, as
 // the client takes them.
+#include "BodyKey.h"
 #include "FuzzInput.h"
 #include "HXRClient.h"
 #include "details/FrameCodec.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const QByteArray key("0123456789abcdef");
+    const QByteArray& key = fuzzBodyKey();
     const QByteArray body(reinterpret_cast<const char*>(data), int(size));
     for (std::uint32_t check : {hxr::kPlainBodyCheck, 0u}) {
         __HXRNetArg arg;

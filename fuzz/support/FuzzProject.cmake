@@ -83,3 +83,24 @@ function(kx_fuzz_seeds target)
     add_custom_target(${target}_seeds ALL DEPENDS ${encoded})
   endif()
 endfunction()
+
+# kx_fuzz_seed_maker(<name> LIBS <targets...> [INPUTS <files...>]): the program
+# made of ../<name>.cpp, which writes seed inputs with the product's own code
+# (for input that only that code makes well, such as enciphered bodies or
+# saved passwords). The build runs it as "<name> <seeds folder> <inputs...>"
+# whenever it or an input changes; it writes into the folder of each target.
+function(kx_fuzz_seed_maker name)
+  cmake_parse_arguments(M "" "" "LIBS;INPUTS" ${ARGN})
+  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/../${name}.cpp")
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  # The code is compiled for the targets, with the sanitizers; the maker is no
+  # fuzz target itself, and what it leaves allocated at its end is no fault.
+  target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 "$<TARGET_FILE:${name}>" "${KX_FUZZ_SEEDS}" ${M_INPUTS}
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${name} ${M_INPUTS}
+    VERBATIM)
+  add_custom_target(${name}_run ALL DEPENDS "${stamp}")
+endfunction()
