@@ -6,12 +6,19 @@
 //   fuzz_body_decipher/<name>                      the enciphered body
 //   fuzz_frame_reader/<name>                       a heartbeat, the reply with its body
 //                                                  enciphered, then again marked plain
-// <name> is the reply file's folder and name ("backend_257"). The build runs
-//   make_net_seeds <seeds folder> <reply.txt>...
+// <name> is the reply file's folder and name ("backend_257"); and with a
+// publisher's key, signing as the tests and the demo sign packages:
+//   fuzz_update_seal/demo                          the key's signature of the sealed
+//                                                  package, then the key's public half
+// The build runs
+//   make_net_seeds <seeds folder> <publisher's private key, PEM> <reply.txt>...
 // The enciphering's random bytes come from a fixed sequence: the same replies
 // give the same seeds.
-#include "BodyKey.h"
 #include "BackendCommands.h"
+#include "BodyKey.h"
+#include "PackageSigner.h"
+#include "SealedPackage.h"
+#include "UpdatePackage.h"
 #include "details/BodyCipher.h"
 #include "details/FrameCodec.h"
 #include "pb_hxr.pb.h"
@@ -57,21 +64,39 @@ QByteArray frameOf(std::uint16_t command, std::uint32_t sequence, const QByteArr
     return frame;
 }
 
+// The publisher's signature of the sealed package, then the public key.
+bool writeSeal(const QString& seeds, const QString& privateKey)
+{
+    QFile key(privateKey);
+    if (!key.open(QIODevice::ReadOnly))
+        return false;
+    const PackageSigner signer = PackageSigner::fromPrivateKeyPem(key.readAll());
+    const QByteArray signature =
+        signer.sign(UpdatePackage::signedMessage(SealedPackage::kVersion, SealedPackage::digest()));
+    return !signature.isEmpty()
+           && writeSeed(seeds + QStringLiteral("/fuzz_update_seal"), QStringLiteral("demo"),
+                        signature.toBase64() + '\n' + signer.publicKeyPem());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_net_seeds <seeds folder> <reply.txt>...\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: make_net_seeds <seeds folder> <private key> <reply.txt>...\n");
         return 2;
     }
     const QString seeds = QFile::decodeName(argv[1]);
+    if (!writeSeal(seeds, QFile::decodeName(argv[2]))) {
+        std::fprintf(stderr, "make_net_seeds: cannot sign with %s\n", argv[2]);
+        return 1;
+    }
     std::uint32_t state = 1;
     const hxr::RandomByteSource random = [&state] {
         state = state * 1103515245u + 12345u;
         return std::uint8_t(state >> 16);
     };
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         const QFileInfo file(QFile::decodeName(argv[i]));
         QFile text(file.filePath());
         pb_clt_t_user reply;

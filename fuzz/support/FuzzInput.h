@@ -3,6 +3,9 @@
 // What every fuzz target needs around the code it drives.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -21,6 +24,16 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 inline void silenceQtMessages()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
+// A QTemporaryDir template for the files of a run named name: below the
+// memory file system where there is one, so that files written for each input
+// never reach a disk.
+inline QString scratchFolderTemplate(const QString& name)
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    return (QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) + QLatin1Char('/') + name
+           + QStringLiteral("-XXXXXX");
 }
 
 } // namespace FuzzInput
