@@ -5,7 +5,7 @@
 // there is one.
 #include "BackendCommands.h"
 #include "FuzzInput.h"
-#include "HXRClient.h"
+#include "FuzzReply.h"
 #include "details/FileRecords.h"
 #include "pb_hxr.pb.h"
 
@@ -17,12 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    __HXRNetArg arg;
-    arg.cmd = CmdFileList;
-    arg.data = QByteArray(reinterpret_cast<const char*>(data), int(size));
     NetResponse reply;
-    reply.fromNetArgs(arg);
-    if (reply.code() != 0)
+    if (!FuzzReply::parse(data, size, CmdFileList, reply))
         return 0;
 
     const pb_prj_t_file& list = reply->f_prj_files();

@@ -5,7 +5,7 @@
 // with the entry's texts; a card's uin is the profile's number in decimal.
 #include "BackendCommands.h"
 #include "FuzzInput.h"
-#include "HXRClient.h"
+#include "FuzzReply.h"
 #include "details/ContactRecordImpls.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
@@ -39,12 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    __HXRNetArg arg;
-    arg.cmd = CmdUserData;
-    arg.data = QByteArray(reinterpret_cast<const char*>(data), int(size));
     NetResponse reply;
-    reply.fromNetArgs(arg);
-    if (reply.code() != 0)
+    if (!FuzzReply::parse(data, size, CmdUserData, reply))
         return 0;
 
     for (const pb_user_t_friend& entry : reply->f_friend_list().f_friends()) {

@@ -6,7 +6,7 @@
 #include "BackendCommands.h"
 #include "FuzzDatabaseFolder.h"
 #include "FuzzInput.h"
-#include "HXRClient.h"
+#include "FuzzReply.h"
 #include "details/PrjLocalStorage.h"
 #include "details/PrjTaskLocalStorager.h"
 #include "pb_hxr.pb.h"
@@ -71,12 +71,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    __HXRNetArg arg;
-    arg.cmd = CmdServerPush;
-    arg.data = QByteArray(reinterpret_cast<const char*>(data), int(size));
     NetResponse reply;
-    reply.fromNetArgs(arg);
-    if (reply.code() != 0)
+    if (!FuzzReply::parse(data, size, CmdServerPush, reply))
         return 0;
     checkRows(
         reply->f_prj_list().f_prjs(), createProjectFromPb,

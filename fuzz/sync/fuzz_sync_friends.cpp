@@ -6,7 +6,7 @@
 #include "BackendCommands.h"
 #include "FuzzDatabaseFolder.h"
 #include "FuzzInput.h"
-#include "HXRClient.h"
+#include "FuzzReply.h"
 #include "ORMSession.h"
 #include "details/MergeUserInfoCommand.h"
 #include "pb_hxr.pb.h"
@@ -49,12 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    __HXRNetArg arg;
-    arg.cmd = CmdUserData;
-    arg.data = QByteArray(reinterpret_cast<const char*>(data), int(size));
     NetResponse reply;
-    reply.fromNetArgs(arg);
-    if (reply.code() != 0 || !reply->has_f_friend_list())
+    if (!FuzzReply::parse(data, size, CmdUserData, reply) || !reply->has_f_friend_list())
         return 0;
 
     QSet<QString> uins{QString::number(kOwnUin)};
