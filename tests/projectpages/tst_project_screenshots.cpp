@@ -14,11 +14,13 @@
 #include "Project/ChangeCreatorDlg.h"
 #include "Project/JoinProjectDlg.h"
 #include "Project/NewProjectDlg.h"
+#include "Project/ProjectOverviewWdt.h"
 #include "Project/ProjectViewDlg.h"
 #include "Project/RecommendLineEdit.h"
 #include "Project/SelectMemberDlg.h"
 #include "RecommendListFrm.h"
 #include "Session/UserSession.h"
+#include "ControlLook.h"
 #include "Screenshots.h"
 #include "VQButton.h"
 
@@ -34,6 +36,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -191,6 +194,58 @@ TEST_F(ProjectScreenshots, TheCreatorsHandOver)
     for (QWidget* part : picker.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (part->isVisible())
             EXPECT_TRUE(picker.rect().contains(part->geometry())) << part->objectName().toStdString();
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
+}
+
+// The overview's actions look like the buttons they are: "更多" and "管理成员"
+// in the blue of the milestones' edit button, "退出项目" in red, each with the
+// hand cursor and another ground under the pointer.
+TEST_F(ProjectScreenshots, TheOverviewsActionsLookClickable)
+{
+    pb_clt_t_user details;
+    pb_prj_t_info* info = details.mutable_f_prj_details()->mutable_f_info();
+    info->set_f_prj_id("3002");
+    info->set_f_prj_name("滨江花园二期");
+    info->set_f_prj_type(1);
+    info->set_f_province("浙江");
+    info->set_f_city("杭州");
+    info->set_f_float_floor_area(5.2f);
+    info->set_f_creater_uin(92001);
+    AppDataEnvironment::backend().setReply(CmdProjectDetails, fake::Reply::message(details));
+    pb_clt_t_user members;
+    pb_prj_t_user* me = members.add_f_prj_user();
+    me->set_f_uid(92001);
+    me->set_f_name("张建国");
+    me->set_f_job_type("项目经理");
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply::message(members));
+
+    QWidget window;
+    window.resize(1000, 700);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* overview = new ProjectOverviewWdt(&window);
+    layout->addWidget(overview);
+    window.show();
+    overview->setProjUserId(QStringLiteral("3002"), QStringLiteral("92001"));
+    saveAppScreenshot(&window, QStringLiteral("project_overview"));
+
+    const struct
+    {
+        const char* text;
+        QColor ink;
+    } actions[] = {{"更多", QColor(0x00, 0x94, 0xf1)},
+                   {"管理成员", QColor(0x00, 0x94, 0xf1)},
+                   {"退出项目", QColor(0xed, 0x14, 0x14)}};
+    for (const auto& action : actions) {
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : overview->findChildren<QPushButton*>())
+            if (candidate->text() == QString::fromUtf8(action.text))
+                button = candidate;
+        ASSERT_NE(button, nullptr) << action.text;
+        EXPECT_TRUE(button->isVisible()) << action.text;
+        EXPECT_EQ(ControlLook::clickableFaults(button, action.ink), QStringList()) << action.text;
+    }
+    AppDataEnvironment::backend().setReply(CmdProjectDetails, fake::Reply());
     AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
 }
 

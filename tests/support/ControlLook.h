@@ -18,7 +18,10 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QWidget>
+
+#include "WaitUntil.h"
 
 #include <functional>
 
@@ -180,6 +183,33 @@ inline QStringList textBoxFaults(QWidget* box, const QColor& ground)
         faults << QStringLiteral("square corner %1").arg(named(corner));
     if (!near(edge, box->hasFocus() ? focusColour() : boxBorderColour()))
         faults << QStringLiteral("border %1").arg(named(edge));
+    return faults;
+}
+
+// A control that looks clickable: the hand cursor, its text in the ink
+// colour, and another ground under the pointer than beside it. Moves the
+// pointer over the control and away again.
+inline QStringList clickableFaults(QWidget* control, const QColor& ink)
+{
+    QStringList faults;
+    if (control->cursor().shape() != Qt::PointingHandCursor)
+        faults << QStringLiteral("no hand cursor");
+    const QImage plain = control->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            inked += near(plain.pixelColor(x, y), ink, 40) ? 1 : 0;
+    if (inked < 10)
+        faults << QStringLiteral("no text in %1").arg(named(ink));
+    QTest::mouseMove(control, control->rect().center());
+    if (!waitUntil([control] { return control->underMouse(); }))
+        faults << QStringLiteral("the pointer never came over it");
+    QCoreApplication::processEvents();
+    const QImage hovered = control->grab().toImage();
+    QTest::mouseMove(control->window(), QPoint(0, 0));
+    const QPoint ground(3, plain.height() / 2);
+    if (hovered.pixelColor(ground) == plain.pixelColor(ground))
+        faults << QStringLiteral("the same ground %1 under the pointer").arg(named(plain.pixelColor(ground)));
     return faults;
 }
 

@@ -302,6 +302,8 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
     form->attachments()->onAddFile();
     saveAppScreenshot(&dialog, QStringLiteral("task_create_dialog"));
     expectReadable(&dialog);
+    // The receivers line opens the picker and looks it.
+    EXPECT_EQ(ControlLook::clickableFaults(form->receiverLabel(), QColor(0x00, 0x94, 0xf1)), QStringList());
     expectAddFileButton(dialog.findChild<QPushButton*>(QStringLiteral("TaskAddFileDisplayWdt_addFileBtn")));
 
     // The photo's tile is like the others: a picture of the icons' size

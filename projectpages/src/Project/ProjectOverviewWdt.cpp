@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,6 +96,12 @@ void ProjectOverviewWdt::initConnections()
     // The style sheet styles this button class by that name.
     form.moreBtn->setObjectName(QStringLiteral("VQButton"));
     form.mgrMemberBtn->setObjectName(QStringLiteral("VQButton"));
+    for (QPushButton* action : {form.moreBtn, form.mgrMemberBtn, form.exitPrjBtn}) {
+        action->setCursor(Qt::PointingHandCursor);
+        // Building the form polished the buttons under their first names.
+        action->style()->unpolish(action);
+        action->style()->polish(action);
+    }
     form.memberFrame->setLayout(d->memberLayout);
     form.memberFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     form.wdtVLayout->insertWidget(1, d->milestoneFrame);

@@ -93,7 +93,9 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
     m_receiverLabel = new VQLabel(QStringLiteral("TaskInfoFrm_m_recevierBtn"), this);
     m_receiverLabel->setTextFormat(Qt::PlainText);
     m_receiverLabel->setCursor(Qt::PointingHandCursor);
-    m_receiverLabel->setFixedSize(378, 45);
+    // As wide as the fields above and below it, which follow the dialog.
+    m_receiverLabel->setMinimumWidth(378);
+    m_receiverLabel->setFixedHeight(45);
     m_receiverLine.emplace(m_receiverLabel, receiverDotsWidth, ElidedLine::Tip::None, kReceiverReservedWidth);
     m_receiverLine->setFullText(receiverPlaceholder());
     m_receiverLabel->connectClicked(this, SLOT(onReceiver()), Qt::QueuedConnection);
@@ -142,6 +144,8 @@ void TaskInfoFrm::setReadOnly(bool readOnly)
     if (m_descEdit)
         m_descEdit->setReadOnly(readOnly);
     m_deadlineEdit->setReadOnly(readOnly);
+    // The receivers line is the picker's button only while the task is edited.
+    m_receiverLabel->setEnabled(!readOnly);
     m_doneButton->setVisible(!readOnly);
     m_attachments->setReadOnly(readOnly);
 }
