@@ -218,11 +218,7 @@ TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
     saveAppScreenshot(policy->view()->window(), QStringLiteral("options_close_policy_list"));
     const QList<int> starts = ControlLook::rowTextStarts(policy->view(), Qt::white);
     policy->hidePopup();
-    ASSERT_GE(starts.size(), 2);
-    for (int start : starts) {
-        EXPECT_EQ(start, starts.first()) << "rows start at " << starts.first() << ", one at " << start;
-        EXPECT_GE(start, 4) << "a row's text against the list's border";
-    }
+    EXPECT_EQ(ControlLook::rowIndentFaults(starts, policy->count()), QStringList());
 }
 
 } // namespace

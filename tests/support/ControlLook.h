@@ -233,4 +233,20 @@ inline QList<int> rowTextStarts(QAbstractItemView* list, const QColor& ground)
     return starts;
 }
 
+// A drop-down list's rows (rowTextStarts) all start at one indent, off the
+// list's border; fewer rows than the list should show is a fault too.
+inline QStringList rowIndentFaults(const QList<int>& starts, int rows)
+{
+    QStringList faults;
+    if (starts.size() < rows)
+        faults << QStringLiteral("%1 rows shown, %2 expected").arg(starts.size()).arg(rows);
+    for (int row = 0; row < starts.size(); ++row) {
+        if (starts.at(row) != starts.first())
+            faults << QStringLiteral("row %1 starts at %2, the first at %3").arg(row).arg(starts.at(row)).arg(starts.first());
+        if (starts.at(row) < 4)
+            faults << QStringLiteral("row %1 against the border").arg(row);
+    }
+    return faults;
+}
+
 } // namespace ControlLook

@@ -30,6 +30,7 @@
 #include "WarningMsgBox.h"
 #include "WidgetTestUtil.h"
 #include "ControlLook.h"
+#include "QtPrinters.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -297,11 +298,7 @@ TEST_F(Screenshots, TaskForm)
     save(type->view()->window(), QStringLiteral("task_form_type_list"));
     const QList<int> starts = ControlLook::rowTextStarts(type->view(), Qt::white);
     type->hidePopup();
-    ASSERT_EQ(starts.size(), 3);
-    for (int start : starts) {
-        EXPECT_EQ(start, starts.first()) << "rows start at " << starts.first() << ", one at " << start;
-        EXPECT_GE(start, 4) << "a row's text against the list's border";
-    }
+    EXPECT_EQ(ControlLook::rowIndentFaults(starts, 3), QStringList());
     LocalClock::setSource(nullptr);
 }
 
