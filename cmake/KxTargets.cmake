@@ -13,12 +13,14 @@ function(kx_test_environment var platform)
 endfunction()
 
 # kx_add_test(<name> LABEL <folder> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
-#             [ENVIRONMENT <VAR=value...>] [GUI] [NO_MAIN])
+#             [ENVIRONMENT <VAR=value...>] [GUI] [NO_MAIN] [OWN_DISKS])
 # One GoogleTest program, registered with ctest under <name> and labelled with its folder.
 # Its main() creates a QCoreApplication (a QApplication with GUI); NO_MAIN brings its own.
+# OWN_DISKS: main() first enters a mount namespace of the program's own, where its
+# tests mount disks of their own (tests/support/OwnDisks.h).
 # Every test runs in a scratch folder of its own below the build tree.
 function(kx_add_test name)
-  cmake_parse_arguments(T "GUI;NO_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GUI;NO_MAIN;OWN_DISKS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "kx_add_test(${name}): LABEL is required")
   endif()
@@ -35,7 +37,11 @@ function(kx_add_test name)
   kx_needs_moc(needs_moc ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
   target_link_libraries(${name} PRIVATE ${T_LIBS} KXTestSupport GTest::gtest GTest::gmock)
-  if(T_GUI AND NOT T_NO_MAIN)
+  if(T_OWN_DISKS AND T_GUI)
+    target_link_libraries(${name} PRIVATE KXTestMainGuiOwnDisks)
+  elseif(T_OWN_DISKS)
+    target_link_libraries(${name} PRIVATE KXTestMainOwnDisks)
+  elseif(T_GUI AND NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE KXTestMainGui)
   elseif(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE KXTestMain)

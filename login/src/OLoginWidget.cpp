@@ -12,6 +12,7 @@
 #include "details/PlacedWidget.h"
 #include "details/SavedLoginCache.h"
 #include "details/SyncActionController.h"
+#include "details/UserDataNotice.h"
 
 #include "ComboxItemValueWidget.h"
 #include "ContactBook.h"
@@ -324,7 +325,13 @@ void OLoginWidget::firstSync(const QString& userId, const QString& loginName)
 {
     auto* controller = new SyncActionController(m_signIn);
     m_syncController = controller;
+    if (!prepareUserData(userId, window())) {
+        delete controller;
+        emit loginFail();
+        return;
+    }
     if (!initializeUserData(userId)) {
+        tellUserDataUnopened(window());
         delete controller;
         emit loginFail();
         return;

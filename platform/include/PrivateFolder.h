@@ -18,6 +18,12 @@ KXPLATFORM_EXPORT bool isPrivate(const QString& folder);
 // others is refused and left as it is.
 KXPLATFORM_EXPORT bool make(const QString& folder);
 
+// Like make(), for a folder that holds the current user's own data: an
+// existing folder of the current user's that is open to group or others (as
+// earlier versions made it) is closed to them instead of refused. A link or
+// another user's folder is still refused and left as it is.
+KXPLATFORM_EXPORT bool makeOrClose(const QString& folder);
+
 // The current user's private folder below the temporary location
 // ("<temp>/kx-temp-<uid>"), made on first use. Empty when it cannot be had
 // safely.

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,6 +29,26 @@ bool make(const QString& folder)
     // is only looked at, never changed.
     if (mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
         return false;
+    return isPrivate(folder);
+}
+
+bool makeOrClose(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(folder);
+    if (mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Changed through a descriptor of the folder itself: a link put in its
+    // place meanwhile is not followed.
+    const int fd = open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ours = fstat(fd, &info) == 0 && info.st_uid == getuid();
+    if (ours && (info.st_mode & 077) != 0)
+        fchmod(fd, info.st_mode & 0700);
+    close(fd);
     return isPrivate(folder);
 }
 

@@ -56,20 +56,23 @@ bool DataStoreThread::start(const QString& userId)
 
     QMutexLocker control(&m_control);
     const bool sameUser = m_database && m_userId == userId;
+    // A loop started again before it was told to end goes on with its
+    // connection. Otherwise the database is opened anew: the sign-in may have
+    // made it afresh meanwhile (a damaged one is set aside), and the old
+    // connection would still write to the file set aside.
+    const bool keepConnection =
+        sameUser && isRunning() && !m_stopRequested.load() && m_database->State() == ostrel::ConnOpen;
     std::unique_ptr<ostrel::ORMSession> opened;
-    if (sameUser) {
-        if (m_database->State() != ostrel::ConnOpen && m_database->Open(userId) != 0)
-            return false;
-    } else {
+    if (!keepConnection) {
         opened = std::make_unique<ostrel::ORMSession>();
         if (opened->Open(userId) != 0)
             return false;
     }
 
     // A loop that was told to end may already be past its last look at the
-    // flag; let it finish and start a fresh one. For another user the running
-    // command has to end before its connection is replaced.
-    if (isRunning() && (!sameUser || m_stopRequested.load()))
+    // flag; let it finish and start a fresh one. The running command has to
+    // end before its connection is replaced.
+    if (isRunning() && !keepConnection)
         endLoop();
 
     if (!sameUser) {
@@ -83,6 +86,8 @@ bool DataStoreThread::start(const QString& userId)
                                                 << " commands queued for user " << m_userId;
         }
         stale.clear();
+    }
+    if (opened) {
         m_database = std::move(opened);
         m_userId = userId;
     }

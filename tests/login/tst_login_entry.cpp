@@ -5,6 +5,7 @@
 
 #include "FakeBackend.h"
 #include "OslTestFolder.h"
+#include "OwnDisks.h"
 
 #include "details/OLoginMainDialog.h"
 #include "details/OShowRightWidgetControler.h"
@@ -19,20 +20,26 @@
 #include "IPrjDataStorager.h"
 #include "ISyncService.h"
 #include "ProjectManager.h"
+#include "VQLabel.h"
+#include "VQMessageBox.h"
 #include "VQStaticDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -137,6 +144,26 @@ protected:
         });
     }
 
+    // Closes each box that shows over the login window with Enter and keeps
+    // its text in m_told.
+    void answerBoxes()
+    {
+        QObject::connect(&m_boxWatch, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<VQMessageBox*>(QApplication::activeModalWidget());
+            // Once it has the keyboard, as the user sees it.
+            if (!box || !box->isActiveWindow() || m_answered.contains(box))
+                return;
+            m_answered << box;
+            m_told << box->findChild<VQLabel*>(QStringLiteral("VQMessageBox_messageLabel"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        m_boxWatch.start(20);
+    }
+
+    QTimer m_boxWatch;
+    QList<QObject*> m_answered;
+    QStringList m_told;
+
     // The project data layer and the address book are closed.
     static bool userDataClosed()
     {
@@ -205,11 +232,13 @@ TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
     const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
     QFile::rename(driverList, driverList + QStringLiteral(".away"));
     LoginUserInfo info = filledRecord();
+    answerBoxes();
     signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
     const int result = DVN_LoginIn(&info);
     QFile::rename(driverList + QStringLiteral(".away"), driverList);
 
     EXPECT_EQ(result, 1);
+    EXPECT_EQ(m_told, QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_EQ(info.loginName, QStringLiteral("old-name"));
     EXPECT_TRUE(backend().requests(CmdUserData).isEmpty()) << "no synchronisation starts";
@@ -260,6 +289,146 @@ TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesE
     backend().setReply(CmdUserData, fake::Reply::code(0));
     settle(200);
 }
+
+// What the user meets when the local data is damaged, out of date or cannot
+// be written: a box over the login window tells them (closed here by Enter),
+// a damaged database is set aside and the first synchronisation fills a
+// fresh one, and what cannot be opened ends the sign-in with the files left
+// as they were.
+struct LocalDataCase
+{
+    const char* what;
+    std::function<bool(const QString& userFolder, std::vector<std::shared_ptr<void>>& disks)> lay;
+    int result;
+    const char* told; // a part of the box's text; "" for no box
+    bool setAside;
+    bool refilled; // the first synchronisation's project and name are in the database
+    bool ownDisk;
+};
+
+const QString kSignedInUser = QStringLiteral("3000000001");
+
+bool layDatabase(const QString& userFolder, const QStringList& statements)
+{
+    const QString database = userFolder + QStringLiteral("/data.db");
+    if (!QDir().mkpath(userFolder)
+        || !QFile::copy(QDir(userFolder).filePath(QStringLiteral("../data_template.db")), database))
+        return false;
+    for (const QString& statement : statements)
+        if (!sqliteRows(database, statement).filter(QStringLiteral("ERROR")).isEmpty())
+            return false;
+    return true;
+}
+
+const LocalDataCase kLocalDataCases[] = {
+    {"a database whose first page is zeroed",
+     [](const QString& userFolder, std::vector<std::shared_ptr<void>>&) {
+         QFile file(userFolder + QStringLiteral("/data.db"));
+         return layDatabase(userFolder, {}) && file.open(QIODevice::ReadWrite) && file.write(QByteArray(4096, '\0')) == 4096;
+     },
+     0, "本机保存的数据已损坏，已另存为“data.db.damaged-", true, true, false},
+    {"a database without its projects and users tables",
+     [](const QString& userFolder, std::vector<std::shared_ptr<void>>&) {
+         return layDatabase(userFolder, {QStringLiteral("drop table tb_projects"), QStringLiteral("drop table tb_users")});
+     },
+     0, "", false, true, false},
+    {"a read-only database",
+     [](const QString& userFolder, std::vector<std::shared_ptr<void>>& disks) {
+         if (!layDatabase(userFolder, {QStringLiteral("PRAGMA journal_mode=WAL")}))
+             return false;
+         auto view = std::make_shared<ReadOnlyView>(userFolder + QStringLiteral("/data.db"));
+         disks.push_back(view);
+         return view->isMounted();
+     },
+     0, "本机的数据文件是只读的，新的数据将无法保存到本机。", false, false, true},
+    {"a database on a full disk",
+     [](const QString& userFolder, std::vector<std::shared_ptr<void>>& disks) {
+         if (!QDir().mkpath(userFolder))
+             return false;
+         auto disk = std::make_shared<SmallDisk>(userFolder, 512);
+         disks.push_back(disk);
+         return disk->isMounted() && layDatabase(userFolder, {QStringLiteral("PRAGMA journal_mode=WAL")}) && disk->fill();
+     },
+     1, "磁盘空间不足，无法打开本机保存的数据。请清理磁盘后重新登录。", false, false, true},
+    {"no database yet, in a read-only program folder",
+     [](const QString& userFolder, std::vector<std::shared_ptr<void>>& disks) {
+         QDir(userFolder).removeRecursively();
+         auto view = std::make_shared<ReadOnlyView>(QDir::cleanPath(userFolder + QStringLiteral("/../..")));
+         disks.push_back(view);
+         return view->isMounted();
+     },
+     1, "没有写入程序文件夹的权限，无法打开本机保存的数据。请检查程序文件夹的权限后重新登录。", false, false, true},
+};
+
+class LocalDataTest : public LoginEntryTest, public ::testing::WithParamInterface<LocalDataCase>
+{
+};
+
+TEST_P(LocalDataTest, TheUserIsToldAndNothingIsLost)
+{
+    const LocalDataCase& c = GetParam();
+    if (c.ownDisk && !OwnDisks::available())
+        GTEST_SKIP() << "this machine refuses a mount namespace";
+    pb_clt_t_user reply;
+    reply.mutable_f_info()->set_f_uin(3000000001u);
+    reply.mutable_f_info()->set_f_name("王工");
+    pb_user_t_friend* colleague = reply.mutable_f_friend_list()->add_f_friends();
+    colleague->set_f_uin(3000000002u);
+    colleague->set_f_name("李监理");
+    colleague->set_f_phone("13800010002");
+    pb_prj_t_info* project = reply.mutable_f_prj_list()->add_f_prjs();
+    project->set_f_prj_id("P-LOGIN");
+    project->set_f_prj_name("滨江花园二期");
+    backend().setReply(CmdUserData, fake::Reply::message(reply));
+
+    const QString userFolder = folder().userFolder(kSignedInUser);
+    const QString database = folder().databasePath(kSignedInUser);
+    ASSERT_TRUE(QDir(userFolder).removeRecursively());
+    std::vector<std::shared_ptr<void>> disks;
+    ASSERT_TRUE(c.lay(userFolder, disks)) << c.what;
+    QFile before(database);
+    const QByteArray original = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+
+    answerBoxes();
+    LoginUserInfo info = filledRecord();
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    const int result = DVN_LoginIn(&info);
+    m_boxWatch.stop();
+    QFile after(database);
+    const QByteArray now = after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray();
+    after.close();
+    disks.clear();
+
+    EXPECT_EQ(result, c.result) << c.what;
+    if (*c.told)
+        EXPECT_TRUE(m_told.size() == 1 && m_told.first().startsWith(QString::fromUtf8(c.told)))
+            << c.what << ": " << m_told.join('|').toStdString();
+    else
+        EXPECT_TRUE(m_told.isEmpty()) << c.what << ": " << m_told.join('|').toStdString();
+    EXPECT_EQ(QDir(userFolder).entryList({QStringLiteral("data.db.damaged-*")}, QDir::AllEntries).size(),
+              c.setAside ? 1 : 0) << c.what;
+    EXPECT_TRUE(userDataClosed());
+
+    if (c.result != 0) {
+        EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+        EXPECT_TRUE(backend().requests(CmdUserData).isEmpty()) << c.what << ": no synchronisation starts";
+        EXPECT_EQ(now, original) << c.what << ": left as it was";
+    } else if (c.refilled) {
+        // The first synchronisation filled what was missing.
+        EXPECT_EQ(sqliteRows(database, QStringLiteral("select f_prj_name from tb_projects where project_id = 'P-LOGIN'")),
+                  QStringList{QStringLiteral("滨江花园二期")}) << c.what;
+        EXPECT_EQ(sqliteRows(database, QStringLiteral("select f_name from tb_users order by f_uin")),
+                  (QStringList{QStringLiteral("王工"), QStringLiteral("李监理")})) << c.what;
+    } else {
+        EXPECT_EQ(now, original) << c.what << ": read, never written";
+    }
+    backend().setReply(CmdUserData, fake::Reply::code(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalDataTest, ::testing::ValuesIn(kLocalDataCases),
+                         [](const ::testing::TestParamInfo<LocalDataCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 // A service whose own database connection does not open.
 class UnstartableSyncService : public ISyncService
@@ -320,12 +489,14 @@ TEST_F(LoginEntryTest, AnAddressBookThatFailsClosesTheProjectDataAgain)
     const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
     ASSERT_TRUE(StoragerTable::instance().replace(ST_PLAN, std::make_shared<DriverTakingStorager>(driverList)));
     LoginUserInfo info = filledRecord();
+    answerBoxes();
     signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
     const int result = DVN_LoginIn(&info);
     QFile::rename(driverList + QStringLiteral(".away"), driverList);
     StoragerTable::instance().replace(ST_PLAN, std::make_shared<NoStorager>());
 
     EXPECT_EQ(result, 1);
+    EXPECT_EQ(m_told, QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed()) << "the project data opened before is closed again";
     EXPECT_TRUE(backend().requests(CmdUserData).isEmpty());

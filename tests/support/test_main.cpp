@@ -1,8 +1,14 @@
 // Entry point of the GoogleTest programs: one Qt application object for the
-// whole run (a widget application for tests built with KX_TEST_GUI).
+// whole run (a widget application for tests built with KX_TEST_GUI), in a
+// mount namespace of the program's own with KX_TEST_OWN_DISKS (OwnDisks.h).
 #include <gtest/gtest.h>
 
 #include <QTextCodec>
+#ifdef KX_TEST_OWN_DISKS
+#include "OwnDisks.h"
+
+#include <cstdio>
+#endif
 #ifdef KX_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -13,6 +19,11 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+#ifdef KX_TEST_OWN_DISKS
+    // While the program still has one thread.
+    if (!OwnDisks::enterOwnMountNamespace())
+        std::fprintf(stderr, "own disks: this machine refuses a mount namespace; their tests skip\n");
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

@@ -39,7 +39,9 @@ public:
     DBConnection& operator=(const DBConnection&) = delete;
 
     // Opens the database "data.db" in the program folder's UserData/<userFolder>,
-    // creating the folder from UserData/data_template.db the first time. The
+    // creating the folder from UserData/data_template.db the first time (both
+    // open to their owner only). A database that does not open is left as it
+    // is (prepareUserDatabase, UserDatabase.h, deals with it at sign-in). The
     // name must be one folder name (not empty, ".", "..", no separator or NUL),
     // else DB_InvalidUserFolder. An open connection stays as it is (0).
     int Open(const QString& userFolder);

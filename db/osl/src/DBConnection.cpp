@@ -4,27 +4,17 @@
 #include "DBRecord.h"
 #include "DBStringArray.h"
 #include "FolderNames.h"
-#include "ProgramFolder.h"
 #include "SqlFilter.h"
 #include "SqlKeywords.h"
 #include "details/DBRecordImpl.h"
 #include "details/NakeDBConnImpl.h"
 #include "details/OslLog.h"
 #include "details/RunOnConnection.h"
+#include "details/UserFolder.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ostrel {
 
@@ -32,49 +22,6 @@ namespace {
 
 constexpr char kEngineType[] = "sqlite";
 constexpr char kSchema[] = "data";
-
-// Gives the file a second name without ever replacing a file of that name:
-// QFile::rename, on finding the name taken after all, copies over it.
-bool placeUnlessTaken(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that kind of rename: a hard link is just as exclusive.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
-    return true;
-}
-
-// Makes the user's folder and seeds it with the template when it has no
-// database yet. The folder alone is not enough to go by: the per-user settings
-// may have made it before the first open. The copy lands under a scratch name
-// of its own (other threads and processes may be seeding the same user at
-// this moment) and is renamed into place, which never replaces a database
-// already there: when another opener was first, its file is taken and the
-// scratch copy goes. Failures show in the open.
-void seedUserFolder(const QString& base, const QString& userFolder)
-{
-    static std::atomic<quint64> s_seedings{0};
-    const QString folder = base + userFolder;
-    const QString database = folder + QStringLiteral("/data.db");
-    if (QFileInfo::exists(database))
-        return;
-    QDir(base).mkpath(userFolder);
-    const QString scratch = database
-        + QStringLiteral(".seed-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_seedings);
-    QFile::remove(scratch); // left by an earlier process of the same id
-    if (!QFile::copy(base + QStringLiteral("data_template.db"), scratch)) {
-        QFile::remove(scratch);
-        return;
-    }
-    if (!placeUnlessTaken(scratch, database))
-        QFile::remove(scratch);
-}
 
 } // namespace
 
@@ -95,12 +42,12 @@ int DBConnection::Open(const QString& userFolder)
         body.Refuse("invalid user folder name");
         return DB_InvalidUserFolder;
     }
-    const QString base = ProgramFolder::path() + QStringLiteral("/UserData/");
-    seedUserFolder(base, userFolder);
+    // A failure shows in the driver's open.
+    UserFolder::seed(userFolder);
 
     DBCfgString property;
     property.Set(PropertyKey::Type, kEngineType);
-    property.Set(PropertyKey::DBDir, (base + userFolder).toUtf8().toStdString());
+    property.Set(PropertyKey::DBDir, (UserFolder::base() + userFolder).toUtf8().toStdString());
     property.Set(PropertyKey::Schema, kSchema);
     return body.Open(property.ToString().c_str());
 }

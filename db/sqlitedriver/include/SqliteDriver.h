@@ -24,6 +24,12 @@ namespace sqlite {
 constexpr int kCodeBase = 5000;
 constexpr int driverCode(int sqliteCode) { return kCodeBase + (sqliteCode & 0xff); }
 
+// The codes whose meaning callers tell apart (SQLite's primary codes).
+constexpr int kReadOnly = driverCode(8);      // the database file may not be written
+constexpr int kCorrupt = driverCode(11);      // "database disk image is malformed"
+constexpr int kFull = driverCode(13);         // the disk is full
+constexpr int kNotADatabase = driverCode(26); // "file is not a database"
+
 // Failures found by the driver itself.
 constexpr int kNoDatabase = 5900;       // the properties name no database (DBDir, Schema)
 constexpr int kNotOpen = 5901;          // the connection is not open

@@ -82,7 +82,9 @@ int SqliteConnection::DoOpen(const IProperty* property)
     // readers go on while one of them writes.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+    // A file that may not be written keeps its journal and is opened for
+    // reading; its writes fail with SQLITE_READONLY.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED && rc != SQLITE_READONLY) {
         // Typically a file that is not a database.
         m_error = std::string(sqlite3_errmsg(db)) + ": " + path;
         sqlite3_close_v2(db);

@@ -40,9 +40,11 @@ public:
 
     // Opens the user's database on the thread's own connection and runs the
     // loop; false, with nothing changed, when the database does not open.
-    // While the loop runs for the same user it keeps running. For another user
-    // it first lets the running command end, then drops every command still
-    // queued (they were meant for the previous user's database).
+    // While the loop runs for the same user (not told to end) it keeps running
+    // on its connection. Otherwise the running command ends first and the
+    // database is opened on a new connection; for another user every command
+    // still queued is dropped (they were meant for the previous user's
+    // database).
     bool start(const QString& userId);
     // Asks the loop to end after the command it is running; queued commands
     // stay queued for the next start of the same user.

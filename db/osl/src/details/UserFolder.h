@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// The files of one user's database below the program folder's UserData/:
+// the user's folder, "data.db" seeded from "data_template.db", and what
+// SQLite keeps beside it. Everything here is plain file work; nothing opens
+// the database.
+namespace ostrel {
+namespace UserFolder {
+
+// "<program folder>/UserData/", with the trailing separator.
+QString base();
+QString databasePath(const QString& userFolder);
+QString templatePath();
+
+// Makes the user's folder (mode 0700; an existing folder of the user's open
+// to others is closed to them) and, when it has no database yet, seeds one
+// from the template, readable by its owner only. The copy lands under a
+// scratch name and is renamed into place without ever replacing a database
+// already there (other threads and processes may seed the same user at this
+// moment). An existing database and its companion files are closed to group
+// and others as well. False when the database is still missing afterwards.
+bool seed(const QString& userFolder);
+
+// Whether the name holds something other than a regular file (a folder, a
+// socket, ...), following links. False when nothing is there.
+bool holdsOtherThanFile(const QString& path);
+
+// Renames a damaged database, with its write-ahead log, shared-memory index
+// and rollback journal, to "data.db.damaged-<yyyyMMdd-hhmmss>" (a number
+// added when the name is taken) beside itself; nothing is ever replaced or
+// deleted. The new name, or empty when the database could not be moved; a
+// companion that cannot follow leaves the database moved but makes the
+// result empty, since a fresh database must not meet the old one's log.
+QString setAside(const QString& databasePath);
+
+// 0 when a file can be made and written in folder (or, when folder does not
+// exist, in the nearest folder above it), else the errno of the failure
+// (ENOSPC when the disk is full, EACCES or EROFS when writing is not
+// allowed). The probe file is removed again.
+int writeFailure(const QString& folder);
+
+} // namespace UserFolder
+} // namespace ostrel
