@@ -29,6 +29,11 @@ public:
     // Options live in the group "main".
     QVariant optionValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setOptionValue(const QString& key, const QVariant& value);
+    // Writes what was set through this object to the file now. False when the
+    // file could not be written (a full disk, a folder that may not be
+    // written): the file keeps what it held, and the values set stay in
+    // this process only, until a later write succeeds.
+    bool save();
     // Removes a top-level entry: a group name removes the whole group,
     // "group/key" a single entry.
     void remove(const QString& key);

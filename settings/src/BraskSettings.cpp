@@ -50,6 +50,16 @@ void BraskSettings::setOptionValue(const QString& key, const QVariant& value)
     m_settings->endGroup();
 }
 
+bool BraskSettings::save()
+{
+    // A settings object keeps the first error it met; a fresh one on the
+    // same file (whose unwritten values the process keeps for every object
+    // on it) reports this write alone.
+    QSettingsWrapper writer(settingsFile());
+    writer.sync();
+    return writer.status() == QSettings::NoError;
+}
+
 void BraskSettings::remove(const QString& key)
 {
     m_settings->erase(key);

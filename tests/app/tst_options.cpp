@@ -5,14 +5,21 @@
 #include "BraskSettings.h"
 #include "CheckBoxItemValueWidget.h"
 #include "ComboxItemValueWidget.h"
+#include "ModalAnswer.h"
+#include "OwnDisks.h"
 #include "TempProgramFolder.h"
+#include "VQMessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,6 +109,89 @@ TEST_F(OptionsTest, UncheckingRemovesTheEntryAndTheQuitPolicyReadsFalse)
     EXPECT_EQ(option("autorun").toInt(), 0);
     EXPECT_FALSE(QFile::exists(entryFile()));
 }
+
+// The settings file cannot be written: the user is told, the dialog stays
+// so that OK can be pressed again, and the file keeps what it held.
+struct UnwritableCase
+{
+    const char* what;
+    // Makes the folder config/ (holding settings.ini) unwritable; returns
+    // what undoes it, or null when the machine cannot.
+    std::function<std::function<void()>(const QString& config)> block;
+};
+
+const UnwritableCase kUnwritable[] = {
+    {"a read-only program folder",
+     [](const QString& config) -> std::function<void()> {
+         auto view = std::make_shared<ReadOnlyView>(config);
+         if (!view->isMounted())
+             return nullptr;
+         return [view]() mutable { view.reset(); };
+     }},
+    {"a full disk",
+     [](const QString& config) -> std::function<void()> {
+         QFile file(config + QStringLiteral("/settings.ini"));
+         const QByteArray held = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+         file.close();
+         auto disk = std::make_shared<SmallDisk>(config, 64);
+         QFile copy(config + QStringLiteral("/settings.ini"));
+         if (!disk->isMounted() || !copy.open(QIODevice::WriteOnly) || copy.write(held) != held.size())
+             return nullptr;
+         copy.close();
+         if (!disk->fill())
+             return nullptr;
+         return [disk] { disk->makeRoom(); };
+     }},
+};
+
+class UnwritableSettingsTest : public OptionsTest, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableSettingsTest, TheUserIsToldAndTheFileStaysWhole)
+{
+    if (!OwnDisks::available())
+        GTEST_SKIP() << "this machine refuses a mount namespace";
+    const QString config = m_folder.filePath(QStringLiteral("config"));
+    const QString file = config + QStringLiteral("/settings.ini");
+    {
+        BraskSettings settings;
+        settings.setOptionValue(QStringLiteral("autoUpdate"), 0);
+        ASSERT_TRUE(settings.save());
+    }
+    const auto contents = [&file] {
+        QFile settings(file);
+        return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    ASSERT_TRUE(before.contains("autoUpdate=0"));
+
+    SettingsDialog dialog(nullptr);
+    checkBox(dialog, "autoUpdate")->setCheckState(Qt::Checked);
+    std::function<void()> unblock = GetParam().block(config);
+    ASSERT_TRUE(unblock) << GetParam().what;
+    QStringList told;
+    {
+        ModalAnswer<VQMessageBox> boxes;
+        pressOk(dialog);
+        told = boxes.told();
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("设置未能保存：无法写入程序文件夹中的设置文件（磁盘已满或没有写入权限）。")})
+        << GetParam().what;
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(contents(), before) << GetParam().what;
+
+    // Once the file can be written, OK saves.
+    unblock();
+    pressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(contents().contains("autoUpdate=2")) << contents().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableSettingsTest, ::testing::ValuesIn(kUnwritable),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 struct ExecCase
 {

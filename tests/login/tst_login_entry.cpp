@@ -5,6 +5,7 @@
 
 #include "FakeBackend.h"
 #include "OslTestFolder.h"
+#include "ModalAnswer.h"
 #include "OwnDisks.h"
 
 #include "details/OLoginMainDialog.h"
@@ -20,7 +21,6 @@
 #include "IPrjDataStorager.h"
 #include "ISyncService.h"
 #include "ProjectManager.h"
-#include "VQLabel.h"
 #include "VQMessageBox.h"
 #include "VQStaticDialog.h"
 
@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -144,26 +143,6 @@ protected:
         });
     }
 
-    // Closes each box that shows over the login window with Enter and keeps
-    // its text in m_told.
-    void answerBoxes()
-    {
-        QObject::connect(&m_boxWatch, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<VQMessageBox*>(QApplication::activeModalWidget());
-            // Once it has the keyboard, as the user sees it.
-            if (!box || !box->isActiveWindow() || m_answered.contains(box))
-                return;
-            m_answered << box;
-            m_told << box->findChild<VQLabel*>(QStringLiteral("VQMessageBox_messageLabel"))->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        m_boxWatch.start(20);
-    }
-
-    QTimer m_boxWatch;
-    QList<QObject*> m_answered;
-    QStringList m_told;
-
     // The project data layer and the address book are closed.
     static bool userDataClosed()
     {
@@ -232,13 +211,13 @@ TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
     const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
     QFile::rename(driverList, driverList + QStringLiteral(".away"));
     LoginUserInfo info = filledRecord();
-    answerBoxes();
+    ModalAnswer<VQMessageBox> boxes;
     signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
     const int result = DVN_LoginIn(&info);
     QFile::rename(driverList + QStringLiteral(".away"), driverList);
 
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(m_told, QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
+    EXPECT_EQ(boxes.told(), QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_EQ(info.loginName, QStringLiteral("old-name"));
     EXPECT_TRUE(backend().requests(CmdUserData).isEmpty()) << "no synchronisation starts";
@@ -389,11 +368,15 @@ TEST_P(LocalDataTest, TheUserIsToldAndNothingIsLost)
     QFile before(database);
     const QByteArray original = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
 
-    answerBoxes();
     LoginUserInfo info = filledRecord();
-    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
-    const int result = DVN_LoginIn(&info);
-    m_boxWatch.stop();
+    int result = -1;
+    QStringList told;
+    {
+        ModalAnswer<VQMessageBox> boxes;
+        signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+        result = DVN_LoginIn(&info);
+        told = boxes.told();
+    }
     QFile after(database);
     const QByteArray now = after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray();
     after.close();
@@ -401,10 +384,10 @@ TEST_P(LocalDataTest, TheUserIsToldAndNothingIsLost)
 
     EXPECT_EQ(result, c.result) << c.what;
     if (*c.told)
-        EXPECT_TRUE(m_told.size() == 1 && m_told.first().startsWith(QString::fromUtf8(c.told)))
-            << c.what << ": " << m_told.join('|').toStdString();
+        EXPECT_TRUE(told.size() == 1 && told.first().startsWith(QString::fromUtf8(c.told)))
+            << c.what << ": " << told.join('|').toStdString();
     else
-        EXPECT_TRUE(m_told.isEmpty()) << c.what << ": " << m_told.join('|').toStdString();
+        EXPECT_TRUE(told.isEmpty()) << c.what << ": " << told.join('|').toStdString();
     EXPECT_EQ(QDir(userFolder).entryList({QStringLiteral("data.db.damaged-*")}, QDir::AllEntries).size(),
               c.setAside ? 1 : 0) << c.what;
     EXPECT_TRUE(userDataClosed());
@@ -489,14 +472,14 @@ TEST_F(LoginEntryTest, AnAddressBookThatFailsClosesTheProjectDataAgain)
     const QString driverList = folder().folder().filePath(QStringLiteral("DBDrivers/DBDrivers.ini"));
     ASSERT_TRUE(StoragerTable::instance().replace(ST_PLAN, std::make_shared<DriverTakingStorager>(driverList)));
     LoginUserInfo info = filledRecord();
-    answerBoxes();
+    ModalAnswer<VQMessageBox> boxes;
     signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
     const int result = DVN_LoginIn(&info);
     QFile::rename(driverList + QStringLiteral(".away"), driverList);
     StoragerTable::instance().replace(ST_PLAN, std::make_shared<NoStorager>());
 
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(m_told, QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
+    EXPECT_EQ(boxes.told(), QStringList{QStringLiteral("无法打开本机保存的数据，请稍后重新登录。")});
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed()) << "the project data opened before is closed again";
     EXPECT_TRUE(backend().requests(CmdUserData).isEmpty());

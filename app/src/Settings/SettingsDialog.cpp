@@ -4,7 +4,9 @@
 #include "ComboxItemValueWidget.h"
 #include "PropertyItem.h"
 #include "Settings/AutorunSetting.h"
+#include "AppLog.h"
 #include "VQButton.h"
+#include "VQMessageBox.h"
 
 #include <QVBoxLayout>
 
@@ -53,5 +55,14 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::onOk()
 {
     m_form.collectItemValues();
+    if (!m_settings.save()) {
+        // The dialog stays, so that OK can be pressed again once the disk
+        // has room or the folder may be written.
+        qCDebug(lcApp) << "options not saved to the settings file";
+        VQMessageBox box(QStringLiteral("设置未能保存：无法写入程序文件夹中的设置文件（磁盘已满或没有写入权限）。"),
+                         QStringLiteral("确定"), this);
+        box.exec();
+        return;
+    }
     accept();
 }
