@@ -111,6 +111,12 @@ TEST(AppLogging, RoutesEveryQtMessageIntoTheLogFiles)
     const QByteArray written = logFiles(folder.filePath("log"), QStringLiteral("Kexon."));
     EXPECT_TRUE(written.contains(expected)) << written.toStdString();
     EXPECT_FALSE(written.contains("said before the log began"));
+    // The records name the user's projects and contacts: no other user reads them.
+    for (const QFileInfo& file : QDir(folder.filePath("log")).entryInfoList(QDir::Files)) {
+        if (!file.isSymLink())
+            EXPECT_EQ(file.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+                << file.fileName().toStdString();
+    }
 
     shutdownLogging();
     // After the shutdown messages go to the standard error stream only.

@@ -203,6 +203,9 @@ TEST_F(DownloadTest, ExistingFilesGetFreeNamesButAvatarsReplace)
     EXPECT_TRUE(avatar.progress.isEmpty());
     EXPECT_EQ(fileBytes(path(QStringLiteral("d/f.zip"))), content.left(100));
     EXPECT_FALSE(exists(QStringLiteral("d/f(1)(2)(3).zip")));
+    // Avatars lie in the program folder: only their owner reads them.
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("d/f.zip"))),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST(DownloadTarget, FreeNameChangesOnlyTheLastPathElement)

@@ -61,6 +61,8 @@ void initLogging()
         const QString folder = ProgramFolder::path() + QStringLiteral("/log");
         QDir().mkpath(folder);
         FLAGS_log_dir = QFile::encodeName(folder).toStdString();
+        // The records name the user's projects, contacts and files.
+        FLAGS_logfile_mode = 0600;
         google::InitGoogleLogging("Kexon");
         g_glogRunning = true;
     }

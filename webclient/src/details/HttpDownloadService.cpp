@@ -45,6 +45,10 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         if (m_config.open(QIODevice::WriteOnly | QIODevice::Truncate))
             m_config.close();
     }
+    // Avatars lie in the program folder, which every user of the machine
+    // may enter: they are kept to their owner, as the rest of the user's data.
+    if (m_kind == Kind::Avatar)
+        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qCDebug(lcHttp) << "download file fail, downlod:m_file.open:" << target;
         failToStart(DownloadOpenFailed);
