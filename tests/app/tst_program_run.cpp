@@ -21,6 +21,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray logs(const QString& folder)
@@ -95,6 +98,45 @@ TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/update")));
     EXPECT_TRUE(logs(folder).contains("login out : 10001"));
+}
+
+// Where no private runtime folder can be had (each place open to others),
+// the program runs without its single-instance guard and says so in its log,
+// not only on the standard error stream before the log began.
+TEST(ProgramRun, RunningWithoutTheGuardIsWrittenToTheLog)
+{
+    OslTestFolder layout;
+    ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
+    const QString folder = layout.folder().path();
+    ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
+    // Its checks before the sign-in ask these, never a remote host.
+    SampleServers servers(folder);
+    ASSERT_TRUE(servers.ready());
+
+    QTemporaryDir open;
+    ASSERT_TRUE(open.isValid());
+    for (const QString& place : {QStringLiteral("runtime"), QStringLiteral("tmp/kx-runtime-%1").arg(getuid()),
+                                 QStringLiteral("cache/kx-runtime")}) {
+        ASSERT_TRUE(QDir().mkpath(open.filePath(place)));
+        ASSERT_EQ(chmod(QFile::encodeName(open.filePath(place)).constData(), 0777), 0);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), open.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TMPDIR"), open.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), open.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("GLOG_logbufsecs"), QStringLiteral("0"));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    const bool said = waitUntil([&] { return logs(folder).contains("running without the single-instance guard"); }, 30000);
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(said) << logs(folder).toStdString();
 }
 
 } // namespace

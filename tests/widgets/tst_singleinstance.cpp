@@ -197,3 +197,34 @@ TEST_F(SingleInstanceTest, RuntimeFolderOpenToOthersIsNotUsed)
     ASSERT_TRUE(second->waitForFinished(5000));
     EXPECT_TRUE(second->readAllStandardError().contains("already running"));
 }
+
+TEST_F(SingleInstanceTest, ATemporaryFolderTakenByAnotherUserLeavesTheGuardInTheCacheFolder)
+{
+    // No usable runtime folder, and another user took the temporary name
+    // first (a folder open to all): the user's own cache folder holds the
+    // socket, and a second start still finds the first.
+    QTemporaryDir open;
+    QTemporaryDir temp;
+    QTemporaryDir cache;
+    ASSERT_TRUE(open.isValid() && temp.isValid() && cache.isValid());
+    ASSERT_EQ(chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const QString planted = temp.path() + QStringLiteral("/kx-runtime-%1").arg(getuid());
+    ASSERT_EQ(mkdir(QFile::encodeName(planted).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    environmentOverrides.insert(QStringLiteral("XDG_RUNTIME_DIR"), open.path());
+    environmentOverrides.insert(QStringLiteral("TMPDIR"), temp.path());
+    environmentOverrides.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+
+    QProcess* first = startFirst();
+    EXPECT_FALSE(QFileInfo::exists(planted + QLatin1Char('/') + serverName));
+    const QString own = cache.path() + QStringLiteral("/kx-runtime");
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(own).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo::exists(own + QLatin1Char('/') + serverName));
+
+    QProcess* second = start();
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_TRUE(second->readAllStandardError().contains("already running"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}

@@ -25,6 +25,10 @@ public:
 
     // True when another instance answered; the caller then ends the program.
     bool isRunning() const;
+    // True when this instance listens, so that a later start finds it. False
+    // when it runs unguarded (no private runtime folder, or the name could
+    // not be taken), which it says on standard error at construction.
+    bool isGuarded() const;
 
     // What "close" does instead of quitting (a program that may refuse to close
     // while it is busy decides for itself). The guard keeps listening. An empty

@@ -40,6 +40,11 @@ bool OnlyOneApplication::isRunning() const
     return m_isRunning;
 }
 
+bool OnlyOneApplication::isGuarded() const
+{
+    return m_localServer && m_localServer->isListening();
+}
+
 #ifndef OQTUTILS_BUILD
 OnlyOneApplication* OnlyOneApplication::instance()
 {
@@ -85,8 +90,11 @@ void OnlyOneApplication::_newLocalServer()
     if (m_localServer->serverError() == QAbstractSocket::AddressInUseError) {
         // Left behind by an instance that ended without cleaning up.
         QLocalServer::removeServer(m_socketPath);
-        m_localServer->listen(m_socketPath);
+        if (m_localServer->listen(m_socketPath))
+            return;
     }
+    qCDebug(lcSingleInstance) << "cannot listen at" << m_socketPath << ", running without the single-instance guard:"
+                              << m_localServer->errorString();
 }
 
 void OnlyOneApplication::_newLocalConnection()

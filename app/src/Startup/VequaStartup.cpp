@@ -69,6 +69,9 @@ int runVequa(int& argc, char** argv)
     installCrashReport(QCoreApplication::applicationFilePath());
     initLogging();
     LogShutdownGuard logShutdown;
+    // Said on standard error before the log was open.
+    if (!application.isGuarded())
+        qCDebug(lcApp) << "running without the single-instance guard: a second copy started now would not find this one";
     loadProgramLanguage();
     UserSession::instance();
     loadUIStyle();
