@@ -32,6 +32,7 @@
 #include "ControlLook.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -311,6 +314,45 @@ TEST_F(Screenshots, ConfirmBox)
     settle();
     expectFramelessPanel(&box, 10);
     save(&box, QStringLiteral("confirm_box"));
+}
+
+// A box sized by nothing but its message shows all of it: a long message on
+// as many lines as it needs, a word longer than the usual width (a file
+// name) whole.
+TEST_F(Screenshots, OneButtonBoxesShowTheirWholeMessage)
+{
+    const QString messages[] = {
+        QStringLiteral("没有写入程序文件夹的权限，无法打开本机保存的数据。请检查程序文件夹的权限后重新登录。"),
+        QStringLiteral("本机保存的数据已损坏，已另存为“data.db.damaged-20240105-093000”。登录后将从服务器重新获取数据。"),
+    };
+    int index = 0;
+    for (const QString& text : messages) {
+        VQMessageBox box(text, QStringLiteral("确定"), nullptr);
+        box.show();
+        settle();
+        auto* message = box.findChild<QLabel*>(QStringLiteral("VQMessageBox_messageLabel"));
+        ASSERT_NE(message, nullptr);
+        const QStringList outside = TextFit::outsideParent(&box);
+        EXPECT_TRUE(outside.isEmpty()) << outside.join("; ").toStdString();
+        // The lines as the label breaks them are none wider than its room,
+        // and it has the height it asks for them.
+        const QRect room = message->contentsRect();
+        QTextLayout lines(text, message->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        lines.setTextOption(wrap);
+        lines.beginLayout();
+        qreal widest = 0;
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLineWidth(room.width());
+            widest = qMax(widest, line.naturalTextWidth());
+        }
+        lines.endLayout();
+        EXPECT_LE(qCeil(widest), room.width()) << text.toStdString();
+        EXPECT_GE(room.height(), message->heightForWidth(room.width())) << text.toStdString();
+        expectFramelessPanel(&box, 10);
+        save(&box, QStringLiteral("message_box_long_%1").arg(index++));
+    }
 }
 
 TEST_F(Screenshots, SearchPopup)

@@ -60,6 +60,15 @@ VQMessageBox::VQMessageBox(const QString& message, const QString& cancelText, co
     connect(m_confirmButton, SIGNAL(clicked()), this, SLOT(onConfirm()));
     m_layout->addLayout(m_buttonRow);
     addSubLayout(m_layout);
+    // As large as its message needs: the frameless dialog's own minimum size
+    // would otherwise keep the layout from growing the box, and a window does
+    // not grow for the lines of a wrapped text by itself. The style sheet
+    // gives the message its font and width, and with them its lines.
+    ensurePolished();
+    // A word longer than the style's width (a file name) widens it.
+    const int width = qMax(m_messageLabel->minimumWidth(), m_messageLabel->sizeHint().width());
+    m_messageLabel->setMinimumSize(width, m_messageLabel->heightForWidth(width));
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 VQMessageBox::~VQMessageBox() = default;
