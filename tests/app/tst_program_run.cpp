@@ -38,6 +38,24 @@ QByteArray logs(const QString& folder)
     return all;
 }
 
+// The program's environment: its folder, the runtime folder given, no
+// display, and its log written at once.
+QProcessEnvironment programEnvironment(const QString& folder, const QString& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("GLOG_logbufsecs"), QStringLiteral("0"));
+    return environment;
+}
+
+void startProgram(QProcess& program, const QProcessEnvironment& environment)
+{
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+}
 
 TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
 {
@@ -61,16 +79,10 @@ TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("GLOG_logbufsecs"), QStringLiteral("0"));
+    const QProcessEnvironment environment = programEnvironment(folder, runtime.path());
 
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+    startProgram(program, environment);
     ASSERT_TRUE(program.waitForStarted());
     const bool running = waitUntil([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
     if (!running) {
@@ -120,18 +132,12 @@ TEST(ProgramRun, RunningWithoutTheGuardIsWrittenToTheLog)
         ASSERT_TRUE(QDir().mkpath(open.filePath(place)));
         ASSERT_EQ(chmod(QFile::encodeName(open.filePath(place)).constData(), 0777), 0);
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), open.filePath(QStringLiteral("runtime")));
+    QProcessEnvironment environment = programEnvironment(folder, open.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("TMPDIR"), open.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), open.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("GLOG_logbufsecs"), QStringLiteral("0"));
 
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
+    startProgram(program, environment);
     ASSERT_TRUE(program.waitForStarted());
     const bool said = waitUntil([&] { return logs(folder).contains("running without the single-instance guard"); }, 30000);
     program.kill();

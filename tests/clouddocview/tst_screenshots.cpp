@@ -11,6 +11,7 @@
 #include "ControlLook.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
+#include "TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextLayout>
 #include <QtMath>
 
 #include <cstdio>
@@ -170,18 +170,9 @@ QPair<int, int> textHeightAndRoom(QListWidget* list, QListWidgetItem* item)
     option.icon = item->icon();
     const QRect room = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list) + 1;
-    QTextLayout layout(option.text, option.font);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room.width() - 2 * margin);
-        height += line.height();
-    }
-    layout.endLayout();
-    return qMakePair(qCeil(height), room.height());
+    const TextFit::Wrapped lines =
+        TextFit::wrapped(option.text, option.font, room.width() - 2 * margin, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return qMakePair(qCeil(lines.height), room.height());
 }
 
 // A short name was cut to "施......" by the view while longer ones were whole:

@@ -20,6 +20,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
 #include <functional>
@@ -122,6 +124,31 @@ inline int textRoom(QComboBox* box)
     option.editable = box->isEditable();
     option.currentText = box->currentText();
     return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+}
+
+// A text broken into lines at a width, as a label or a view lays it out:
+// its widest line and the lines' height together.
+struct Wrapped
+{
+    qreal widest = 0;
+    qreal height = 0;
+};
+
+inline Wrapped wrapped(const QString& text, const QFont& font, int width, QTextOption::WrapMode mode)
+{
+    Wrapped result;
+    QTextLayout layout(text, font);
+    QTextOption wrap;
+    wrap.setWrapMode(mode);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        result.widest = qMax(result.widest, line.naturalTextWidth());
+        result.height += line.height();
+    }
+    layout.endLayout();
+    return result;
 }
 
 // The shown single-line texts wider than their room: a label that does not

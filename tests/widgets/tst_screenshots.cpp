@@ -44,7 +44,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QTextLayout>
 #include <QtMath>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -337,18 +336,8 @@ TEST_F(Screenshots, OneButtonBoxesShowTheirWholeMessage)
         // The lines as the label breaks them are none wider than its room,
         // and it has the height it asks for them.
         const QRect room = message->contentsRect();
-        QTextLayout lines(text, message->font());
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        lines.setTextOption(wrap);
-        lines.beginLayout();
-        qreal widest = 0;
-        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
-            line.setLineWidth(room.width());
-            widest = qMax(widest, line.naturalTextWidth());
-        }
-        lines.endLayout();
-        EXPECT_LE(qCeil(widest), room.width()) << text.toStdString();
+        const TextFit::Wrapped lines = TextFit::wrapped(text, message->font(), room.width(), QTextOption::WordWrap);
+        EXPECT_LE(qCeil(lines.widest), room.width()) << text.toStdString();
         EXPECT_GE(room.height(), message->heightForWidth(room.width())) << text.toStdString();
         expectFramelessPanel(&box, 10);
         save(&box, QStringLiteral("message_box_long_%1").arg(index++));

@@ -79,6 +79,19 @@ protected:
 
     QString socketPath() const { return runtime.path() + QLatin1Char('/') + serverName; }
 
+    // The first start's socket lies in folder, which only its owner may
+    // enter, and a second start finds it there.
+    void expectGuardIn(const QString& folder)
+    {
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + serverName));
+        QProcess* second = start();
+        ASSERT_TRUE(second->waitForFinished(5000));
+        EXPECT_TRUE(second->readAllStandardError().contains("already running"));
+    }
+
     void send(const QByteArray& command)
     {
         QLocalSocket client;
@@ -187,15 +200,7 @@ TEST_F(SingleInstanceTest, RuntimeFolderOpenToOthersIsNotUsed)
 
     startFirst();
     EXPECT_FALSE(QFileInfo::exists(open.path() + QLatin1Char('/') + serverName));
-    const QString privateFolder = temp.path() + QStringLiteral("/kx-runtime-%1").arg(getuid());
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(privateFolder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QFileInfo::exists(privateFolder + QLatin1Char('/') + serverName));
-
-    QProcess* second = start();
-    ASSERT_TRUE(second->waitForFinished(5000));
-    EXPECT_TRUE(second->readAllStandardError().contains("already running"));
+    expectGuardIn(temp.path() + QStringLiteral("/kx-runtime-%1").arg(getuid()));
 }
 
 TEST_F(SingleInstanceTest, ATemporaryFolderTakenByAnotherUserLeavesTheGuardInTheCacheFolder)
@@ -217,14 +222,6 @@ TEST_F(SingleInstanceTest, ATemporaryFolderTakenByAnotherUserLeavesTheGuardInThe
 
     QProcess* first = startFirst();
     EXPECT_FALSE(QFileInfo::exists(planted + QLatin1Char('/') + serverName));
-    const QString own = cache.path() + QStringLiteral("/kx-runtime");
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(own).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QFileInfo::exists(own + QLatin1Char('/') + serverName));
-
-    QProcess* second = start();
-    ASSERT_TRUE(second->waitForFinished(5000));
-    EXPECT_TRUE(second->readAllStandardError().contains("already running"));
+    expectGuardIn(cache.path() + QStringLiteral("/kx-runtime"));
     EXPECT_EQ(first->state(), QProcess::Running);
 }
