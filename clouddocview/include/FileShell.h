@@ -34,6 +34,10 @@ public:
     // Shows the file selected in the file manager, or else its folder.
     virtual void showInFolder(const QString& path) = 0;
 
+    // Where a chooser starts: `last`, the file or folder chosen the last time
+    // for the same purpose, while it is there; else the user's home folder.
+    static QString startFolder(const QString& last);
+
     static FileShell& instance();
     // Replaces the shell (null: back to the desktop's own); returns the one
     // it replaced.

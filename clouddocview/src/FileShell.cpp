@@ -2,6 +2,9 @@
 
 #include "details/DesktopFileShell.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 std::unique_ptr<FileShell>& current()
@@ -11,6 +14,11 @@ std::unique_ptr<FileShell>& current()
 }
 
 } // namespace
+
+QString FileShell::startFolder(const QString& last)
+{
+    return !last.isEmpty() && QFileInfo::exists(last) ? last : QDir::homePath();
+}
 
 FileShell& FileShell::instance()
 {

@@ -1,12 +1,14 @@
 #include "details/TransferFolders.h"
 
+#include "FileShell.h"
+
 #include <QDir>
 
 namespace {
 
 struct Folders
 {
-    QString uploadStart = QStringLiteral("/home");
+    QString uploadStart; // none chosen yet
     QString download = QDir::homePath() + QLatin1Char('/');
 };
 
@@ -23,7 +25,7 @@ namespace TransferFolders {
 
 QString uploadStart()
 {
-    return folders().uploadStart;
+    return FileShell::startFolder(folders().uploadStart);
 }
 
 void setUploadStart(const QString& path)

@@ -224,7 +224,7 @@ TEST_F(BrowserTest, AnUploadBatchRefusesFilesAbove200MegabytesAndEmptyOnes)
     // The failure shows on the transfer-list button.
     EXPECT_EQ(browser.transferListButton()->property("transStatus").toInt(), int(TransFailed));
     EXPECT_EQ(browser.transferListButton()->text(), "上\r\n传\r\n失\r\n败");
-    EXPECT_EQ(shell.openFolders, QStringList{"/home"});
+    EXPECT_EQ(shell.openFolders, QStringList{QDir::homePath()}) << "the user's home, not all users' homes";
 
     // It stays there when another upload succeeds, until the panel is opened.
     FileInfo done = transfer("up0", FileUpload, TransDone);

@@ -37,10 +37,12 @@ class ChoosingShell : public FileShell
 public:
     QString answer;
     int asked = 0;
+    QStringList folders; // where each chooser started
 
-    QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    QString chooseFileToOpen(QWidget*, const QString&, const QString& folder, const QString&) override
     {
         ++asked;
+        folders << folder;
         return answer;
     }
     QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
@@ -175,6 +177,21 @@ TEST_F(SelectAvatarTest, NoPictureChosenLeavesTheAvatarAlone)
     complete();
     EXPECT_EQ(driver.banners.size(), 2);
     EXPECT_EQ(m_shell->asked, 1);
+}
+
+// The chooser opened in the folder the program was started from; it starts in
+// the user's home folder, then at the picture chosen last while that is there.
+TEST_F(SelectAvatarTest, TheChooserStartsAtHomeThenAtTheLastPicture)
+{
+    const QString home = QDir::homePath();
+    m_shell->answer.clear(); // cancelled: nothing to remember
+    button(QStringLiteral("选择图片"))->click();
+    const QString photo = writeFile(QStringLiteral("photo.png"), pictureBytes("PNG"));
+    choose(photo);
+    button(QStringLiteral("选择图片"))->click();
+    ASSERT_TRUE(QFile::remove(photo));
+    button(QStringLiteral("选择图片"))->click();
+    EXPECT_EQ(m_shell->folders, (QStringList{home, home, photo, home}));
 }
 
 TEST_F(SelectAvatarTest, AJpegGoesUpAsAPngCopyThatIsGoneAfterwards)

@@ -6,7 +6,8 @@
 // process (every browser shares them).
 namespace TransferFolders {
 
-// "/home" at first, then the first file chosen in the last upload dialog.
+// The first file chosen in the last upload dialog while it is there; the
+// user's home folder before and after.
 QString uploadStart();
 void setUploadStart(const QString& path);
 

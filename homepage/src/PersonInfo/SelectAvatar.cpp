@@ -19,6 +19,17 @@
 
 #include <atomic>
 
+namespace {
+
+// The picture chosen last, for the whole process: the next choice starts there.
+QString& lastPicture()
+{
+    static QString picture;
+    return picture;
+}
+
+} // namespace
+
 // Passes the upload's reports from its thread to the panel as signals, which
 // reach the panel's slots queued.
 class SelectAvatar::UploadSink final : public FileTransferSink
@@ -109,10 +120,11 @@ void SelectAvatar::setAvatarPath(const QString& path)
 
 void SelectAvatar::onSelectPic()
 {
-    const QString file = FileShell::instance().chooseFileToOpen(this, QStringLiteral("选择文件"), QStringLiteral("."),
-                                                                tr("png(*.png);;jpg(*.jpg)"));
+    const QString file = FileShell::instance().chooseFileToOpen(
+        this, QStringLiteral("选择文件"), FileShell::startFolder(lastPicture()), tr("png(*.png);;jpg(*.jpg)"));
     if (file.isEmpty())
         return;
+    lastPicture() = file;
     std::shared_ptr<UploadPicturePolicy> policy;
     // The avatar's key ends in everything after the file name's first dot and
     // readers look for ".png": only such a file goes up from its own place.

@@ -101,7 +101,8 @@ void TaskAddFileDisplayWdt::addRecord(FileDisplayWdt* tile, const QString& path,
 
 void TaskAddFileDisplayWdt::onAddFile()
 {
-    const QStringList files = FileShell::instance().chooseFilesToOpen(this, QStringLiteral("添加文件"), lastFolder(),
+    const QStringList files = FileShell::instance().chooseFilesToOpen(this, QStringLiteral("添加文件"),
+                                                                      FileShell::startFolder(lastFolder()),
                                                                       tr("All files (*.*)"));
     if (files.isEmpty())
         return;
