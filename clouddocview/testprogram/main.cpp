@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForLocale());
     loadStyleSheet(QString());
-    loadLanguage(QStringLiteral("chinese"));
+    loadProgramLanguage();
 
     TestCloudDocView window(options.project, options.user, options.name, nullptr);
     window.setWindowTitle(QStringLiteral("TestCloudDocView"));

@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>png(*.png);;jpg(*.jpg)</source>
-        <translation>png(*.png);;jpg(*.jpg)</translation>
+        <translation>PNG 图片 (*.png);;JPG 图片 (*.jpg)</translation>
     </message>
 </context>
 </TS>

@@ -10,18 +10,23 @@
 #include "QSettingsWrapper.h"
 #include "ControlLook.h"
 #include "QtPrinters.h"
+#include "ScopedEnvironment.h"
 #include "Screenshots.h"
 #include "TextFit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QtMath>
 
 #include <cstdio>
@@ -309,3 +314,82 @@ TEST_F(Screenshots, EmptyProject)
 }
 
 } // namespace
+
+// The shown top-level window of a class, once there is one.
+template<class Window>
+Window* shownWindow()
+{
+    Window* found = nullptr;
+    waitUntil([&found] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<Window*>(top); window && window->isVisible())
+                found = window;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// What a user reads in English in one of the toolkit's windows; the path of
+// the folder shown is the file system's, not a text of ours.
+QStringList englishIn(QWidget* window)
+{
+    QStringList found;
+    for (const QString& text : TextFit::englishIn(window))
+        if (!text.startsWith(QStringLiteral("lookInCombo ")))
+            found << text;
+    return found;
+}
+
+// The toolkit's own file dialog was in English ("Look in:", "Open", "File
+// not found.") and started in "/home": it speaks the program's language, its
+// message for a name that is not there too, and starts in the user's home.
+TEST_F(Screenshots, TheUploadDialogSpeaksChineseAndStartsAtHome)
+{
+    const TempProgramFolder& folder = BrowserEnvironment::folder();
+    ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/CloudDocView.qm")));
+    loadProgramLanguage();
+    const QString home = folder.filePath(QStringLiteral("用户主目录"));
+    ASSERT_TRUE(writeFile(home + QStringLiteral("/三号楼基础施工图.pdf"), "pdf"));
+    ASSERT_TRUE(writeFile(home + QStringLiteral("/现场照片/基坑.jpg"), "jpg"));
+    ScopedEnvironment homeVariable("HOME", QFile::encodeName(home));
+
+    BrowserHost browser;
+    ASSERT_TRUE(browser.open("project-upload-dialog", projectFiles()));
+    QString startedIn;
+    QStringList buttons;
+    QStringList englishInDialog;
+    QStringList englishInMessage{QStringLiteral("no message shown")};
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = shownWindow<QFileDialog>();
+        if (!dialog)
+            return;
+        spin(300);
+        startedIn = dialog->directory().absolutePath();
+        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+            buttons << ShownText::ofButton(button);
+        englishInDialog = englishIn(dialog);
+        save(dialog, QStringLiteral("upload_file_dialog"));
+
+        // A name that is not there: the dialog says so and stays.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("不存在的文件.pdf"));
+        QTimer::singleShot(0, [&] {
+            if (QMessageBox* message = shownWindow<QMessageBox>()) {
+                englishInMessage = englishIn(message);
+                save(message, QStringLiteral("upload_file_dialog_not_found"));
+                message->accept();
+            }
+        });
+        // Enter in the name box, as a user would: the dialog's own accept.
+        QMetaObject::invokeMethod(dialog, "accept");
+        dialog->reject();
+    });
+    QTest::mouseClick(browser.button(QStringLiteral("上传文件")), Qt::LeftButton);
+
+    EXPECT_EQ(startedIn, home);
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("打开(O)"))) << qPrintable(buttons.join('|'));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("取消"))) << qPrintable(buttons.join('|'));
+    EXPECT_EQ(englishInDialog, QStringList());
+    EXPECT_EQ(englishInMessage, QStringList());
+    EXPECT_TRUE(browser.transferRows().isEmpty()) << "nothing chosen, nothing sent";
+}

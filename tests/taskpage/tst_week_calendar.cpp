@@ -10,7 +10,7 @@
 
 #include "ElideText.h"
 #include "KXVoice.h"
-#include "Session/ProgramLanguage.h"
+#include "AppLoaders.h"
 #include "ShownText.h"
 #include "VQLabel.h"
 

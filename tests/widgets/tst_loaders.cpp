@@ -4,8 +4,12 @@
 #include "VQLabel.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -80,6 +84,30 @@ TEST_F(LoadersTest, MissingLanguageFolderDoesNothing)
     loadLanguage(QStringLiteral("klingon"));
     EXPECT_EQ(installedSinceSetUp(), 0);
     EXPECT_EQ(hello(), QStringLiteral("Hello"));
+}
+
+// The toolkit's own dialogs spoke English in a Chinese program: their
+// translation, which ships with the toolkit, was never installed.
+TEST_F(LoadersTest, TheProgramLanguageIsChineseInTheToolkitsOwnDialogsToo)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("language/chinese/greeting.qm"), builtTranslation()));
+    loadProgramLanguage();
+    loadProgramLanguage();
+    EXPECT_EQ(hello(), QStringLiteral("你好"));
+    EXPECT_EQ(installedSinceSetUp(), 3) << "the toolkit's translation once, the program's at each call";
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->text().startsWith(QStringLiteral("打开")))
+        << buttons->button(QDialogButtonBox::Open)->text().toStdString();
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")))
+        << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text(), QStringLiteral("文件类型："));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(LoadersTest, StyleSheetComesFromTheQssFolder)

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     // Its own folder is the private copy it runs from, whatever folder the
     // main program that started it was told to use (KX_PROGRAM_DIR).
     ProgramFolder::setPath(QCoreApplication::applicationDirPath());
+    loadProgramLanguage();
     loadStyleSheet(QString());
 
     UpdaterWindow window(UpdaterWindow::modeFromArguments(QCoreApplication::arguments()));

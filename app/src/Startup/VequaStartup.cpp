@@ -7,7 +7,7 @@
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
 #include "SingleInstanceNames.h"
-#include "Session/ProgramLanguage.h"
+#include "AppLoaders.h"
 #include "Session/UIStyle.h"
 #include "Session/UserSession.h"
 #include "Startup/AppLogging.h"

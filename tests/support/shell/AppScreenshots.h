@@ -9,7 +9,6 @@
 #include "TextFit.h"
 
 #include "AppLoaders.h"
-#include "Session/ProgramLanguage.h"
 
 #include <QFontDatabase>
 #include <QString>
