@@ -15,6 +15,8 @@
 #include "LocalClock.h"
 #include "SearchWdt.h"
 #include "TextEditItemValueWidget.h"
+#include "TextFit.h"
+#include "VQFileProperty.h"
 #include "VQMessageBox.h"
 #include "KXWaitingDialog.h"
 #include "MilestoneTableFrm.h"
@@ -487,4 +489,49 @@ TEST_F(Screenshots, GanttBars)
             dark += pixel.value() < 140 && pixel.saturation() < 40 ? 1 : 0;
         }
     EXPECT_EQ(dark, 0) << "the bar shows through the marker";
+}
+
+// The rightmost column of a label's picture that holds its text's ink.
+int inkRight(const QImage& picture, const QRect& area)
+{
+    for (int x = area.right(); x >= area.left(); --x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (QColor(picture.pixel(x, y)).lightness() < 160)
+                return x;
+    return -1;
+}
+
+// The captions were padded with spaces to line up, and their colons did not:
+// they end at one column whatever the width of the words before them.
+TEST_F(Screenshots, FilePropertiesLineUpTheirColons)
+{
+    auto* sheet = new VQFileProperty(nullptr); // deletes itself when closed
+    sheet->setFileIcon(QStringLiteral("结构施工图.dwg"));
+    sheet->setFileName(QStringLiteral("一号楼结构施工图-第三版.dwg"));
+    sheet->setFileSize(QStringLiteral("8.5MB"));
+    sheet->setFileAuthor(QStringLiteral("王建国"));
+    sheet->setFileType(QStringLiteral("dwg"));
+    sheet->setFileLocation(QStringLiteral("滨江花园二期"));
+    sheet->setCreateTime(QStringLiteral("2024-05-01 08:00:00"));
+    sheet->show();
+    settle();
+    save(sheet, QStringLiteral("file_properties"));
+
+    const QImage picture = sheet->grab().toImage();
+    QList<int> colons;
+    QStringList captions;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+        if (!label->text().endsWith(QLatin1Char(':')))
+            continue;
+        captions << label->text();
+        colons << inkRight(picture, QRect(label->mapTo(sheet, QPoint(0, 0)), label->size()));
+    }
+    ASSERT_EQ(captions.size(), 4);
+    for (int i = 1; i < colons.size(); ++i)
+        EXPECT_EQ(colons.at(i), colons.at(0)) << qPrintable(captions.at(i)) << " against " << qPrintable(captions.at(0));
+    for (const QString& caption : captions)
+        EXPECT_FALSE(caption.contains(QLatin1Char(' '))) << qPrintable(caption);
+    EXPECT_EQ(TextFit::cutIn(sheet), QStringList());
+    EXPECT_EQ(TextFit::outsideParent(sheet), QStringList());
+    sheet->close();
 }
