@@ -15,7 +15,8 @@ GotoPageFrm::GotoPageFrm(QWidget* parent)
     m_edit->setMaximumWidth(36);
     m_validator->setBottom(1);
     m_edit->setValidator(m_validator);
-    m_button->setMaximumWidth(40);
+    // As wide as its text and the style sheet's padding ask: a fixed 40
+    // pixels left the text no room at its sides.
     m_button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_button->setText(tr("Go to"));
     connect(m_button, &QPushButton::clicked, this, &GotoPageFrm::onGotoPage);

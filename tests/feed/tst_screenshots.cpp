@@ -19,6 +19,7 @@
 #include "AppLoaders.h"
 #include "LocalClock.h"
 #include "ProjectFeedPage.h"
+#include "QtPrinters.h"
 #include "Screenshots.h"
 #include "TextFit.h"
 #include "VQButton.h"
@@ -140,6 +141,22 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     ASSERT_NE(gotoEdit, nullptr);
     ASSERT_NE(gotoButton, nullptr);
     EXPECT_EQ(gotoEdit->mapTo(&page, QPoint(gotoEdit->width(), 0)).x(), gotoButton->mapTo(&page, QPoint(0, 0)).x());
+    // Its text, white on the button's blue, keeps clear of the button's edges.
+    const QImage button = gotoButton->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int textLeft = button.width();
+    int textRight = -1;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x) {
+            const QColor pixel = button.pixelColor(x, y);
+            if (pixel.alpha() == 255 && pixel.red() > 160 && pixel.green() > 160) {
+                textLeft = qMin(textLeft, x);
+                textRight = qMax(textRight, x);
+            }
+        }
+    ASSERT_GE(textRight, textLeft) << "no text on the go-to button";
+    EXPECT_GE(textLeft, 8) << "room before the text";
+    EXPECT_GE(button.width() - 1 - textRight, 8) << "room after the text";
+    EXPECT_EQ(TextFit::cutIn(gotoButton), QStringList());
     list->resize(list->width(), list->sizeHint().height());
     ASSERT_TRUE(list->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_entries.png")));
     LocalClock::setSource({});
