@@ -100,7 +100,6 @@ FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, Q
         m_picture->setFile(key, TileFolders::root());
     wireClicks(key);
     m_key = key;
-    m_nameLabel->hide();
     m_picture->setCursor(Qt::PointingHandCursor);
 }
 
@@ -129,7 +128,6 @@ void FileDisplayWdt::setUploadingState()
 {
     disconnect(m_picture, SIGNAL(clicked()), this, SLOT(openFile()));
     m_picture->setCursor(Qt::ArrowCursor);
-    m_nameLabel->hide();
     m_busy = true;
 }
 
@@ -137,7 +135,6 @@ void FileDisplayWdt::setUploadedState()
 {
     m_picture->connectClicked(this, SLOT(openFile()), Qt::UniqueConnection);
     m_picture->setCursor(Qt::PointingHandCursor);
-    m_nameLabel->hide();
     m_busy = false;
 }
 

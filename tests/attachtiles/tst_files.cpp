@@ -292,7 +292,8 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
     ASSERT_TRUE(waitUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
     EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
     EXPECT_EQ(tile.pictureLabel()->pixmap()->size(), QSize(40, 30));
-    EXPECT_TRUE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
+    // Under it its name, as under every tile.
+    EXPECT_FALSE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
 }
 
 TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)

@@ -12,7 +12,11 @@
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskUI.h"
 #include "Task/TaskUIImpl.h"
+#include "Task/TaskReportFrm.h"
+#include "Task/TaskWorkFlowWdt.h"
 #include "Task/ViewTaskDlg.h"
+#include "Task/WorkFlowPage.h"
+#include "Task/WorkFlowScrollWdt.h"
 #include "Task/WorkReport.h"
 
 #include "AppLoaders.h"
@@ -376,6 +380,64 @@ TEST_F(TaskScreenshots, ASponsorsViewDialog)
     dialog.setTitleTxt(QStringLiteral("任务详情"));
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_sponsor"));
+}
+
+// The tiles of files in the cloud showed their picture alone: which
+// document is which was left to a tool tip. Each shows its name under its
+// picture, whole or shortened, inside the tile.
+void expectNamedTiles(QWidget* window)
+{
+    const QList<FileDisplayWdt*> tiles = window->findChildren<FileDisplayWdt*>();
+    ASSERT_FALSE(tiles.isEmpty());
+    for (FileDisplayWdt* tile : tiles) {
+        if (!tile->isVisible())
+            continue;
+        SCOPED_TRACE(tile->fileName().toStdString());
+        auto* name = tile->findChild<QLabel*>(QStringLiteral("FileDisplayWdt_fileNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->text(), FileDisplayWdt::displayName(tile->fileName(), name));
+        EXPECT_TRUE(tile->rect().contains(name->geometry()));
+        EXPECT_GE(name->geometry().top(), tile->pictureLabel()->geometry().bottom()) << "under the picture";
+        EXPECT_EQ(TextFit::cutIn(tile), QStringList());
+    }
+    EXPECT_EQ(TextFit::outsideParent(window), QStringList());
+}
+
+TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowShowTheirNames)
+{
+    auto attach = [](auto* files, const char* key, const char* name) {
+        pb_im_t_msg_attach* file = files->Add()->mutable_f_baseinfo();
+        file->set_f_attach_url(key);
+        file->set_f_attach_name(name);
+    };
+    pb_prj_t_task fromServer = serverTask("t-tiles", 1, 0, 0, 9, "三号楼基础钢筋验收", kUser, {{92002, "李明"}});
+    attach(fromServer.mutable_f_attach_list(), "file/1b2c3d4e5f60718293a4b5c6d7e8f901.pdf", "基础验收记录表.pdf");
+    attach(fromServer.mutable_f_attach_list(), "file/2b2c3d4e5f60718293a4b5c6d7e8f902.xlsx",
+           "三号楼基础钢筋隐蔽工程验收统计表-第二版.xlsx");
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(fromServer));
+
+    pb_clt_t_user reports;
+    pb_prj_t_task_report* report = reports.mutable_f_task_details()->add_f_report_list();
+    report->mutable_f_sponsor()->set_f_uid(92002);
+    report->mutable_f_sponsor()->set_f_name("李明");
+    report->set_f_report_time(onDay(0, 15));
+    report->set_f_content("已整改，回复单见附件");
+    attach(report->mutable_f_attach_list(), "file/3b2c3d4e5f60718293a4b5c6d7e8f903.docx", "整改回复单.docx");
+    backend().queueReply(CmdGetReports, fake::Reply::message(reports));
+
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_named_tiles"));
+    expectNamedTiles(&dialog);
+
+    dialog.onSwitchInfoOrFlow();
+    const WorkFlowPage* page = dialog.flow()->scrollArea()->page();
+    ASSERT_TRUE(waitUntil([page] { return !page->entries().isEmpty(); }));
+    saveAppScreenshot(&dialog, QStringLiteral("task_work_flow_named_tiles"));
+    expectNamedTiles(dialog.flow());
+    backend().setReply(CmdGetReports, fake::Reply());
 }
 
 // A click on a task's photo opens the large-picture viewer over the task's
