@@ -325,6 +325,18 @@ please transfer creator and exit project</source>
         <source>Add Project Member</source>
         <translation>添加项目成员</translation>
     </message>
+    <message>
+        <source>Already a member of this project</source>
+        <translation>已是本项目成员</translation>
+    </message>
+    <message>
+        <source>Every contact is a member of this project already.</source>
+        <translation>通讯录中的联系人都已是本项目成员。</translation>
+    </message>
+    <message>
+        <source>Contacts in grey are members of this project already.</source>
+        <translation>灰色的联系人已是本项目成员，不能再次添加。</translation>
+    </message>
 </context>
 <context>
     <name>ProjectOverviewWdt</name>

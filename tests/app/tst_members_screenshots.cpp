@@ -29,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 
 #include <cstdio>
@@ -107,9 +109,26 @@ TEST_F(MembersScreenshots, ContactList)
     backend().setReply(CmdUserData, fake::Reply::message(reply));
     KXContactListDlg dialog(QStringLiteral("91001"), nullptr);
     ASSERT_TRUE(dialog.load(QStringLiteral("91001"), {QStringLiteral("91003")}));
-    dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->setChecked(true);
     dialog.show();
+    // A member's box is grey, and the line above the list says why; Ok is
+    // pale until somebody is ticked.
+    saveAppScreenshot(&dialog, QStringLiteral("contact_list_nobody_ticked"));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("KXContactListDlg_note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("灰色的联系人已是本项目成员，不能再次添加。"));
+    EXPECT_TRUE(dialog.rect().contains(QRect(note->mapTo(&dialog, QPoint(0, 0)), note->size())));
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        ok = button->text() == QStringLiteral("确定") ? button : ok;
+    ASSERT_NE(ok, nullptr);
+    const auto okColour = [ok] { return QColor(ok->grab().toImage().pixel(ok->width() / 2, 3)); };
+    EXPECT_EQ(okColour(), QColor(0x7c, 0xc6, 0xf6)) << "a disabled Ok looks disabled";
+    expectReadable(&dialog);
+
+    dialog.findChildren<QAbstractButton*>(QStringLiteral("KXContactListDlg_checkBox")).first()->click();
     saveAppScreenshot(&dialog, QStringLiteral("contact_list"));
+    EXPECT_EQ(okColour(), QColor(0x00, 0x94, 0xf1));
     EXPECT_EQ(TextFit::englishIn(&dialog), QStringList()) << "its Ok and Cancel in Chinese";
     backend().setReply(CmdUserData, fake::Reply());
 }

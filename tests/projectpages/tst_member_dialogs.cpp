@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -102,6 +104,48 @@ TEST_F(MemberDialogsTest, MembersAreListedButCannotBeTicked)
     EXPECT_EQ(picked.at(0).phone, QStringLiteral("13851002"));
     EXPECT_EQ(picked.at(0).job, QStringLiteral("其他"));
     EXPECT_EQ(picked.at(1).userId, QStringLiteral("51004"));
+}
+
+// Every contact showed greyed out with no word why, and Ok took nobody.
+TEST_F(MemberDialogsTest, TheListSaysWhyAContactIsGreyAndOkWaitsForATick)
+{
+    const struct
+    {
+        QStringList members;
+        QString note; // empty: no note shown
+    } cases[] = {
+        {{}, QString()},
+        {{"55003"}, "Contacts in grey are members of this project already."},
+        {{"55002", "55003"}, "Every contact is a member of this project already."},
+    };
+    signIn(QStringLiteral("55001"));
+    friendsAre({{55002, "张三"}, {55003, "一二三四五六七八九"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members.join(',').toStdString());
+        KXContactListDlg dialog(QStringLiteral("55001"), nullptr);
+        ASSERT_TRUE(dialog.load(QStringLiteral("55001"), c.members));
+        dialog.show();
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("KXContactListDlg_note"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible() ? note->text() : QString(), c.note);
+        const QString longName = ShownText::ofToolTip(boxOf(&dialog, "55003")->toolTip());
+        EXPECT_EQ(longName, c.members.contains("55003") ? "一二三四五六七八九\nAlready a member of this project"
+                                                        : "一二三四五六七八九");
+
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->property("type").toString() == QLatin1String("dialog_blue"))
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_FALSE(ok->isEnabled()) << "nobody ticked yet";
+        QCheckBox* free = boxOf(&dialog, "55002");
+        if (c.members.contains("55002"))
+            continue;
+        free->click();
+        EXPECT_TRUE(ok->isEnabled());
+        free->click();
+        EXPECT_FALSE(ok->isEnabled());
+    }
 }
 
 TEST_F(MemberDialogsTest, LongNamesAreShortenedWithTheWholeNameAsToolTip)

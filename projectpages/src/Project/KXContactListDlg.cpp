@@ -7,6 +7,7 @@
 #include "MemberJobEditFrm.h"
 #include "NeutralisedText.h"
 #include "VQButton.h"
+#include "VQLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,9 +22,12 @@ constexpr int kColumns = 3;
 
 KXContactListDlg::KXContactListDlg(const QString& userId, QWidget* parent)
     : VQDialog(parent)
+    , m_note(new VQLabel(QStringLiteral("KXContactListDlg_note"), this))
     , m_grid(new QGridLayout)
 {
     Q_UNUSED(userId)
+    m_note->setWordWrap(true);
+    m_note->hide();
     auto* scrollArea = new KXScrollArea(this);
     auto* content = new KXFrame(QStringLiteral("no_border"), this);
     scrollArea->setWidget(content);
@@ -40,10 +44,13 @@ KXContactListDlg::KXContactListDlg(const QString& userId, QWidget* parent)
     auto* layout = new QVBoxLayout;
     layout->setSpacing(20);
     layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(m_note);
     layout->addWidget(scrollArea);
     layout->addWidget(m_okBtn);
     layout->addWidget(m_cancelBtn);
     addSubLayout(layout);
+
+    m_okBtn->setEnabled(false);
 
     setTitleTxt(tr("Add Project Member"));
     setMinimumSize(450, 420);
@@ -85,25 +92,49 @@ void KXContactListDlg::buildCheckBoxes()
 {
     int index = 0;
     int row = 0;
+    int members = 0;
     for (const QString& uin : qAsConst(m_order)) {
         const MemberItem& contact = m_contacts[uin];
+        const bool member = m_memberIds.contains(uin);
         // Names are shortened as in the member pickers.
         const QString text = MemberJobEditFrm::getNameToDisplay(contact.name);
         auto* box = new QCheckBox(literalButtonText(text), this);
-        // A tool tip takes markup as markup: a name is shown as it is.
         const QString whole = neutralisedText(contact.name);
+        QStringList tip;
         if (text != whole)
-            box->setToolTip(Qt::convertFromPlainText(whole, Qt::WhiteSpaceNoWrap));
+            tip << whole;
+        if (member)
+            tip << tr("Already a member of this project");
+        // A tool tip takes markup as markup: a name is shown as it is.
+        if (!tip.isEmpty())
+            box->setToolTip(Qt::convertFromPlainText(tip.join(QLatin1Char('\n')), Qt::WhiteSpaceNoWrap));
         box->setObjectName(QStringLiteral("KXContactListDlg_checkBox"));
         box->setProperty("uid", uin);
-        if (m_memberIds.contains(uin))
+        if (member) {
             box->setEnabled(false);
+            ++members;
+        } else {
+            connect(box, &QCheckBox::toggled, this, &KXContactListDlg::updateOkButton);
+        }
         m_grid->addWidget(box, row, index % kColumns, Qt::AlignLeft | Qt::AlignVCenter);
         m_checkBoxes.append(box);
         ++index;
         if (index % kColumns == 0)
             ++row;
     }
+    if (members > 0) {
+        m_note->setText(members == m_order.size() ? tr("Every contact is a member of this project already.")
+                                                  : tr("Contacts in grey are members of this project already."));
+        m_note->show();
+    }
+}
+
+void KXContactListDlg::updateOkButton()
+{
+    bool ticked = false;
+    for (const QCheckBox* box : qAsConst(m_checkBoxes))
+        ticked = ticked || (box->isEnabled() && box->isChecked());
+    m_okBtn->setEnabled(ticked);
 }
 
 QList<MemberItem> KXContactListDlg::selectedMembers() const

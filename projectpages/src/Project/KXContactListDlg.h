@@ -9,10 +9,12 @@
 
 class QCheckBox;
 class QGridLayout;
+class VQLabel;
 
 // "Add Project Member": every contact of the address book as a check box,
 // three to a row; the people already in the project are listed but cannot be
-// ticked. The ticked contacts come back as member entries.
+// ticked, and a line above the list says why. Ok stays disabled until a
+// contact is ticked. The ticked contacts come back as member entries.
 class KXContactListDlg : public VQDialog
 {
     Q_OBJECT
@@ -28,7 +30,9 @@ public:
 
 private:
     void buildCheckBoxes();
+    void updateOkButton();
 
+    VQLabel* m_note;
     QGridLayout* m_grid;
     QList<QCheckBox*> m_checkBoxes;
     QHash<QString, MemberItem> m_contacts;
