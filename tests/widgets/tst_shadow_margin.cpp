@@ -5,6 +5,7 @@
 // it to blend. Runs under Xvfb, alone and under openbox; skips elsewhere.
 #include "KXWaitingDialog.h"
 #include "QtPrinters.h"
+#include "ScreenMargin.h"
 #include "Screenshots.h"
 #include "VQDialog.h"
 #include "VQLabel.h"
@@ -22,38 +23,10 @@
 
 namespace {
 
-const QColor kPage(0x3c, 0x78, 0xb4);
-
-
-// The screen's pixels where the window is.
-QImage onScreen(const QWidget* window)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// The margin's pixels that are not the page's colour, in the middle of each
-// side (the corners are rounded), from the window's edge up to the panel.
-QStringList notThePage(const QImage& picture, int margin)
-{
-    QStringList found;
-    const int w = picture.width();
-    const int h = picture.height();
-    auto look = [&](int x, int y) {
-        const QColor seen = picture.pixelColor(x, y);
-        if (seen != kPage)
-            found << QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(seen.name());
-    };
-    for (int d = 0; d < margin - 1; ++d) {
-        look(d, h / 2);
-        look(w - 1 - d, h / 2);
-        look(w / 2, d);
-        look(w / 2, h - 1 - d);
-    }
-    return found;
-}
+using ScreenMargin::kPage;
+using ScreenMargin::notThePage;
+using ScreenMargin::onScreen;
+using ScreenMargin::shownOnScreen;
 
 class ShadowMargin : public ::testing::Test
 {
@@ -62,30 +35,10 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
-        page.setWindowFlags(Qt::FramelessWindowHint);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kPage);
-        page.setPalette(palette);
-        page.setGeometry(QGuiApplication::primaryScreen()->geometry());
-        page.show();
-        ASSERT_TRUE(waitUntil([this] { return page.isVisible() && onScreen(&page).pixelColor(5, 5) == kPage; }));
+        ASSERT_TRUE(page.showOnScreen());
     }
 
-    // Shows the window over the page and waits until its white panel is on
-    // the screen.
-    static bool shownOnScreen(QWidget* window)
-    {
-        window->show();
-        return waitUntil([window] {
-            if (!window->isVisible())
-                return false;
-            const QImage shown = onScreen(window);
-            return shown.pixelColor(shown.width() / 2, shown.height() / 2) == Qt::white;
-        }) && (settle(300), true);
-    }
-
-    QWidget page;
+    ScreenMargin::Page page;
 };
 
 TEST_F(ShadowMargin, WithoutACompositorThePageShowsAroundADialogAndANotice)
