@@ -8,10 +8,10 @@
 #include "details/TilesLog.h"
 
 #include "ICloudDocService.h"
+#include "SharedIcon.h"
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QMovie>
 #include <QVBoxLayout>
 
@@ -56,7 +56,7 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
     m_column->addStretch();
 
     m_closeButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/icon/resources/images/titlebar/close.png")));
+    m_closeButton->setIcon(sharedIcon(QStringLiteral(":/icon/resources/images/titlebar/close.png")));
     m_closeButton->setFixedSize(20, 20);
     connect(m_closeButton, &QToolButton::clicked, this, &QDialog::accept);
     connect(this, &PictureViewDlg::showed, this, &PictureViewDlg::onWidgetShow);

@@ -19,6 +19,7 @@
 #include "NeutralisedText.h"
 #include "OMessageBox.h"
 #include "SearchLineEdit.h"
+#include "SharedIcon.h"
 #include "VQButton.h"
 
 #include <QButtonGroup>
@@ -143,7 +144,7 @@ VQButton* CloudDocView::createOperatorButton(const QString& text, const QString&
     auto* button = new VQButton(VQButton::ButtonType(type), this);
     button->applyColorType(VQButton::ButtonType(type));
     button->setText(text);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(sharedIcon(iconPath));
     layout->addWidget(button);
     return button;
 }

@@ -30,6 +30,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "HeapGrowth.h"
 #include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
@@ -696,6 +697,21 @@ TEST_F(TaskPageTest, ATaskTheBackendMovedWhenItsEditWasSavedIsLaidOutByItsNewDay
         page->nextWeekButton()->click();
         EXPECT_EQ(placedIds(page), c.nextWeek) << c.name;
     }
+}
+
+// Opening a task and closing it again leaves nothing behind: long use must not
+// grow the program.
+TEST_F(TaskPageTest, OpeningAndClosingATaskKeepsNothing)
+{
+    tasksAre({{QStringLiteral("t1"), 1, 0, 0, 2, kUser}});
+    TaskUIImpl* page = openPage();
+    const long long grown = heapGrowth(20, 60, [&] {
+        openNote(page, QStringLiteral("t1"), [](ViewTaskDlg* dialog) { dialog->closeDialog(); });
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backend().clear(); // what the backend records is the test's, not the program's
+        driver.modals.clear();
+    });
+    EXPECT_LT(grown, 60 * 1024) << "bytes kept after 60 openings";
 }
 
 TEST_F(TaskPageTest, TasksLoadedAgainLeaveNoRecordOfTheTasksLetGo)

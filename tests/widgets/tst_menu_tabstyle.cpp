@@ -2,6 +2,8 @@
 #include "TabWidget.h"
 #include "VQMenu.h"
 
+#include "HeapGrowth.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -299,6 +301,16 @@ TEST(CustomTabStyle, CurrentTabMarkerSeparatorAndBadgeSpots)
     EXPECT_GT(redPixels(image, badgeArea(2)), 100);
     EXPECT_EQ(redPixels(image, badgeArea(3)), 0) << "a count of 0";
     EXPECT_EQ(redPixels(image, badgeArea(4)), 0) << "no count stored";
+}
+
+// The tab bar repaints whenever the window does (after every dialog, on every
+// hover): each paint must leave nothing behind, the icons' pictures included.
+TEST(CustomTabStyle, RepaintingKeepsNothing)
+{
+    ProjectTabBar bar;
+    bar.setCurrentIndex(1);
+    const long long grown = heapGrowth(10, 100, [&bar] { bar.grab(); });
+    EXPECT_LT(grown, 100 * 1024) << "bytes kept after 100 paints";
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "CustomTabStyle.h"
 
+#include "SharedIcon.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionTab>
@@ -72,7 +74,7 @@ void CustomTabStyle::drawControl(ControlElement element, const QStyleOption* opt
     const bool current = m_tabBar && index == m_tabBar->currentIndex();
 
     if (current) {
-        tab.icon = QIcon(m_currentIcons.value(index));
+        tab.icon = sharedIcon(m_currentIcons.value(index));
         painter->save();
         painter->setPen(QPen(kCurrentBlue, 4));
         painter->drawLine(rect.x() + 2, rect.y() + 2, rect.x() + 2, rect.bottom() - 2);
@@ -82,7 +84,7 @@ void CustomTabStyle::drawControl(ControlElement element, const QStyleOption* opt
         painter->drawLine(rect.right(), rect.bottom(), rect.right(), barHeight);
         painter->restore();
     } else {
-        tab.icon = QIcon(m_icons.value(index));
+        tab.icon = sharedIcon(m_icons.value(index));
     }
 
     const QPixmap iconPicture(m_icons.value(index));

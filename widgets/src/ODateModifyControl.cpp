@@ -1,9 +1,10 @@
 #include "ODateModifyControl.h"
 
+#include "SharedIcon.h"
+
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@ QToolButton* arrowButton(const QString& icon)
     auto* button = new QToolButton;
     button->setFixedHeight(15);
     button->setAutoRaise(true);
-    button->setIcon(QIcon(icon));
+    button->setIcon(sharedIcon(icon));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("border: 1px solid white;"));

@@ -2,6 +2,8 @@
 
 #include "details/RichTableHtml.h"
 
+#include "SharedIcon.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -26,7 +28,7 @@ constexpr int kSmallestPixelSize = 6;
 
 QIcon menuIcon(const char* path)
 {
-    return QIcon(QString::fromLatin1(path));
+    return sharedIcon(QString::fromLatin1(path));
 }
 
 } // namespace

@@ -17,13 +17,13 @@
 #include "Project/ServerText.h"
 #include "ProjectStoragers.h"
 #include "Session/UserSession.h"
+#include "SharedIcon.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
@@ -93,7 +93,7 @@ NewProjectDlg::NewProjectDlg(bool isNew, QWidget* parent)
     m_switch = new VQButton(QStringLiteral("VQButton_switchBtn"), scrollFrame);
     m_switch->setText(tr("Optional Information"));
     m_switch->setProperty("option", true);
-    m_switch->setIcon(QIcon(QStringLiteral(":/png/Resources/images/down.png")));
+    m_switch->setIcon(sharedIcon(QStringLiteral(":/png/Resources/images/down.png")));
     m_switch->setLayoutDirection(Qt::RightToLeft);
     connect(m_switch, &QPushButton::clicked, this, &NewProjectDlg::onOptionInfo);
     auto* switchRow = new QHBoxLayout;
@@ -234,7 +234,7 @@ void NewProjectDlg::setDurationText()
 void NewProjectDlg::onOptionInfo()
 {
     const bool closing = m_switch->property("option").toBool();
-    m_switch->setIcon(QIcon(closing ? QStringLiteral(":/png/Resources/images/down.png")
+    m_switch->setIcon(sharedIcon(closing ? QStringLiteral(":/png/Resources/images/down.png")
                                     : QStringLiteral(":/png/Resources/images/up.png")));
     m_optionFrame->setVisible(!closing);
     m_switch->setProperty("option", !closing);

@@ -15,11 +15,11 @@
 #include "KXFrame.h"
 #include "KXScrollArea.h"
 #include "OMessageBox.h"
+#include "SharedIcon.h"
 #include "VQButton.h"
 #include "WarningMsgBox.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,7 +56,7 @@ ViewTaskDlg::ViewTaskDlg(IDVNPrjTask* task, QWidget* parent)
     m_switchButton->setProperty(kLoadWorkflow, true);
     m_switchButton->setLayoutDirection(Qt::RightToLeft);
     m_switchButton->setText(QStringLiteral("查看工作流内容"));
-    m_switchButton->setIcon(QIcon(QStringLiteral(":/png/Resources/images/down.png")));
+    m_switchButton->setIcon(sharedIcon(QStringLiteral(":/png/Resources/images/down.png")));
     connect(m_switchButton, &QAbstractButton::clicked, this, &ViewTaskDlg::onSwitchInfoOrFlow);
     auto* switchRow = new QHBoxLayout;
     switchRow->setContentsMargins(0, 0, 0, 0);
@@ -163,12 +163,12 @@ void ViewTaskDlg::onSwitchInfoOrFlow()
 {
     const bool toFlow = m_switchButton->property(kWorkflow).toBool();
     if (toFlow) {
-        m_switchButton->setIcon(QIcon(QStringLiteral(":/png/Resources/images/down.png")));
+        m_switchButton->setIcon(sharedIcon(QStringLiteral(":/png/Resources/images/down.png")));
         m_switchButton->setText(QStringLiteral("查看工作流内容"));
         m_scroll->show();
         m_flow->hide();
     } else {
-        m_switchButton->setIcon(QIcon(QStringLiteral(":/png/Resources/images/up.png")));
+        m_switchButton->setIcon(sharedIcon(QStringLiteral(":/png/Resources/images/up.png")));
         m_switchButton->setText(QStringLiteral("查看任务详情"));
         m_scroll->hide();
         m_flow->show();
