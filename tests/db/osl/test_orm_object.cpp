@@ -171,7 +171,9 @@ TEST(OrmObject, EveryValueTypeSurvivesTheRoundTrip)
     reflection->SetDouble(source.get(), types.field(*source, "dbl"), 2.5);
     reflection->SetFloat(source.get(), types.field(*source, "flt"), 1.25f);
     reflection->SetBool(source.get(), types.field(*source, "flag"), true);
-    reflection->SetString(source.get(), types.field(*source, "text"), "caf\xc3\xa9");
+    // A text keeps every byte, an embedded NUL included.
+    const std::string text("caf\xc3\xa9\0after", 11);
+    reflection->SetString(source.get(), types.field(*source, "text"), text);
     reflection->SetString(source.get(), types.field(*source, "raw"), std::string("\x00\xff\x10", 3));
     reflection->SetEnumValue(source.get(), types.field(*source, "kind"), 1);
     reflection->MutableMessage(source.get(), types.field(*source, "inner"));
@@ -184,7 +186,7 @@ TEST(OrmObject, EveryValueTypeSurvivesTheRoundTrip)
     EXPECT_EQ(map.value("u64").toULongLong(), 18446744073709551615ull);
     EXPECT_EQ(map.value("flt").userType(), int(QMetaType::Float));
     EXPECT_EQ(map.value("raw").toString(), QStringLiteral("00ff10"));
-    EXPECT_EQ(map.value("text").toString(), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(map.value("text").toString(), QString::fromUtf8(text.data(), int(text.size())));
     EXPECT_FALSE(map.value("kind").isValid());
     EXPECT_FALSE(map.value("inner").isValid());
     EXPECT_FALSE(map.contains("many"));

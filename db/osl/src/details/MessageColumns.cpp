@@ -43,7 +43,8 @@ QVariant fieldValue(const google::protobuf::Message& message, const Reflection* 
         const QByteArray raw(bytes.data(), int(bytes.size()));
         if (isBytes(field))
             return QVariant(QString::fromLatin1(raw.toHex()));
-        return QVariant(QString::fromUtf8(raw));
+        // With its size: from a QByteArray alone the toolkit stops at a NUL.
+        return QVariant(QString::fromUtf8(raw.constData(), raw.size()));
     }
     case FieldDescriptor::CPPTYPE_ENUM:
     case FieldDescriptor::CPPTYPE_MESSAGE:
