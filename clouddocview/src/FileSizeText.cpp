@@ -1,5 +1,7 @@
 #include "details/FileSizeText.h"
 
+#include "ShownNumbers.h"
+
 QString fileSizeText(qint64 bytes)
 {
     if (bytes >= 1048576) {
@@ -10,5 +12,5 @@ QString fileSizeText(qint64 bytes)
         const float kibibytes = float(bytes) * 1.0f / 1024;
         return QStringLiteral("%1K").arg(QString::number(kibibytes, 'f', 0));
     }
-    return QStringLiteral("%1B").arg(QString::number(double(bytes), 'f', 0));
+    return countText(bytes, QStringLiteral("%1B"));
 }

@@ -3,6 +3,8 @@
 #include "details/FeedText.h"
 #include "details/FeedValueTables.h"
 
+#include "ShownNumbers.h"
+
 #include "pb_hxr.pb.h"
 
 #include <QDateTime>
@@ -72,9 +74,9 @@ QString projectInfoText(const pb_prj_t_info& info)
         out.add(QStringLiteral("项目类型 : "), projectTypeName(info.f_prj_type()));
     if (info.has_f_province() || info.has_f_city() || info.has_f_prj_address())
         out.add(QStringLiteral("  所在地 : "), placeText(info));
-    if (info.has_f_float_floor_area() && info.f_float_floor_area() > 0)
-        out.add(QStringLiteral("建筑面积 : "),
-                QString::number(double(info.f_float_floor_area()), 'f', 2) + QStringLiteral("万平米"));
+    const QString area = floorAreaNumber(info.f_float_floor_area());
+    if (info.has_f_float_floor_area() && info.f_float_floor_area() > 0 && !area.isEmpty())
+        out.add(QStringLiteral("建筑面积 : "), area + QStringLiteral("万平米"));
     addDuration(info, out);
     if (info.has_f_jianzhu_danwei())
         out.add(QStringLiteral("建设单位 : "), QString::fromStdString(info.f_jianzhu_danwei()));

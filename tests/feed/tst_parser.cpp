@@ -258,6 +258,8 @@ TEST(FeedParser, ProjectInformationBecomesEscapedParagraphs)
         {"f_city: \"\"", nullptr},
         {"f_float_floor_area: 12.5", "<p style = 'margin:10px'>建筑面积 : 12.50万平米</p>"},
         {"f_float_floor_area: 0", nullptr},
+        {"f_float_floor_area: inf", nullptr},
+        {"f_float_floor_area: nan", nullptr},
         {"f_prj_begin: 1764518400 f_prj_end: 1796054400", "<p style = 'margin:10px'>项目工期 : 2025-12-01 - 2026-12-01</p>"},
         {"f_prj_begin: 1764518400", "<p style = 'margin:10px'>开始时间 : 2025-12-01</p>"},
         {"f_prj_begin: 0 f_prj_end: 1796054400", "<p style = 'margin:10px'>结束时间 : 2026-12-01</p>"},

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <limits>
 #include <memory>
 
 #include <sys/inotify.h>
@@ -362,6 +363,17 @@ TEST_F(NewProjectTest, ReturnOnASuggestionOpensItsInformationAndNothingElse)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(row(&dialog, "Construction Area")->isVisible(), optionalShown);
     EXPECT_TRUE(backend().requests(CmdCreateProject).isEmpty());
+}
+
+TEST_F(NewProjectTest, AnAreaThatCannotBeTrueLeavesItsFieldEmpty)
+{
+    for (const float area : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f}) {
+        ProjectPtr project = storedProject();
+        project->setFloorArea(area);
+        NewProjectDlg dialog(false, nullptr);
+        dialog.setProject(project.get());
+        EXPECT_EQ(row(&dialog, "Construction Area")->text(), QString()) << area;
+    }
 }
 
 TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)

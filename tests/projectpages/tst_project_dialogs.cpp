@@ -31,6 +31,7 @@
 #include <QThread>
 #include <QtTest/QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -152,6 +153,14 @@ TEST_F(ProjectDialogsTest, ViewShowsTheFixedRowsAndOnlyTheOptionalRowsThatHoldSo
                                              "监理单位有限公司，名字很长很长很长很长很长"}));
     for (LineEditFrm* row : more.findChildren<LineEditFrm*>())
         EXPECT_TRUE(row->lineEditor()->isReadOnly());
+
+    // An area that is not a number holds nothing either.
+    for (const float area : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        ProjectPtr unknown = projectNamed(QStringLiteral("南京站改造"));
+        unknown->setFloorArea(area);
+        ProjectViewDlg view(unknown.get(), true, nullptr);
+        EXPECT_EQ(rowValues(&view), (QStringList{"南京站改造", "市政工程", "江苏 南京 中山路 1 号"})) << area;
+    }
 }
 
 TEST_F(ProjectDialogsTest, AMemberSeesOkWhichOnlyClosesOthersSeeJoin)

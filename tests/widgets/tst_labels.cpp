@@ -2,6 +2,7 @@
 #include "KXFrame.h"
 #include "PictureLabel.h"
 #include "SearchFieldStyle.h"
+#include "ShownNumbers.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -13,7 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -35,6 +38,30 @@ void pressOn(QWidget* widget, Qt::MouseButton button)
 }
 
 } // namespace
+
+TEST(ShownNumbers, NumbersThatCannotBeTrueAreUnknown)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double area;
+        const char* text;
+    } areas[] = {
+        {3.5, "3.50"},  {0, "0.00"}, {-0.0, "0.00"}, {1234567.891, "1234567.89"},
+        {std::nan(""), ""}, {infinity, ""}, {-infinity, ""}, {-1, ""}, {-0.001, ""},
+    };
+    for (const auto& c : areas)
+        EXPECT_EQ(floorAreaNumber(c.area), QString::fromLatin1(c.text)) << c.area;
+
+    const struct {
+        qint64 count;
+        const char* text;
+    } counts[] = {
+        {0, "0人"}, {12, "12人"}, {2147483647, "2147483647人"}, {-1, "-"}, {-2147483648LL, "-"},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(countText(c.count, QStringLiteral("%1人")), QString::fromUtf8(c.text)) << c.count;
+    EXPECT_EQ(countText(7), QStringLiteral("7"));
+}
 
 TEST(VQLabel, ClickModesDecideWhatAPressEmits)
 {

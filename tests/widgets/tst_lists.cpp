@@ -173,6 +173,11 @@ TEST(RecommendItem, TheNameShowsAsText)
     const QList<VQLabel*> labels = item.findChildren<VQLabel*>(QStringLiteral("RecommendItem_Lbl"));
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(ShownText::ofLabel(labels.at(0)), name);
+    EXPECT_EQ(labels.at(1)->text(), QStringLiteral("4"));
+
+    RecommendItem unknown(name, -1, QStringLiteral("b"));
+    EXPECT_EQ(unknown.findChildren<VQLabel*>(QStringLiteral("RecommendItem_Lbl")).at(1)->text(), QStringLiteral("-"))
+        << "a member count below zero";
 }
 
 TEST(RecommendScroll, ForwardsItemsAndTheirClicks)

@@ -1,6 +1,7 @@
 #include "RecommendItem.h"
 
 #include "KXLine.h"
+#include "ShownNumbers.h"
 #include "VQLabel.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ RecommendItem::RecommendItem(const QString& text, const int& number, const QVari
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(text);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_numberLabel->setText(QString::number(number));
+    m_numberLabel->setText(countText(number));
     m_numberLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel->connectClicked(this, SLOT(onLabelClicked()), Qt::QueuedConnection);
     m_numberLabel->connectClicked(this, SLOT(onLabelClicked()), Qt::QueuedConnection);

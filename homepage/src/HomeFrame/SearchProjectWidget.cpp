@@ -9,6 +9,7 @@
 #include "ProjectStoragers.h"
 #include "SearchWdt.h"
 #include "ShellPages.h"
+#include "ShownNumbers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const QString& rowFormat()
 {
     static const QString format = QStringLiteral(
         "<div style=\"font-size:14px;color:#999999\">%1</div><div style=\"font-size:12px;color:#999999\">"
-        "<span>%2   </span><span>   %3   |</span><span>   %4   |</span><span>   %5人</span></div>");
+        "<span>%2   </span><span>   %3   |</span><span>   %4   |</span><span>   %5</span></div>");
     return format;
 }
 
@@ -79,7 +80,7 @@ QString SearchProjectWidget::itemText(IProjectInfo* project)
                                    escapeKeepingHighlight(project->province()),
                                    escapeKeepingHighlight(project->city()),
                                    DataDefine::projectTypes().value(project->prjType()).toHtmlEscaped(),
-                                   QString::number(project->memberCount()));
+                                   countText(project->memberCount(), QStringLiteral("%1人")));
     return text.replace(QStringLiteral("#ff5722"), QStringLiteral("#007aff"));
 }
 

@@ -18,6 +18,7 @@
 #include "ProjectStoragers.h"
 #include "Session/UserSession.h"
 #include "SharedIcon.h"
+#include "ShownNumbers.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
@@ -181,7 +182,7 @@ void NewProjectDlg::setProject(IProjectInfo* project)
     m_city = project->city();
     m_address = project->address();
     setLocationText();
-    m_area->setText(QString::number(project->floorArea(), 'f', 2));
+    m_area->setText(floorAreaNumber(project->floorArea()));
     m_begin = project->prjBegin().toDate();
     m_end = project->prjEnd().toDate();
     if (m_begin.isValid() && m_end.isValid() && m_begin < m_end)

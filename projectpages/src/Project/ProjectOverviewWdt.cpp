@@ -16,6 +16,7 @@
 #include "Project/ProjectOverviewForm.h"
 #include "Project/ProjectViewDlg.h"
 #include "ProjectStoragers.h"
+#include "ShownNumbers.h"
 #include "VQButton.h"
 #include "details/ProjectPagesLog.h"
 
@@ -169,7 +170,8 @@ void ProjectOverviewWdt::refreshInfo()
     form.typeLbl->setText(DataDefine::projectTypeName(project.prjType()));
     form.locationLbl->setText(
         QStringLiteral("%1 %2").arg(neutralisedText(project.province()), neutralisedText(project.city())));
-    form.areaLbl->setText(QString::number(double(project.floorArea()), 'f', 2) + tr("Ten thousand square meter"));
+    const QString area = floorAreaNumber(project.floorArea());
+    form.areaLbl->setText(area.isEmpty() ? unknownNumberText() : area + tr("Ten thousand square meter"));
 }
 
 void ProjectOverviewWdt::setCreatorMode(bool isCreator)

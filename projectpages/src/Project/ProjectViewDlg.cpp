@@ -8,6 +8,7 @@
 #include "Project/JoinProjectDlg.h"
 #include "Project/ProjectFormWidth.h"
 #include "Project/ServerText.h"
+#include "ShownNumbers.h"
 #include "VQButton.h"
 
 #include <QDate>
@@ -88,9 +89,9 @@ void ProjectViewDlg::fill()
     const auto optional = [this](const QString& label, const QString& value) {
         m_optionalRows.append(addRow(m_optionalBox, label, value));
     };
-    if (project.floorArea() > 0)
-        optional(tr("Construction Area"),
-                 QString::number(project.floorArea(), 'f', 2) + tr(" Ten thousands of square meters"));
+    const QString area = floorAreaNumber(project.floorArea());
+    if (!area.isEmpty() && project.floorArea() > 0)
+        optional(tr("Construction Area"), area + tr(" Ten thousands of square meters"));
     const QDate begin = project.prjBegin().toDate();
     const QDate end = project.prjEnd().toDate();
     if (begin.isValid() && end.isValid()) {

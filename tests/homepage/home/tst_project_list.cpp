@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <limits>
+
 namespace {
 
 // Writes down every call of a layout pass; tile k of a pass goes to
@@ -114,6 +116,9 @@ TEST(ProjectOverview, ShowsTheProjectsTextsAsTheyAre)
         {9, "江苏", "", 1, "", "江苏 ", "1人"},
         // Filled once: a "%1" of the server stays as it is.
         {2, "%1", "%2", 3, "市政工程", "%1 %2", "3人"},
+        // A count below zero cannot be true.
+        {1, "江苏", "南京", -1, "建筑工程", "江苏 南京", "-"},
+        {1, "江苏", "南京", std::numeric_limits<int>::min(), "建筑工程", "江苏 南京", "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);

@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "IProjectInfo.h"
 #include "NeutralisedText.h"
+#include "ShownNumbers.h"
 #include "VQLabel.h"
 
 #include <QEvent>
@@ -71,7 +72,7 @@ void ProjectOverview::update(IProjectInfo* project)
     // One fill, so a "%1" inside the province is never filled again.
     m_addressText->setText(
         QStringLiteral("%1 %2").arg(neutralisedText(project->province()), neutralisedText(project->city())));
-    m_memberText->setText(QStringLiteral("%1人").arg(project->memberCount()));
+    m_memberText->setText(countText(project->memberCount(), QStringLiteral("%1人")));
 }
 
 void ProjectOverview::setJoinState(int state)
