@@ -51,6 +51,7 @@
 #include "ProjectFeedPage.h"
 #include "ProjectManager.h"
 #include "SearchWdt.h"
+#include "ServerTextLabel.h"
 #include "TabWidget.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"

@@ -96,6 +96,28 @@ TEST_F(MembersScreenshots, OwnCardAndAnothersCard)
     saveAppScreenshot(&readOnly, QStringLiteral("person_info_other"));
 }
 
+// A place the server sends without a break point stays on the field's line,
+// cut with "..." at its border.
+TEST_F(MembersScreenshots, AnEndlessPlaceStaysInItsField)
+{
+    auto own = card(true);
+    own->setProvince(QString(10000, QLatin1Char('x')));
+    VQStaticDialog dialog(nullptr);
+    dialog.setTitleTxt(QStringLiteral("个人信息"));
+    auto* form = new PersonInfo(own.get(), &dialog);
+    dialog.setBottomHalf(form);
+    dialog.show();
+    saveAppScreenshot(&dialog, QStringLiteral("person_info_endless_place"));
+
+    QLabel* place = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>(QStringLiteral("VQLabel")))
+        if (label->focusPolicy() == Qt::TabFocus)
+            place = label;
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->text().endsWith(QStringLiteral("..."))) << place->text().size();
+    EXPECT_EQ(TextFit::cutIn(&dialog), QStringList());
+}
+
 TEST_F(MembersScreenshots, ContactList)
 {
     pb_clt_t_user reply;

@@ -18,6 +18,7 @@
 #include "Project/ProjectViewDlg.h"
 #include "Project/RecommendLineEdit.h"
 #include "Project/SelectMemberDlg.h"
+#include "MemberJobFrm.h"
 #include "RecommendListFrm.h"
 #include "Session/UserSession.h"
 #include "ControlLook.h"
@@ -36,6 +37,9 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -75,6 +79,8 @@ protected:
     void TearDown() override
     {
         AppDataEnvironment::http().setHandler({});
+        for (int command : {CmdProjectDetails, CmdProjectMembers})
+            AppDataEnvironment::backend().setReply(command, fake::Reply());
         UserSession::instance().unInitialize();
     }
 
@@ -247,6 +253,141 @@ TEST_F(ProjectScreenshots, TheOverviewsActionsLookClickable)
     }
     AppDataEnvironment::backend().setReply(CmdProjectDetails, fake::Reply());
     AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply());
+}
+
+// The overview as a tab of the project page shows it: a page of a stack
+// that sizes it, for the creator 92001 of project P-OV.
+struct OverviewTab
+{
+    QStackedWidget tab;
+    ProjectOverviewWdt* overview = new ProjectOverviewWdt(&tab);
+
+    OverviewTab()
+    {
+        tab.resize(900, 650);
+        tab.addWidget(overview);
+        tab.show();
+        overview->setProjUserId(QStringLiteral("P-OV"), QStringLiteral("92001"));
+        settle();
+    }
+
+    QScrollArea* page() const { return overview->findChild<QScrollArea*>(QStringLiteral("prj_overview")); }
+
+    // The overview's buttons with that text.
+    QList<QPushButton*> buttons(const QString& text) const
+    {
+        QList<QPushButton*> found;
+        for (QPushButton* button : overview->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == text)
+                found << button;
+        return found;
+    }
+
+    // Where a widget lies in the tab.
+    QRect placeOf(QWidget* widget) const { return QRect(widget->mapTo(&tab, QPoint(0, 0)), widget->size()); }
+};
+
+// The project as the backend has it, created by 92001, with one milestone.
+void overviewProjectIs(const std::string& name, const std::string& province, float area, const std::string& event)
+{
+    pb_clt_t_user reply;
+    pb_prj_t_details* details = reply.mutable_f_prj_details();
+    pb_prj_t_info* info = details->mutable_f_info();
+    info->set_f_prj_id("P-OV");
+    info->set_f_prj_name(name);
+    info->set_f_prj_type(1);
+    info->set_f_province(province);
+    info->set_f_city("杭州");
+    info->set_f_float_floor_area(area);
+    info->set_f_creater_uin(92001);
+    pb_prj_t_milestore* milestone = details->add_f_milestore();
+    milestone->set_f_time(1456761600);
+    milestone->set_f_event(event);
+    AppDataEnvironment::backend().setReply(CmdProjectDetails, fake::Reply::message(reply));
+}
+
+void overviewMembersAre(const QList<std::pair<QString, QString>>& members)
+{
+    pb_clt_t_user reply;
+    int uin = 92001;
+    for (const auto& member : members) {
+        pb_prj_t_user* user = reply.add_f_prj_user();
+        user->set_f_uid(uin++);
+        user->set_f_name(member.first.toStdString());
+        user->set_f_job_type(member.second.toStdString());
+    }
+    AppDataEnvironment::backend().setReply(CmdProjectMembers, fake::Reply::message(reply));
+}
+
+TEST_F(ProjectScreenshots, TheOverviewKeepsItsButtonsInSightWhateverTheServerSends)
+{
+    const std::string endless(10000, 'x');
+    overviewProjectIs(endless, endless, std::numeric_limits<float>::quiet_NaN(), endless);
+    overviewMembersAre({{QString::fromStdString(endless), QStringLiteral("项目经理")},
+                        {QStringLiteral("李明"), QStringLiteral("项目经理")}});
+    OverviewTab shown;
+    saveAppScreenshot(&shown.tab, QStringLiteral("overview_endless_texts"));
+
+    EXPECT_LE(shown.page()->widget()->width(), shown.page()->viewport()->width()) << "no wider than its page";
+    const QRect room = shown.placeOf(shown.page()->viewport());
+    for (const QString& text : {QStringLiteral("更多"), QStringLiteral("编辑里程碑"), QStringLiteral("管理成员"),
+                                QStringLiteral("添加"), QStringLiteral("退出项目")}) {
+        const QList<QPushButton*> buttons = shown.buttons(text);
+        EXPECT_FALSE(buttons.isEmpty()) << text.toStdString();
+        for (QPushButton* button : buttons) {
+            const QRect place = shown.placeOf(button);
+            EXPECT_TRUE(place.left() >= room.left() && place.right() <= room.right())
+                << text.toStdString() << " at " << place.x() << "+" << place.width() << " in " << room.x() << "+"
+                << room.width();
+        }
+    }
+    EXPECT_EQ(TextFit::cutIn(&shown.tab), QStringList());
+    EXPECT_EQ(shown.overview->findChild<QLabel*>(QStringLiteral("areaLbl"))->text(), QStringLiteral("-"))
+        << "an area that is not a number";
+    auto* names = shown.overview->findChildren<MemberJobFrm*>().value(0);
+    ASSERT_NE(names, nullptr);
+}
+
+TEST_F(ProjectScreenshots, TwoThousandMembersShowUnderTheMilestones)
+{
+    overviewProjectIs("滨江花园二期", "浙江", 5.2f, "开工");
+    const QStringList jobs{"项目经理", "技术员", "施工员", "安全员", "质量员"};
+    QList<std::pair<QString, QString>> members;
+    for (int i = 0; i < 2000; ++i)
+        members.append({QStringLiteral("施工班组成员%1").arg(i), jobs.at(i % jobs.size())});
+    overviewMembersAre(members);
+    OverviewTab shown;
+    saveAppScreenshot(&shown.tab, QStringLiteral("overview_many_members"));
+
+    // The member header follows the milestones in sight, and the page ends
+    // with its last job.
+    auto* header = shown.overview->findChild<QLabel*>(QStringLiteral("memberLbl"));
+    EXPECT_EQ(header->text(), QStringLiteral("项目成员（2000）"));
+    EXPECT_TRUE(shown.placeOf(shown.page()->viewport()).contains(shown.placeOf(header)))
+        << "the header at " << shown.placeOf(header).y();
+    QList<MemberJobFrm*> groups = shown.overview->findChildren<MemberJobFrm*>();
+    ASSERT_EQ(groups.size(), 9);
+    int lastBottom = 0;
+    for (MemberJobFrm* group : groups)
+        lastBottom = qMax(lastBottom, group->mapTo(shown.page()->widget(), QPoint(0, group->height())).y());
+    EXPECT_LE(shown.page()->widget()->height() - lastBottom, 60) << "no empty page under the members";
+
+    // A job of four hundred lists its first names and how many it has.
+    for (MemberJobFrm* group : groups) {
+        if (group->getUserIdList().size() != 400)
+            continue;
+        const QString line = group->findChild<QLabel*>(QStringLiteral("MemberJobFrm_MemLbl"))->text();
+        EXPECT_TRUE(line.endsWith(QStringLiteral("等400人"))) << line.right(20).toStdString();
+    }
+
+    // Scrolled to the end, the last job's "添加" is in sight.
+    QScrollBar* bar = shown.page()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    saveAppScreenshot(&shown.tab, QStringLiteral("overview_many_members_end"));
+    const QList<QPushButton*> adds = shown.buttons(QStringLiteral("添加"));
+    ASSERT_FALSE(adds.isEmpty());
+    EXPECT_TRUE(shown.placeOf(shown.page()->viewport()).contains(shown.placeOf(adds.last())));
 }
 
 } // namespace

@@ -205,7 +205,8 @@ protected:
         FileShell::install(std::move(previousShell));
         project.reset();
         UserSession::instance().unInitialize();
-        backend().setReply(CmdListTasks, fake::Reply());
+        for (int command : {CmdListTasks, CmdGetReports, CmdGetViews})
+            backend().setReply(command, fake::Reply());
     }
 
     std::unique_ptr<IProjectInfo, Releaser> project;
@@ -619,6 +620,53 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
         settle();
         EXPECT_EQ(cutAcross(scroll), QStringList());
     }
+}
+
+// Reports and readers whose texts run on without a break point: every line
+// of the work flow stays in the dialog, cut with "..." where it is one line.
+TEST_F(TaskScreenshots, TheWorkFlowKeepsLongTextsInTheDialog)
+{
+    const std::string endless(10000, 'x');
+    pb_clt_t_user reports;
+    pb_prj_t_task_report* report = reports.mutable_f_task_details()->add_f_report_list();
+    report->mutable_f_sponsor()->set_f_uid(92009);
+    report->mutable_f_sponsor()->set_f_name(endless);
+    report->set_f_report_time(int(QDateTime::currentSecsSinceEpoch() - 100));
+    report->set_f_content(endless);
+    backend().setReply(CmdGetReports, fake::Reply::message(reports));
+    pb_clt_t_user readers;
+    for (int i = 0; i < 2; ++i)
+        readers.mutable_f_task_details()->add_f_view_list()->set_f_name(endless);
+    backend().setReply(CmdGetViews, fake::Reply::message(readers));
+
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("f", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", "92009", {{92001, "张建国"}})));
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    QPushButton* toFlow = buttonWithText(&dialog, QStringLiteral("查看工作流内容"));
+    ASSERT_NE(toFlow, nullptr);
+    toFlow->click();
+    auto* flow = dialog.findChild<TaskWorkFlowWdt*>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(waitUntil([flow] { return !flow->findChildren<QLabel*>(QStringLiteral("TaskRptBaseFrm_Lbl")).isEmpty(); }));
+    saveAppScreenshot(&dialog, QStringLiteral("task_work_flow_long_texts"));
+
+    EXPECT_EQ(dialog.width(), dialog.minimumWidth()) << "the dialog keeps its width";
+    auto* scrolled = flow->findChild<QScrollArea*>();
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_LE(scrolled->widget()->width(), scrolled->viewport()->width()) << "no wider than the flow";
+    EXPECT_EQ(TextFit::cutIn(&dialog), QStringList());
+    const QRect room(flow->mapTo(&dialog, QPoint(0, 0)), flow->size());
+    for (QLabel* label : flow->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QRect place(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(place.left() >= room.left() && place.right() <= room.right())
+            << label->objectName().toStdString() << " at " << place.x() << "+" << place.width();
+    }
+    const QString readBy = flow->findChild<QLabel*>(QStringLiteral("TaskWorkFlowWdt_recentlyView"))->text();
+    EXPECT_TRUE(readBy.endsWith(QStringLiteral("..."))) << readBy.right(20).toStdString();
 }
 
 TEST_F(TaskScreenshots, TheReceiverPicker)

@@ -19,9 +19,12 @@
 #include "KXVoice.h"
 #include "LocalClock.h"
 #include "PictureViewDlg.h"
+#include "ServerTextLabel.h"
 #include "Session/UserSession.h"
 #include "VQDialog.h"
 #include "VQLabel.h"
+
+#include "ShownText.h"
 
 #include "WaitUntil.h"
 #include "pb_hxr.pb.h"
@@ -170,8 +173,7 @@ TEST_F(WorkFlowTest, TheReadByLineNamesTheReaders)
         {readersReply({}), QStringLiteral("nobody read this task"), QString()},
         {fake::Reply::code(1), QStringLiteral("nobody read this task"), QString()},
         {readersReply(four.mid(0, 3)), QStringLiteral("甲,乙,丙 read this task"), QString()},
-        {readersReply(four), QStringLiteral("甲,乙,丙 and so on 4 members read this task"),
-         Qt::convertFromPlainText(four.join(QLatin1Char(',')), Qt::WhiteSpaceNoWrap)},
+        {readersReply(four), QStringLiteral("甲,乙,丙 and so on 4 members read this task"), four.join(QLatin1Char(','))},
     };
     for (const Case& c : cases) {
         backend().setReply(CmdGetViews, c.reply);
@@ -179,7 +181,7 @@ TEST_F(WorkFlowTest, TheReadByLineNamesTheReaders)
         flow.setTaskId(QStringLiteral("t-read"));
         flow.updateReadBy();
         EXPECT_EQ(flow.readByLabel()->text(), c.text);
-        EXPECT_EQ(flow.readByLabel()->toolTip(), c.toolTip) << c.text.toStdString();
+        EXPECT_EQ(ShownText::ofToolTip(flow.readByLabel()->toolTip()), c.toolTip) << c.text.toStdString();
         EXPECT_EQ(flow.readByLabel()->textFormat(), Qt::PlainText);
     }
     const fake::Request asked = backend().requests(CmdGetViews).last();

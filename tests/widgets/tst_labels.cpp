@@ -1,17 +1,25 @@
+#include "ElideText.h"
 #include "FileTypeIconTable.h"
 #include "KXFrame.h"
 #include "PictureLabel.h"
 #include "SearchFieldStyle.h"
+#include "ServerTextLabel.h"
 #include "ShownNumbers.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "ShownText.h"
+#include "TextFit.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +45,141 @@ void pressOn(QWidget* widget, Qt::MouseButton button)
     QApplication::sendEvent(widget, &event);
 }
 
+// Runs the layout requests that showing and resizing posted, and those they
+// post in turn.
+void settleLayouts()
+{
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+}
+
+QString withoutBreaks(QString text)
+{
+    return text.remove(QChar(0x200B));
+}
+
+// A panel row: a server text, a stretch and a button that has to stay in the
+// window.
+struct PanelRow
+{
+    QWidget window;
+    ServerTextLabel* label = new ServerTextLabel(ServerTextLabel::OneLine, QStringLiteral("nameLbl"), &window);
+    QPushButton* button = new QPushButton(QStringLiteral("管理成员"), &window);
+
+    PanelRow()
+    {
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(label);
+        row->addStretch();
+        row->addWidget(button);
+        window.resize(400, 60);
+        window.show();
+        settleLayouts();
+    }
+
+    void show(const QString& text)
+    {
+        label->setServerText(text);
+        settleLayouts();
+    }
+};
+
 } // namespace
+
+TEST(ServerTextLabel, OneLineIsCutToItsRoomAndNeverWidensItsRow)
+{
+    const struct {
+        const char* what;
+        QString text;
+        QString line;
+        bool cut;
+    } cases[] = {
+        {"a name that fits", QStringLiteral("滨江花园二期"), QStringLiteral("滨江花园二期"), false},
+        {"ten thousand letters without a space", QString(10000, QLatin1Char('x')), QString(), true},
+        {"many words", QStringLiteral("钱塘江 大桥 ").repeated(200), QString(), true},
+        {"lines on one line", QStringLiteral("一行\n二行"), QStringLiteral("一行 二行"), false},
+        {"markup as it stands", QStringLiteral("<b>南站</b>"), QStringLiteral("<b>南站</b>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelRow row;
+        row.show(c.text);
+        EXPECT_TRUE(row.window.rect().contains(row.button->geometry()));
+        EXPECT_LE(row.window.minimumSizeHint().width(), row.window.width());
+        EXPECT_EQ(TextFit::cutIn(&row.window), QStringList());
+        EXPECT_EQ(row.label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(row.label->serverText(), c.cut ? cutText(c.text, ServerTextLabel::kMaxCharacters) : c.text);
+        if (!c.cut) {
+            EXPECT_EQ(row.label->text(), c.line);
+            EXPECT_TRUE(row.label->toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(row.label->text().endsWith(QStringLiteral("..."))) << row.label->text().size();
+        EXPECT_TRUE(row.label->serverText().startsWith(row.label->text().chopped(3)));
+        // The whole text is the tip, wrapped at the tip's width.
+        EXPECT_TRUE(withoutBreaks(ShownText::ofToolTip(row.label->toolTip())).startsWith(row.label->text().chopped(3)));
+        EXPECT_FALSE(row.label->toolTip().contains(QStringLiteral("nowrap")));
+
+        // More room shows more of it, cut again from the whole text.
+        const int shown = row.label->text().size();
+        row.window.resize(800, 60);
+        settleLayouts();
+        EXPECT_GT(row.label->text().size(), shown);
+        EXPECT_EQ(TextFit::cutIn(&row.window), QStringList());
+    }
+}
+
+TEST(ServerTextLabel, OneLineAsksForTheWholeTextAndACallersTipStays)
+{
+    PanelRow row;
+    row.show(QStringLiteral("甲,乙,丙"));
+    EXPECT_GE(row.label->width(), row.label->fontMetrics().horizontalAdvance(QStringLiteral("甲,乙,丙")));
+    row.label->setServerText(QStringLiteral("甲,乙"), QStringLiteral("甲,乙,丙,丁"));
+    EXPECT_EQ(ShownText::ofToolTip(row.label->toolTip()), QStringLiteral("甲,乙,丙,丁"));
+}
+
+TEST(ServerTextLabel, WrappedBreaksAnywhereAndEndsWhereItsTextEnds)
+{
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"ten thousand letters without a space", QString(10000, QLatin1Char('x'))},
+        {"names", QStringLiteral("王工、李监理、张技术、").repeated(80)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A scrolled page and a frame in it that take their children's
+        // wishes as their least height, as the overview's page and member
+        // groups do, the frame over a stretch.
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget;
+        page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+        auto* column = new QVBoxLayout(page);
+        auto* frame = new QFrame(page);
+        frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+        auto* inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(0, 0, 0, 0);
+        auto* label = new ServerTextLabel(ServerTextLabel::Wrapped, QStringLiteral("MemberJobFrm_MemLbl"), frame);
+        inner->addWidget(label);
+        column->addWidget(frame);
+        column->addStretch();
+        area.setWidget(page);
+        label->setServerText(c.text);
+        area.resize(1000, 200);
+        area.show();
+        settleLayouts();
+
+        EXPECT_LE(page->width(), area.viewport()->width()) << "no wider than the page";
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+        EXPECT_EQ(frame->height(), label->height()) << "no room under the text";
+        EXPECT_EQ(page->height(), frame->geometry().bottom() + 1 + column->contentsMargins().bottom())
+            << "the page ends where the text ends";
+        EXPECT_TRUE(c.text.startsWith(withoutBreaks(label->text()).remove(QStringLiteral("..."))));
+    }
+}
 
 TEST(ShownNumbers, NumbersThatCannotBeTrueAreUnknown)
 {

@@ -243,6 +243,46 @@ TEST(MemberJobFrm, MemberLineAndEmptyStates)
     EXPECT_EQ(line->styleSheet(), styled);
 }
 
+TEST(MemberJobFrm, AJobOfHundredsListsItsFirstNamesAndHowManyItHas)
+{
+    const auto shownOf = [](MemberJobFrm& frame) {
+        return frame.findChild<VQLabel*>(QStringLiteral("MemberJobFrm_MemLbl"))->text().remove(QChar(0x200B));
+    };
+    const QString longName(10000, QLatin1Char('x'));
+    const QString cutName = QString(MemberJobFrm::kShownCharacters, QLatin1Char('x')) + QStringLiteral("...");
+    const struct {
+        const char* what;
+        int members;
+        QString firstName;
+        QString shown;
+    } cases[] = {
+        {"four hundred", 400, QString(), QStringLiteral("、成员49 and so on, 400 members")},
+        {"exactly as many as listed", MemberJobFrm::kShownNames, QString(), QStringLiteral("、成员49")},
+        {"one name of ten thousand letters", 1, longName, cutName},
+        {"a long name and others", 3, longName, cutName + QStringLiteral(" and so on, 3 members")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemberJobFrm frame(QStringLiteral("施工员"));
+        for (int i = 0; i < c.members; ++i)
+            frame.addUser(QString::number(i), i == 0 && !c.firstName.isEmpty() ? c.firstName
+                                                                              : QStringLiteral("成员%1").arg(i));
+        EXPECT_EQ(frame.getUserIdList().size(), c.members) << "every member is kept";
+        const QString shown = shownOf(frame);
+        EXPECT_TRUE(shown.endsWith(c.shown)) << shown.right(80).toStdString();
+        EXPECT_LE(shown.split(QStringLiteral("、")).size(), MemberJobFrm::kShownNames);
+    }
+
+    MemberJobFrm frame(QStringLiteral("施工员"));
+    QHash<QString, QString> users;
+    for (int i = 0; i < 300; ++i)
+        users.insert(QString::number(i), QStringLiteral("成员%1").arg(i));
+    frame.setUserList(users);
+    const QString count = QStringLiteral(" and so on, 300 members");
+    ASSERT_TRUE(shownOf(frame).endsWith(count));
+    EXPECT_EQ(shownOf(frame).chopped(count.size()).split(QLatin1Char(',')).size(), MemberJobFrm::kShownNames);
+}
+
 TEST(MemberJobFrm, AddButtonReportsTheJobAndFollowsEditable)
 {
     MemberJobFrm frame(QStringLiteral("施工员"));

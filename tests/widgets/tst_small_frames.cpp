@@ -116,6 +116,11 @@ TEST(ElideText, FileNamesKeepTheirBeginningAndSuffix)
     EXPECT_EQ(elideText(QStringLiteral("mm"), &label, 100, 2), QStringLiteral("mm"));
     // No room at all leaves only the dots, never the whole text.
     EXPECT_EQ(elideText(text, &label, 1, 1), QStringLiteral("..."));
+    // A beginning wider than the rest of the text is cut to the room too.
+    const QString wideFirst = QString(20, QLatin1Char('W')) + QString(200, QLatin1Char('i'));
+    const QString cut = elideText(wideFirst, &label, 100, 1);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("...")));
+    EXPECT_LE(widthOf(cut.chopped(3), &label), 100 - dots);
 
     // A character of two UTF-16 units is kept whole or left out, whatever
     // the width: never half of it.

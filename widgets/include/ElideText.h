@@ -18,6 +18,18 @@ KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int wi
 // The same for a file name, keeping its suffix: "beginning...suffix".
 KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);
 
+// A text of more than maxCharacters characters cut to its first
+// maxCharacters and "..."; a shorter text comes back as it is.
+KXUI_EXPORT QString cutText(const QString& text, int maxCharacters);
+
+// Text from a server for a word-wrapped label that must never grow wider than
+// the room it is given: a run without a break point (a long number, an
+// address, a key held down) of more than longestRun characters gets a
+// zero-width break opportunity between its characters, so that the label
+// breaks it anywhere; a text longer than maxCharacters is cut as cutText()
+// cuts it. Texts of usual words come back as they are.
+KXUI_EXPORT QString wrappableText(const QString& text, int maxCharacters, int longestRun);
+
 // Characters as a reader counts them: one outside the basic plane (an emoji,
 // a rare ideograph) takes two UTF-16 units of a QString but is one character,
 // and a cut never falls between its two halves.

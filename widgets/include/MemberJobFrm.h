@@ -9,16 +9,23 @@
 class KXFrame;
 class QHBoxLayout;
 class QVBoxLayout;
+class ServerTextLabel;
 class VQButton;
 class VQLabel;
 
 // The members of one job as one line of names under a title row with an "Add"
 // button, and an empty-state text while the job has nobody. Members are known
-// by user id.
+// by user id. The line lists as many of the first kShownNames names as
+// kShownCharacters characters hold (a longer first name is cut) and, when
+// that is not everyone, how many the job has in all; the names wrap anywhere,
+// so that no name widens the frame.
 class KXUI_EXPORT MemberJobFrm : public QFrame
 {
     Q_OBJECT
 public:
+    static constexpr int kShownNames = 50;
+    static constexpr int kShownCharacters = 300;
+
     MemberJobFrm(const QString& jobType, QWidget* parent = nullptr);
 
     void setJobType(const QString& jobType);
@@ -41,6 +48,11 @@ protected slots:
 
 private:
     void initUI(const QString& jobType);
+    // Starts the line of names over with names joined by separator.
+    void listNames(const QStringList& names, const QString& separator);
+    // Appends name when the line has room for it; false when not.
+    bool listName(const QString& name, const QString& separator);
+    void showNames();
 
 #ifndef OQTUTILS_BUILD
     static const QString emptyQss;
@@ -48,10 +60,14 @@ private:
 #endif
 
     QHash<QString, QString> m_users;
+    // The names listed so far, joined, and how many they are: the others are
+    // only counted.
+    QString m_names;
+    int m_listed = 0;
     QVBoxLayout* m_mainLayout = nullptr;
     KXFrame* m_jobTypeFrame = nullptr;
     QHBoxLayout* m_titleRow = nullptr;
     VQLabel* m_jobLabel = nullptr;
     VQButton* m_addButton = nullptr;
-    VQLabel* m_memberLabel = nullptr;
+    ServerTextLabel* m_memberLabel = nullptr;
 };

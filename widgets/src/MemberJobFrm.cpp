@@ -1,7 +1,9 @@
 #include "MemberJobFrm.h"
 
+#include "ElideText.h"
 #include "KXFrame.h"
 #include "NeutralisedText.h"
+#include "ServerTextLabel.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 
@@ -49,14 +51,12 @@ void MemberJobFrm::initUI(const QString& jobType)
     m_titleRow->addWidget(m_addButton);
     m_titleRow->addSpacing(40);
 
-    m_memberLabel = new VQLabel(QStringLiteral("MemberJobFrm_MemLbl"), this);
+    m_memberLabel = new ServerTextLabel(ServerTextLabel::Wrapped, QStringLiteral("MemberJobFrm_MemLbl"), this);
     m_memberLabel->setMinimumHeight(30);
-    m_memberLabel->setWordWrap(true);
-    m_memberLabel->setTextFormat(Qt::PlainText);
 #ifndef OQTUTILS_BUILD
     m_memberLabel->setStyleSheet(emptyQss);
 #endif
-    m_memberLabel->setText(tr("This job is nobody, click button to add now"));
+    m_memberLabel->setServerText(tr("This job is nobody, click button to add now"));
 
     m_mainLayout->addWidget(m_jobTypeFrame);
     m_mainLayout->addWidget(m_memberLabel);
@@ -76,33 +76,73 @@ void MemberJobFrm::addUser(const QString& uid, const QString& name)
 {
     if (uid.isEmpty() || name.isEmpty() || m_users.contains(uid))
         return;
-    // The first member replaces the empty-state text; later ones are appended.
-    const QString shown = neutralisedText(name);
-    const QString text = m_users.isEmpty() ? shown : m_memberLabel->text() + QStringLiteral("、") + shown;
-    m_memberLabel->setText(text);
-#ifndef OQTUTILS_BUILD
-    m_memberLabel->setStyleSheet(normalQss);
-#endif
+    const bool first = m_users.isEmpty();
     m_users.insert(uid, name);
+    // The first member replaces the empty-state text; later ones are appended.
+    if (first) {
+        listNames({name}, QString());
+#ifndef OQTUTILS_BUILD
+        m_memberLabel->setStyleSheet(normalQss);
+#endif
+        return;
+    }
+    if (m_listed == m_users.size() - 1)
+        listName(name, QStringLiteral("、"));
+    showNames();
 }
 
 void MemberJobFrm::setUserList(const QHash<QString, QString>& users)
 {
     m_users = users;
-    QStringList shown;
-    for (const QString& name : users)
-        shown << neutralisedText(name);
-    m_memberLabel->setText(shown.join(QLatin1Char(',')));
+    listNames(users.values(), QStringLiteral(","));
+}
+
+void MemberJobFrm::listNames(const QStringList& names, const QString& separator)
+{
+    m_names.clear();
+    m_listed = 0;
+    for (const QString& name : names) {
+        if (!listName(name, separator))
+            break;
+    }
+    showNames();
+}
+
+bool MemberJobFrm::listName(const QString& name, const QString& separator)
+{
+    // Whole names, as many as have room; only a first name is ever cut.
+    const QString shown = neutralisedText(name);
+    const bool room = m_listed == 0
+                      || (m_listed < kShownNames && m_names.size() + separator.size() + shown.size() <= kShownCharacters);
+    if (!room)
+        return false;
+    m_names += (m_listed > 0 ? separator : QString()) + shown;
+    ++m_listed;
+    return true;
+}
+
+void MemberJobFrm::showNames()
+{
+    const QString names = cutText(m_names, kShownCharacters);
+    // The count, when the line does not show every name.
+    const bool cut = names != m_names;
+    if (m_listed == m_users.size() && (!cut || m_users.size() == 1)) {
+        m_memberLabel->setServerText(names);
+        return;
+    }
+    m_memberLabel->setServerText(tr("%1 and so on, %2 members").arg(names, QString::number(m_users.size())));
 }
 
 void MemberJobFrm::clearUserList()
 {
     m_users.clear();
+    m_names.clear();
+    m_listed = 0;
 #ifndef OQTUTILS_BUILD
-    m_memberLabel->setText(QStringLiteral("岗位空缺，快去添加同事加入吧"));
+    m_memberLabel->setServerText(QStringLiteral("岗位空缺，快去添加同事加入吧"));
     m_memberLabel->setStyleSheet(emptyQss);
 #else
-    m_memberLabel->setText(QString());
+    m_memberLabel->setServerText(QString());
 #endif
 }
 
@@ -114,7 +154,8 @@ QStringList MemberJobFrm::getUserIdList() const
 void MemberJobFrm::setEditable(bool editable)
 {
     m_addButton->setVisible(editable);
-    m_memberLabel->setText(editable ? tr("This job is nobody, click button to add now") : tr("This job is nobody."));
+    m_memberLabel->setServerText(editable ? tr("This job is nobody, click button to add now")
+                                          : tr("This job is nobody."));
 }
 
 void MemberJobFrm::onBtnClicked()

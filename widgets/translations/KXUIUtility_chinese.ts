@@ -30,6 +30,10 @@
         <source>This job is nobody.</source>
         <translation>该岗位暂无成员。</translation>
     </message>
+    <message>
+        <source>%1 and so on, %2 members</source>
+        <translation>%1等%2人</translation>
+    </message>
 </context>
 <context>
     <name>RecommendListFrm</name>

@@ -9,6 +9,7 @@
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "LocationDlg.h"
+#include "ServerTextLabel.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
@@ -92,11 +93,11 @@ void PersonInfo::buildForm()
     placeField(m_post, 31, 270);
     m_phone = new LineEditItemValueWidget(this);
     placeField(m_phone, 30, 331);
-    m_location = new VQLabel(QStringLiteral("VQLabel"), this);
+    // Texts of users are shown as they are, never as markup, on the field's
+    // one line.
+    m_location = new ServerTextLabel(ServerTextLabel::OneLine, QStringLiteral("VQLabel"), this);
     m_location->setGeometry(30, 391, kFieldWidth, kFieldHeight);
     m_location->setFocusPolicy(Qt::TabFocus);
-    // Texts of users are shown as they are, never as markup.
-    m_location->setTextFormat(Qt::PlainText);
     m_ok = new VQButton(VQButton::DialogBlue, this);
     m_ok->setGeometry(30, 453, kFieldWidth, kFieldHeight);
     m_ok->setText(tr("确定"));
@@ -148,7 +149,7 @@ void PersonInfo::bindItemValues()
     m_phone->setProperty("need_padding", QStringLiteral("personInfo"));
     m_phone->setPlaceholderText(QStringLiteral("手机号码"));
 
-    m_location->setText(locationText(m_card->province(), m_card->city()));
+    m_location->setServerText(locationText(m_card->province(), m_card->city()));
     m_location->setCursor(Qt::PointingHandCursor);
     m_location->connectClicked(this, SLOT(onShowLocationDlg()), Qt::QueuedConnection);
     m_location->setProperty("need_padding", QStringLiteral("personInfo"));
@@ -234,7 +235,7 @@ void PersonInfo::onShowLocationDlg()
     QString city;
     QString address;
     dialog.getLocation(province, city, address);
-    m_location->setText(QStringLiteral("%1 %2 %3").arg(province, city, address));
+    m_location->setServerText(QStringLiteral("%1 %2 %3").arg(province, city, address));
     m_card->setProvince(province);
     m_card->setCity(city);
 }

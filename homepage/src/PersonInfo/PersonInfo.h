@@ -8,6 +8,7 @@ class ComboxItemValueWidget;
 class IBusinessCard;
 class LineEditItemValueWidget;
 class PictureFileWdt;
+class ServerTextLabel;
 class VQButton;
 class VQLabel;
 
@@ -52,6 +53,6 @@ private:
     ComboxItemValueWidget* m_companyType = nullptr;
     ComboxItemValueWidget* m_post = nullptr;
     LineEditItemValueWidget* m_phone = nullptr;
-    VQLabel* m_location = nullptr;
+    ServerTextLabel* m_location = nullptr;
     VQButton* m_ok = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Project/ProjectOverviewForm.h"
 
+#include "ServerTextLabel.h"
 #include "VQButton.h"
 
 #include <QFrame>
@@ -27,6 +28,12 @@ QLabel* dataLabel(const QString& name, QWidget* parent)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// The same on one line, cut to the room the panel has.
+ServerTextLabel* lineLabel(const QString& name, QWidget* parent)
+{
+    return new ServerTextLabel(ServerTextLabel::OneLine, name, parent);
 }
 
 VQButton* actionButton(const QString& name, QWidget* parent)
@@ -79,13 +86,13 @@ void ProjectOverviewForm::setupUi(QFrame* overview)
     prjInfo_vLayout->setObjectName(QStringLiteral("prjInfo_vLayout"));
     prjInfo_vLayout->setSpacing(15);
     prjInfo_vLayout->setContentsMargins(15, 20, 15, 20);
-    nameLbl = dataLabel(QStringLiteral("nameLbl"), prjInfoFrame);
+    nameLbl = lineLabel(QStringLiteral("nameLbl"), prjInfoFrame);
     prjInfo_vLayout->addWidget(nameLbl);
     auto* simpleInfo_hLayout = new QHBoxLayout;
     simpleInfo_hLayout->setObjectName(QStringLiteral("simpleInfo_hLayout"));
     simpleInfo_hLayout->setSpacing(6);
     typeLbl = dataLabel(QStringLiteral("typeLbl"), prjInfoFrame);
-    locationLbl = dataLabel(QStringLiteral("locationLbl"), prjInfoFrame);
+    locationLbl = lineLabel(QStringLiteral("locationLbl"), prjInfoFrame);
     areaLbl = dataLabel(QStringLiteral("areaLbl"), prjInfoFrame);
     simpleInfo_hLayout->addWidget(typeLbl);
     simpleInfo_hLayout->addWidget(verticalLine(QStringLiteral("firLine"), prjInfoFrame));
@@ -140,9 +147,9 @@ void ProjectOverviewForm::setupUi(QFrame* overview)
 void ProjectOverviewForm::retranslateUi(QFrame* overview)
 {
     overview->setWindowTitle(tr("ProjectOverviewWdt"));
-    nameLbl->setText(tr("Name"));
+    nameLbl->setServerText(tr("Name"));
     typeLbl->setText(tr("Type"));
-    locationLbl->setText(tr("Location"));
+    locationLbl->setServerText(tr("Location"));
     areaLbl->setText(tr("Area"));
     moreBtn->setText(tr("More"));
     memberLbl->setText(tr("Member"));

@@ -8,6 +8,7 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+class ServerTextLabel;
 class VQButton;
 
 // The fixed layout of the project overview: the information panel, the room
@@ -26,9 +27,9 @@ public:
     QWidget* scrollAreaWidgetContents = nullptr;
     QVBoxLayout* wdtVLayout = nullptr;
     QFrame* prjInfoFrame = nullptr;
-    QLabel* nameLbl = nullptr;
+    ServerTextLabel* nameLbl = nullptr;
     QLabel* typeLbl = nullptr;
-    QLabel* locationLbl = nullptr;
+    ServerTextLabel* locationLbl = nullptr;
     QLabel* areaLbl = nullptr;
     VQButton* moreBtn = nullptr;
     QLabel* memberLbl = nullptr;

@@ -16,6 +16,7 @@
 #include "Project/ProjectOverviewForm.h"
 #include "Project/ProjectViewDlg.h"
 #include "ProjectStoragers.h"
+#include "ServerTextLabel.h"
 #include "ShownNumbers.h"
 #include "VQButton.h"
 #include "details/ProjectPagesLog.h"
@@ -165,10 +166,10 @@ void ProjectOverviewWdt::refreshInfo()
 {
     ProjectOverviewForm& form = d->form;
     IProjectInfo& project = *d->project;
-    form.nameLbl->setText(neutralisedText(project.name()));
+    form.nameLbl->setServerText(neutralisedText(project.name()));
     DataDefine::projectTypes(); // the names are there from the first use on
     form.typeLbl->setText(DataDefine::projectTypeName(project.prjType()));
-    form.locationLbl->setText(
+    form.locationLbl->setServerText(
         QStringLiteral("%1 %2").arg(neutralisedText(project.province()), neutralisedText(project.city())));
     const QString area = floorAreaNumber(project.floorArea());
     form.areaLbl->setText(area.isEmpty() ? unknownNumberText() : area + tr("Ten thousand square meter"));

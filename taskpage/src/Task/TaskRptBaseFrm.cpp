@@ -2,6 +2,7 @@
 
 #include "LocalClock.h"
 #include "NeutralisedText.h"
+#include "ServerTextLabel.h"
 #include "VQLabel.h"
 
 #include <QHBoxLayout>
@@ -32,11 +33,12 @@ void TaskRptBaseFrm::setName(const QString& name)
         return;
     }
     if (!m_nameLabel) {
-        m_nameLabel = makeLabel(this);
+        // A name from another user, cut to the room the time leaves it.
+        m_nameLabel = new ServerTextLabel(ServerTextLabel::OneLine, QStringLiteral("TaskRptBaseFrm_Lbl"), this);
         if (m_row)
             m_row->insertWidget(0, m_nameLabel);
     }
-    m_nameLabel->setText(neutralisedText(name));
+    m_nameLabel->setServerText(neutralisedText(name));
 }
 
 void TaskRptBaseFrm::setTime(const QDateTime& time)

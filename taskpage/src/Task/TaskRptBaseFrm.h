@@ -6,6 +6,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class ServerTextLabel;
 class VQLabel;
 
 // The header of a report entry: who wrote the report and how long ago.
@@ -26,7 +27,7 @@ public:
     // Lays the name (if any) and the time out in one row; once.
     void layoutLabels();
 
-    VQLabel* nameLabel() const { return m_nameLabel; }
+    ServerTextLabel* nameLabel() const { return m_nameLabel; }
     VQLabel* timeLabel() const { return m_timeLabel; }
 
     QString relativeTime(const QDateTime& time) const;
@@ -37,6 +38,6 @@ private:
     QString m_uid;
     QDateTime m_time;
     QHBoxLayout* m_row = nullptr;
-    VQLabel* m_nameLabel = nullptr;
+    ServerTextLabel* m_nameLabel = nullptr;
     VQLabel* m_timeLabel = nullptr;
 };

@@ -9,8 +9,8 @@
 #include "OShadowWdt.h"
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
+#include "ServerTextLabel.h"
 #include "TileFolders.h"
-#include "VQLabel.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -37,12 +37,10 @@ void TaskRptContentFrm::setText(const QString& text)
         m_textLabel = nullptr;
         return;
     }
-    if (!m_textLabel) {
-        m_textLabel = new VQLabel(QStringLiteral("TaskRptContentFrm_textEdit"), this);
-        m_textLabel->setTextFormat(Qt::PlainText); // a report is written by another user
-        m_textLabel->setWordWrap(true);
-    }
-    m_textLabel->setText(text);
+    // A report is written by another user: plain text, wrapped within the flow.
+    if (!m_textLabel)
+        m_textLabel = new ServerTextLabel(ServerTextLabel::Wrapped, QStringLiteral("TaskRptContentFrm_textEdit"), this);
+    m_textLabel->setServerText(text);
 }
 
 void TaskRptContentFrm::setVoice(const QString& url, int seconds)

@@ -11,7 +11,7 @@ class FlowLayout;
 class KXVoice;
 class QHBoxLayout;
 class QVBoxLayout;
-class VQLabel;
+class ServerTextLabel;
 
 // The body of a report entry: its text or its voice message, then its
 // attachments as thumbnails and file tiles.
@@ -32,7 +32,7 @@ public:
     // Lays out what was set; nothing when there is nothing to show.
     void finishLayout();
 
-    VQLabel* textLabel() const { return m_textLabel; }
+    ServerTextLabel* textLabel() const { return m_textLabel; }
     KXVoice* voice() const { return m_voice; }
     const QList<QWidget*>& tiles() const { return m_tiles; }
 
@@ -48,7 +48,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QHBoxLayout* m_row = nullptr;
     FlowLayout* m_flow = nullptr;
-    VQLabel* m_textLabel = nullptr;
+    ServerTextLabel* m_textLabel = nullptr;
     KXVoice* m_voice = nullptr;
     QList<QWidget*> m_tiles;
 };

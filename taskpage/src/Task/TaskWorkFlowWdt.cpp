@@ -3,19 +3,18 @@
 #include "Task/WorkFlowScrollWdt.h"
 
 #include "NeutralisedText.h"
-#include "VQLabel.h"
+#include "ServerTextLabel.h"
 
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 TaskWorkFlowWdt::TaskWorkFlowWdt(QWidget* parent)
     : KXFrame(QStringLiteral("no_border"), parent)
     , m_scroll(new WorkFlowScrollWdt(this))
-    , m_readBy(new VQLabel(QStringLiteral("TaskWorkFlowWdt_recentlyView"), this))
+    // Names are the users' own: one line, cut to the dialog's width.
+    , m_readBy(new ServerTextLabel(ServerTextLabel::OneLine, QStringLiteral("TaskWorkFlowWdt_recentlyView"), this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_readBy->setAlignment(Qt::AlignCenter);
-    m_readBy->setTextFormat(Qt::PlainText); // names are the users' own
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(15);
@@ -44,9 +43,7 @@ void TaskWorkFlowWdt::updateReadBy()
                + tr(" and so on %1 members read this task").arg(names.size());
         toolTip = names.join(QLatin1Char(','));
     }
-    m_readBy->setText(text);
-    if (!toolTip.isEmpty())
-        m_readBy->setToolTip(Qt::convertFromPlainText(toolTip, Qt::WhiteSpaceNoWrap));
+    m_readBy->setServerText(text, toolTip);
 }
 
 void TaskWorkFlowWdt::loadReports(bool fetch)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class VQLabel;
+class ServerTextLabel;
 class WorkFlowScrollWdt;
 
 // A task's work flow: its work reports, newest first, and under them who has
@@ -24,9 +24,9 @@ public:
     void reload();
 
     WorkFlowScrollWdt* scrollArea() const { return m_scroll; }
-    VQLabel* readByLabel() const { return m_readBy; }
+    ServerTextLabel* readByLabel() const { return m_readBy; }
 
 private:
     WorkFlowScrollWdt* m_scroll;
-    VQLabel* m_readBy;
+    ServerTextLabel* m_readBy;
 };
