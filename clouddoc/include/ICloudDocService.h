@@ -56,8 +56,9 @@ public:
                                                         FileTransferSink* sink) = 0;
     virtual void reservedB() = 0;
     // Uploads localPath under fileObjectKey(localPath). A non-empty resumeGroup
-    // continues the upload whose id was kept under that name with
-    // FileTransferController::pauseAndStore(). info is not used.
+    // continues the upload whose id was kept under that name, by
+    // FileTransferController::pauseAndStore() or by an upload of that group
+    // that failed after the store had begun it. info is not used.
     virtual FileTransferController* uploadFile(DVNFileInfo* info, const QString& localPath,
                                                const QString& resumeGroup, FileTransferSink* sink) = 0;
     // Tells the backend about an uploaded file (see uploadCloudService()).

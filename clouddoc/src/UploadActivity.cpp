@@ -70,6 +70,12 @@ void UploadActivity::run(const UploadRequest& request, UploadControl& control, F
     {
         UploadRun upload(request, control);
         const UploadEnd end = upload.run(sink);
+        // A failed upload stays open at the store: kept under its resume
+        // group, a later start with the group sends only what the store
+        // lacks. Kept before the sink hears of the failure, which may start
+        // it again at once.
+        if (end.code == TransferFailed && !control.cancelRequested && !control.uploadId().isEmpty())
+            control.keepUploadId(request.resumeGroup);
         if (sink)
             sink->finished(end.code, end.uploadId);
         // Paused or failed, the multipart upload stays open at the store (a

@@ -163,7 +163,9 @@ void CloudDocView::startTransfer(FileInfo& info)
     FileTransferController* controller = nullptr;
     if (info.fileOperator == FileUpload) {
         DVNFileInfo record;
-        controller = m_service->uploadFile(&record, info.savePath, QString(), sink);
+        // Under the row's id from the start, so that an upload that fails on
+        // its way can be continued from the row as a paused one is.
+        controller = m_service->uploadFile(&record, info.savePath, info.id, sink);
     } else {
         controller = m_service->complexDownloadFile(info.url, info.savePath, sink);
     }

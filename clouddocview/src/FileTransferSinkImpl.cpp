@@ -44,8 +44,7 @@ void FileTransferSinkImpl::response_l(qlonglong currentBytes, qlonglong)
         m_info.fileTransTotalSize += delta;
     m_lastReported = currentBytes;
 
-    const float percent = m_info.fileSize > 0 ? float(m_info.fileTransTotalSize) * 100 / float(m_info.fileSize) : 0;
-    m_info.status = QString::number(percent, 'f', 2);
+    m_info.status = m_info.progressText();
     if (m_update) {
         m_info.transStatus = TransRunning;
         m_update(m_info);

@@ -139,7 +139,7 @@ void TransferListFrame::addRow(const FileInfo& info, int columnCount, bool atTop
         }
         case TransferOperatorColumn: {
             auto* buttons = new TransferOperatorFrame(info.id, controller, this);
-            buttons->setTransStatus(info.transStatus);
+            buttons->setTransStatus(info.transStatus, info.canStartAgain());
             connect(buttons, &TransferOperatorFrame::startFileTransfer, this, &TransferListFrame::onStartFileTransfer);
             connect(buttons, &TransferOperatorFrame::pauseFileTransfer, this, &TransferListFrame::pauseFileTransfer);
             connect(buttons, &TransferOperatorFrame::giveupFileTransfer, this,
@@ -209,7 +209,7 @@ void TransferListFrame::updateTransfer(FileInfo& info)
         if (TransferStatusFrame* status = statusFrame(row))
             status->setFileInfo(info);
         if (TransferOperatorFrame* buttons = operatorFrame(row)) {
-            buttons->setTransStatus(info.transStatus);
+            buttons->setTransStatus(info.transStatus, info.canStartAgain());
             // A transfer that is not running has handed its controller back
             // (the sink releases it after the finish), so the row forgets it.
             if (info.transStatus != TransRunning)
@@ -314,8 +314,16 @@ void TransferListFrame::startNextWaiting()
 void TransferListFrame::startTransfer(const QString& id, FileTransferController*)
 {
     FileInfo copy;
-    if (!findTransfer(id, copy) || !(copy.hasState(TransPaused) || copy.hasState(TransWaiting)))
+    if (!findTransfer(id, copy)
+        || !(copy.hasState(TransPaused) || copy.hasState(TransWaiting) || copy.canStartAgain()))
         return;
+    if (copy.hasState(TransFailed)) {
+        // A failed download kept nothing: it starts over. The row shows the
+        // progress from here, not the failure.
+        if (copy.fileOperator == FileDownload)
+            copy.fileTransTotalSize = 0;
+        copy.status = copy.progressText();
+    }
     if (copy.fileOperator == FileDownload) {
         // Running from now on, so a second start cannot begin a second
         // download into the same file.
@@ -385,8 +393,8 @@ void TransferListFrame::giveupTransfer(const QString& id, FileTransferController
     removeTransfer(id);
     if (copy.hasState(TransRunning) && controller)
         controller->cancel();
-    else if (copy.fileOperator == FileUpload && !copy.hasState(TransRunning) && !copy.hasState(TransFailed))
-        emit giveupUpload(copy);
+    else if (copy.fileOperator == FileUpload && !copy.hasState(TransRunning) && copy.failReason.isEmpty())
+        emit giveupUpload(copy); // paused, waiting or failed: the store may hold its parts
     if (copy.fileOperator == FileDownload) {
         QFile::remove(copy.savePath + QStringLiteral(".kx"));
         QFile::remove(copy.savePath + QStringLiteral(".kx.config"));
@@ -495,9 +503,12 @@ void TransferListFrame::updateAllButtons()
         return;
     const int running = runningCount();
     const int paused = pausedCount();
+    int startable = paused;
+    for (const FileInfo& entry : m_transfers)
+        startable += entry.canStartAgain() ? 1 : 0;
     m_allPause->setEnabled(running > 0);
     m_allGiveup->setEnabled(running + paused + waitingCount() > 0);
-    m_allStart->setEnabled(paused > 0);
+    m_allStart->setEnabled(startable > 0);
     m_allRemove->setEnabled(!m_transfers.isEmpty());
 }
 

@@ -43,7 +43,7 @@ TransferOperatorFrame::TransferOperatorFrame(const QString& id, FileTransferCont
     connect(m_deleteFile, &QPushButton::pressed, this, &TransferOperatorFrame::onDeleteFile, Qt::DirectConnection);
 }
 
-void TransferOperatorFrame::setTransStatus(int state)
+void TransferOperatorFrame::setTransStatus(int state, bool canStartAgain)
 {
     static const struct {
         int state;
@@ -59,7 +59,7 @@ void TransferOperatorFrame::setTransStatus(int state)
     for (const auto& row : rows) {
         if (row.state != state)
             continue;
-        m_start->setVisible(row.start);
+        m_start->setVisible(row.start || (state == TransFailed && canStartAgain));
         m_pause->setVisible(row.pause);
         m_giveup->setVisible(row.giveup);
         m_openFile->setVisible(row.view);

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,6 +169,62 @@ TEST_F(ProgramTest, AnUploadCutShortByClosingResumesWithTheMissingPartsOnly)
     EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
     EXPECT_EQ(store().object(fileObjectKey(path).toUtf8()), content);
     EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 1);
+}
+
+// The store fails in the middle of an upload, and the content host is away
+// during a download: both rows say so and offer "开始" (and "全部开始");
+// started again once the servers answer, the upload sends only the parts the
+// store lacks and is registered once, the download gives the whole file.
+TEST_F(ProgramTest, FailedTransfersStartAgainFromTheirRows)
+{
+    const QByteArray uploaded = randomBytes(1000000); // five parts
+    const QString source = scratch("again/钢筋验收.pdf");
+    ASSERT_TRUE(writeFile(source, uploaded));
+    const QByteArray drawing = randomBytes(300000);
+    store().putObject("file/drawing-again", drawing);
+    CloudFile file;
+    file.name = QStringLiteral("平面图.dwg");
+    file.fileId = QStringLiteral("f-again");
+    file.url = QStringLiteral("file/drawing-again");
+    file.size = drawing.size();
+    std::unique_ptr<BrowserHost> window = openWindow("project-again", "30020", {file});
+
+    store().failPart(3, 503);
+    RecordingShell shell;
+    shell.filesToOpen << QStringList{source};
+    QTest::mouseClick(window->button("上传文件"), Qt::LeftButton);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    BrowserEnvironment::setBucketAddress(QStringLiteral("http://127.0.0.1:%1/bucket").arg(closed.serverPort()));
+    closed.close();
+    const QString target = scratch("again/download/平面图.dwg");
+    QDir().mkpath(scratch("again/download"));
+    shell.saveAnswers << target;
+    window->selectRows({"平面图.dwg"});
+    QTest::mouseClick(window->button("下载"), Qt::LeftButton);
+    const QStringList failed{"平面图.dwg 下载失败", "钢筋验收.pdf 上传失败"};
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == failed; }, 15000))
+        << window->transferRows().join(", ").toStdString();
+    EXPECT_FALSE(rowButton(*window, 0, "TransferOperatorFrame_m_start")->isHidden());
+    EXPECT_FALSE(rowButton(*window, 1, "TransferOperatorFrame_m_start")->isHidden());
+    auto* startAll = window->panel()->findChild<QPushButton*>("TransferListFrame_allStart");
+    EXPECT_TRUE(startAll->isEnabled());
+    EXPECT_TRUE(backend().requests(CmdRegisterFile).isEmpty());
+
+    store().clearFailures();
+    store().clearOperations();
+    BrowserEnvironment::setBucketAddress(store().bucketAddress());
+    QTest::mouseClick(startAll, Qt::LeftButton);
+    const QStringList done{"平面图.dwg 已完成", "钢筋验收.pdf 已完成"};
+    ASSERT_TRUE(waitUntil([&] { return window->transferRows() == done; }, 15000))
+        << window->transferRows().join(", ").toStdString();
+    EXPECT_TRUE(store().operations(fake::FakeObjectStore::Operation::Initiate).isEmpty());
+    EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(store().object(fileObjectKey(source).toUtf8()), uploaded);
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 1);
+    QFile downloaded(target);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), drawing);
 }
 
 // Bytes this thread has read through the system so far (files and sockets).

@@ -60,10 +60,13 @@ TEST(TransferRows, EachStateShowsItsTextColourAndButtons)
         const char* text;
         const char* colour;
         QStringList buttons;
+        const char* failReason = "";
     } cases[] = {
         {TransDone, FileDownload, "已完成", "已完成", "#2ec315", {"查看", "删除"}},
         {TransRunning, FileUpload, "37.25", "37.25", "#0083e2", {"暂停", "放弃"}},
-        {TransFailed, FileDownload, "传输失败!", "下载失败", "#ed1414", {"放弃"}},
+        {TransFailed, FileDownload, "传输失败!", "下载失败", "#ed1414", {"开始", "放弃"}},
+        {TransFailed, FileUpload, "传输失败!", "上传失败", "#ed1414", {"开始", "放弃"}},
+        {TransFailed, FileUpload, "0", "上传失败", "#ed1414", {"放弃"}, "空文件不能上传"},
         {TransPaused, FileUpload, "12.50", "12.50", "#999999", {"开始", "放弃"}},
         {TransGone, FileDownload, "已完成", "已删除", "#bfbfbf", {"删除"}},
         {TransWaiting, FileUpload, "0", "上传等待", "#0083e2", {"暂停", "放弃"}},
@@ -72,6 +75,7 @@ TEST(TransferRows, EachStateShowsItsTextColourAndButtons)
         TransferStatusFrame status;
         FileInfo info = transfer("t", c.direction, c.state);
         info.status = QString::fromUtf8(c.status);
+        info.failReason = QString::fromUtf8(c.failReason);
         status.setFileInfo(info);
         auto* colour = status.findChild<QLabel*>("TransferStatusFrame_m_colorLabel");
         auto* direction = status.findChild<QLabel*>("TransferStatusFrame_m_textLabel");
@@ -81,7 +85,7 @@ TEST(TransferRows, EachStateShowsItsTextColourAndButtons)
         EXPECT_EQ(direction->text(), c.direction == FileUpload ? "上传" : "下载");
 
         TransferOperatorFrame buttons("t", nullptr, nullptr);
-        buttons.setTransStatus(c.state);
+        buttons.setTransStatus(c.state, info.canStartAgain());
         EXPECT_EQ(shownButtons(buttons), c.buttons) << c.state;
     }
 }
@@ -268,6 +272,52 @@ TEST_F(QueueTest, StartingIsLimitedToFiveUploadsAndAPausedWaitingUploadNeedsNoHa
     ASSERT_EQ(uploads.count(), 1);
     EXPECT_EQ(uploads.first().first().value<FileInfo>().id, "wait-old");
     EXPECT_EQ(panel->runningUploadCount(), 5);
+}
+
+// A transfer that failed on its way is offered to start again, by its row and
+// by "start all": an upload continues under its own id, a download starts
+// over from nothing. An upload refused before it started stays as it is.
+TEST_F(QueueTest, AFailedTransferStartsAgainAndARefusedOneDoesNot)
+{
+    FileInfo upload = transfer("up-failed", FileUpload, TransFailed);
+    upload.fileTransTotalSize = 400;
+    upload.status = QStringLiteral("传输失败!");
+    FileInfo download = transfer("down-failed", FileDownload, TransFailed);
+    download.fileTransTotalSize = 600;
+    FileInfo refused = transfer("refused", FileUpload, TransFailed);
+    refused.failReason = QStringLiteral("文件大小超过200M限制");
+    for (const FileInfo& info : {refused, download, upload})
+        panel->addTransfer(info, nullptr);
+    auto* startAll = panel->findChild<QPushButton*>("TransferListFrame_allStart");
+    EXPECT_TRUE(startAll->isEnabled());
+    EXPECT_TRUE(rowButton("refused", "TransferOperatorFrame_m_start")->isHidden());
+
+    QSignalSpy uploads(panel.get(), &TransferListFrame::continueUpload);
+    QSignalSpy downloads(panel.get(), &TransferListFrame::continueDownload);
+    rowButton("up-failed", "TransferOperatorFrame_m_start")->click();
+    ASSERT_EQ(uploads.count(), 1);
+    EXPECT_EQ(uploads.first().first().value<FileInfo>().id, "up-failed");
+    EXPECT_EQ(rowStatus("up-failed"), "40.00") << "it runs from where its parts reached";
+    EXPECT_TRUE(rowButton("up-failed", "TransferOperatorFrame_m_start")->isHidden());
+
+    panel->onAllStart();
+    ASSERT_EQ(downloads.count(), 1);
+    EXPECT_EQ(downloads.first().first().value<FileInfo>().fileTransTotalSize, 0) << "its data went with the failure";
+    EXPECT_EQ(uploads.count(), 1);
+    EXPECT_EQ(rowStatus("refused"), "上传失败");
+    EXPECT_FALSE(startAll->isEnabled());
+
+    // Given up, a failed upload's kept parts are let go at the store; a
+    // refused one has none.
+    FileInfo failedAgain = transfer("up-failed", FileUpload, TransFailed);
+    panel->updateTransfer(failedAgain);
+    QSignalSpy givenUp(panel.get(), &TransferListFrame::giveupUpload);
+    DialogWatcher watcher;
+    rowButton("up-failed", "TransferOperatorFrame_m_giveup")->click();
+    rowButton("refused", "TransferOperatorFrame_m_giveup")->click();
+    ASSERT_EQ(givenUp.count(), 1);
+    EXPECT_EQ(givenUp.first().first().value<FileInfo>().id, "up-failed");
+    EXPECT_EQ(panel->transferCount(), 1);
 }
 
 TEST_F(QueueTest, GivingUpARunningDownloadRemovesItsResumeFiles)

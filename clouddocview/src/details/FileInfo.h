@@ -47,6 +47,21 @@ struct CLOUDDOCVIEW_TEST_EXPORT FileInfo
 
     bool hasId(const QString& transferId) const { return id == transferId; }
     bool hasState(int state) const { return transStatus == state; }
+    // A transfer that failed on its way (not one refused before it started)
+    // can be started again: an upload continues with the parts the store
+    // kept, a download starts over.
+    bool canStartAgain() const
+    {
+        return transStatus == TransFailed && failReason.isEmpty()
+               && (fileOperator == FileUpload || fileOperator == FileDownload);
+    }
+    // The progress shown while it runs: the share moved, in percent, with two
+    // decimals ("37.25").
+    QString progressText() const
+    {
+        const float percent = fileSize > 0 ? float(fileTransTotalSize) * 100 / float(fileSize) : 0;
+        return QString::number(percent, 'f', 2);
+    }
     // Same state and same direction.
     bool operator==(const FileInfo& other) const
     {

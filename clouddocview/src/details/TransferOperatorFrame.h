@@ -17,8 +17,9 @@ class CLOUDDOCVIEW_TEST_EXPORT TransferOperatorFrame : public QFrame
 public:
     TransferOperatorFrame(const QString& id, FileTransferController* controller, QWidget* parent);
 
-    // Shows the buttons of the state; an unknown state leaves them.
-    void setTransStatus(int state);
+    // Shows the buttons of the state; an unknown state leaves them. A failed
+    // transfer offers "开始" only when it can start again.
+    void setTransStatus(int state, bool canStartAgain = false);
 
     FileTransferController* controller() const { return m_controller; }
     void setController(FileTransferController* controller) { m_controller = controller; }
