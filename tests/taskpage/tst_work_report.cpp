@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <memory>
@@ -304,11 +305,16 @@ TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)
     driver.answerNext(Answers::reject);
     report.closeDialog();
     EXPECT_TRUE(report.isVisible()) << "the user kept it open";
+    // Esc asks as the close button does.
+    driver.answerNext(Answers::reject);
+    QTest::keyClick(report.textEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(report.isVisible()) << "Esc closed without asking";
+    EXPECT_FALSE(report.records().isEmpty());
     driver.answerNext(Answers::accept);
     report.closeDialog();
     EXPECT_EQ(report.result(), QDialog::Rejected);
     EXPECT_TRUE(report.records().isEmpty());
-    EXPECT_EQ(driver.modals.count(QStringLiteral("OMessageBox")), 3);
+    EXPECT_EQ(driver.modals.count(QStringLiteral("OMessageBox")), 4);
 
     // The cancelled upload never leads to a report.
     QElapsedTimer settle;

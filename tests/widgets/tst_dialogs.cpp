@@ -7,8 +7,10 @@
 #include "WidgetTestUtil.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -246,6 +248,29 @@ TEST(VQDialogBase, CloseButtonRejects)
     dialog.titlebar()->findChild<QPushButton*>(QStringLiteral("close"))->click();
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(VQDialogBase, EscapeDoesWhatTheCloseButtonDoes)
+{
+    // Routed elsewhere (a dialog that asks first), the close button's way is
+    // Esc's way too, from wherever the focus is in the dialog; by default it
+    // rejects.
+    for (const bool routed : {false, true}) {
+        VQDialog dialog(QStringLiteral("标题"), nullptr);
+        auto* field = new QLineEdit(&dialog);
+        dialog.addSubWidget(field);
+        int asked = 0;
+        if (routed) {
+            QObject::disconnect(dialog.titlebar(), &DlgTitleBar::closeSignal, &dialog, &QDialog::reject);
+            QObject::connect(dialog.titlebar(), &DlgTitleBar::closeSignal, &dialog, [&] { ++asked; });
+        }
+        dialog.show();
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(asked, routed ? 1 : 0) << routed;
+        EXPECT_EQ(rejected.count(), routed ? 0 : 1) << routed;
+        EXPECT_EQ(dialog.isVisible(), routed) << routed;
+    }
 }
 
 TEST(VQDialogBase, FadesTheParentDialogWhileShown)

@@ -6,6 +6,8 @@
 #include "WarningMsgBox.h"
 #include "WidgetTestUtil.h"
 
+#include "WaitUntil.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -150,6 +153,46 @@ TEST(OMessageBox, PromptAnswersByTheButtonUsed)
         EXPECT_EQ(OMessageBox::promptMsgBox(QStringLiteral("提示"), QStringLiteral("继续吗？"), nullptr),
                   c.expected)
             << c.name;
+    }
+}
+
+TEST(OMessageBox, OpensWithTheFocusOnYesAndAnswersByKeyboard)
+{
+    struct Case {
+        const char* name;
+        QString noText;
+        QList<Qt::Key> keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"enter", QStringLiteral("取消"), {Qt::Key_Return}, 1},
+        {"space", QStringLiteral("取消"), {Qt::Key_Space}, 1},
+        {"tab to no", QStringLiteral("取消"), {Qt::Key_Tab, Qt::Key_Space}, 0},
+        {"escape", QStringLiteral("取消"), {Qt::Key_Escape}, 0},
+        {"yes alone", QString(), {Qt::Key_Return}, 1},
+    };
+    for (const Case& c : cases) {
+        OMessageBox box(QStringLiteral("退出项目"), QStringLiteral("确定要退出项目吗?"), QStringLiteral("确定"), c.noText,
+                        nullptr);
+        QString focused;
+        after(0, [&] {
+            if (!waitUntil([&] { return box.isAncestorOf(QApplication::focusWidget()); })) {
+                ADD_FAILURE() << "nothing in the box has the focus";
+                box.done(-1);
+                return;
+            }
+            focused = qobject_cast<QPushButton*>(QApplication::focusWidget())
+                          ? static_cast<QPushButton*>(QApplication::focusWidget())->text()
+                          : QString();
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            if (box.isVisible()) {
+                ADD_FAILURE() << "the keys left the box open";
+                box.done(-1);
+            }
+        });
+        EXPECT_EQ(box.exec(), c.expected) << c.name;
+        EXPECT_EQ(focused, QStringLiteral("确定")) << c.name;
     }
 }
 

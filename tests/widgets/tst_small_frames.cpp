@@ -10,6 +10,8 @@
 #include "VQLabel.h"
 #include "VQMessageBox.h"
 
+#include "WaitUntil.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -88,6 +91,48 @@ TEST(VQMessageBox, TheRunEndsByTheButtonPressed)
         QTimer::singleShot(50, &box, [&] { c.end(box); });
         EXPECT_EQ(box.exec(), c.result) << c.name;
     }
+}
+
+TEST(VQMessageBox, OpensWithTheFocusOnItsAnswerAndAnswersByKeyboard)
+{
+    const struct {
+        const char* name;
+        QString cancelText;
+        QList<Qt::Key> keys;
+        int result;
+    } cases[] = {
+        {"enter confirms", QStringLiteral("取消"), {Qt::Key_Return}, QDialog::Accepted},
+        {"space confirms", QStringLiteral("取消"), {Qt::Key_Space}, QDialog::Accepted},
+        {"back to cancel", QStringLiteral("取消"), {Qt::Key_Backtab, Qt::Key_Return}, QDialog::Rejected},
+        {"escape", QStringLiteral("取消"), {Qt::Key_Escape}, QDialog::Rejected},
+        {"confirm alone", QString(), {Qt::Key_Return}, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        VQMessageBox box(QStringLiteral("确认要删除所选文件？"), c.cancelText, QStringLiteral("确定"), nullptr);
+        QString focused;
+        QTimer::singleShot(0, &box, [&] {
+            if (!waitUntil([&] { return box.isAncestorOf(QApplication::focusWidget()); })) {
+                ADD_FAILURE() << "nothing in the box has the focus";
+                box.done(-1);
+                return;
+            }
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+                focused = button->text();
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            if (box.isVisible()) {
+                ADD_FAILURE() << "the keys left the box open";
+                box.done(-1);
+            }
+        });
+        EXPECT_EQ(box.exec(), c.result) << c.name;
+        EXPECT_EQ(focused, QStringLiteral("确定")) << c.name;
+    }
+    // With the confirm button hidden the cancel button takes the focus.
+    VQMessageBox cancelOnly(QStringLiteral("..."), QStringLiteral("取消"), QString(), nullptr);
+    cancelOnly.show();
+    ASSERT_TRUE(waitUntil([&] { return cancelOnly.isAncestorOf(QApplication::focusWidget()); }));
+    EXPECT_EQ(static_cast<QPushButton*>(QApplication::focusWidget())->text(), QStringLiteral("取消"));
 }
 
 TEST(ElideText, FileNamesKeepTheirBeginningAndSuffix)

@@ -8,7 +8,8 @@
 class VQButton;
 
 // A modal question box: the message in a read-only text area with a Yes and a
-// No button under it.
+// No button under it. It opens with the focus on Yes (on No when Yes is
+// hidden), its default button.
 class KXUI_EXPORT OMessageBox : public VQDialog
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 
 protected:
     VQButton* getYesButton() const;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Parts;

@@ -11,7 +11,9 @@ class VQButton;
 // The base of the system's dialogs: a white rounded panel with a painted shadow
 // inside a transparent 10-pixel margin, a title bar to drag it by, Ok and Cancel
 // buttons on demand. While shown it fades out the nearest dialog of this family
-// among its first five ancestors, and brings it back when it goes away.
+// among its first five ancestors, and brings it back when it goes away. Esc
+// does what the title bar's close button does (a dialog that asks before it
+// closes asks then too).
 class KXUI_EXPORT VQDialogBase : public OFramelessDlg
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 #endif
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -9,8 +9,10 @@ class VQButton;
 class VQLabel;
 
 // A modal confirm box: a message and up to two buttons, cancel then confirm.
-// A button whose text is empty is hidden. Its run ends accepted (confirm) or
-// rejected (cancel, or the box's own close).
+// A button whose text is empty is hidden. It opens with the focus on the
+// confirm button (on cancel when confirm is hidden), its default button. Its
+// run ends accepted (confirm) or rejected (cancel, Esc, or the box's own
+// close).
 class KXUI_EXPORT VQMessageBox : public VQDialog
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ signals:
 public slots:
     void onCancel();
     void onConfirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     VQLabel* m_messageLabel;

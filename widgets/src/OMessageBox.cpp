@@ -3,6 +3,7 @@
 #include "DlgTitleBar.h"
 #include "PictureLabel.h"
 #include "VQButton.h"
+#include "details/DefaultButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,6 +172,12 @@ void OMessageBox::setNoText(const QString& text)
 VQButton* OMessageBox::getYesButton() const
 {
     return m_parts->yes;
+}
+
+void OMessageBox::showEvent(QShowEvent* event)
+{
+    VQDialog::showEvent(event);
+    focusDefaultButton({m_parts->yes, m_parts->no});
 }
 
 #ifndef OQTUTILS_BUILD

@@ -5,6 +5,7 @@
 #include "details/ShadowMargin.h"
 #include "VQButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 VQDialogBase::VQDialogBase(QWidget* parent)
@@ -110,6 +111,15 @@ void VQDialogBase::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     drawVQDialogShadow(this);
+}
+
+void VQDialogBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        emit m_titleBar->closeSignal();
+        return;
+    }
+    OFramelessDlg::keyPressEvent(event);
 }
 
 void VQDialogBase::showEvent(QShowEvent* event)

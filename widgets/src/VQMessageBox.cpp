@@ -2,6 +2,7 @@
 
 #include "VQButton.h"
 #include "VQLabel.h"
+#include "details/DefaultButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -81,4 +82,10 @@ void VQMessageBox::onCancel()
 void VQMessageBox::onConfirm()
 {
     accept();
+}
+
+void VQMessageBox::showEvent(QShowEvent* event)
+{
+    VQDialog::showEvent(event);
+    focusDefaultButton({m_confirmButton, m_cancelButton});
 }
