@@ -3,6 +3,8 @@
 #include "AppDataEnvironment.h"
 #include "DialogDriver.h"
 
+#include "ComboBoxFrm.h"
+#include "DynamicComboxItemValueWidget.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"
 #include "LineEditFrm.h"
@@ -374,6 +376,64 @@ TEST_F(NewProjectTest, AnAreaThatCannotBeTrueLeavesItsFieldEmpty)
         dialog.setProject(project.get());
         EXPECT_EQ(row(&dialog, "Construction Area")->text(), QString()) << area;
     }
+}
+
+TEST_F(NewProjectTest, AProjectIsCreatedByKeyboardAlone)
+{
+    NewProjectDlg dialog(true, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto press = [&](Qt::Key key) { QTest::keyClick(focused(), key); };
+    const auto editorOf = [&](const char* label) { return row(&dialog, label)->lineEditor(); };
+    QPushButton* complete = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Complete"))
+            complete = button;
+    ASSERT_NE(complete, nullptr);
+    ASSERT_EQ(focused(), editorOf("Project Name")) << "it opens on the name";
+
+    QTest::keyClicks(focused(), QStringLiteral("nanzhan"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), dialog.findChild<ComboBoxFrm*>()->combobox());
+    press(Qt::Key_Down); // the first type
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), editorOf("Location"));
+    driver.answerNext(Answers::accept); // the first province and city
+    press(Qt::Key_Space);
+    ASSERT_FALSE(editorOf("Location")->text().trimmed().isEmpty());
+    QApplication::setActiveWindow(&dialog); // as the desktop gives it back the keyboard
+    ASSERT_EQ(focused(), editorOf("Location"));
+
+    // The optional rows are passed over while their section is closed.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("VQButton_switchBtn"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), complete);
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(row(&dialog, "Construction Area")->isVisible());
+    for (const char* label : {"Construction Area", "Project Duration", "Building Unit", "Construction Unit",
+                              "Supervision Unit", "Subcontractor Unit"}) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), editorOf(label)) << label;
+        if (QByteArray(label) == "Construction Area")
+            QTest::keyClicks(focused(), QStringLiteral("3.5"));
+    }
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), complete);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), editorOf("Project Name")) << "round again";
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Space);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << driver.banners.join('|').toStdString();
+    ASSERT_EQ(backend().requests(CmdCreateProject).size(), 1);
+    const pb_req_t_project sent = backend().requests(CmdCreateProject).first().message.f_project();
+    EXPECT_EQ(sent.f_prj_name(), "nanzhan");
+    EXPECT_NE(sent.f_prj_type(), 0) << "the type was chosen by keyboard";
+    EXPECT_FALSE(sent.f_province().empty());
+    EXPECT_FLOAT_EQ(sent.f_float_floor_area(), 3.5f);
 }
 
 TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)

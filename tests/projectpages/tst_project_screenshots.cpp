@@ -7,6 +7,8 @@
 #include "DialogDriver.h"
 
 #include "AppLoaders.h"
+#include "ComboBoxFrm.h"
+#include "DynamicComboxItemValueWidget.h"
 #include "IBase.h"
 #include "IProjectInfo.h"
 #include "KXPlainTextEdit.h"
@@ -110,6 +112,19 @@ TEST_F(ProjectScreenshots, NewProjectWithItsNameSuggestions)
     EXPECT_TRUE(dialog.rect().contains(QRect(list->mapTo(&dialog, QPoint(0, 0)), list->size())))
         << list->x() << "+" << list->width() << " in " << dialog.width();
     EXPECT_EQ(TextFit::cutIn(list), QStringList());
+}
+
+// The type's drop-down has no frame to colour: it is tinted while it has the
+// keyboard.
+TEST_F(ProjectScreenshots, TheTypeShowsTheKeyboardFocus)
+{
+    NewProjectDlg dialog(true, nullptr);
+    dialog.show();
+    QWidget* type = dialog.findChild<ComboBoxFrm*>()->combobox();
+    const FocusColours colours = focusColours(type, QPoint(3, type->height() / 2));
+    saveAppScreenshot(&dialog, QStringLiteral("new_project_type_focused"));
+    EXPECT_NE(colours.with, colours.without) << colours.with.name().toStdString();
+    EXPECT_EQ(colours.with, QColor(0xea, 0xf5, 0xfe)) << colours.with.name().toStdString();
 }
 
 TEST_F(ProjectScreenshots, EditingAProjectWithItsOptionalSectionOpen)

@@ -3,6 +3,7 @@
 // What the screenshot tests of every folder share: where the pictures go and
 // the pause before a grab.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +31,24 @@ inline void settle(int ms = 150)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The colour at a point of a widget before and after it takes the keyboard
+// focus (its window made the active one, as the desktop does): a control
+// that shows no focus has the same colour twice.
+struct FocusColours {
+    QColor without;
+    QColor with;
+};
+inline FocusColours focusColours(QWidget* widget, QPoint at)
+{
+    QApplication::setActiveWindow(widget->window());
+    widget->clearFocus();
+    settle();
+    const QColor without = widget->grab().toImage().pixelColor(at);
+    widget->setFocus(Qt::TabFocusReason);
+    settle();
+    return {without, widget->grab().toImage().pixelColor(at)};
 }
 
 // The window's picture over a light backdrop, so a rounded panel and its

@@ -18,8 +18,10 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,8 +226,6 @@ TEST(LineEditFrm, NamesLimitAndForwardedSignals)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("项目名称"));
     EXPECT_EQ(row.lineEditor()->objectName(), QStringLiteral("LineEditFrm_Edit"));
-    EXPECT_EQ(row.lineEditor()->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(row.focusPolicy(), Qt::TabFocus);
 
     QSignalSpy changed(&row, &LineEditFrm::textChanged);
     QTest::keyClicks(row.lineEditor(), QStringLiteral("abcdefghijklmnopqrstuvwxy"));
@@ -317,13 +317,62 @@ TEST(ComboBoxFrm, TheDropDownIsTheCallers)
     ComboBoxFrm row(QStringLiteral("岗位"), nullptr);
     EXPECT_EQ(row.findChild<VQLabel*>(QStringLiteral("ComboBoxFrm_Lbl"))->text(), QStringLiteral("岗位"));
     EXPECT_EQ(row.combobox()->property("no_frame").toInt(), 1);
-    EXPECT_EQ(row.combobox()->focusPolicy(), Qt::NoFocus);
     row.combobox()->add(QStringLiteral("项目经理"), 2);
     row.combobox()->add(QStringLiteral("施工员"), 6);
     row.combobox()->setCurrentIndex(1);
     EXPECT_EQ(row.currentText(), QStringLiteral("施工员"));
     EXPECT_EQ(row.currentIndex(), 1);
     EXPECT_EQ(row.itemData(0, Qt::UserRole).toInt(), 2);
+}
+
+TEST(FormRows, TabGoesThroughTheRowsInTheirOrderIntoTheirEditors)
+{
+    // Built in the opposite order of the one the dialog sets on the rows; the
+    // first row's line edit is replaced, as the new-project dialog does.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* done = new QPushButton(QStringLiteral("完成"), &window);
+    auto* picker = new LineEditFrm(QStringLiteral("所在地"), &window);
+    picker->setReadOnly(true);
+    picker->setHasStrongFocus(true);
+    auto* type = new ComboBoxFrm(QStringLiteral("类型"), &window);
+    type->combobox()->add(QStringLiteral("住宅"), 1);
+    type->combobox()->add(QStringLiteral("桥梁"), 2);
+    type->combobox()->setCurrentIndex(-1);
+    auto* name = new LineEditFrm(QStringLiteral("名称"), &window);
+    auto* suggesting = new VQLineEdit(&window);
+    name->resetLineEdit(suggesting);
+    for (QWidget* widget : std::initializer_list<QWidget*>{name, type, picker, done})
+        column->addWidget(widget);
+    QWidget::setTabOrder(name, type);
+    QWidget::setTabOrder(type, picker);
+    QWidget::setTabOrder(picker, done);
+    ASSERT_NO_FATAL_FAILURE(focusAndActivate(&window, name));
+    ASSERT_EQ(QApplication::focusWidget(), suggesting) << "a row hands its focus to its editor";
+
+    QTest::keyClicks(suggesting, QStringLiteral("west"));
+    const QList<QWidget*> expected{type->combobox(), picker->lineEditor(), done, suggesting};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        if (next == type->combobox()) {
+            QTest::keyClick(next, Qt::Key_Down);
+            EXPECT_EQ(type->currentText(), QStringLiteral("住宅")) << "the type is chosen by keyboard";
+        }
+    }
+    EXPECT_EQ(name->text(), QStringLiteral("west"));
+
+    // The picker opens by Space or Enter as by a click; other keys change
+    // nothing in a read-only row, and an editable row takes Space as text.
+    QSignalSpy opened(picker, &LineEditFrm::focusIn);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+        QTest::keyClick(picker->lineEditor(), key);
+    EXPECT_EQ(opened.count(), 3);
+    EXPECT_TRUE(picker->text().isEmpty());
+    name->setHasStrongFocus(true);
+    QTest::keyClick(suggesting, Qt::Key_End); // Tab selected the text
+    QTest::keyClick(suggesting, Qt::Key_Space);
+    EXPECT_EQ(name->text(), QStringLiteral("west "));
 }
 
 TEST(PropertyItem, LabelStretchEditor)

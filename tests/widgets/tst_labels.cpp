@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,16 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// Notes the keys that reach it from its children.
+class KeyCounter : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
 };
 
 void pressOn(QWidget* widget, Qt::MouseButton button)
@@ -251,6 +262,48 @@ TEST(VQLabel, ClickModesDecideWhatAPressEmits)
         if (clickedData.count() == 1)
             EXPECT_EQ(clickedData.first().first().toInt(), 42) << c.name;
     }
+}
+
+TEST(VQLabel, SpaceAndEnterPressALabelThatClicks)
+{
+    struct Case {
+        const char* name;
+        bool clickable;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicked;
+        bool reachesParent;
+    };
+    const Case cases[] = {
+        {"space", true, Qt::Key_Space, Qt::NoModifier, 1, false},
+        {"return", true, Qt::Key_Return, Qt::NoModifier, 1, false},
+        {"enter of the keypad", true, Qt::Key_Enter, Qt::KeypadModifier, 1, false},
+        {"another key", true, Qt::Key_A, Qt::NoModifier, 0, true},
+        {"with control", true, Qt::Key_Space, Qt::ControlModifier, 0, true},
+        {"a label without click", false, Qt::Key_Return, Qt::NoModifier, 0, true},
+    };
+    for (const Case& c : cases) {
+        KeyCounter parent;
+        auto* label = new VQLabel(&parent);
+        label->setFocusPolicy(Qt::StrongFocus);
+        QObject receiver;
+        if (c.clickable)
+            label->connectClicked(&receiver, [] {});
+        QSignalSpy clicked(label, &VQLabel::clicked);
+        QTest::keyClick(label, c.key, c.modifiers);
+        EXPECT_EQ(clicked.count(), c.clicked) << c.name;
+        EXPECT_EQ(parent.keys.contains(c.key), c.reachesParent) << c.name << ": a key the label takes goes no further";
+    }
+
+    // The value of a label that clicks with one comes along.
+    VQLabel valued(nullptr);
+    QObject receiver;
+    valued.connectClickedData(&receiver, SLOT(deleteLater()));
+    valued.setData(7);
+    QSignalSpy clickedData(&valued, &VQLabel::clickedData);
+    QTest::keyClick(&valued, Qt::Key_Space);
+    ASSERT_EQ(clickedData.count(), 1);
+    EXPECT_EQ(clickedData.first().first().toInt(), 7);
 }
 
 TEST(VQLabel, NamesAlignmentAndColourType)

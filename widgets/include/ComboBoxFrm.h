@@ -10,7 +10,8 @@ class QHBoxLayout;
 class VQLabel;
 
 // A form row: a label on the left and a drop-down filling the rest. The
-// caller fills the drop-down with add() and reads it back here.
+// caller fills the drop-down with add() and reads it back here. The row hands
+// its focus to the drop-down, so a dialog orders the rows for Tab.
 class KXUI_EXPORT ComboBoxFrm : public QFrame
 {
     Q_OBJECT

@@ -13,8 +13,9 @@ class VQLineEdit;
 
 // A form row: a label on the left and a line edit (at most 20 characters until
 // the caller says otherwise) filling the rest. With the strong-focus flag, a
-// mouse release on the line edit emits focusIn(); the project dialogs open a
-// picker that way.
+// mouse release on the line edit, or Space or Enter on a read-only one, emits
+// focusIn(); the project dialogs open a picker that way. The row hands its
+// focus to its line edit, so a dialog orders the rows for Tab.
 class KXUI_EXPORT LineEditFrm : public QFrame
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
     // Appends a widget after the line edit (a unit, say).
     void addAttachWdt(QWidget* widget);
     // Puts edit in place of the current line edit, which is destroyed. The new
-    // edit is not connected to the row's signals and keeps its own limits.
+    // edit is not connected to the row's signals and keeps its own limits and
+    // focus policy; the row hands its focus to it.
     void resetLineEdit(VQLineEdit* edit);
 
 signals:

@@ -8,7 +8,8 @@
 #include <functional>
 
 // A label that can act as a button: once connected it emits clicked() (plain
-// click) or clickedData() with a stored value on a left press.
+// click) or clickedData() with a stored value on a left press, and, when the
+// caller lets it take the focus, on Space, Return or Enter as well.
 class KXUI_EXPORT VQLabel : public QLabel
 {
     Q_OBJECT
@@ -44,8 +45,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Emits what the click mode says; false in the mode without click.
+    bool emitClick();
+
     enum ClickMode { NoClick = 0, ClickWithValue = 1, PlainClick = 2 };
 
     void setTypeProperty(LabelType type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActivationKey.h"
 #include "KXRightClickMenu.h"
 #include "KXUIUtilityGlobal.h"
 
@@ -8,7 +9,9 @@
 
 // The line edit of the widget library. With the strong-focus flag set it
 // reports every mouse release as clicked() (a form row opens a picker that
-// way). Its context menu is the system's edit menu.
+// way), and so does Space, Return or Enter while it is read-only, so that
+// the picker opens from the keyboard too. Its context menu is the system's
+// edit menu.
 class KXUI_EXPORT VQLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -39,6 +42,16 @@ protected:
     {
         QLineEdit::mouseReleaseEvent(event);
         if (m_hasStrongFocus)
+            emit clicked();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_hasStrongFocus || !isReadOnly() || !isActivationKey(event)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat())
             emit clicked();
     }
 

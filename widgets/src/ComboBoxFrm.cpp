@@ -14,7 +14,10 @@ ComboBoxFrm::ComboBoxFrm(const QString& text, QWidget* parent)
     m_label->setFocusPolicy(Qt::NoFocus);
     m_comboBox = new DynamicComboxItemValueWidget(this);
     m_comboBox->setProperty("no_frame", 1);
-    m_comboBox->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab through the row; a click opens its list without moving
+    // the focus.
+    m_comboBox->setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_comboBox);
     m_layout = newFormRowLayout(this);
     m_layout->addWidget(m_label);
     m_layout->addWidget(m_comboBox);

@@ -18,7 +18,9 @@ LineEditFrm::LineEditFrm(const QString& text, QWidget* parent)
     connect(m_lineEdit, SIGNAL(clicked()), this, SIGNAL(focusIn()));
     connect(m_lineEdit, SIGNAL(textChanged(QString)), this, SIGNAL(textChanged(QString)));
     m_lineEdit->setObjectName(QStringLiteral("LineEditFrm_Edit"));
-    m_lineEdit->setFocusPolicy(Qt::ClickFocus);
+    // The row's place in a dialog's Tab order is its line edit's.
+    m_lineEdit->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_lineEdit);
 
     m_layout = newFormRowLayout(this);
     m_layout->addWidget(m_label);
@@ -91,5 +93,6 @@ void LineEditFrm::resetLineEdit(VQLineEdit* edit)
     m_lineEdit = edit;
     m_lineEdit->setParent(this);
     m_lineEdit->setObjectName(QStringLiteral("LineEditFrm_Edit"));
+    setFocusProxy(m_lineEdit);
     m_layout->insertWidget(1, m_lineEdit);
 }

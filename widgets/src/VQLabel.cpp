@@ -1,5 +1,7 @@
 #include "VQLabel.h"
 
+#include "ActivationKey.h"
+
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -70,15 +72,33 @@ void VQLabel::setTypeProperty(LabelType type)
     setProperty("color", QString::fromLatin1(labelStyleName(type)));
 }
 
+bool VQLabel::emitClick()
+{
+    if (m_clickMode == ClickWithValue) {
+        emit clickedData(m_value);
+        return true;
+    }
+    if (m_clickMode == PlainClick) {
+        emit clicked();
+        return true;
+    }
+    return false;
+}
+
 void VQLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_clickMode == ClickWithValue) {
-        emit clickedData(m_value);
+    if (event->button() == Qt::LeftButton && emitClick())
         return;
-    }
-    if (event->button() == Qt::LeftButton && m_clickMode == PlainClick) {
-        emit clicked();
-        return;
-    }
     QLabel::mousePressEvent(event);
+}
+
+void VQLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (!isActivationKey(event) || m_clickMode == NoClick) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    // A held key clicks once; its repeats go nowhere else either.
+    if (!event->isAutoRepeat())
+        emitClick();
 }

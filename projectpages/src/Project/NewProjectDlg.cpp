@@ -66,6 +66,9 @@ NewProjectDlg::NewProjectDlg(bool isNew, QWidget* parent)
     , m_isNew(isNew)
 {
     auto* scroll = new KXScrollArea(this);
+    // Tab goes from row to row (each scrolls into view); the area itself is
+    // no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* scrollFrame = new QFrame(scroll);
     scrollFrame->setObjectName(QStringLiteral("NewProjectDlg_scrollFrame"));
     auto* scrollBox = new QVBoxLayout(scrollFrame);
@@ -147,10 +150,6 @@ NewProjectDlg::NewProjectDlg(bool isNew, QWidget* parent)
     setTitleTxt(tr("New Project"));
     setMinimumWidth(kProjectFormWidth);
     onOptionInfo();
-    QWidget* order[] = {m_name->lineEditor(), m_type->combobox(), m_location->lineEditor(), m_switch,
-                        m_area->lineEditor(), m_duration->lineEditor(), m_building->lineEditor(),
-                        m_construction->lineEditor(), m_supervision->lineEditor(),
-                        m_subcontractors.first()->lineEditor()};
     adjustSize();
 
     if (m_isNew) {
@@ -160,8 +159,12 @@ NewProjectDlg::NewProjectDlg(bool isNew, QWidget* parent)
         suggesting->setMaxLength(kNameLength);
         suggesting->setPopupParent(this);
         m_name->resetLineEdit(suggesting);
-        order[0] = suggesting;
     }
+    // The rows hand their focus to their editors; the hidden optional rows
+    // are passed over while the section is closed.
+    QWidget* const order[] = {m_name,     m_type,     m_location,     m_switch,      m_area,
+                              m_duration, m_building, m_construction, m_supervision, m_subcontractors.first(),
+                              m_complete};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
