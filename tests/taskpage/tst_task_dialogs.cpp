@@ -9,15 +9,20 @@
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskStorager.h"
 #include "Task/TaskWorkFlowWdt.h"
+#include "Task/SelectMember.h"
 #include "Task/ViewTaskDlg.h"
 
 #include "ComboxItemValueWidget.h"
+#include "DatetimeItemValueWidget.h"
 #include "FileShell.h"
 #include "IDVNPrjTaskStorager.h"
 #include "IDVNTask.h"
+#include "IProjectInfo.h"
+#include "LineEditItemValueWidget.h"
 #include "Session/UserSession.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
+#include "VQLabel.h"
 
 #include "WaitUntil.h"
 #include "pb_hxr.pb.h"
@@ -26,6 +31,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -86,6 +92,7 @@ protected:
     {
         UserSession::instance().unInitialize();
         backend().setReply(CmdUpdateTask, fake::Reply());
+        backend().setReply(CmdProjectMembers, fake::Reply());
         AppDataEnvironment::store().clearFailures();
     }
 
@@ -272,6 +279,106 @@ TEST_F(TaskDialogsTest, ClosingDuringAnUploadAsksAndClosesOnceItStopped)
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(create.result(), QDialog::Rejected);
     EXPECT_TRUE(backend().requests(CmdCreateTask).isEmpty());
+}
+
+// The widget that has the keyboard, by class and name, for messages.
+std::string focusName()
+{
+    const QWidget* widget = QApplication::focusWidget();
+    return widget ? std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
+                  : std::string("nothing");
+}
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
+{
+    pb_clt_t_user members;
+    for (const auto& entry : {std::make_pair(53001, "我"), std::make_pair(53002, "张三")}) {
+        pb_prj_t_user* user = members.add_f_prj_user();
+        user->set_f_uid(entry.first);
+        user->set_f_name(entry.second);
+    }
+    backend().setReply(CmdProjectMembers, fake::Reply::message(members));
+    QTemporaryDir files;
+    const QString plan = files.filePath(QStringLiteral("plan.txt"));
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plan of floor 3");
+    file.close();
+
+    // A new task as the tasks tab makes one.
+    pb_prj_t_info info;
+    info.set_f_prj_id("7001");
+    std::unique_ptr<IProjectInfo, IBaseReleaser> project(createProjectFromPb(info));
+    TaskPtr task(project->newTask());
+    CreateTaskDialog create(task.get(), true, nullptr);
+    TaskInfoFrm* form = create.form();
+    create.show();
+    QApplication::setActiveWindow(&create);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&create));
+    ASSERT_EQ(QApplication::focusWidget(), form->typeBox()) << focusName();
+
+    press(Qt::Key_Down); // 验收项, which has a place and a deadline
+    ASSERT_EQ(form->typeBox()->currentData().toInt(), 1);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->positionEdit()) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3F"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->descEdit()) << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(form->descEdit()->toPlainText(), QStringLiteral("a")) << "Tab left the description";
+    ASSERT_EQ(QApplication::focusWidget(), form->receiverLabel()) << focusName();
+
+    // The receivers' picker opens by Space.
+    driver.answerNext([](QDialog* dialog) {
+        auto* picker = qobject_cast<SelectMember*>(dialog);
+        ASSERT_NE(picker, nullptr);
+        ProjectMember zhang;
+        zhang.uin = QStringLiteral("53002");
+        zhang.name = QStringLiteral("张三");
+        picker->setMembersAndSelection({{zhang, true}});
+        picker->onDone();
+    });
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return form->receiverLabel()->text() == QStringLiteral("张三"); }));
+    // The desktop gives the dialog the keyboard back; it is where it was.
+    QApplication::setActiveWindow(&create);
+    ASSERT_EQ(QApplication::focusWidget(), form->receiverLabel()) << focusName();
+
+    // Year, month, day, hour and minute of the deadline.
+    for (int box = 0; box < 5; ++box) {
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(form->deadlineEdit()->isAncestorOf(QApplication::focusWidget())) << box << " " << focusName();
+    }
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("TaskAddFileDisplayWdt_addFileBtn"))
+        << focusName();
+    shell->answers.append({plan});
+    press(Qt::Key_Space);
+    ASSERT_EQ(form->attachments()->items().size(), 1);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->doneButton()) << focusName();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->typeBox()) << "round again: " << focusName();
+
+    // Enter from a field finishes the form.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->positionEdit()) << focusName();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return create.result() == QDialog::Accepted; }, 15000)) << driver.banners.join(',').toStdString();
+    EXPECT_EQ(shell->answers.size(), 0);
+    ASSERT_EQ(backend().requests(CmdCreateTask).size(), 1);
+    const pb_req_t_task sent = backend().requests(CmdCreateTask).first().message.f_task();
+    EXPECT_EQ(QString::fromStdString(sent.f_task_desc()), QStringLiteral("a"));
+    EXPECT_EQ(QString::fromStdString(sent.f_position()), QStringLiteral("3F"));
+    ASSERT_EQ(sent.f_members_size(), 1);
+    EXPECT_EQ(sent.f_members(0).f_uin(), 53002);
+    EXPECT_EQ(sent.f_attach_list_size(), 1);
 }
 
 } // namespace

@@ -327,6 +327,21 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
     }
 }
 
+// The receivers' line, reached by Tab, shows the keyboard as a field does:
+// its frame turns blue.
+TEST_F(TaskScreenshots, TheReceiversShowTheKeyboardFocus)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(project->newTask());
+    CreateTaskDialog dialog(task.get(), true, nullptr);
+    dialog.setTitleTxt(QStringLiteral("创建任务"));
+    dialog.show();
+    QWidget* receivers = dialog.form()->receiverLabel();
+    const FocusColours frame = focusColours(receivers, QPoint(0, receivers->height() / 2));
+    saveAppScreenshot(&dialog, QStringLiteral("task_create_receivers_focused"));
+    EXPECT_EQ(frame.without, QColor(0xd5, 0xdb, 0xe1)) << frame.without.name().toStdString();
+    EXPECT_EQ(frame.with, QColor(0x00, 0x94, 0xf1)) << frame.with.name().toStdString();
+}
+
 // A receiver's note dialog opened over the task page: the page's own blue
 // button style stays with its header, and each of the dialog's buttons keeps
 // its colour type.

@@ -174,6 +174,43 @@ TEST_F(WorkReportTest, FilesAndTextStayWithinTheirLimits)
     EXPECT_EQ(report.textEdit()->toPlainText(), almost);
 }
 
+TEST_F(WorkReportTest, AReportIsWrittenAndSentByKeyboardAlone)
+{
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto typeIn = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const QString minutes = makeFile(QStringLiteral("minutes.txt"), "minutes of the meeting");
+    WorkReport report(task.get(), nullptr);
+    report.show();
+    QApplication::setActiveWindow(&report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    ASSERT_EQ(QApplication::focusWidget(), report.textEdit());
+
+    typeIn(QStringLiteral("a"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    typeIn(QStringLiteral("b"));
+    EXPECT_EQ(report.textEdit()->toPlainText(), QStringLiteral("a")) << "Tab went into the text";
+    EXPECT_EQ(QApplication::focusWidget(), report.reportButton())
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), report.textEdit()) << "round again";
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("WorkReport_addFileBtn"));
+    shell->answers.append({minutes});
+    press(Qt::Key_Space);
+    ASSERT_EQ(report.records().size(), 1);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), report.reportButton());
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return report.result() == QDialog::Accepted; }, 15000));
+    const QList<pb_req_t_task_report> sent = sentReports();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(QString::fromStdString(sent.first().f_content()), QStringLiteral("a"));
+    EXPECT_EQ(sent.first().f_attach_list_size(), 1);
+}
+
 TEST_F(WorkReportTest, WithoutAttachmentsTheReportGoesAtOnce)
 {
     WorkReport report(task.get(), nullptr);

@@ -22,6 +22,9 @@ CreateTaskDialog::CreateTaskDialog(IDVNPrjTask* task, bool isNew, QWidget* paren
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_form);
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Tab goes from field to field (each scrolls into view); the area itself
+    // is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     connect(m_form, &TaskInfoFrm::finished, this, &QDialog::accept);
     connect(m_form, &TaskInfoFrm::userAbort, this, &CreateTaskDialog::abortCreateTask);
 

@@ -248,9 +248,8 @@ void TaskAddFileDisplayWdt::pauseUploads()
 
 void TaskAddFileDisplayWdt::updateAddTile()
 {
-    m_addTile->hide();
-    if (m_records.size() < kMaxFiles)
-        m_addTile->show();
+    // Shown while another file fits; one that stays shown keeps the focus.
+    m_addTile->setVisible(m_records.size() < kMaxFiles);
 }
 
 QString TaskAddFileDisplayWdt::tempFolderPath()

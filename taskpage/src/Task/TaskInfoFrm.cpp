@@ -76,6 +76,8 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
         m_descEdit = m_items.addTextEditItemValue(QStringLiteral("f_task_desc"), QString());
         m_descEdit->setPlaceholderText(QStringLiteral("任务描述"));
         m_descEdit->setFixedHeight(70);
+        // Tab goes on to the receivers; a description holds no tab.
+        m_descEdit->setTabChangesFocus(true);
         connect(m_descEdit, &QPlainTextEdit::textChanged, this, &TaskInfoFrm::slotTextChanged);
         m_descEdit->addRule(std::make_shared<NotEmptyRule>(
             [this] { prompt(QStringLiteral("任务说明不能为空!"), parentWidget()); }));
@@ -93,6 +95,9 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
     m_receiverLabel = new VQLabel(QStringLiteral("TaskInfoFrm_m_recevierBtn"), this);
     m_receiverLabel->setTextFormat(Qt::PlainText);
     m_receiverLabel->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab (while enabled); Space or Enter opens the picker as a
+    // click does.
+    m_receiverLabel->setFocusPolicy(Qt::StrongFocus);
     // As wide as the fields above and below it, which follow the dialog.
     m_receiverLabel->setMinimumWidth(378);
     m_receiverLabel->setFixedHeight(45);
@@ -122,6 +127,8 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
 
     m_doneButton = new VQButton(VQButton::DialogBlue, this);
     m_doneButton->setText(QStringLiteral("完成"));
+    // Enter in a field finishes the form (and never adds a file).
+    m_doneButton->setDefault(true);
     connect(m_doneButton, &QAbstractButton::clicked, this, &TaskInfoFrm::onDone);
     column->addWidget(m_doneButton);
 

@@ -46,6 +46,8 @@ WorkReport::WorkReport(IDVNPrjTask* task, QWidget* parent)
     m_textEdit->setObjectName(QStringLiteral("WorkReport_textEdit"));
     m_textEdit->setFixedHeight(150);
     m_textEdit->setPlaceholderText(QStringLiteral("输入汇报内容"));
+    // Tab goes on to the files and the report button; a report holds no tab.
+    m_textEdit->setTabChangesFocus(true);
     connect(m_textEdit, &QPlainTextEdit::textChanged, this, &WorkReport::slotTextChanged);
 
     m_addFileFrame = new QFrame(this);
@@ -111,9 +113,8 @@ void WorkReport::slotTextChanged()
 
 void WorkReport::updateAddFileFrame()
 {
-    m_addFileFrame->hide();
-    if (m_records.size() < kMaxFiles)
-        m_addFileFrame->show();
+    // Shown while another file fits; one that stays shown keeps the focus.
+    m_addFileFrame->setVisible(m_records.size() < kMaxFiles);
 }
 
 void WorkReport::onAddFile()
