@@ -18,6 +18,7 @@
 #include "Project/ManagerPrjMemberDlg.h"
 #include "Project/ProjectDurationDlg.h"
 #include "Session/UserSession.h"
+#include "VQLabel.h"
 #include "VQStaticDialog.h"
 
 #include "pb_hxr.pb.h"
@@ -116,6 +117,28 @@ TEST_F(MembersScreenshots, AnEndlessPlaceStaysInItsField)
     ASSERT_NE(place, nullptr);
     EXPECT_TRUE(place->text().endsWith(QStringLiteral("..."))) << place->text().size();
     EXPECT_EQ(TextFit::cutIn(&dialog), QStringList());
+}
+
+// The location and the name's pencil, reached by Tab, show where the
+// keyboard is: the location's frame turns blue, the pencil is tinted.
+TEST_F(MembersScreenshots, TheCardsLabelsShowTheKeyboardFocus)
+{
+    auto own = card(true);
+    VQStaticDialog editable(nullptr);
+    editable.setTitleTxt(QStringLiteral("个人信息"));
+    auto* form = new PersonInfo(own.get(), &editable);
+    editable.setBottomHalf(form);
+    editable.show();
+    QWidget* location = form->findChild<VQLabel*>(QStringLiteral("VQLabel"));
+    const FocusColours frame = focusColours(location, QPoint(0, location->height() / 2));
+    saveAppScreenshot(&editable, QStringLiteral("person_info_location_focused"));
+    EXPECT_EQ(frame.without, QColor(0xd5, 0xdb, 0xe1)) << frame.without.name().toStdString();
+    EXPECT_EQ(frame.with, QColor(0x00, 0x94, 0xf1)) << frame.with.name().toStdString();
+
+    QWidget* pencil = form->findChild<VQLabel*>(QStringLiteral("labelEditName"));
+    const FocusColours corner = focusColours(pencil, QPoint(1, 1));
+    EXPECT_NE(corner.with, corner.without) << corner.with.name().toStdString();
+    EXPECT_EQ(corner.with, QColor(0xea, 0xf5, 0xfe)) << corner.with.name().toStdString();
 }
 
 TEST_F(MembersScreenshots, ContactList)

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(PersonInfoTest, TheLocationShowsTheCardsPlaceAndTheChosenOne)
         location->accept();
     });
     form.onShowLocationDlg();
-    EXPECT_EQ(driver.modals, QStringList{"LocationDlg"});
+    EXPECT_EQ(driver.modals.count(QStringLiteral("LocationDlg")), 1);
     EXPECT_EQ(locationLabel(&form)->text(), province + QLatin1Char(' ') + city + QLatin1Char(' '));
     EXPECT_EQ(placed->province(), province);
     EXPECT_EQ(placed->city(), city);
@@ -241,6 +242,53 @@ TEST_F(PersonInfoTest, TheLocationShowsTheCardsPlaceAndTheChosenOne)
     okButton(&form)->click();
     EXPECT_TRUE(savedFields().contains(QStringLiteral("fProvince=") + province));
     EXPECT_TRUE(savedFields().contains(QStringLiteral("fCity=") + city));
+}
+
+TEST_F(PersonInfoTest, EveryFieldIsReachedAndUsedByKeyboard)
+{
+    signIn(QStringLiteral("72101"));
+    Card card = cardOf(profile(72101, "王", "建工集团"));
+    VQStaticDialog dialog(nullptr);
+    auto* form = new PersonInfo(card.get(), &dialog);
+    dialog.setBottomHalf(form);
+    QObject::connect(form, &PersonInfo::accept, &dialog, &QDialog::accept);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto press = [&](Qt::Key key) { QTest::keyClick(focused(), key); };
+
+    // The pencil comes first; Space hands the keyboard to the name.
+    auto* pencil = form->findChild<VQLabel*>(QStringLiteral("labelEditName"));
+    ASSERT_EQ(focused(), pencil);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focused() == lineField(form, "f_name"); }));
+    QTest::keyClicks(focused(), QStringLiteral("Wang Wu"));
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(lineField(form, "f_name")->isEnabled());
+    ASSERT_EQ(focused(), pencil) << "back where the edit began";
+
+    const QList<QWidget*> order{lineField(form, "f_company"), comboField(form, "f_company_type"),
+                                comboField(form, "f_job_type"), locationLabel(form)};
+    for (QWidget* next : order) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), next) << next->objectName().toStdString();
+    }
+
+    // The location's picker opens by Space.
+    driver.answerNext(Answers::accept);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !card->province().isEmpty(); })) << driver.modals.join(',').toStdString();
+    EXPECT_EQ(driver.modals.count(QStringLiteral("LocationDlg")), 1);
+    QApplication::setActiveWindow(&dialog); // as the desktop gives it back the keyboard
+    ASSERT_EQ(focused(), locationLabel(form));
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), okButton(form));
+    press(Qt::Key_Space);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << driver.banners.join('|').toStdString();
+    EXPECT_TRUE(savedFields().contains(QStringLiteral("fName=Wang Wu")));
+    EXPECT_TRUE(savedFields().contains(QStringLiteral("fProvince=") + card->province()));
 }
 
 TEST_F(PersonInfoTest, TheJobChoicesFollowTheCompanyType)

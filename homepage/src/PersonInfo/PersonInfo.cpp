@@ -78,6 +78,8 @@ void PersonInfo::buildForm()
     m_name = new LineEditItemValueWidget(nameRow);
     m_name->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     m_editName = new VQLabel(QStringLiteral("labelEditName"), nameRow);
+    // The pencil is a button: Tab reaches it and Space or Enter presses it.
+    m_editName->setFocusPolicy(Qt::StrongFocus);
     // The name and its pencil stand together in the middle of the row.
     nameLayout->addStretch();
     nameLayout->addWidget(m_name);
@@ -102,6 +104,7 @@ void PersonInfo::buildForm()
     m_ok->setGeometry(30, 453, kFieldWidth, kFieldHeight);
     m_ok->setText(tr("确定"));
 
+    setTabOrder(m_editName, m_company);
     setTabOrder(m_company, m_companyType);
     setTabOrder(m_companyType, m_post);
     setTabOrder(m_post, m_phone);
