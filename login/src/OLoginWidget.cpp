@@ -211,6 +211,17 @@ void OLoginWidget::showEvent(QShowEvent* event)
         connect(m_timer, SIGNAL(timeout()), this, SLOT(onLoginOn()), Qt::UniqueConnection);
         m_timer->start(kTickMs);
     }
+    focusNextInput();
+}
+
+void OLoginWidget::focusNextInput()
+{
+    if (m_nameBox->currentText().isEmpty())
+        m_nameBox->setFocus(Qt::OtherFocusReason);
+    else if (m_password->text().isEmpty() || !m_signIn->isEnabled())
+        m_password->setFocus(Qt::OtherFocusReason);
+    else
+        m_signIn->setFocus(Qt::OtherFocusReason);
 }
 
 void OLoginWidget::keyPressEvent(QKeyEvent* event)

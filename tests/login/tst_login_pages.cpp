@@ -195,6 +195,40 @@ TEST_F(PagesTest, WithoutSavedLoginsTheFormIsEmptyAndNothingSignsIn)
     EXPECT_TRUE(signIn()->isEnabled());
 }
 
+TEST_F(PagesTest, TheKeyboardStartsOnWhatTheUserFillsInNext)
+{
+    enum Target { Name, Password, SignIn };
+    const struct {
+        const char* name;
+        QList<UserLoginConfigInfo> saved;
+        Target focused;
+    } cases[] = {
+        {"first start", {}, Name},
+        {"signed out, no kept password", {savedLogin("12", "13800138000", "", false, false, true)}, Password},
+        {"a kept password", {savedLogin("12", "13800138000", "shown123", true, false, true)}, SignIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSavedLogins();
+        saveLogins(c.saved);
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(loginDialog()));
+        QWidget* const expected[] = {nameBox(), password(), signIn()};
+        ASSERT_EQ(QApplication::focusWidget(), expected[c.focused]);
+        if (c.focused == SignIn) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(waitUntil([&] { return loginRequests() == 1; }));
+        } else {
+            // What is typed goes in there at once.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("139"));
+            EXPECT_EQ(c.focused == Name ? nameBox()->currentText() : password()->text(), QStringLiteral("139"));
+        }
+        dialog.reset();
+        api().reset();
+        api().answer("/account/login.do", Reply::json(R"({"success":false,"code":1})"));
+    }
+}
+
 TEST_F(PagesTest, TheNewestSavedLoginIsSelectedAndItsPasswordShownOnlyWhenRemembered)
 {
     saveLogins({savedLogin("11", "13900139000", "hidden12", false),

@@ -59,6 +59,9 @@ protected:
 private:
     void buildForm();
     void fillSavedLogins();
+    // Puts the keyboard on what the user fills in next: the first empty
+    // field, or the sign-in button when both are filled.
+    void focusNextInput();
     void stopAnimation();
     void finishAttempt();
     void saveLogin(const QString& name, const QString& password);
