@@ -72,6 +72,15 @@ protected:
         return result;
     }
 
+    // The card's form as the bottom half of its dialog, as the program shows it.
+    static PersonInfo* cardIn(VQStaticDialog& dialog, IBusinessCard* card)
+    {
+        dialog.setTitleTxt(QStringLiteral("个人信息"));
+        auto* form = new PersonInfo(card, &dialog);
+        dialog.setBottomHalf(form);
+        return form;
+    }
+
     DialogDriver driver;
 };
 
@@ -79,18 +88,14 @@ TEST_F(MembersScreenshots, OwnCardAndAnothersCard)
 {
     auto own = card(true);
     VQStaticDialog editable(nullptr);
-    editable.setTitleTxt(QStringLiteral("个人信息"));
-    auto* form = new PersonInfo(own.get(), &editable);
-    editable.setBottomHalf(form);
+    PersonInfo* form = cardIn(editable, own.get());
     form->loadAvatar();
     editable.show();
     saveAppScreenshot(&editable, QStringLiteral("person_info_own"));
 
     auto other = card(false);
     VQStaticDialog readOnly(nullptr);
-    readOnly.setTitleTxt(QStringLiteral("个人信息"));
-    auto* otherForm = new PersonInfo(other.get(), &readOnly);
-    readOnly.setBottomHalf(otherForm);
+    PersonInfo* otherForm = cardIn(readOnly, other.get());
     otherForm->setReadOnly();
     otherForm->loadAvatar();
     readOnly.show();
@@ -104,9 +109,7 @@ TEST_F(MembersScreenshots, AnEndlessPlaceStaysInItsField)
     auto own = card(true);
     own->setProvince(QString(10000, QLatin1Char('x')));
     VQStaticDialog dialog(nullptr);
-    dialog.setTitleTxt(QStringLiteral("个人信息"));
-    auto* form = new PersonInfo(own.get(), &dialog);
-    dialog.setBottomHalf(form);
+    PersonInfo* form = cardIn(dialog, own.get());
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("person_info_endless_place"));
 
@@ -125,9 +128,7 @@ TEST_F(MembersScreenshots, TheCardsLabelsShowTheKeyboardFocus)
 {
     auto own = card(true);
     VQStaticDialog editable(nullptr);
-    editable.setTitleTxt(QStringLiteral("个人信息"));
-    auto* form = new PersonInfo(own.get(), &editable);
-    editable.setBottomHalf(form);
+    PersonInfo* form = cardIn(editable, own.get());
     editable.show();
     QWidget* location = form->findChild<VQLabel*>(QStringLiteral("VQLabel"));
     const FocusColours frame = focusColours(location, QPoint(0, location->height() / 2));

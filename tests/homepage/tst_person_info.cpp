@@ -166,6 +166,15 @@ protected:
         return fields;
     }
 
+    // The card's form as the bottom half of its dialog, which Ok closes.
+    static PersonInfo* cardIn(VQStaticDialog& dialog, IBusinessCard* card)
+    {
+        auto* form = new PersonInfo(card, &dialog);
+        dialog.setBottomHalf(form);
+        QObject::connect(form, &PersonInfo::accept, &dialog, &QDialog::accept);
+        return form;
+    }
+
     QString m_user;
     DialogDriver driver;
 };
@@ -199,9 +208,7 @@ TEST_F(PersonInfoTest, AFailedSaveKeepsTheFormOpen)
     backend().setReply(CmdSaveCard, fake::Reply::code(1));
     Card card = cardOf(profile(71002, "李四", "建工集团"));
     VQStaticDialog dialog(nullptr);
-    auto* form = new PersonInfo(card.get(), &dialog);
-    dialog.setBottomHalf(form);
-    QObject::connect(form, &PersonInfo::accept, &dialog, &QDialog::accept);
+    PersonInfo* form = cardIn(dialog, card.get());
     dialog.show();
     okButton(form)->click();
     EXPECT_EQ(driver.banners, QStringList{"保存个人信息失败!"});
@@ -249,9 +256,7 @@ TEST_F(PersonInfoTest, EveryFieldIsReachedAndUsedByKeyboard)
     signIn(QStringLiteral("72101"));
     Card card = cardOf(profile(72101, "王", "建工集团"));
     VQStaticDialog dialog(nullptr);
-    auto* form = new PersonInfo(card.get(), &dialog);
-    dialog.setBottomHalf(form);
-    QObject::connect(form, &PersonInfo::accept, &dialog, &QDialog::accept);
+    PersonInfo* form = cardIn(dialog, card.get());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

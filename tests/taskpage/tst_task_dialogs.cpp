@@ -3,13 +3,13 @@
 #include "AppDataEnvironment.h"
 #include "ChoosingShell.h"
 #include "DialogDriver.h"
+#include "PickReceiver.h"
 
 #include "Task/CreateTaskDialog.h"
 #include "Task/TaskAddFileDisplayWdt.h"
 #include "Task/TaskInfoFrm.h"
 #include "Task/TaskStorager.h"
 #include "Task/TaskWorkFlowWdt.h"
-#include "Task/SelectMember.h"
 #include "Task/ViewTaskDlg.h"
 
 #include "ComboxItemValueWidget.h"
@@ -96,8 +96,19 @@ protected:
         AppDataEnvironment::store().clearFailures();
     }
 
+    // A file of that name and content in a folder of the test's own.
+    QString makeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
     DialogDriver driver;
     InstalledChooser shell;
+    QTemporaryDir files;
 };
 
 TEST_F(TaskDialogsTest, ButtonsFollowRoleTypeAndStatus)
@@ -239,13 +250,7 @@ TEST_F(TaskDialogsTest, CloseQuestions)
     EXPECT_FALSE(mayClose);
 
     // The title bar of a create dialog with a file not yet on its way closes at once.
-    QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("plan.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("plan");
-    file.close();
-    shell->answers.append({path});
+    shell->answers.append({makeFile(QStringLiteral("plan.txt"), "plan")});
     create.form()->attachments()->onAddFile();
     ASSERT_EQ(create.form()->attachments()->items().size(), 1);
     const int before = driver.modals.size();
@@ -262,13 +267,7 @@ TEST_F(TaskDialogsTest, ClosingDuringAnUploadAsksAndClosesOnceItStopped)
     TaskInfoFrm* form = create.form();
     form->typeBox()->setCurrentIndex(form->typeBox()->findData(4));
     form->descEdit()->setPlainText(QStringLiteral("上传中关闭"));
-    QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("slow.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("slow upload");
-    file.close();
-    shell->answers.append({path});
+    shell->answers.append({makeFile(QStringLiteral("slow.txt"), "slow upload")});
     form->attachments()->onAddFile();
     QSignalSpy finished(&create, &QDialog::finished);
     form->onDone();
@@ -303,13 +302,6 @@ TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
         user->set_f_name(entry.second);
     }
     backend().setReply(CmdProjectMembers, fake::Reply::message(members));
-    QTemporaryDir files;
-    const QString plan = files.filePath(QStringLiteral("plan.txt"));
-    QFile file(plan);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("plan of floor 3");
-    file.close();
-
     // A new task as the tasks tab makes one.
     pb_prj_t_info info;
     info.set_f_prj_id("7001");
@@ -335,15 +327,7 @@ TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
     ASSERT_EQ(QApplication::focusWidget(), form->receiverLabel()) << focusName();
 
     // The receivers' picker opens by Space.
-    driver.answerNext([](QDialog* dialog) {
-        auto* picker = qobject_cast<SelectMember*>(dialog);
-        ASSERT_NE(picker, nullptr);
-        ProjectMember zhang;
-        zhang.uin = QStringLiteral("53002");
-        zhang.name = QStringLiteral("张三");
-        picker->setMembersAndSelection({{zhang, true}});
-        picker->onDone();
-    });
+    driver.answerNext(pickReceiver(QStringLiteral("53002"), QStringLiteral("张三")));
     press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return form->receiverLabel()->text() == QStringLiteral("张三"); }));
     // The desktop gives the dialog the keyboard back; it is where it was.
@@ -358,7 +342,7 @@ TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("TaskAddFileDisplayWdt_addFileBtn"))
         << focusName();
-    shell->answers.append({plan});
+    shell->answers.append({makeFile(QStringLiteral("plan.txt"), "plan of floor 3")});
     press(Qt::Key_Space);
     ASSERT_EQ(form->attachments()->items().size(), 1);
     press(Qt::Key_Tab);

@@ -3,6 +3,7 @@
 // opening and deleting tasks, pushes, and the registry slot.
 #include "AppDataEnvironment.h"
 #include "DialogDriver.h"
+#include "PickReceiver.h"
 #include "Screenshots.h"
 
 #include "Calendar/OCalendarView.h"
@@ -508,15 +509,7 @@ TEST_F(TaskPageTest, CreatingATaskSendsOneCreationReportsTheClickAndAddsItsNote)
         TaskInfoFrm* form = create->form();
         form->typeBox()->setCurrentIndex(form->typeBox()->findData(3));
         form->descEdit()->setPlainText(QStringLiteral("周五全体开会"));
-        driver.answerNext([](QDialog* picker) {
-            auto* select = qobject_cast<SelectMember*>(picker);
-            ASSERT_NE(select, nullptr);
-            ProjectMember zhang;
-            zhang.uin = QStringLiteral("54002");
-            zhang.name = QStringLiteral("张三");
-            select->setMembersAndSelection({{zhang, true}});
-            select->onDone();
-        });
+        driver.answerNext(pickReceiver(QStringLiteral("54002"), QStringLiteral("张三")));
         form->onReceiver();
         form->onDone();
     });

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 // Mouse events sent straight to a widget, with the buttons held during a move
@@ -64,6 +68,33 @@ inline QStringList noticeFitProblems(QWidget* notice)
                         .arg(text->heightForWidth(text->width()))
                         .arg(text->height());
     return problems;
+}
+
+// Runs a box and answers it by keyboard: once something in it has the
+// focus, the keys are pressed there. The result of the run and the text of
+// the button that had the focus when the box came up (empty when nothing in
+// the box had it); a box the keys leave open ends with -1.
+struct KeyboardAnswer {
+    int result;
+    QString focusedButton;
+};
+inline KeyboardAnswer answerByKeys(QDialog* box, const QList<Qt::Key>& keys)
+{
+    QString focused;
+    QTimer::singleShot(0, box, [box, keys, &focused] {
+        if (!QTest::qWaitFor([box] { return box->isAncestorOf(QApplication::focusWidget()); })) {
+            box->done(-1);
+            return;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            focused = button->text();
+        for (const Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        if (box->isVisible())
+            box->done(-1);
+    });
+    const int result = box->exec();
+    return {result, focused};
 }
 
 } // namespace WidgetTestUtil

@@ -6,8 +6,6 @@
 #include "WarningMsgBox.h"
 #include "WidgetTestUtil.h"
 
-#include "WaitUntil.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -15,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -174,25 +171,9 @@ TEST(OMessageBox, OpensWithTheFocusOnYesAndAnswersByKeyboard)
     for (const Case& c : cases) {
         OMessageBox box(QStringLiteral("退出项目"), QStringLiteral("确定要退出项目吗?"), QStringLiteral("确定"), c.noText,
                         nullptr);
-        QString focused;
-        after(0, [&] {
-            if (!waitUntil([&] { return box.isAncestorOf(QApplication::focusWidget()); })) {
-                ADD_FAILURE() << "nothing in the box has the focus";
-                box.done(-1);
-                return;
-            }
-            focused = qobject_cast<QPushButton*>(QApplication::focusWidget())
-                          ? static_cast<QPushButton*>(QApplication::focusWidget())->text()
-                          : QString();
-            for (const Qt::Key key : c.keys)
-                QTest::keyClick(QApplication::focusWidget(), key);
-            if (box.isVisible()) {
-                ADD_FAILURE() << "the keys left the box open";
-                box.done(-1);
-            }
-        });
-        EXPECT_EQ(box.exec(), c.expected) << c.name;
-        EXPECT_EQ(focused, QStringLiteral("确定")) << c.name;
+        const WidgetTestUtil::KeyboardAnswer answer = WidgetTestUtil::answerByKeys(&box, c.keys);
+        EXPECT_EQ(answer.result, c.expected) << c.name;
+        EXPECT_EQ(answer.focusedButton, QStringLiteral("确定")) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "VQFileProperty.h"
 #include "VQLabel.h"
 #include "VQMessageBox.h"
+#include "WidgetTestUtil.h"
 
 #include "WaitUntil.h"
 
@@ -109,24 +110,9 @@ TEST(VQMessageBox, OpensWithTheFocusOnItsAnswerAndAnswersByKeyboard)
     };
     for (const auto& c : cases) {
         VQMessageBox box(QStringLiteral("确认要删除所选文件？"), c.cancelText, QStringLiteral("确定"), nullptr);
-        QString focused;
-        QTimer::singleShot(0, &box, [&] {
-            if (!waitUntil([&] { return box.isAncestorOf(QApplication::focusWidget()); })) {
-                ADD_FAILURE() << "nothing in the box has the focus";
-                box.done(-1);
-                return;
-            }
-            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
-                focused = button->text();
-            for (const Qt::Key key : c.keys)
-                QTest::keyClick(QApplication::focusWidget(), key);
-            if (box.isVisible()) {
-                ADD_FAILURE() << "the keys left the box open";
-                box.done(-1);
-            }
-        });
-        EXPECT_EQ(box.exec(), c.result) << c.name;
-        EXPECT_EQ(focused, QStringLiteral("确定")) << c.name;
+        const WidgetTestUtil::KeyboardAnswer answer = WidgetTestUtil::answerByKeys(&box, c.keys);
+        EXPECT_EQ(answer.result, c.result) << c.name;
+        EXPECT_EQ(answer.focusedButton, QStringLiteral("确定")) << c.name;
     }
     // With the confirm button hidden the cancel button takes the focus.
     VQMessageBox cancelOnly(QStringLiteral("..."), QStringLiteral("取消"), QString(), nullptr);
