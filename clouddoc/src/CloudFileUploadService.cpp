@@ -51,17 +51,49 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     request.addArgs_s(kReserved);
     NetResponse response;
-    if (!m_client.send(request, response, kCloudRequestTimeoutMs) || response.code() != 0)
+    pb_prj_t_base_file found;
+    bool sighted = false;
+    const Creation made =
+        sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since) {
+            const Sighting sighting = findRegistered(userId, info.fileName(), key, since, found);
+            sighted = sighting == Sighting::Found;
+            return sighting;
+        });
+    if (made != Creation::Made) {
+        if (made == Creation::Unknown)
+            qCDebug(lcCloudDoc) << "register upload: no answer, not known whether registered," << info.fileName();
         return false;
+    }
     const pb_prj_t_file& files = response->f_prj_files();
-    if (files.f_files_size() == 0)
+    if (!sighted && files.f_files_size() == 0)
         return false;
 
-    auto* record = new DVNFileInfo(fileInfoFromPb(files.f_files(0)));
+    auto* record = new DVNFileInfo(fileInfoFromPb(sighted ? found : files.f_files(0)));
     record->projectId = m_projectId;
     m_callback = std::move(callback);
     emit callCallBack(record);
     return true;
+}
+
+Sighting CloudFileUploadService::findRegistered(const QString& userId, const QString& name, const QString& key,
+                                                qint64 since, pb_prj_t_base_file& found)
+{
+    pb_hxr_req_helper request(CmdFileList);
+    request.addArgs_s(m_projectId);
+    NetResponse response;
+    if (!m_client.send(request, response, kCloudRequestTimeoutMs))
+        return Sighting::Unanswered;
+    const std::string nameText = name.toStdString();
+    const std::string keyText = key.toStdString();
+    for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {
+        const pb_im_t_msg_attach& file = held.f_baseinfo();
+        if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
+            && QString::number(held.f_cre_uin()) == userId && qint64(quint32(file.f_attach_uploadtime())) >= since) {
+            found = held;
+            return Sighting::Found;
+        }
+    }
+    return Sighting::Absent;
 }
 
 void CloudFileUploadService::callCallBack_s(DVNFileInfo* file)

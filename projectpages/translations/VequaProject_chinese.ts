@@ -161,6 +161,10 @@ please transfer creator and exit project</source>
         <source>failed to save project.</source>
         <translation>保存项目失败。</translation>
     </message>
+    <message>
+        <source>no answer yet whether the project was saved, please try again later.</source>
+        <translation>网络异常，暂时无法确认项目是否已创建，请稍后再试！</translation>
+    </message>
 </context>
 <context>
     <name>ProjectViewDlg</name>

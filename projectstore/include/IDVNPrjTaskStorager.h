@@ -3,6 +3,7 @@
 #include "IDVNTask.h"
 #include "IDataStorager.h"
 
+#include "CreatingRequest.h"
 #include "ProjectStoreGlobal.h"
 #include "pb_hxr.pb.h"
 #include "pb_hxr_req.pb.h"
@@ -21,7 +22,10 @@
 // what was given to be filled as it was.
 //
 // create(), remove() and removeTask() change the backend only: the local rows
-// follow with the next synchronisation. update() writes the task's members
+// follow with the next synchronisation. Creating a task and adding a report
+// make them once, however often they are sent again after going unanswered
+// (see CreatingRequest.h): without an answer in time the backend is asked
+// whether it made them, and create() is true when it did. update() writes the task's members
 // and row locally, then sends what changed since the task's snapshot (nothing
 // changed: true, nothing sent); when the backend refuses or fails, the local
 // rows are put back as they were (when they could be read beforehand; else
@@ -30,6 +34,10 @@
 class PROJECTSTORE_EXPORT IDVNPrjTaskStorager : public IDataStorager<IDVNPrjTask>
 {
 public:
+    // create() with the outcome told apart: Unknown when neither the answer
+    // nor a look could tell (nothing should be sent again blindly then). Made,
+    // the task holds what the backend made of it.
+    virtual Creation createTask(IDVNPrjTask* task) = 0;
     // Appends the project's tasks from the backend after what the list holds.
     // The caller releases every task appended.
     virtual bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) = 0;
@@ -53,7 +61,8 @@ public:
                               std::vector<pb_prj_t_task_view>& views) = 0;
     // Tells the backend the user opened the task; the answer is not read.
     virtual void touchTask(const QString& taskId) = 0;
-    virtual bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report) = 0;
+    // Adds the work report to the task (outcomes as createTask()).
+    virtual Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report) = 0;
     // Replaces reports by the backend's work reports from first on.
     virtual bool getTaskReports(const QString& taskId, int first, int count,
                                 std::vector<pb_prj_t_task_report>& reports) = 0;

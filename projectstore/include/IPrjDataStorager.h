@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CreatingRequest.h"
 #include "IDataStorager.h"
 #include "IProjectInfo.h"
 #include "ProjectStoreGlobal.h"
@@ -36,13 +37,19 @@ public:
 // create() sends the project with its members and stores it with the id and
 // add time the backend gave it; an acceptance that names no project is a
 // failure (false, the project as it was), and a local row that cannot be
-// written is logged (true: the backend has the project). update() sends only
+// written is logged (true: the backend has the project). The project is made
+// once, however often it is sent again after going unanswered (see
+// CreatingRequest.h): without an answer in time the backend is asked whether
+// it made it, and create() is true when it did. update() sends only
 // what changed since the project's snapshot (nothing changed: true, nothing
 // sent) and rewrites the local row; remove() and saveList() touch the local
 // table only.
 class PROJECTSTORE_EXPORT IPrjDataStorager : public IDataStorager<IProjectInfo>
 {
 public:
+    // create() with the outcome told apart: Unknown when neither the answer
+    // nor a look could tell (nothing should be sent again blindly then).
+    virtual Creation createProject(IProjectInfo* project) = 0;
     // A new project with that id, filled from the backend with its fields and
     // milestones (members and calendar entries stay empty); null on failure.
     // The local table is not read. The caller releases it.

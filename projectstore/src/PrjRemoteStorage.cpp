@@ -22,6 +22,20 @@ void addMemberEntries(pb_hxr_req_helper& request, const QList<ProjectMember>& me
         member.toPb(*request->add_f_prj_member());
 }
 
+// The "flag" of CmdUserData that asks for the user's projects alone.
+constexpr int kFlagProjects = 64;
+
+// A project the user created, as the backend lists it, is the one a creation
+// sent: the same name, kind and place, added no earlier than since (read as
+// unsigned seconds).
+bool sameProjectAs(const pb_req_t_project& sent, const pb_prj_t_info& held, const QString& creator, qint64 since)
+{
+    return !held.f_prj_id().empty() && QString::number(held.f_creater_uin()) == creator
+           && held.f_prj_name() == sent.f_prj_name() && held.f_prj_type() == sent.f_prj_type()
+           && held.f_province() == sent.f_province() && held.f_city() == sent.f_city()
+           && held.f_prj_address() == sent.f_prj_address() && qint64(quint32(held.f_add_time())) >= since;
+}
+
 // A request with the project id as its one string argument.
 struct ProjectRequest : pb_hxr_req_helper
 {
@@ -37,35 +51,67 @@ PrjRemoteStorage::PrjRemoteStorage()
     m_apiBase = config.server().api;
 }
 
-bool PrjRemoteStorage::createProject(IProjectInfo* project)
+Creation PrjRemoteStorage::createProject(IProjectInfo* project)
 {
     if (!project)
-        return false;
+        return Creation::Refused;
     // Offline, a new project lives on this machine only.
     if (state() == ProgramOffline)
-        return true;
+        return Creation::Made;
     pb_hxr_req_helper request(CmdCreateProject);
     try {
         project->toPb(*request->mutable_f_project());
     } catch (const std::exception& error) {
         qCDebug(lcProjectStore, "createProject failed , %s", error.what());
-        return false;
+        return Creation::Refused;
     }
     QList<ProjectMember> members;
     project->members(members);
     addMemberEntries(request, members);
     NetResponse reply;
-    if (!send(request, reply))
-        return false;
+    pb_prj_t_info found;
+    bool sighted = false;
+    const Creation made = sendCreation(request, reply, [&](qint64 since) {
+        const Sighting sighting = findProject(request->f_project(), since, found);
+        sighted = sighting == Sighting::Found;
+        return sighting;
+    });
+    if (made != Creation::Made) {
+        if (made == Creation::Unknown)
+            qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
+        return made;
+    }
+    if (sighted) {
+        project->fromPb(found);
+        return Creation::Made;
+    }
     // An acceptance must name the project the backend made: without its id
     // the project would be stored under no key, and nothing could open it.
     const pb_prj_t_details& details = reply->f_prj_details();
     if (!details.has_f_info() || details.f_info().f_prj_id().empty()) {
         qCDebug(lcProjectStore, "createProject failed , the answer names no project");
-        return false;
+        return Creation::Refused;
     }
     project->fromPb(details.f_info());
-    return true;
+    return Creation::Made;
+}
+
+Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 since, pb_prj_t_info& found)
+{
+    pb_hxr_req_helper request(CmdUserData);
+    request.addArgs_s(QStringLiteral("flag"));
+    request.addArgs_s(kFlagProjects);
+    NetResponse reply;
+    if (!send(request, reply))
+        return Sighting::Unanswered;
+    const QString creator = userId();
+    for (const pb_prj_t_info& held : reply->f_prj_list().f_prjs()) {
+        if (sameProjectAs(sent, held, creator, since)) {
+            found = held;
+            return Sighting::Found;
+        }
+    }
+    return Sighting::Absent;
 }
 
 bool PrjRemoteStorage::updateProject(IProjectInfo* project)

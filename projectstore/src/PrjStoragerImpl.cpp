@@ -30,15 +30,21 @@ void PrjStoragerImpl::unInitialize()
 
 bool PrjStoragerImpl::create(IProjectInfo* project)
 {
-    if (!m_remote.createProject(project))
-        return false;
+    return createProject(project) == Creation::Made;
+}
+
+Creation PrjStoragerImpl::createProject(IProjectInfo* project)
+{
+    const Creation made = m_remote.createProject(project);
+    if (made != Creation::Made)
+        return made;
     // The backend has the project, so it is created; a local row that cannot
     // be written comes with the next synchronisation, and is reported here.
     SessionLock lock;  // the error text stays the one of this write
     if (!m_local->create(project))
         qCDebug(lcProjectStore, "create project %s: stored by the backend, but not here , %s",
                 qPrintable(project->projectId()), sharedSession()->GetLastErr());
-    return true;
+    return Creation::Made;
 }
 
 bool PrjStoragerImpl::update(IProjectInfo* project)

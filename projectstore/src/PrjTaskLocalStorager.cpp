@@ -93,9 +93,14 @@ void PrjTaskLocalStorager::touchTask(const QString&)
 {
 }
 
-bool PrjTaskLocalStorager::addTaskReport(const QString&, const pb_req_t_task_report&)
+Creation PrjTaskLocalStorager::createTask(IDVNPrjTask* task)
 {
-    return true;
+    return create(task) ? Creation::Made : Creation::Refused;
+}
+
+Creation PrjTaskLocalStorager::addTaskReport(const QString&, const pb_req_t_task_report&)
+{
+    return Creation::Made;
 }
 
 bool PrjTaskLocalStorager::getTaskReports(const QString&, int, int, std::vector<pb_prj_t_task_report>&)

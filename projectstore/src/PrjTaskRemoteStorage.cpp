@@ -4,12 +4,17 @@
 
 #include "BackendCommands.h"
 
+#include <QSet>
+
 namespace {
 
 // The whole list of a project's tasks in one answer.
 constexpr int kListFirst = 0;
 constexpr int kListCount = 100000;
 constexpr int kListFlag = 0;
+
+// How many of a task's latest reports a look for a report sent reads.
+constexpr int kReportsLooked = 100;
 
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
@@ -21,20 +26,96 @@ struct TaskArgsRequest : pb_hxr_req_helper
     }
 };
 
+// A time of the backend's (seconds, read as unsigned) no earlier than since.
+bool madeSince(qint32 time, qint64 since)
+{
+    return qint64(quint32(time)) >= since;
+}
+
+// The same files, by their keys, in the same order.
+bool sameFileKeys(const google::protobuf::RepeatedPtrField<pb_req_t_base_file>& sent,
+                  const google::protobuf::RepeatedPtrField<pb_prj_t_base_file>& held)
+{
+    if (sent.size() != held.size())
+        return false;
+    for (int i = 0; i < sent.size(); ++i) {
+        if (sent.Get(i).f_baseinfo().f_attach_url() != held.Get(i).f_baseinfo().f_attach_url())
+            return false;
+    }
+    return true;
+}
+
+// The task a creation sent, as the backend lists it: the same sponsor, kind,
+// description, place, deadline, receivers and files.
+bool sameTaskAs(const pb_req_t_task& sent, const pb_prj_t_task& held)
+{
+    if (quint32(held.f_sponsor().f_uid()) != sent.f_sponsor().f_uin() || held.f_task_type() != sent.f_task_type()
+        || held.f_task_desc() != sent.f_task_desc() || held.f_task_desc_type() != sent.f_task_desc_type()
+        || held.f_position() != sent.f_position() || held.f_task_end() != sent.f_task_end()
+        || !sameFileKeys(sent.f_attach_list(), held.f_attach_list()))
+        return false;
+    QSet<quint32> receivers;
+    for (const pb_req_t_user& member : sent.f_members())
+        receivers.insert(member.f_uin());
+    QSet<quint32> heldReceivers;
+    for (const pb_prj_t_user& member : held.f_members())
+        heldReceivers.insert(quint32(member.f_uid()));
+    return receivers == heldReceivers;
+}
+
+// The report sent, as the backend lists it: the same reporter, text and files.
+bool sameReportAs(const pb_req_t_task_report& sent, const pb_prj_t_task_report& held)
+{
+    return quint32(held.f_sponsor().f_uid()) == sent.f_sponsor().f_uin() && held.f_content() == sent.f_content()
+           && sameFileKeys(sent.f_attach_list(), held.f_attach_list());
+}
+
 } // namespace
 
-bool PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
+Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
 {
     if (!task)
-        return false;
+        return Creation::Refused;
     pb_hxr_req_helper request(CmdCreateTask);
     try {
         task->toPb(*request->mutable_f_task());
     } catch (const std::exception& error) {
         qCDebug(lcProjectStore, "create task failed , %s", error.what());
-        return false;
+        return Creation::Refused;
     }
-    return sendTask(request, task);
+    NetResponse reply;
+    pb_prj_t_task found;
+    bool sighted = false;
+    const Creation made = sendCreation(request, reply, [&](qint64 since) {
+        const Sighting sighting = findTask(request->f_task(), since, found);
+        sighted = sighting == Sighting::Found;
+        return sighting;
+    });
+    if (made != Creation::Made) {
+        qCDebug(lcProjectStore, made == Creation::Unknown ? "create task: no answer, not known whether made"
+                                                           : "create task failed !");
+        return made;
+    }
+    task->fromPb(sighted ? found : reply->f_task_details().f_task());
+    return Creation::Made;
+}
+
+Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, pb_prj_t_task& found)
+{
+    TaskArgsRequest request(CmdListTasks, userId(), QString::fromStdString(sent.f_prj_id()));
+    request.addArgs_s(kListFirst);
+    request.addArgs_s(kListCount);
+    request.addArgs_s(kListFlag);
+    NetResponse reply;
+    if (!send(request, reply))
+        return Sighting::Unanswered;
+    for (const pb_prj_t_task& held : reply->f_task_list().f_tasks()) {
+        if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since)) {
+            found = held;
+            return Sighting::Found;
+        }
+    }
+    return Sighting::Absent;
 }
 
 bool PrjTaskRemoteStorage::updateTask(IDVNPrjTask* task)
@@ -99,13 +180,26 @@ void PrjTaskRemoteStorage::touchTask(const QString& taskId)
     execute(request);
 }
 
-bool PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req_t_task_report& report)
+Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req_t_task_report& report)
 {
     pb_hxr_req_helper request(CmdAddReport);
     pb_req_t_task& task = *request->mutable_f_task();
     task.set_f_task_id(taskId.toStdString());
     *task.add_f_report_list() = report;
-    return execute(request);
+    NetResponse reply;
+    return sendCreation(request, reply, [&](qint64 since) { return findReport(taskId, report, since); });
+}
+
+Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since)
+{
+    std::vector<pb_prj_t_task_report> latest;
+    if (!getTaskReports(taskId, 1, kReportsLooked, latest))
+        return Sighting::Unanswered;
+    for (const pb_prj_t_task_report& held : latest) {
+        if (sameReportAs(sent, held) && madeSince(held.f_report_time(), since))
+            return Sighting::Found;
+    }
+    return Sighting::Absent;
 }
 
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,

@@ -17,6 +17,11 @@ void PrjTaskStorager::unInitialize()
 
 bool PrjTaskStorager::create(IDVNPrjTask* task)
 {
+    return createTask(task) == Creation::Made;
+}
+
+Creation PrjTaskStorager::createTask(IDVNPrjTask* task)
+{
     return m_remote.createTask(task);
 }
 
@@ -104,7 +109,7 @@ void PrjTaskStorager::touchTask(const QString& taskId)
     m_remote.touchTask(taskId);
 }
 
-bool PrjTaskStorager::addTaskReport(const QString& taskId, const pb_req_t_task_report& report)
+Creation PrjTaskStorager::addTaskReport(const QString& taskId, const pb_req_t_task_report& report)
 {
     return m_remote.addTaskReport(taskId, report);
 }

@@ -39,6 +39,12 @@ bool RemoteStorageBase::execute(const pb_req_t_req& request)
     return held && held->execute(request, kTimeoutMs);
 }
 
+Creation RemoteStorageBase::sendCreation(const pb_req_t_req& request, NetResponse& reply, const CreationLook& look)
+{
+    auto held = client();
+    return held ? sendCreating(*held, request, reply, kTimeoutMs, look) : Creation::Refused;
+}
+
 ProgramState RemoteStorageBase::state() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

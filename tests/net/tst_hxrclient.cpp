@@ -3,11 +3,13 @@
 // through the client configuration file: every frame the backend accepts proves
 // they are used.
 #include "BackendEnvironment.h"
+#include "CreatingRequest.h"
 #include "HXRClient.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -244,6 +246,102 @@ TEST_F(ClientTest, LogsNeitherTheCipherSettingsNorBodies)
         for (const char* secret : {"k3y-0f-th15-test", "request-body-text", "reply-body-text", "badcafe", "BADCAFE", "195939070"})
             EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
     }
+}
+
+// A request that makes something, told apart by its argument.
+pb_req_t_req creation(const char* what)
+{
+    pb_hxr_req_helper request(CmdCreateProject);
+    request.addArgs_s(QString::fromLatin1(what));
+    return request;
+}
+
+// A look that answers from a queue, counting its calls and keeping the last
+// time it was given.
+struct Look
+{
+    QList<Sighting> answers;
+    int calls = 0;
+    qint64 since = 0;
+
+    CreationLook function()
+    {
+        return [this](qint64 madeSince) {
+            ++calls;
+            since = madeSince;
+            return answers.isEmpty() ? Sighting::Absent : answers.takeFirst();
+        };
+    }
+};
+
+// Answered, the backend's word holds and nothing is looked for; refused
+// before or by the backend, it was not made.
+TEST_F(ClientTest, AnAnsweredCreationIsNeverLookedFor)
+{
+    backend().clear();
+    backend().queueReply(CmdCreateProject, fake::Reply::code(4));
+    Look look;
+    NetResponse refused;
+    EXPECT_EQ(sendCreating(client, creation("refused"), refused, 3000, look.function()), Creation::Refused);
+    EXPECT_EQ(refused.code(), 4);
+    NetResponse made;
+    EXPECT_EQ(sendCreating(client, creation("answered"), made, 3000, look.function()), Creation::Made);
+    EXPECT_EQ(made->f_info().f_name(), "echo");
+    HXRClient closed;
+    NetResponse unsent;
+    EXPECT_EQ(sendCreating(closed, creation("unsent"), unsent, 3000, look.function()), Creation::Refused);
+    EXPECT_EQ(look.calls, 0);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
+}
+
+// Without an answer in time the request may have been carried out: it is
+// looked for at once, among what was made since shortly before it was sent,
+// and a request whose outcome stays unknown is looked for again, never sent,
+// until the look tells.
+TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
+{
+    backend().clear();
+    backend().delayAnswers(CmdCreateProject, 4000);
+    const struct
+    {
+        const char* what;
+        QList<Sighting> looks; // at the time-out, then before each send again
+        QList<Creation> outcomes;
+        int sent;
+    } cases[] = {
+        {"found at once", {Sighting::Found}, {Creation::Made}, 1},
+        {"unknown, then found", {Sighting::Unanswered, Sighting::Unanswered, Sighting::Found},
+         {Creation::Unknown, Creation::Unknown, Creation::Made}, 1},
+        {"absent, then absent again: sent again", {Sighting::Absent, Sighting::Absent, Sighting::Found},
+         {Creation::Refused, Creation::Made}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Look look;
+        look.answers = c.looks;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        for (int i = 0; i < c.outcomes.size(); ++i) {
+            NetResponse reply;
+            EXPECT_EQ(sendCreating(client, creation(c.what), reply, 999, look.function()), c.outcomes[i]) << i;
+            if (i == 0) {
+                EXPECT_EQ(reply.code(), HXR_TIMEOUT);
+                EXPECT_GE(look.since, before - 10 * 60);
+                EXPECT_LE(look.since, QDateTime::currentSecsSinceEpoch() - 10 * 60);
+            }
+        }
+        EXPECT_EQ(look.calls, c.looks.size());
+        int sent = 0;
+        for (const fake::Request& request : backend().requests(CmdCreateProject))
+            sent += request.args() == QStringList{QString::fromLatin1(c.what)};
+        EXPECT_EQ(sent, c.sent);
+    }
+    backend().delayAnswers(CmdCreateProject, 0);
+
+    // Once made, the same request is a new one: sent without a look.
+    Look look;
+    NetResponse again;
+    EXPECT_EQ(sendCreating(client, creation("found at once"), again, 3000, look.function()), Creation::Made);
+    EXPECT_EQ(look.calls, 0);
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -124,8 +124,8 @@ TEST_F(TaskRemoteTest, EveryCommandCarriesItsArguments)
              return true;
          },
          {me, "T-3"}, false},
-        {"addTaskReport", CmdAddReport, [&] { return tasks()->addTaskReport(QStringLiteral("T-4"), report); }, {},
-         true},
+        {"addTaskReport", CmdAddReport,
+         [&] { return tasks()->addTaskReport(QStringLiteral("T-4"), report) == Creation::Made; }, {}, true},
         {"getTaskReports", CmdGetReports,
          [&] { return tasks()->getTaskReports(QStringLiteral("T-5"), 30, 100, reports); },
          {me, "T-5", "30", "100"}, false},
@@ -472,7 +472,7 @@ TEST_F(TaskRemoteTest, RefusedCommandsWithoutAnAnswerGiveFalse)
     Owned<IDVNPrjTask> doomed = task();
     EXPECT_FALSE(tasks()->remove(doomed.get()));
     EXPECT_FALSE(tasks()->removeTask(QStringLiteral("T-1")));
-    EXPECT_FALSE(tasks()->addTaskReport(QStringLiteral("T-1"), pb_req_t_task_report()));
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), pb_req_t_task_report()), Creation::Refused);
     EXPECT_FALSE(tasks()->notifyTask(QStringLiteral("T-1"), 2, QStringLiteral("M")));
     EXPECT_FALSE(tasks()->notifyTaskReceiver(QStringLiteral("T-1"), 1, QStringLiteral("2"), QStringLiteral("M")));
     // Removing a task changes the backend only.

@@ -195,7 +195,7 @@ TEST_F(SampleBackendTest, ReportsComeNewestFirstFromPositionOneAndReadersInTheir
     m_board->addTask(seeded);
 
     for (const char* text : {"第一次", "第二次", "第三次"}) {
-        ASSERT_TRUE(storager()->addTaskReport(QStringLiteral("1001_t7"), report(text)));
+        ASSERT_EQ(storager()->addTaskReport(QStringLiteral("1001_t7"), report(text)), Creation::Made);
         m_now = m_now.addSecs(60);
     }
     std::vector<pb_prj_t_task_report> reports;
@@ -211,7 +211,7 @@ TEST_F(SampleBackendTest, ReportsComeNewestFirstFromPositionOneAndReadersInTheir
     ASSERT_TRUE(storager()->getTaskViews(QStringLiteral("1001_t7"), 1, 100, views));
     ASSERT_EQ(views.size(), 3u);
     EXPECT_EQ(views[2].f_name(), "陈安全");
-    EXPECT_FALSE(storager()->addTaskReport(QStringLiteral("no-such-task"), report("x")));
+    EXPECT_EQ(storager()->addTaskReport(QStringLiteral("no-such-task"), report("x")), Creation::Refused);
 }
 
 // A task and a report join the project's group under the next numbers, come

@@ -15,6 +15,7 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
+#include "TaskBoard.h"
 #include "WaitUntil.h"
 #include "pb_hxr.pb.h"
 
@@ -321,6 +322,49 @@ TEST_F(WorkReportTest, ARefusedReportKeepsTheDialogOpen)
     EXPECT_TRUE(report.reportButton()->isEnabled());
     EXPECT_TRUE(report.isVisible());
     EXPECT_EQ(report.result(), 0);
+}
+
+// A backend that stores the report but answers after the wait ends: the
+// report is looked for instead of being sent again, so it is stored once, and
+// the user is told whether it went or that this is not known yet.
+TEST_F(WorkReportTest, AReportAnsweredLateIsStoredOnce)
+{
+    struct Restore
+    {
+        ~Restore()
+        {
+            backend().delayAnswers(CmdAddReport, 0);
+            backend().setHandler(nullptr);
+        }
+    } restore;
+    fake::TaskBoard board;
+    pb_prj_t_task_details seeded;
+    seeded.mutable_f_task()->set_f_task_id("t-report");
+    seeded.mutable_f_task()->set_f_prj_id("7101");
+    board.addTask(seeded);
+    board.install(backend());
+    backend().clearReply(CmdAddReport);
+    backend().delayAnswers(CmdAddReport, 8000);
+    // The first look for it fails as well.
+    backend().queueReply(CmdGetReports, fake::Reply::code(1));
+
+    WorkReport report(task.get(), nullptr);
+    report.show();
+    report.textEdit()->setPlainText(QStringLiteral("慢的后端"));
+    report.onUploadFile();
+    EXPECT_EQ(driver.banners, QStringList{QStringLiteral("网络异常，暂时无法确认汇报是否已提交，请稍后再试！")});
+    EXPECT_TRUE(report.reportButton()->isEnabled());
+    EXPECT_EQ(report.result(), 0);
+    EXPECT_EQ(board.reports(QStringLiteral("t-report")).size(), 1u) << "the backend took it all the same";
+
+    // Sent again, it is found among the task's reports and not sent twice.
+    report.onUploadFile();
+    EXPECT_EQ(report.result(), QDialog::Accepted);
+    EXPECT_EQ(driver.banners.size(), 1);
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
+    const std::vector<pb_prj_t_task_report> held = board.reports(QStringLiteral("t-report"));
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(held.front().f_content()), QStringLiteral("慢的后端"));
 }
 
 TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)

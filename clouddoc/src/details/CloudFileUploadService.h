@@ -1,12 +1,15 @@
 #pragma once
 
+#include "CreatingRequest.h"
 #include "HXRClient.h"
 #include "ICloudDocService.h"
 
 #include <QObject>
 
 // Registers one uploaded file with the backend (see uploadCloudService());
-// lives for the call.
+// lives for the call. A registration is made once, however often it is sent
+// again after going unanswered (see CreatingRequest.h): the look reads the
+// project's files for the one registered.
 class CloudFileUploadService : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,11 @@ private slots:
     void callCallBack_s(DVNFileInfo* file);
 
 private:
+    // Looks among the project's files for the one registered: its name and
+    // key, by this user, uploaded since then.
+    Sighting findRegistered(const QString& userId, const QString& name, const QString& key, qint64 since,
+                            pb_prj_t_base_file& found);
+
     ICloudDocService::RegisterCallback m_callback;
     HXRClient m_client;
     QString m_projectId;

@@ -400,8 +400,16 @@ void NewProjectDlg::onCreateProject()
         return;
     }
     writeTo(*m_newProject);
-    if (!prjDataStorager().create(m_newProject)) {
+    // Completed again after an unanswered try, the backend is asked first
+    // whether it made the project then: it is never made twice.
+    switch (prjDataStorager().createProject(m_newProject)) {
+    case Creation::Made:
+        break;
+    case Creation::Refused:
         warn(tr("failed to save project."));
+        return;
+    case Creation::Unknown:
+        warn(tr("no answer yet whether the project was saved, please try again later."));
         return;
     }
     LocalEventReport::report(QStringLiteral("CreateProjectClick_PC"), QStringLiteral("HomePage"));

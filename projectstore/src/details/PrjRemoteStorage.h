@@ -18,10 +18,11 @@ public:
     // Reads the API's base address from the server configuration, once.
     PrjRemoteStorage();
 
-    // Sends the project with its members; on success the project takes what
-    // the backend answered (its id, add time, ...). In the offline state 1
+    // Sends the project with its members, made once (sendCreation()); made,
+    // the project takes what the backend answered (its id, add time, ...), or
+    // the project the look found among the user's. In the offline state 1
     // nothing is sent and the project stays as it is.
-    bool createProject(IProjectInfo* project);
+    Creation createProject(IProjectInfo* project);
     // Sends what changed since the project's snapshot; nothing changed: true
     // without a request.
     bool updateProject(IProjectInfo* project);
@@ -40,5 +41,8 @@ public:
     bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out);
 
 private:
+    // Looks among the user's projects for the one sent, added since then.
+    Sighting findProject(const pb_req_t_project& sent, qint64 since, pb_prj_t_info& found);
+
     QString m_apiBase;
 };

@@ -31,6 +31,7 @@ public:
     void unInitialize() override;
 
     bool create(IProjectInfo* project) override;
+    Creation createProject(IProjectInfo* project) override;
     bool update(IProjectInfo* project) override;
 
     IProjectInfo* getProject(const QString& projectId) override;

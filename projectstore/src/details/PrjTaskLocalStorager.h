@@ -26,6 +26,8 @@ public:
         QList<ProjectMember> members;
     };
 
+    // create(), told as a creation: stored, or not.
+    Creation createTask(IDVNPrjTask* task) override;
     // Loads the project's stored tasks with their members.
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;
@@ -35,7 +37,7 @@ public:
     bool removeTask(const QString& taskId) override;
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views) override;
     void touchTask(const QString& taskId) override;
-    bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report) override;
+    Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report) override;
     bool getTaskReports(const QString& taskId, int first, int count,
                         std::vector<pb_prj_t_task_report>& reports) override;
     bool notifyTaskReceiver(const QString& taskId, int operateType, const QString& receiverId,

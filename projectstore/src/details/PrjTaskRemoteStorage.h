@@ -17,15 +17,17 @@
 class PROJECTSTORE_TEST_EXPORT PrjTaskRemoteStorage : public RemoteStorageBase
 {
 public:
-    // Sends the whole task; on success the task takes the backend's answer.
-    bool createTask(IDVNPrjTask* task);
+    // Sends the whole task, made once (sendCreation()); made, the task takes
+    // the backend's answer, or the task the look found.
+    Creation createTask(IDVNPrjTask* task);
     // Sends what changed since the task's snapshot (nothing changed: true
     // without a request); on success the task takes the backend's answer.
     bool updateTask(IDVNPrjTask* task);
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks);
     int getTask(const QString& taskId, IDVNPrjTask*& task);
     void touchTask(const QString& taskId);
-    bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
+    // Made once (sendCreation()): a look reads the task's latest reports.
+    Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
     bool getTaskReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views);
     bool notifyTask(const QString& taskId, int operateType, const QString& messageId);
@@ -36,4 +38,8 @@ public:
 private:
     // Sends a request carrying a task and takes the answer into the task.
     bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
+    // Looks among the project's tasks for the one sent, begun since then.
+    Sighting findTask(const pb_req_t_task& sent, qint64 since, pb_prj_t_task& found);
+    // Looks among the task's latest reports for the one sent, made since then.
+    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since);
 };

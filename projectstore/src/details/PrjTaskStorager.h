@@ -18,6 +18,7 @@ public:
     void unInitialize() override;
 
     bool create(IDVNPrjTask* task) override;
+    Creation createTask(IDVNPrjTask* task) override;
     bool remove(IDVNPrjTask* task) override;
     // Writes the task locally, then sends its changes; when the backend
     // refuses or fails, the local rows are put back as they were before.
@@ -32,7 +33,7 @@ public:
     bool removeTask(const QString& taskId) override;
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views) override;
     void touchTask(const QString& taskId) override;
-    bool addTaskReport(const QString& taskId, const pb_req_t_task_report& report) override;
+    Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report) override;
     bool getTaskReports(const QString& taskId, int first, int count,
                         std::vector<pb_prj_t_task_report>& reports) override;
     bool notifyTaskReceiver(const QString& taskId, int operateType, const QString& receiverId,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CreatingRequest.h"
 #include "HXRClient.h"
 #include "ProjectStoreGlobal.h"
 
@@ -40,6 +41,10 @@ protected:
     bool send(const pb_req_t_req& request, NetResponse& reply);
     // send() for requests whose reply body is not read.
     bool execute(const pb_req_t_req& request);
+    // send() for a request that makes something, made once however often it
+    // is sent again after going unanswered (sendCreating(), with look).
+    // Refused without a request when there is no client yet.
+    Creation sendCreation(const pb_req_t_req& request, NetResponse& reply, const CreationLook& look);
 
     ProgramState state() const;
     QString userId() const;

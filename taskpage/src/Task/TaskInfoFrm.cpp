@@ -325,9 +325,17 @@ void TaskInfoFrm::commit()
         emit finished();
         return;
     }
-    if (!taskStorager().create(m_task)) {
+    // Done again after an unanswered try, the backend is asked first whether
+    // it made the task then: it is never made twice.
+    switch (taskStorager().createTask(m_task)) {
+    case Creation::Made:
+        emit finished();
+        return;
+    case Creation::Refused:
         prompt(QStringLiteral("创建任务失败，有可能是网络问题"), parentWidget());
         return;
+    case Creation::Unknown:
+        prompt(QStringLiteral("网络异常，暂时无法确认任务是否已创建，请稍后再试！"), parentWidget());
+        return;
     }
-    emit finished();
 }

@@ -246,16 +246,25 @@ void WorkReport::sendReport()
         *report.add_f_attach_list() = uploadedAttachment(record->path, me);
 
     m_okBtn->setEnabled(false);
-    const bool stored = taskStorager().addTaskReport(m_task->taskId(), report);
+    // Sent again after an unanswered try, the backend is asked first whether
+    // it stored the report then: it is never stored twice.
+    const Creation stored = taskStorager().addTaskReport(m_task->taskId(), report);
     if (!self)
         return;
     m_okBtn->setEnabled(true);
-    if (stored) {
+    switch (stored) {
+    case Creation::Made:
         accept();
         return;
+    case Creation::Refused:
+        qCDebug(lcTaskPage, "failed to fetch task report info");
+        WarningMsgBox::prompt(QStringLiteral("网络异常，请检查网络后再试！"), this, 2000);
+        return;
+    case Creation::Unknown:
+        qCDebug(lcTaskPage, "task report sent without an answer, not known whether stored");
+        WarningMsgBox::prompt(QStringLiteral("网络异常，暂时无法确认汇报是否已提交，请稍后再试！"), this, 2000);
+        return;
     }
-    qCDebug(lcTaskPage, "failed to fetch task report info");
-    WarningMsgBox::prompt(QStringLiteral("网络异常，请检查网络后再试！"), this, 2000);
 }
 
 void WorkReport::closeDialog()

@@ -266,7 +266,11 @@ public:
                          0, false);
             return;
         }
-        answer(request, choose(request));
+        Reply reply = choose(request);
+        const auto delay = delays.find(request.command);
+        if (delay != delays.end())
+            reply.delayMs += delay->second;
+        answer(request, reply);
     }
 
     void readClient()
@@ -390,6 +394,7 @@ public:
     Clock::time_point trickleEnd{};
     std::map<int, std::deque<Reply>> queued;
     std::map<int, Reply> standing;
+    std::map<int, int> delays; // extra wait of every answer, by command
     std::function<Reply(const Request&)> handler;
     Reply fallback;
     bool heartbeats = true;
@@ -455,6 +460,15 @@ void FakeBackend::setReply(int command, const Reply& reply)
 {
     std::lock_guard<std::mutex> lock(m_server->mutex);
     m_server->standing[command] = reply;
+}
+
+void FakeBackend::delayAnswers(int command, int delayMs)
+{
+    std::lock_guard<std::mutex> lock(m_server->mutex);
+    if (delayMs > 0)
+        m_server->delays[command] = delayMs;
+    else
+        m_server->delays.erase(command);
 }
 
 void FakeBackend::clearReply(int command)

@@ -110,6 +110,10 @@ public:
     void setHandler(std::function<Reply(const Request&)> handler);
     void setDefaultReply(const Reply& reply);
     void answerHeartbeats(bool answer);
+    // Every answer to command waits delayMs more (0: no more), whatever makes
+    // it: the request is carried out at once and its answer comes late, as
+    // from a backend that stalled after doing the work.
+    void delayAnswers(int command, int delayMs);
 
     // Sends a push (CmdServerPush) on the current connection; false before the
     // first connection.

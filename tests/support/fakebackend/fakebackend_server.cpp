@@ -3,7 +3,7 @@
 // without one:
 //
 //   fakebackend_server (--replies <folder> [--replies <folder>...] | --sample <folder>) [--port N]
-//                      [--program-folder <dir>] [--version V]
+//                      [--program-folder <dir>] [--version V] [--delay <command>:<ms>...]
 //
 // With --replies each "<command>.txt" in a folder holds the reply to that
 // command as a pb_clt_t_user in protobuf text format; a first line
@@ -15,11 +15,16 @@
 // SampleBackend): users, projects, cloud files, tasks and message groups,
 // its task times counted from the day the server starts. With
 // --program-folder the client configuration pointing at this server is
-// written there. Prints "fakebackend listening on 127.0.0.1:<port>" and runs
+// written there. Each --delay makes every answer to that command come that
+// many milliseconds late, after the request was carried out (a stalled
+// backend). Prints "fakebackend listening on 127.0.0.1:<port>" and runs
 // until SIGINT or SIGTERM.
 #include "CannedReplies.h"
 #include "FakeBackend.h"
 #include "SampleBackend.h"
+
+#include <QList>
+#include <QPair>
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +38,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: fakebackend_server (--replies <folder> [--replies <folder>...] | --sample <folder>) "
-                 "[--port N] [--program-folder <dir>] [--version V]\n");
+                 "[--port N] [--program-folder <dir>] [--version V] [--delay <command>:<ms>...]\n");
     return 2;
 }
 
@@ -44,6 +49,7 @@ int main(int argc, char** argv)
     QStringList replies;
     QString programFolder, sample;
     int port = 0, version = 7;
+    QList<QPair<int, int>> delays;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -59,6 +65,15 @@ int main(int argc, char** argv)
             programFolder = QString::fromLocal8Bit(value);
         else if (arg == "--version")
             version = std::atoi(value);
+        else if (arg == "--delay") {
+            const QStringList parts = QString::fromLatin1(value).split(QLatin1Char(':'));
+            bool commandOk = false, msOk = false;
+            const int command = parts.value(0).toInt(&commandOk);
+            const int ms = parts.value(1).toInt(&msOk);
+            if (parts.size() != 2 || !commandOk || !msOk || ms < 0)
+                return usage();
+            delays.append({command, ms});
+        }
         else
             return usage();
     }
@@ -95,6 +110,8 @@ int main(int argc, char** argv)
         });
     else
         world.install(backend);
+    for (const auto& delay : delays)
+        backend.delayAnswers(delay.first, delay.second);
     if (!backend.start(std::uint16_t(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;
