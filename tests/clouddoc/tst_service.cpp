@@ -4,6 +4,7 @@
 
 #include "FakeBackend.h"
 #include "HttpTestSupport.h"
+#include "ProjectBoard.h"
 #include "ICloudDocService.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
@@ -286,6 +287,46 @@ TEST_F(ServiceTest, RegistrationFailsWithoutARecord)
         EXPECT_FALSE(uploadCloudService([&](DVNFileInfo*) { called = true; }, path, "project-1"));
         EXPECT_FALSE(called);
     }
+}
+
+// A backend that registers the file but answers too late: sent again, the
+// registration is found among the project's files and not made twice.
+TEST_F(ServiceTest, ARegistrationAnsweredLateIsMadeOnce)
+{
+    fake::ProjectBoard board;
+    pb_prj_t_info project;
+    project.set_f_prj_id("project-late");
+    pb_prj_t_user member;
+    member.set_f_uid(10001);
+    board.addProject(project, {member});
+    struct Restore
+    {
+        ~Restore()
+        {
+            backend().delayAnswers(CmdRegisterFile, 0);
+            backend().setHandler(nullptr);
+        }
+    } restore;
+    backend().setHandler([&board](const fake::Request& request) { return board.answer(request).value_or(fake::Reply()); });
+    backend().clearReply(CmdRegisterFile);
+    backend().clearReply(CmdFileList);
+    backend().delayAnswers(CmdRegisterFile, 8000);
+    // The first look at the project's files fails as well.
+    backend().queueReply(CmdFileList, fake::Reply::code(1));
+
+    const QString path = makeFile("late.pdf", "registered late");
+    Service service(createCloudFileService("10001", "project-late"));
+    QList<DVNFileInfo> received;
+    const auto keep = [&](DVNFileInfo* file) { received << *file; };
+    EXPECT_FALSE(service->registerUpload(keep, path, "project-late"));
+    EXPECT_TRUE(received.isEmpty());
+    ASSERT_TRUE(service->registerUpload(keep, path, "project-late"));
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 1);
+    const std::vector<pb_prj_t_base_file> files = board.files("project-late");
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().fileId, QString::fromStdString(files.front().f_fid()));
+    EXPECT_EQ(received.first().name, QStringLiteral("late.pdf"));
 }
 
 TEST_F(ServiceTest, FilesWithoutAnObjectAreNotRegistered)

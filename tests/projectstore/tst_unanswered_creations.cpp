@@ -1,0 +1,105 @@
+// Requests that make something on a backend that carries them out but
+// answers too late: the project data layer looks for what was made before it
+// sends a request again, so nothing is made twice.
+#include "ProjectTestEnvironment.h"
+#include "TaskFixtures.h"
+
+#include "IDVNPrjTaskStorager.h"
+#include "ProjectBoard.h"
+#include "TaskBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace taskfixtures;
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
+
+fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
+
+IDVNPrjTaskStorager* tasks()
+{
+    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+}
+
+// Longer than the data layer waits for an answer.
+constexpr int kLateMs = 8000;
+
+const char* const kCreationNames[] = {"Made", "Refused", "Unknown"};
+
+} // namespace
+
+void PrintTo(Creation creation, std::ostream* out)
+{
+    *out << kCreationNames[int(creation)];
+}
+
+namespace {
+
+class UnansweredCreationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
+        backend().clear();
+        backend().setHandler([this](const fake::Request& request) {
+            if (std::optional<fake::Reply> answer = projects.answer(request))
+                return *answer;
+            return taskBoard.answer(request).value_or(fake::Reply());
+        });
+        pb_prj_t_task_details seeded;
+        *seeded.mutable_f_task() = serverTask("T-1", "P-1");
+        taskBoard.addTask(seeded);
+    }
+    void TearDown() override { backend().setHandler(nullptr); }
+
+    fake::ProjectBoard projects;
+    fake::TaskBoard taskBoard;
+};
+
+TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
+{
+    pb_req_t_task_report report;
+    report.set_f_content("今日完成 80%");
+    report.set_f_content_type(1);
+    report.mutable_f_sponsor()->set_f_uin(10001);
+    Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", "P-1")));
+    Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
+
+    const struct
+    {
+        const char* what;
+        int command;
+        int look; // the read that tells whether it was made
+        std::function<Creation()> make;
+        std::function<size_t()> held;
+    } cases[] = {
+        {"a work report", CmdAddReport, CmdGetReports,
+         [&] { return tasks()->addTaskReport(QStringLiteral("T-1"), report); },
+         [&] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
+        {"a task", CmdCreateTask, CmdListTasks, [&] { return tasks()->createTask(task.get()); },
+         [&] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
+        {"a project", CmdCreateProject, CmdUserData, [&] { return projectStorager()->createProject(project.get()); },
+         [&] { return size_t(projects.project(project->projectId()).has_value()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().delayAnswers(c.command, kLateMs);
+        // The first look fails as well: not known yet.
+        backend().queueReply(c.look, fake::Reply::code(1));
+        EXPECT_EQ(c.make(), Creation::Unknown);
+        // Sent again, it is looked for first, found, and not sent.
+        EXPECT_EQ(c.make(), Creation::Made);
+        backend().delayAnswers(c.command, 0);
+        EXPECT_EQ(backend().requests(c.command).size(), 1);
+        EXPECT_EQ(c.held(), 1u);
+    }
+    EXPECT_FALSE(task->taskId().isEmpty()) << "the task takes the id the backend gave it";
+    EXPECT_NE(project->projectId(), QStringLiteral("local")) << "the project takes the id the backend gave it";
+}
+
+} // namespace
