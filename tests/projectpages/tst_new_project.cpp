@@ -262,6 +262,19 @@ TEST_F(NewProjectTest, AnAcceptanceWithoutTheProjectIsReportedAsAFailure)
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 1);
 }
 
+TEST_F(NewProjectTest, AnUnansweredCreationThatCannotBeCheckedSaysSo)
+{
+    backend().setReply(CmdCreateProject, fake::Reply::of(fake::Reply::Kind::Silence));
+    backend().queueReply(CmdUserData, fake::Reply::code(1)); // the look at the user's projects
+    NewProjectDlg dialog(true, nullptr);
+    row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
+    pickLocation(dialog);
+    EXPECT_EQ(complete(dialog), QStringLiteral("no answer yet whether the project was saved, please try again later."));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+    EXPECT_EQ(row(&dialog, "Project Name")->lineEditor()->text(), QStringLiteral("南京南站改造"));
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
+}
+
 TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)
 {
     searchFinds({QStringLiteral("<font color=\"#ff0000\">南京南站</font>改造"), QStringLiteral("别的项目")});

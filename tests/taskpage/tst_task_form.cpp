@@ -365,6 +365,24 @@ private:
     std::function<void(WarningMsgBox*)> m_step;
 };
 
+TEST_F(TaskFormTest, AnUnansweredCreationThatCannotBeCheckedSaysSo)
+{
+    TaskPtr task = makeTask(1);
+    addReceiver(task.get(), QStringLiteral("52002"), QStringLiteral("张三"));
+    TaskInfoFrm* form = formFor(task.get(), true);
+    selectType(form, 3);
+    form->descEdit()->setPlainText(QStringLiteral("没有回音的任务"));
+    QSignalSpy finished(form, &TaskInfoFrm::finished);
+    backend().setReply(CmdCreateTask, fake::Reply::of(fake::Reply::Kind::Silence));
+    backend().queueReply(CmdListTasks, fake::Reply::code(1)); // the look at the project's tasks
+    form->onDone();
+    ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }, 20000));
+    EXPECT_EQ(driver.banners, QStringList{QStringLiteral("网络异常，暂时无法确认任务是否已创建，请稍后再试！")});
+    EXPECT_EQ(backend().requests(CmdListTasks).size(), 1);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(form->descEdit()->toPlainText(), QStringLiteral("没有回音的任务"));
+}
+
 TEST_F(TaskFormTest, DonePressedWhileTheCreationFailureShowsUploadsAgain)
 {
     TaskPtr task = makeTask(1);
