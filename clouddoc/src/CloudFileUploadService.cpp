@@ -52,23 +52,21 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     NetResponse response;
     pb_prj_t_base_file found;
-    bool sighted = false;
-    const Creation made =
-        sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since) {
-            const Sighting sighting = findRegistered(userId, info.fileName(), key, since, found);
-            sighted = sighting == Sighting::Found;
-            return sighting;
-        });
+    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since) {
+        return findRegistered(userId, info.fileName(), key, since, found);
+    });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcCloudDoc) << "register upload: no answer, not known whether registered," << info.fileName();
         return false;
     }
+    // Not answered, it was found by the look.
+    const bool answered = response.code() == 0;
     const pb_prj_t_file& files = response->f_prj_files();
-    if (!sighted && files.f_files_size() == 0)
+    if (answered && files.f_files_size() == 0)
         return false;
 
-    auto* record = new DVNFileInfo(fileInfoFromPb(sighted ? found : files.f_files(0)));
+    auto* record = new DVNFileInfo(fileInfoFromPb(answered ? files.f_files(0) : found));
     record->projectId = m_projectId;
     m_callback = std::move(callback);
     emit callCallBack(record);

@@ -41,7 +41,8 @@ using CreationLook = std::function<Sighting(qint64 since)>;
 
 // Sends request on client and waits at most timeoutMs, as HXRClient::send()
 // does, looking with look when no answer came (see above). Made by an answer:
-// reply holds it (code 0). Blocks the calling thread, lookups included.
+// reply holds it (code 0); made as a look found: reply's code is not 0.
+// Blocks the calling thread, lookups included.
 HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply,
                                        int timeoutMs, const CreationLook& look);
 

@@ -70,18 +70,14 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     addMemberEntries(request, members);
     NetResponse reply;
     pb_prj_t_info found;
-    bool sighted = false;
-    const Creation made = sendCreation(request, reply, [&](qint64 since) {
-        const Sighting sighting = findProject(request->f_project(), since, found);
-        sighted = sighting == Sighting::Found;
-        return sighting;
-    });
+    const Creation made =
+        sendCreation(request, reply, [&](qint64 since) { return findProject(request->f_project(), since, found); });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
         return made;
     }
-    if (sighted) {
+    if (reply.code() != 0) { // found by the look
         project->fromPb(found);
         return Creation::Made;
     }

@@ -85,18 +85,15 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     }
     NetResponse reply;
     pb_prj_t_task found;
-    bool sighted = false;
-    const Creation made = sendCreation(request, reply, [&](qint64 since) {
-        const Sighting sighting = findTask(request->f_task(), since, found);
-        sighted = sighting == Sighting::Found;
-        return sighting;
-    });
+    const Creation made =
+        sendCreation(request, reply, [&](qint64 since) { return findTask(request->f_task(), since, found); });
     if (made != Creation::Made) {
         qCDebug(lcProjectStore, made == Creation::Unknown ? "create task: no answer, not known whether made"
                                                            : "create task failed !");
         return made;
     }
-    task->fromPb(sighted ? found : reply->f_task_details().f_task());
+    // Not answered, it was found by the look.
+    task->fromPb(reply.code() == 0 ? reply->f_task_details().f_task() : found);
     return Creation::Made;
 }
 
