@@ -183,9 +183,19 @@ TEST(FeedScreenshots, APageThatComesBackEmptySaysSo)
     ASSERT_EQ(page.navigation()->pageCount(), 3);
     EXPECT_FALSE(list->isEmptyNoteShown()) << "a page with records";
 
+    // The answer for page 2 is held back until the page has been looked at
+    // while it is on its way: on the transport's thread it could otherwise
+    // come before the click is over.
+    fake::FakeBackend& backend = FeedTestEnvironment::backend();
+    const int asked = backend.requests(CmdGroupMessages).size();
+    backend.holdReplies(CmdGroupMessages);
     page.navigation()->pageButtons().at(1)->click();
     EXPECT_TRUE(list->entries().isEmpty());
     EXPECT_FALSE(list->isEmptyNoteShown()) << "the older records are on their way";
+    const bool sent = waitUntil([&] { return backend.requests(CmdGroupMessages).size() > asked; });
+    EXPECT_FALSE(list->isEmptyNoteShown()) << "the older records are still on their way";
+    backend.releaseReplies(CmdGroupMessages);
+    ASSERT_TRUE(sent) << "page 2 was never asked for";
     ASSERT_TRUE(waitUntil([&] { return list->isEmptyNoteShown(); }));
     feedtest::settle(300);
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
         QByteArray bytes;
         bool closeAfter;
         int connection;
+        int answers = -1;  // the command of the request answered, -1 for other frames
     };
 
     explicit Server(Settings s) : settings(std::move(s)), random(20240611u) {}
@@ -121,14 +123,15 @@ public:
         [[maybe_unused]] const ssize_t ignored = ::write(wakeHandle, &one, sizeof one);
     }
 
-    // Queues bytes for the current connection (under the mutex). Nothing
-    // overtakes a frame that is being trickled: a server writes frames whole.
-    void schedule(QByteArray bytes, int delayMs, bool closeAfter)
+    // Queues bytes for the current connection (under the mutex), answering
+    // a request of the command `answers` (-1: none). Nothing overtakes a
+    // frame that is being trickled: a server writes frames whole.
+    void schedule(QByteArray bytes, int delayMs, bool closeAfter, int answers = -1)
     {
         Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
         if (trickleConnection == connectionId && due <= trickleEnd)
             due = trickleEnd + std::chrono::microseconds(1);
-        outbox.push_back({due, std::move(bytes), closeAfter, connectionId});
+        outbox.push_back({due, std::move(bytes), closeAfter, connectionId, answers});
     }
 
     std::uint8_t nextRandom() { return std::uint8_t(random() & 0xFF); }
@@ -164,8 +167,9 @@ public:
     {
         if (reply.kind == Reply::Kind::Silence)
             return;
+        const int answers = request.command;
         if (reply.kind == Reply::Kind::Close) {
-            schedule(QByteArray(), reply.delayMs, true);
+            schedule(QByteArray(), reply.delayMs, true, answers);
             return;
         }
         const auto command = std::uint16_t(reply.command >= 0 ? reply.command : request.command);
@@ -181,22 +185,23 @@ public:
             frame.replace(1, 4, QByteArray("\x00\x00\x00\x41", 4));
             break;
         case Reply::Kind::CloseMidFrame:
-            schedule(frame.left(qMax(30, frame.size() / 2)), reply.delayMs, true);
+            schedule(frame.left(qMax(30, frame.size() / 2)), reply.delayMs, true, answers);
             return;
         case Reply::Kind::Trickle:
             for (int i = 0; i < frame.size(); ++i)
-                schedule(frame.mid(i, 1), reply.delayMs + i * reply.byteIntervalMs, false);
+                schedule(frame.mid(i, 1), reply.delayMs + i * reply.byteIntervalMs, false, answers);
             trickleConnection = connectionId;
             trickleEnd = outbox.back().due;
             return;
         default:
             break;
         }
-        schedule(frame, reply.delayMs, false);
+        schedule(frame, reply.delayMs, false, answers);
         Request pushTo;
         pushTo.channel = request.channel;
         for (const QByteArray& body : reply.pushes)
-            schedule(replyFrame(CmdServerPush, pushTo, 0, 0, body, Reply::Body::Enciphered), reply.delayMs, false);
+            schedule(replyFrame(CmdServerPush, pushTo, 0, 0, body, Reply::Body::Enciphered), reply.delayMs, false,
+                     answers);
     }
 
     Reply choose(const Request& request)
@@ -315,7 +320,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             const auto now = Clock::now();
             for (auto it = outbox.begin(); it != outbox.end();) {
-                if (it->due <= now) {
+                if (held.count(it->answers)) {
+                    ++it;
+                } else if (it->due <= now) {
                     due.push_back(std::move(*it));
                     it = outbox.erase(it);
                 } else {
@@ -395,6 +402,7 @@ public:
     std::map<int, std::deque<Reply>> queued;
     std::map<int, Reply> standing;
     std::map<int, int> delays; // extra wait of every answer, by command
+    std::set<int> held;
     std::function<Reply(const Request&)> handler;
     Reply fallback;
     bool heartbeats = true;
@@ -493,6 +501,21 @@ void FakeBackend::answerHeartbeats(bool answer)
 {
     std::lock_guard<std::mutex> lock(m_server->mutex);
     m_server->heartbeats = answer;
+}
+
+void FakeBackend::holdReplies(int command)
+{
+    std::lock_guard<std::mutex> lock(m_server->mutex);
+    m_server->held.insert(command);
+}
+
+void FakeBackend::releaseReplies(int command)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_server->mutex);
+        m_server->held.erase(command);
+    }
+    m_server->wake();
 }
 
 bool FakeBackend::push(const QByteArray& body, int result, Reply::Body form, std::uint32_t sequence)

@@ -114,6 +114,12 @@ public:
     // it: the request is carried out at once and its answer comes late, as
     // from a backend that stalled after doing the work.
     void delayAnswers(int command, int delayMs);
+    // Answers to requests of the command (with the pushes that follow them)
+    // are kept, in order, until releaseReplies(command) sends them: a test
+    // sees for certain what the client does while its answer is on its way.
+    // Other frames pass them.
+    void holdReplies(int command);
+    void releaseReplies(int command);
 
     // Sends a push (CmdServerPush) on the current connection; false before the
     // first connection.
