@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/resource.h>
@@ -29,12 +30,16 @@ qint64 threadCpuMs()
 }
 
 // Records when the dialog was shown, counted from the watch's creation, and
-// whether the reply (replied, when given) had been sent by then.
+// whether it was hidden before the reply (replied, when given) had been sent.
+// afterShow, when given, runs from the event queue once the dialog is shown,
+// after every event that was queued before.
 class ShowWatch : public QObject
 {
 public:
-    explicit ShowWatch(QWidget* widget, const std::atomic<bool>* replied = nullptr)
+    explicit ShowWatch(QWidget* widget, const std::atomic<bool>* replied = nullptr,
+                       std::function<void()> afterShow = {})
         : m_replied(replied)
+        , m_afterShow(std::move(afterShow))
     {
         widget->installEventFilter(this);
         clock.start();
@@ -45,35 +50,41 @@ public:
         if (event->type() == QEvent::Show) {
             ++shows;
             shownAfterMs = clock.elapsed();
-            repliedWhenShown = m_replied && m_replied->load();
+            if (m_afterShow)
+                QMetaObject::invokeMethod(this, m_afterShow, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide && shows > 0 && m_replied && !m_replied->load()) {
+            hiddenBeforeReply = true;
         }
         return false;
     }
 
     QElapsedTimer clock;
-    int shows = 0;
+    std::atomic<int> shows{0};
     qint64 shownAfterMs = -1;
-    bool repliedWhenShown = false;
+    bool hiddenBeforeReply = false;
 
 private:
     const std::atomic<bool>* m_replied;
+    std::function<void()> m_afterShow;
 };
 
-// The transport's worker thread: answers after a delay (and notes it in
-// sent, when given, just before).
-class ReplyAfter
+// The transport's worker thread: sends the reply once ready() holds, noting
+// it in sent just before. A condition that never comes still ends the test,
+// whose checks then fail.
+class ReplyWhen
 {
 public:
-    ReplyAfter(KXWaitingDialog& dialog, int ms, std::atomic<bool>* sent = nullptr)
-        : m_thread([&dialog, ms, sent] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            if (sent)
-                *sent = true;
+    ReplyWhen(KXWaitingDialog& dialog, std::function<bool()> ready, std::atomic<bool>& sent)
+        : m_thread([&dialog, ready = std::move(ready), &sent] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!ready() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sent = true;
             dialog.abort();
         })
     {
     }
-    ~ReplyAfter() { m_thread.join(); }
+    ~ReplyWhen() { m_thread.join(); }
 
 private:
     std::thread m_thread;
@@ -90,22 +101,38 @@ void settle()
 
 TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
 {
-    KXWaitingDialog dialog;
-    ShowWatch watch(&dialog);
-    QElapsedTimer clock;
-    clock.start();
-    dialog.preWait();
-    {
-        // Far before the 700 ms after which the dialog would show, so that a
-        // loaded machine cannot push the reply past it.
-        ReplyAfter reply(dialog, 100);
-        dialog.wait();
+    // The reply is meant to come 100 ms into the wait, far inside the 700 ms
+    // after which the dialog would show. A loaded machine may still hold the
+    // worker back past that: such a try shows nothing either way and is made
+    // again.
+    bool inTime = false;
+    for (int attempt = 0; attempt < 5 && !inTime; ++attempt) {
+        KXWaitingDialog dialog;
+        ShowWatch watch(&dialog);
+        std::atomic<bool> replied{false};
+        bool repliedOnReturn = false;
+        QElapsedTimer clock;
+        dialog.preWait();
+        clock.start();
+        qint64 repliedAfterMs = -1;
+        {
+            ReplyWhen reply(dialog, [&] {
+                if (clock.elapsed() < 100)
+                    return false;
+                repliedAfterMs = clock.elapsed();
+                return true;
+            }, replied);
+            dialog.wait();
+            repliedOnReturn = replied;
+        }
+        settle();
+        EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
+        EXPECT_FALSE(dialog.isVisible());
+        inTime = repliedAfterMs < 700;
+        if (inTime)
+            EXPECT_EQ(watch.shows.load(), 0) << "replied after " << repliedAfterMs << " ms";
     }
-    const qint64 took = clock.elapsed();
-    settle();
-    EXPECT_GE(took, 95);
-    EXPECT_EQ(watch.shows, 0);
-    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(inTime) << "the worker never replied within the quiet time";
 }
 
 TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
@@ -113,15 +140,18 @@ TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
     KXWaitingDialog dialog;
     dialog.preWait();
     std::atomic<bool> replied{false};
+    bool repliedOnReturn = false;
     ShowWatch watch(&dialog, &replied);
     {
-        ReplyAfter reply(dialog, 1500, &replied);
+        ReplyWhen reply(dialog, [&] { return watch.shows > 0; }, replied);
         dialog.wait();
+        repliedOnReturn = replied;
     }
-    EXPECT_GE(watch.clock.elapsed(), 1500);
-    EXPECT_EQ(watch.shows, 1);
+    settle();
+    EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
+    EXPECT_EQ(watch.shows.load(), 1);
     EXPECT_GE(watch.shownAfterMs, 700);
-    EXPECT_FALSE(watch.repliedWhenShown) << "shown before the reply came";
+    EXPECT_FALSE(watch.hiddenBeforeReply);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -140,7 +170,7 @@ TEST(KXWaitingDialog, ReplyBeforeTheWaitReturnsAtOnce)
     dialog.wait();
     settle();
     EXPECT_FALSE(rescued);
-    EXPECT_EQ(watch.shows, 0);
+    EXPECT_EQ(watch.shows.load(), 0);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -153,37 +183,51 @@ TEST(KXWaitingDialog, StaleNoticeOfAnEarlierRequestDoesNotEndTheNextWait)
     std::thread([&dialog] { dialog.abort(); }).join();
     dialog.wait();
 
-    // Second request, slow: the stale notice is delivered once its dialog runs.
-    ShowWatch watch(&dialog);
+    // Second request, slow: the stale notice is delivered once its dialog
+    // runs, before the look that comes after the dialog is shown; the reply
+    // comes after that look.
+    std::atomic<bool> replied{false};
+    std::atomic<bool> looked{false};
     bool shownMeanwhile = false;
-    QTimer::singleShot(1000, &dialog, [&] { shownMeanwhile = dialog.isVisible(); });
+    ShowWatch watch(&dialog, &replied, [&] {
+        shownMeanwhile = dialog.isVisible();
+        looked = true;
+    });
     dialog.preWait();
     {
-        ReplyAfter reply(dialog, 1300);
+        ReplyWhen reply(dialog, [&] { return looked.load(); }, replied);
         dialog.wait();
     }
-    EXPECT_GE(watch.clock.elapsed(), 1300);
-    EXPECT_EQ(watch.shows, 1);
+    settle();
+    EXPECT_EQ(watch.shows.load(), 1);
     EXPECT_TRUE(shownMeanwhile);
+    EXPECT_FALSE(watch.hiddenBeforeReply);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(KXWaitingDialog, UserCannotCloseItBeforeTheReply)
 {
     KXWaitingDialog dialog;
+    std::atomic<bool> replied{false};
+    std::atomic<bool> tried{false};
     bool stillShown = false;
-    QTimer::singleShot(1000, &dialog, [&] {
+    ShowWatch watch(&dialog, &replied, [&] {
         dialog.reject(); // what Escape does
         stillShown = dialog.isVisible();
+        tried = true;
     });
-    QElapsedTimer clock;
-    clock.start();
+    bool repliedOnReturn = false;
     dialog.preWait();
     {
-        ReplyAfter reply(dialog, 1400);
+        ReplyWhen reply(dialog, [&] { return tried.load(); }, replied);
         dialog.wait();
+        repliedOnReturn = replied;
     }
+    settle();
     EXPECT_TRUE(stillShown);
-    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
+    EXPECT_FALSE(watch.hiddenBeforeReply);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
@@ -191,20 +235,25 @@ TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
     KXWaitingDialog dialog;
     ShowWatch watch(&dialog);
     dialog.preWait();
-    qint64 waited = 0;
+    std::atomic<bool> replied{false};
+    std::atomic<bool> waiting{false};
+    bool repliedOnReturn = false;
+    QElapsedTimer clock;
     std::thread caller([&] {
-        QElapsedTimer clock;
         clock.start();
+        waiting = true;
         dialog.wait();
-        waited = clock.elapsed();
+        repliedOnReturn = replied;
     });
     {
-        ReplyAfter reply(dialog, 900);
+        // Past the 700 ms after which a wait on the dialog's thread would show it.
+        ReplyWhen reply(dialog, [&] { return waiting && clock.elapsed() >= 900; }, replied);
     }
     caller.join();
     settle();
-    EXPECT_GE(waited, 880);
-    EXPECT_EQ(watch.shows, 0);
+    EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
+    EXPECT_EQ(watch.shows.load(), 0);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
@@ -213,39 +262,45 @@ TEST(KXWaitingDialog, ApplicationQuitWhileWaitingDoesNotSpin)
     // started afterwards returns at once: the waiting dialog must not keep
     // restarting its run until the reply comes.
     KXWaitingDialog dialog;
-    ShowWatch watch(&dialog);
+    std::atomic<bool> quit{false};
+    QElapsedTimer sinceQuit;
+    // The application quits while the dialog runs.
+    ShowWatch watch(&dialog, nullptr, [&] {
+        if (quit)
+            return;
+        sinceQuit.start();
+        quit = true;
+        QCoreApplication::quit();
+    });
     std::atomic<bool> replied{false};
     qint64 tookMs = -1;
     qint64 cpuMs = -1;
     QTimer::singleShot(0, &dialog, [&] {
         dialog.preWait();
-        QTimer::singleShot(900, &dialog, [] { QCoreApplication::quit(); });
         QElapsedTimer clock;
         clock.start();
         const qint64 cpuBefore = threadCpuMs();
-        std::thread worker([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1600));
-            replied = true;
-            dialog.abort();
-        });
-        // As the transport does: wait again while the reply is not in.
-        do
-            dialog.wait();
-        while (!replied);
-        worker.join();
+        {
+            // Slow enough for the caller to wait again after the quit.
+            ReplyWhen reply(dialog, [&] { return quit && sinceQuit.elapsed() >= 1600; }, replied);
+            // As the transport does: wait again while the reply is not in.
+            do
+                dialog.wait();
+            while (!replied);
+        }
         tookMs = clock.elapsed();
         cpuMs = threadCpuMs() - cpuBefore;
     });
     QCoreApplication::exec();
-    EXPECT_GE(tookMs, 1600);
+    EXPECT_TRUE(quit) << "the dialog never ran";
     // A loop restarted on the visible dialog shows it only once: the thread's
     // own processor time tells it from a wait that sleeps.
     EXPECT_LT(cpuMs, tookMs / 2) << "busy while waiting for the reply after the quit";
     // Each run of the dialog comes after a quiet wait of its own (700 ms):
     // one that restarted its run until the reply came would show it over and
     // over.
-    EXPECT_GE(watch.shows, 1);
-    EXPECT_LE(watch.shows, tookMs / 700 + 1) << "busy while waiting for the reply after the quit";
+    EXPECT_GE(watch.shows.load(), 1);
+    EXPECT_LE(watch.shows.load(), tookMs / 700 + 1) << "busy while waiting for the reply after the quit";
 }
 
 TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)
