@@ -14,20 +14,20 @@ endfunction()
 
 # kx_add_x11_test(<name> <program target> LABEL <folder> [SCREEN <w>x<h>x<depth>]
 #                 [UNDER_WINDOW_MANAGER] [ENVIRONMENT <VAR=value...>])
-# Registers a GUI test program to run on a real X server: on Xvfb (a screen of
-# 1280x800x24 unless told), under a window manager (openbox) when asked; where
-# the machine has no xvfb-run it runs offscreen, where such tests skip. In a
-# scratch folder of its own.
+# Registers a GUI test program to run on a real X server: on an Xvfb of its
+# own (tests/support/on_xvfb.sh, a screen of 1280x800x24 unless told), under a
+# window manager (openbox) when asked; where the machine has no Xvfb it runs
+# offscreen, where such tests skip. In a scratch folder of its own.
 function(kx_add_x11_test name target)
   cmake_parse_arguments(T "UNDER_WINDOW_MANAGER" "LABEL;SCREEN" "ENVIRONMENT" ${ARGN})
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x800x24)
   endif()
-  find_program(KX_XVFB_RUN xvfb-run)
+  find_program(KX_XVFB Xvfb)
   set(work "${CMAKE_BINARY_DIR}/tests/work/${name}")
   file(MAKE_DIRECTORY "${work}")
-  if(KX_XVFB_RUN)
-    set(command "${KX_XVFB_RUN}" -a -s "-screen 0 ${T_SCREEN}")
+  if(KX_XVFB)
+    set(command "${PROJECT_SOURCE_DIR}/tests/support/on_xvfb.sh" "${T_SCREEN}")
     if(T_UNDER_WINDOW_MANAGER)
       list(APPEND command "${PROJECT_SOURCE_DIR}/tests/support/under_window_manager.sh")
     endif()

@@ -13,14 +13,27 @@ if ! command -v openbox >/dev/null 2>&1; then
   echo "under window manager: openbox is not installed (scripts/setup installs it)" >&2
   exit 1
 fi
-openbox --sm-disable >/dev/null 2>&1 &
+# On a busy machine openbox may take many seconds to start: the wait ends
+# when it has taken the display or has ended, and only this bounds a start
+# that hangs.
+limit_s=60
+output=$(mktemp "${TMPDIR:-/tmp}/kx-openbox.XXXXXX") || exit 1
+openbox --sm-disable >"$output" 2>&1 &
 manager=$!
-tries=0
+started=$(date +%s)
+# Each check runs a program, which also collects a manager that ended.
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$manager" 2>/dev/null; then
-    echo "under window manager: openbox did not take the display" >&2
+  if ! kill -0 "$manager" 2>/dev/null; then
+    echo "under window manager: openbox ended before it took the display $DISPLAY:" >&2
+    cat "$output" >&2
+    rm -f "$output"
+    exit 1
+  fi
+  if [ $(($(date +%s) - started)) -ge "$limit_s" ]; then
+    echo "under window manager: openbox did not take the display $DISPLAY in $limit_s s:" >&2
+    cat "$output" >&2
     kill "$manager" 2>/dev/null
+    rm -f "$output"
     exit 1
   fi
   sleep 0.1
@@ -29,4 +42,5 @@ done
 status=$?
 kill "$manager" 2>/dev/null
 wait "$manager" 2>/dev/null
+rm -f "$output"
 exit "$status"

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Runs a command on an X server of its own (Xvfb), which only holders of this
+# run's cookie may use. Parallel runs never share a display: Xvfb takes the
+# display's lock file itself, and a run whose server lost the lock to another
+# tries the next number. Waits until the server
+# accepts connections, stops it after the command and passes the command's
+# status on.
+#
+#   on_xvfb.sh <width>x<height>x<depth> <command> [arguments...]
+if [ "$#" -lt 2 ]; then
+  echo "usage: on_xvfb.sh <width>x<height>x<depth> <command> [arguments...]" >&2
+  exit 2
+fi
+screen=$1
+shift
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/kx-xvfb.XXXXXX") || exit 1
+server=
+stop_server() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    server=
+  fi
+}
+trap 'stop_server; rm -rf "$folder"' EXIT
+trap 'exit 143' HUP INT TERM
+
+export XAUTHORITY="$folder/Xauthority"
+: >"$XAUTHORITY" && cookie=$(mcookie) || exit 1
+
+# The display is ours once our server holds its lock file and answers there.
+ours() {
+  [ "$( { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$server" ] && xdpyinfo -display ":$1" >/dev/null 2>&1
+}
+
+first=99
+last=$((first + 500))
+display=$first
+while :; do
+  if [ "$display" -gt "$last" ]; then
+    echo "on xvfb: no display from :$first to :$last was free" >&2
+    exit 1
+  fi
+  if [ -e "/tmp/.X$display-lock" ]; then
+    display=$((display + 1))
+    continue
+  fi
+  xauth -q add ":$display" . "$cookie" || exit 1
+  Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
+  server=$!
+  # Each check runs a program, which also collects a server that ended.
+  until ours "$display"; do
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$server" 2>/dev/null; then
+    break
+  fi
+  wait "$server" 2>/dev/null
+  server=
+  xauth -q remove ":$display" 2>/dev/null
+  # Another server took the display first: the next one.
+  if grep -q "already active\|server already running" "$folder/server.log"; then
+    display=$((display + 1))
+    continue
+  fi
+  echo "on xvfb: Xvfb did not start on :$display" >&2
+  cat "$folder/server.log" >&2
+  exit 1
+done
+
+DISPLAY=":$display" "$@"
+status=$?
+exit "$status"
