@@ -157,11 +157,15 @@ bool viewable(const QWidget* window)
 }
 
 // Shows the window and lets the manager place it, however long a loaded
-// manager takes.
+// manager takes: until the server shows it where Qt believes it is, and so
+// again after a pause in which a late word of the manager's may come.
 bool shown(QWidget* window)
 {
     window->show();
-    return waitUntil([window] { return window->isVisible() && viewable(window); }) && (settle(300), true);
+    const auto placed = [window] {
+        return window->isVisible() && viewable(window) && window->geometry() == onScreen(window);
+    };
+    return waitUntil(placed, 30000) && (settle(300), true) && waitUntil(placed, 30000);
 }
 
 class DialogPlace : public ::testing::Test
@@ -316,9 +320,12 @@ TEST_F(DialogPlace, DraggedByItsTitleADialogMovesFromWhereItIs)
     send(QEvent::MouseMove, pressed + QPoint(15, 10), Qt::LeftButton);
     send(QEvent::MouseMove, pressed + QPoint(30, 20), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, pressed + QPoint(30, 20), Qt::NoButton);
-    settle(300);
 
-    EXPECT_EQ(onScreen(&dialog).topLeft(), before.topLeft() + QPoint(30, 20));
+    // The manager carries the move out when it gets to it.
+    const QPoint dropped = before.topLeft() + QPoint(30, 20);
+    EXPECT_TRUE(waitUntil([&] { return onScreen(&dialog).topLeft() == dropped; }, 30000))
+        << "on the screen at " << ::testing::PrintToString(onScreen(&dialog).topLeft()) << ", dropped at "
+        << ::testing::PrintToString(dropped);
 }
 
 } // namespace
