@@ -7,6 +7,8 @@
 #include "UpdaterWindow.h"
 #include "VQButton.h"
 #include "VQStaticDialog.h"
+#include "ControlLook.h"
+#include "QtPrinters.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -80,6 +83,47 @@ TEST_F(UpdaterScreenshots, CloseQuestion)
     });
     EXPECT_EQ(ConfirmExitKexon::ask(window.dialog()), 0);
     EXPECT_TRUE(saved);
+}
+
+// The question answered by keyboard: it opens with the focus on "确定", the
+// button it draws as its default, so Enter installs; the focus shows on each
+// button; both stand on one line.
+TEST_F(UpdaterScreenshots, CloseQuestionByKeyboard)
+{
+    UpdaterWindow window(1);
+    window.dialog()->show();
+    settle(200);
+    QStringList faults{QStringLiteral("never shown")};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VQStaticDialog*>(QApplication::activeModalWidget());
+        auto* question = dialog ? dialog->findChild<ConfirmExitKexon*>() : nullptr;
+        if (!question || !dialog->isVisible())
+            return;
+        watch.stop();
+        faults.clear();
+        VQButton* ok = question->form().okBtn;
+        VQButton* cancel = question->form().cancelBtn;
+        QWidget* first = dialog->focusWidget();
+        if (first != ok)
+            faults << QStringLiteral("opens with the focus on %1").arg(
+                dialog->focusWidget() ? dialog->focusWidget()->objectName() : QStringLiteral("nothing"));
+        if (ok->geometry().top() != cancel->geometry().top())
+            faults << QStringLiteral("buttons at y %1 and %2").arg(ok->y()).arg(cancel->y());
+        for (VQButton* button : {cancel, ok}) {
+            // Just inside the frame, on the left edge's middle.
+            const FocusColours colours = focusColours(button, QPoint(1, button->height() / 2));
+            if (ControlLook::near(colours.with, colours.without, 60))
+                faults << QStringLiteral("%1 shows no focus (%2 either way)").arg(button->text(), colours.with.name());
+        }
+        // Enter where the question put the keyboard.
+        QWidget* target = first ? first : dialog;
+        target->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+    });
+    watch.start(20);
+    EXPECT_EQ(ConfirmExitKexon::ask(window.dialog()), 1);
+    EXPECT_EQ(faults, QStringList());
 }
 
 } // namespace

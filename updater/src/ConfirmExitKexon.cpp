@@ -1,5 +1,6 @@
 #include "ConfirmExitKexon.h"
 
+#include "DefaultButton.h"
 #include "UpdaterTexts.h"
 #include "VQButton.h"
 #include "details/UpdaterResources.h"
@@ -28,8 +29,9 @@ void StartUpdate::setupUi(QFrame* frame)
     frame->setObjectName(QStringLiteral("StartUpdate"));
     frame->resize(443, 301);
 
+    // Both buttons on one line.
     cancelBtn = new VQButton(QStringLiteral("cancelBtn"), frame);
-    cancelBtn->setGeometry(233, 210, 180, 53);
+    cancelBtn->setGeometry(233, 208, 180, 53);
     cancelBtn->setText(QCoreApplication::translate("StartUpdate", "取消"));
 
     okBtn = new VQButton(QStringLiteral("okBtn"), frame);
@@ -48,6 +50,9 @@ void StartUpdate::setupUi(QFrame* frame)
     textLabel->setAlignment(Qt::AlignCenter);
     textLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
     textLabel->setText(QCoreApplication::translate("StartUpdate", "安装新版本需要退出Kexon，确认现在退出吗？"));
+
+    // Tab goes left to right, as the buttons stand.
+    QWidget::setTabOrder(okBtn, cancelBtn);
 }
 
 ConfirmExitKexon::ConfirmExitKexon(QWidget* parent)
@@ -68,5 +73,8 @@ int ConfirmExitKexon::ask(QWidget* parent)
     dialog.setBottomHalf(question);
     QObject::connect(question->form().okBtn, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(question->form().cancelBtn, &QPushButton::clicked, &dialog, &QDialog::reject);
+    // The question opens with "确定" under the keyboard, the button it shows
+    // as its default: Enter answers what the look says.
+    focusDefaultButton({question->form().okBtn, question->form().cancelBtn});
     return dialog.exec();
 }

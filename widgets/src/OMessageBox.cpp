@@ -3,7 +3,7 @@
 #include "DlgTitleBar.h"
 #include "PictureLabel.h"
 #include "VQButton.h"
-#include "details/DefaultButton.h"
+#include "DefaultButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "VQButton.h"
 #include "VQLabel.h"
-#include "details/DefaultButton.h"
+#include "DefaultButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
