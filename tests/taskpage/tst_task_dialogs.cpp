@@ -106,9 +106,34 @@ protected:
         return path;
     }
 
+    // A new task of project 7001 as the tasks tab makes one; the project's
+    // members are 我 and 张三.
+    TaskPtr newTask()
+    {
+        pb_clt_t_user members;
+        for (const auto& entry : {std::make_pair(53001, "我"), std::make_pair(53002, "张三")}) {
+            pb_prj_t_user* user = members.add_f_prj_user();
+            user->set_f_uid(entry.first);
+            user->set_f_name(entry.second);
+        }
+        backend().setReply(CmdProjectMembers, fake::Reply::message(members));
+        pb_prj_t_info info;
+        info.set_f_prj_id("7001");
+        project.reset(createProjectFromPb(info));
+        return TaskPtr(project->newTask());
+    }
+
+    static void showActive(QWidget& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     DialogDriver driver;
     InstalledChooser shell;
     QTemporaryDir files;
+    std::unique_ptr<IProjectInfo, IBaseReleaser> project;
 };
 
 TEST_F(TaskDialogsTest, ButtonsFollowRoleTypeAndStatus)
@@ -295,23 +320,10 @@ void press(Qt::Key key)
 
 TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
 {
-    pb_clt_t_user members;
-    for (const auto& entry : {std::make_pair(53001, "我"), std::make_pair(53002, "张三")}) {
-        pb_prj_t_user* user = members.add_f_prj_user();
-        user->set_f_uid(entry.first);
-        user->set_f_name(entry.second);
-    }
-    backend().setReply(CmdProjectMembers, fake::Reply::message(members));
-    // A new task as the tasks tab makes one.
-    pb_prj_t_info info;
-    info.set_f_prj_id("7001");
-    std::unique_ptr<IProjectInfo, IBaseReleaser> project(createProjectFromPb(info));
-    TaskPtr task(project->newTask());
+    TaskPtr task = newTask();
     CreateTaskDialog create(task.get(), true, nullptr);
     TaskInfoFrm* form = create.form();
-    create.show();
-    QApplication::setActiveWindow(&create);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&create));
+    ASSERT_NO_FATAL_FAILURE(showActive(create));
     ASSERT_EQ(QApplication::focusWidget(), form->typeBox()) << focusName();
 
     press(Qt::Key_Down); // 验收项, which has a place and a deadline
@@ -363,6 +375,32 @@ TEST_F(TaskDialogsTest, ATaskIsCreatedByKeyboardAlone)
     ASSERT_EQ(sent.f_members_size(), 1);
     EXPECT_EQ(sent.f_members(0).f_uin(), 53002);
     EXPECT_EQ(sent.f_attach_list_size(), 1);
+}
+
+// Ctrl+Tab leaves the description as Tab does, and Enter opens the receivers'
+// picker as Space does.
+TEST_F(TaskDialogsTest, CtrlTabLeavesTheDescriptionAndEnterOpensTheReceivers)
+{
+    TaskPtr task = newTask();
+    CreateTaskDialog create(task.get(), true, nullptr);
+    TaskInfoFrm* form = create.form();
+    ASSERT_NO_FATAL_FAILURE(showActive(create));
+    form->descEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->descEdit(), QStringLiteral("a"));
+    QTest::keyClick(form->descEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form->descEdit()->toPlainText(), QStringLiteral("a"));
+    ASSERT_EQ(QApplication::focusWidget(), form->receiverLabel()) << focusName();
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        const QString name = key == Qt::Key_Return ? QStringLiteral("张三") : QStringLiteral("我");
+        driver.answerNext(pickReceiver(key == Qt::Key_Return ? QStringLiteral("53002") : kUser, name));
+        press(key);
+        ASSERT_TRUE(waitUntil([&] { return form->receiverLabel()->text() == name; }));
+        QApplication::setActiveWindow(&create);
+        ASSERT_EQ(QApplication::focusWidget(), form->receiverLabel()) << focusName();
+    }
+    EXPECT_NE(create.result(), QDialog::Accepted);
 }
 
 } // namespace

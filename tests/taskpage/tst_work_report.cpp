@@ -196,6 +196,15 @@ TEST_F(WorkReportTest, AReportIsWrittenAndSentByKeyboardAlone)
         << QApplication::focusWidget()->objectName().toStdString();
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), report.textEdit()) << "round again";
+    // Ctrl+Tab leaves the text as Tab does, and Ctrl+Shift+Tab comes back.
+    QTest::keyClick(report.textEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("WorkReport_addFileBtn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), report.textEdit());
+    QTest::keyClick(report.textEdit(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), report.reportButton());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(report.textEdit()->toPlainText(), QStringLiteral("a"));
 
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("WorkReport_addFileBtn"));

@@ -16,6 +16,7 @@
 #include "KXVoice.h"
 #include "LineEditItemValueWidget.h"
 #include "ProjectManager.h"
+#include "TabLeavesEditor.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
 #include "VQLabel.h"
@@ -76,8 +77,8 @@ TaskInfoFrm::TaskInfoFrm(IDVNPrjTask* task, bool isNew, QWidget* parent)
         m_descEdit = m_items.addTextEditItemValue(QStringLiteral("f_task_desc"), QString());
         m_descEdit->setPlaceholderText(QStringLiteral("任务描述"));
         m_descEdit->setFixedHeight(70);
-        // Tab goes on to the receivers; a description holds no tab.
-        m_descEdit->setTabChangesFocus(true);
+        // Tab (Ctrl+Tab too) goes on to the receivers; a description holds no tab.
+        makeTabLeave(m_descEdit);
         connect(m_descEdit, &QPlainTextEdit::textChanged, this, &TaskInfoFrm::slotTextChanged);
         m_descEdit->addRule(std::make_shared<NotEmptyRule>(
             [this] { prompt(QStringLiteral("任务说明不能为空!"), parentWidget()); }));

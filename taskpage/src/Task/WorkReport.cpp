@@ -17,6 +17,7 @@
 #include "IDVNPrjTaskStorager.h"
 #include "IDVNTask.h"
 #include "OMessageBox.h"
+#include "TabLeavesEditor.h"
 #include "VQButton.h"
 #include "VQLabel.h"
 #include "WarningMsgBox.h"
@@ -46,8 +47,9 @@ WorkReport::WorkReport(IDVNPrjTask* task, QWidget* parent)
     m_textEdit->setObjectName(QStringLiteral("WorkReport_textEdit"));
     m_textEdit->setFixedHeight(150);
     m_textEdit->setPlaceholderText(QStringLiteral("输入汇报内容"));
-    // Tab goes on to the files and the report button; a report holds no tab.
-    m_textEdit->setTabChangesFocus(true);
+    // Tab (Ctrl+Tab too) goes on to the files and the report button; a report
+    // holds no tab.
+    makeTabLeave(m_textEdit);
     connect(m_textEdit, &QPlainTextEdit::textChanged, this, &WorkReport::slotTextChanged);
 
     m_addFileFrame = new QFrame(this);
