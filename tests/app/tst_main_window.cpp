@@ -278,6 +278,12 @@ TEST(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
                             continue;
                         poll->stop();
                         poll->deleteLater();
+                        // The kept login is filled in: the keyboard is on the
+                        // sign-in button, so Enter signs in again.
+                        QWidget* focused = top->focusWidget();
+                        auto* button = qobject_cast<QPushButton*>(focused);
+                        EXPECT_TRUE(button && button->text() == QStringLiteral("登录"))
+                            << "focus on " << (focused ? focused->metaObject()->className() : "nothing");
                         if (auto* dialog = qobject_cast<QDialog*>(top))
                             return dialog->reject();
                         top->close();
