@@ -209,6 +209,10 @@ TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
                                                  : QStringLiteral(":/icon/resources/images/checkbox/normal.png");
         EXPECT_GT(ControlLook::indicatorMatch(box, picture, Qt::white), 0.9) << box->isChecked();
     }
+    // No stop of the options' Tab cycle is invisible.
+    for (QWidget* control : std::initializer_list<QWidget*>{boxes.first(), boxes.last(), options.findChild<VQButton*>()})
+        EXPECT_GE(ControlLook::focusChangedPixels(control), control->width() + control->height())
+            << control->metaObject()->className();
 
     auto* policy = options.findChild<ComboxItemValueWidget*>();
     ASSERT_NE(policy, nullptr);

@@ -171,6 +171,25 @@ inline double indicatorMatch(QCheckBox* box, const QString& picturePath, const Q
     return double(same) / (expected.width() * expected.height());
 }
 
+// How many pixels of a control its keyboard focus changes (its window made
+// the active one, as the desktop does). A focus that shows changes at least a
+// ring around the control: its width plus its height.
+inline int focusChangedPixels(QWidget* control)
+{
+    QApplication::setActiveWindow(control->window());
+    control->clearFocus();
+    QApplication::processEvents();
+    const QImage without = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage with = control->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += near(with.pixelColor(x, y), without.pixelColor(x, y), 24) ? 0 : 1;
+    return changed;
+}
+
 // A text box on its ground: rounded corners and a border of the text boxes'
 // colour, or of the focus colour while it has the focus.
 inline QStringList textBoxFaults(QWidget* box, const QColor& ground)

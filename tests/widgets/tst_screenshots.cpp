@@ -3,6 +3,7 @@
 // machine has it.
 #include "AppLoaders.h"
 #include "CheckBoxFrm.h"
+#include "CheckBoxItemValueWidget.h"
 #include "ComboBoxFrm.h"
 #include "ComboxItemValueWidget.h"
 #include "DatetimeItemValueWidget.h"
@@ -37,6 +38,7 @@
 #include "TextFit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFormLayout>
@@ -211,6 +213,38 @@ protected:
 };
 
 } // namespace
+
+// Each kind of control the keyboard stops at shows where it is: its picture
+// with the focus differs plainly from its picture without, so a stop is
+// never invisible (a checked box looks the same focused or not but for this).
+TEST_F(Screenshots, ButtonsAndCheckBoxesShowTheFocus)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    const struct {
+        const char* name;
+        QWidget* control;
+    } cases[] = {
+        {"blue button", new VQButton(VQButton::Blue, &page)},
+        {"dialog blue button", new VQButton(VQButton::DialogBlue, &page)},
+        {"white button", new VQButton(VQButton::White, &page)},
+        {"dialog white button", new VQButton(VQButton::DialogWhite, &page)},
+        {"check box", new QCheckBox(QStringLiteral("记住密码"), &page)},
+        {"checked box", new QCheckBox(QStringLiteral("自动登录"), &page)},
+        {"checked box of a form", new CheckBoxItemValueWidget(QStringLiteral("autorun"), 2, &page)},
+    };
+    for (const auto& c : cases) {
+        if (auto* button = qobject_cast<QPushButton*>(c.control))
+            button->setText(QStringLiteral("确定"));
+        if (auto* box = qobject_cast<QCheckBox*>(c.control))
+            box->setChecked(QByteArray(c.name).startsWith("checked"));
+        column->addWidget(c.control);
+    }
+    page.show();
+    settle();
+    for (const auto& c : cases)
+        EXPECT_GE(ControlLook::focusChangedPixels(c.control), c.control->width() + c.control->height()) << c.name;
+}
 
 TEST_F(Screenshots, Dialog)
 {
@@ -405,7 +439,6 @@ TEST_F(Screenshots, SearchPopup)
 TEST_F(Screenshots, MilestoneTable)
 {
     QWidget page;
-    page.setStyleSheet(QStringLiteral("background: white;"));
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* frame = new MilestoneTableFrm(&page);
