@@ -130,6 +130,24 @@ function(kx_add_bench name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/bench/support")
 endfunction()
 
+# kx_warnings_as_errors(): with KX_WERROR, a warning stops the build of every
+# target of the project (libraries, programs, tests, benchmarks, tools) and of
+# the fuzz project, which kx_fuzz_project() passes the option on to. Called
+# once from the top folder, before the folders are added. Code that protoc
+# generates is left out: it is no code of ours, and another protobuf may warn
+# where this one does not (kx_generated_code).
+function(kx_warnings_as_errors)
+  if(KX_WERROR)
+    add_compile_options(-Werror)
+  endif()
+endfunction()
+
+# kx_generated_code(<files...>): generated sources that keep their warnings
+# as warnings.
+function(kx_generated_code)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-error)
+endfunction()
+
 # kx_library_defaults(<target>): the warnings every target of ours compiles
 # with, and its sources compiled as a few larger units (below).
 function(kx_library_defaults target)
@@ -278,6 +296,7 @@ function(kx_fuzz_project)
       "-DKX_SOURCE_ROOT=${PROJECT_SOURCE_DIR}"
       "-DKX_FUZZ_ROOT=${PROJECT_BINARY_DIR}/fuzz"
       "-DKX_FUZZ_FOLDERS=${folders}"
+      "-DKX_WERROR=${KX_WERROR}"
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${byproducts})

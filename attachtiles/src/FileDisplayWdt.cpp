@@ -33,13 +33,13 @@ constexpr int kPictureSide = 66;
 // file-type icons of the other tiles.
 void showAsTile(QLabel* label)
 {
-    const QPixmap* shown = label->pixmap();
-    if (!shown || shown->isNull())
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    if (shown.isNull())
         return;
-    const int side = qMin(shown->width(), shown->height());
-    const QRect middle((shown->width() - side) / 2, (shown->height() - side) / 2, side, side);
-    label->setPixmap(shown->copy(middle).scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation));
+    const int side = qMin(shown.width(), shown.height());
+    const QRect middle((shown.width() - side) / 2, (shown.height() - side) / 2, side, side);
+    label->setPixmap(
+        shown.copy(middle).scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace

@@ -12,11 +12,19 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 string(REGEX REPLACE "(^| )-O[0-9s]" "" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
 string(APPEND CMAKE_CXX_FLAGS_RELWITHDEBINFO " -O1")
 
+# As in the main build: with KX_WERROR a warning stops the build, but in the
+# code protoc generates.
+if(KX_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core)
 # As in the main build: Qt messages carry their source position.
 add_compile_definitions(QT_MESSAGELOGCONTEXT)
 
 set(root "${KX_SOURCE_ROOT}")
+# Runs protoc as the main build does (messages/cmake/RunProtoc.cmake).
+set(kx_run_protoc "${root}/messages/cmake/RunProtoc.cmake")
 set(kx_fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fPIC)
 
 # kx_fuzz_code(<name> SOURCES <files...> [INCLUDES <folders...>] [LIBS <targets...>]):
@@ -73,9 +81,9 @@ function(kx_fuzz_seeds target)
     get_filename_component(parent "${parent}" NAME)
     set(out "${folder}/${parent}_${name}.bin")
     add_custom_command(OUTPUT "${out}"
-      COMMAND sh -c "\"$1\" --encode=pb_clt_t_user -I \"$2\" pb_hxr.proto < \"$3\" > \"$4\""
-              encode "$<TARGET_FILE:protobuf::protoc>" "${root}/messages" "${file}" "${out}"
-      DEPENDS "${file}" "${root}/messages/pb_hxr.proto"
+      COMMAND "${CMAKE_COMMAND}" "-DPROTOC=$<TARGET_FILE:protobuf::protoc>" "-DPROTO_DIR=${root}/messages"
+              -DPROTO=pb_hxr.proto -DENCODE=pb_clt_t_user "-DINPUT=${file}" "-DOUTPUT=${out}" -P "${kx_run_protoc}"
+      DEPENDS "${file}" "${root}/messages/pb_hxr.proto" "${kx_run_protoc}"
       VERBATIM)
     list(APPEND encoded "${out}")
   endforeach()

@@ -282,7 +282,7 @@ TEST_F(TitleBarTest, TheUserAndTheirCardNameTheBar)
     user->setName(QStringLiteral("王工"));
     bar->setUserInfo(user, defaultAvatarPicture());
     EXPECT_EQ(userName()->text(), QStringLiteral("王工"));
-    EXPECT_FALSE(bar->findChild<PictureFileWdt*>()->pixmap()->isNull());
+    EXPECT_FALSE(bar->findChild<PictureFileWdt*>()->pixmap(Qt::ReturnByValue).isNull());
 
     // Without the personal information dialog the bar keeps what it shows.
     bar->onPersonalInfo();

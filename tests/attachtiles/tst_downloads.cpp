@@ -36,7 +36,7 @@ TestHttpServer& http()
 
 QSize shownSize(const QLabel& label)
 {
-    return label.pixmap() ? label.pixmap()->size() : QSize();
+    return label.pixmap(Qt::ReturnByValue).size();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)

@@ -291,7 +291,7 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
     FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
     EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
-    EXPECT_EQ(tile.pictureLabel()->pixmap()->size(), QSize(40, 30));
+    EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 30));
     // Under it its name, as under every tile.
     EXPECT_FALSE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
 }

@@ -68,7 +68,7 @@ TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
 
     QLabel label;
     EXPECT_EQ(setFilePixmap(&label, pngNamedJpg), QSize(64, 48)) << "found to be PNG from its first bytes";
-    EXPECT_EQ(label.pixmap()->toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
 
     const struct
     {
@@ -85,7 +85,8 @@ TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
         // Compared premultiplied, the form a pixmap keeps: undoing the
         // premultiplication is lossy for partly transparent pixels.
         constexpr QImage::Format kShownForm = QImage::Format_ARGB32_Premultiplied;
-        EXPECT_EQ(label.pixmap()->toImage().convertToFormat(kShownForm), expected.convertToFormat(kShownForm))
+        EXPECT_EQ(label.pixmap(Qt::ReturnByValue).toImage().convertToFormat(kShownForm),
+                  expected.convertToFormat(kShownForm))
             << other.path.toStdString();
     }
 

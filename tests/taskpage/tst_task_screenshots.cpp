@@ -317,8 +317,8 @@ TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)
     ASSERT_EQ(tiles.size(), 3);
     for (FileDisplayWdt* tile : tiles) {
         SCOPED_TRACE(tile->fileName().toStdString());
-        ASSERT_NE(tile->pictureLabel()->pixmap(), nullptr);
-        EXPECT_EQ(tile->pictureLabel()->pixmap()->size(), QSize(66, 66));
+        ASSERT_FALSE(tile->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_EQ(tile->pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(66, 66));
         EXPECT_EQ(tile->pictureLabel()->size(), QSize(66, 66));
         auto* name = tile->findChild<QLabel*>(QStringLiteral("FileDisplayWdt_fileNameLabel"));
         ASSERT_NE(name, nullptr);
@@ -502,7 +502,7 @@ TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
     QImage shot;
     driver.answerNext([&](QDialog* viewer) {
         auto* label = viewer->findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
-        if (label && waitUntil([&] { return label->pixmap() && !label->pixmap()->isNull(); }, 10000)) {
+        if (label && waitUntil([&] { return !label->pixmap(Qt::ReturnByValue).isNull(); }, 10000)) {
             settle();
             shownArea = label->geometry();
             dialogArea = viewer->rect();

@@ -11,7 +11,7 @@
 // remembers that the service has finished. A synchronisation stopped before
 // it ran may still be run later by the service's thread; the relay then
 // outlives the controller and the call goes nowhere.
-class SyncObserverRelay : public ISyncResultObserver
+class SyncObserverRelay final : public ISyncResultObserver
 {
 public:
     explicit SyncObserverRelay(ISyncResultObserver* target) : m_target(target) {}
