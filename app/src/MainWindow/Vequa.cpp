@@ -1,5 +1,6 @@
 #include "MainWindow/Vequa.h"
 
+#include "MainWindow/ChildMoveRelay.h"
 #include "BraskSettings.h"
 #include "Close/KXTray.h"
 #include "CloseActivity.h"
@@ -20,6 +21,7 @@
 #include "UserInfoCache.h"
 #include "UserLoginConfigInfo.h"
 #include "VNsNmLayout.h"
+#include "WindowManager.h"
 #include "AppLog.h"
 
 #include <QCloseEvent>
@@ -32,6 +34,17 @@ namespace {
 
 // The tip sits this far left of the title bar's right end, just below it.
 constexpr int kUpdateTipRightOffset = 383;
+
+// The part of the screen's available area that a restored window takes at
+// first, centred on it.
+constexpr qreal kRestoredShare = 0.8;
+
+QRect restoredPlace(const QRect& available)
+{
+    QRect place(QPoint(), available.size() * kRestoredShare);
+    place.moveCenter(available.center());
+    return place;
+}
 
 void setActivationWindow(QWidget* window)
 {
@@ -64,6 +77,7 @@ Vequa::Vequa(QWidget* parent)
 
     setMouseTracking(true);
     setLayout(layout);
+    new ChildMoveRelay(this, [this](QMouseEvent* event) { followPointer(event); });
 }
 
 Vequa::~Vequa()
@@ -116,14 +130,18 @@ int Vequa::init(LoginUserInfo& user)
 
 // Maximising is the window manager's work: where there is none (a bare X
 // server) the request changes nothing and the window would keep its small
-// first size. So the window first takes the available area of its screen,
-// which a window manager's maximising then keeps.
+// first size, so there the window first takes the available area of its
+// screen. Where a manager maximises it, the window's first place is what
+// restoring it gives back: smaller than the screen, so that it can be seen as
+// restored and made larger or smaller at its edges.
 void Vequa::showMaximizedOnScreen()
 {
     if (!m_placedOnScreen) {
         m_placedOnScreen = true;
-        if (const QScreen* shownOn = screen())
-            setGeometry(shownOn->availableGeometry());
+        if (const QScreen* shownOn = screen()) {
+            const QRect available = shownOn->availableGeometry();
+            setGeometry(windowManagerMaximises() ? restoredPlace(available) : available);
+        }
     }
     showMaximized();
 }
@@ -234,9 +252,30 @@ void Vequa::unInitialize()
     loginOutUi();
 }
 
+// A maximised or full-screen window has no edges to drag: there the pointer
+// at the screen's border is on the title bar's buttons, not on an edge.
+bool Vequa::resizableAtEdges() const
+{
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void Vequa::followPointer(QMouseEvent* event)
+{
+    if (resizableAtEdges())
+        m_moveResize->mouseMoveEvent(event);
+}
+
+// The pointer counts as off every edge: the cursor and the mouse are let go.
+void Vequa::forgetEdge()
+{
+    const QPoint middle = rect().center();
+    QMouseEvent away(QEvent::MouseMove, middle, mapToGlobal(middle), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    m_moveResize->mouseMoveEvent(&away);
+}
+
 void Vequa::mousePressEvent(QMouseEvent* event)
 {
-    if (m_moveResize->mousePressEvent(event))
+    if (!resizableAtEdges() || m_moveResize->mousePressEvent(event))
         QFrame::mousePressEvent(event);
 }
 
@@ -248,7 +287,7 @@ void Vequa::mouseReleaseEvent(QMouseEvent* event)
 
 void Vequa::mouseMoveEvent(QMouseEvent* event)
 {
-    m_moveResize->mouseMoveEvent(event);
+    followPointer(event);
     QFrame::mouseMoveEvent(event);
 }
 
@@ -269,6 +308,8 @@ void Vequa::changeEvent(QEvent* event)
         const Qt::WindowStates state = windowState();
         if (state & (Qt::WindowMinimized | Qt::WindowMaximized) || state == Qt::WindowNoState)
             m_titleBar->updateMaxButton();
+        if (!resizableAtEdges())
+            forgetEdge();
     }
     QFrame::changeEvent(event);
 }

@@ -58,6 +58,11 @@ protected:
 private:
     void placeUpdateTip();
     void showMaximizedOnScreen();
+    bool resizableAtEdges() const;
+    // Hands a move of the pointer, over the window or one of its children, to
+    // the move-and-resize logic.
+    void followPointer(QMouseEvent* event);
+    void forgetEdge();
 
     MoveResizeActivity* m_moveResize = nullptr;
     HomeFrame* m_home = nullptr;

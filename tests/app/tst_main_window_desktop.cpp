@@ -1,0 +1,226 @@
+// The main window on a desktop, on a real X server: alone (Xvfb) and under a
+// window manager (openbox; the run says so with KX_TEST_WINDOW_MANAGER), at
+// scale 1 and 2. It is made larger and smaller at its edges and corners, which
+// its pages cover up to its outermost pixels (each drag checked by the
+// window's geometry), and restored. Skips elsewhere.
+#include "AppDataEnvironment.h"
+#include "AppScreenshots.h"
+#include "WaitUntil.h"
+
+#include "LoginUserInfo.h"
+#include "MainWindow/Vequa.h"
+#include "Session/UserSession.h"
+#include "TitleBar/VQTitlebar.h"
+#include "VQButton.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest/qtestmouse.h>
+
+#include <memory>
+
+namespace {
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new AppDataEnvironment);
+
+bool underWindowManager()
+{
+    return !qEnvironmentVariableIsEmpty("KX_TEST_WINDOW_MANAGER");
+}
+
+std::string text(const QRect& rect)
+{
+    return QStringLiteral("(%1, %2) %3 x %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
+}
+
+// The run's name in the screenshots' names: its scale and its manager.
+QString runName()
+{
+    const QString scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+                              ? QStringLiteral("1")
+                              : qEnvironmentVariable("QT_SCALE_FACTOR");
+    return QStringLiteral("x") + scale + (underWindowManager() ? QStringLiteral("_wm") : QString());
+}
+
+class MainWindowOnADesktop : public AppScreenshotTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        const TempProgramFolder& folder = AppDataEnvironment::folder().folder();
+        for (const char* script : {"script/home/HomeFrame.js", "script/home/ProjectListView.js"})
+            ASSERT_TRUE(folder.copyFromBuild(QString::fromLatin1(script))) << script;
+        window = std::make_unique<Vequa>();
+        LoginUserInfo user;
+        user.userId = QStringLiteral("94001");
+        user.loginName = QStringLiteral("13800094001");
+        ASSERT_EQ(window->init(user), 0);
+        ASSERT_TRUE(waitUntil([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        available = window->screen()->availableGeometry();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        UserSession::instance().unInitialize();
+    }
+
+    // The window restored and placed at `place`, however long a loaded
+    // manager takes.
+    bool restoreTo(const QRect& place)
+    {
+        window->showNormal();
+        if (!waitUntil([this] { return !window->isMaximized(); }))
+            return false;
+        window->setGeometry(place);
+        return waitUntil([&] { return window->geometry() == place; });
+    }
+
+    // Mouse input as the window system gives it, at a point of the screen
+    // (in Qt's pixels; the entry scales them to the screen's). Each event a
+    // second after the last, so that no two presses make a double click.
+    void send(QEvent::Type type, const QPoint& global, Qt::MouseButtons held, Qt::MouseButton button)
+    {
+        m_time += 1000;
+        QWindow* handle = window->windowHandle();
+        qt_handleMouseEvent(handle, QPointF(global - handle->geometry().topLeft()), QPointF(global), held, button,
+                            type, Qt::NoModifier, m_time);
+    }
+    void moveTo(const QPoint& global) { send(QEvent::MouseMove, global, m_held, Qt::NoButton); }
+    void press(const QPoint& global)
+    {
+        m_held = Qt::LeftButton;
+        send(QEvent::MouseButtonPress, global, m_held, Qt::LeftButton);
+    }
+    void release(const QPoint& global)
+    {
+        m_held = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, global, m_held, Qt::LeftButton);
+    }
+
+    std::unique_ptr<Vequa> window;
+    QRect available;
+
+private:
+    int m_time = 0;
+    Qt::MouseButtons m_held;
+};
+
+// A drag that starts at `at` (in the window, 0 to 2 pixels inside its edges)
+// and moves the pointer by `by`. The edges it names follow the pointer: a
+// left or top edge comes to lie under it, a right or bottom edge just before
+// it (the window reaches from its other edge to the pointer).
+struct EdgeDrag
+{
+    const char* name;
+    QPoint (*at)(const QSize& size);
+    QPoint by;
+    bool left, top, right, bottom;
+};
+
+const EdgeDrag kDrags[] = {
+    {"left edge, outwards", [](const QSize& s) { return QPoint(0, s.height() / 2); }, {-60, 0}, true, false, false, false},
+    {"left edge, inwards", [](const QSize& s) { return QPoint(2, s.height() / 3); }, {80, 0}, true, false, false, false},
+    {"right edge", [](const QSize& s) { return QPoint(s.width() - 2, s.height() / 2); }, {60, 0}, false, false, true, false},
+    {"top edge", [](const QSize& s) { return QPoint(s.width() / 3, 1); }, {0, -40}, false, true, false, false},
+    {"bottom edge", [](const QSize& s) { return QPoint(s.width() / 2, s.height() - 1); }, {0, -50}, false, false, false, true},
+    {"top left corner", [](const QSize&) { return QPoint(1, 1); }, {-30, -20}, true, true, false, false},
+    {"top right corner", [](const QSize& s) { return QPoint(s.width() - 1, 0); }, {40, -30}, false, true, true, false},
+    {"bottom left corner", [](const QSize& s) { return QPoint(2, s.height() - 2); }, {-40, 30}, true, false, false, true},
+    {"bottom right corner", [](const QSize& s) { return QPoint(s.width() - 1, s.height() - 2); }, {50, 40}, false, false, true, true},
+};
+
+TEST_F(MainWindowOnADesktop, EachEdgeAndCornerResizesTheWindow)
+{
+    const QRect start = available.adjusted(160, 120, -160, -120);
+    for (const EdgeDrag& drag : kDrags) {
+        SCOPED_TRACE(drag.name);
+        ASSERT_TRUE(restoreTo(start)) << text(window->geometry());
+        const QPoint from = start.topLeft() + drag.at(start.size());
+        const QPoint to = from + drag.by;
+        moveTo(from);
+        press(from);
+        moveTo(to);
+        release(to);
+
+        QRect expected = start;
+        if (drag.left)
+            expected.setLeft(to.x());
+        if (drag.top)
+            expected.setTop(to.y());
+        if (drag.right)
+            expected.setWidth(to.x() - start.left());
+        if (drag.bottom)
+            expected.setHeight(to.y() - start.top());
+        EXPECT_TRUE(waitUntil([&] { return window->geometry() == expected; }))
+            << "expected " << text(expected) << ", is " << text(window->geometry());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the window holds the mouse after the drag";
+    }
+    saveAppScreenshot(window.get(), QStringLiteral("main_window_resized_") + runName());
+}
+
+// Away from the edges a press is the page's: the window keeps its place and
+// size, and the mouse is not held.
+TEST_F(MainWindowOnADesktop, APressInsideTheEdgesResizesNothing)
+{
+    const QRect start = available.adjusted(160, 120, -160, -120);
+    ASSERT_TRUE(restoreTo(start)) << text(window->geometry());
+    const QPoint from = start.topLeft() + QPoint(3, start.height() / 2);
+    moveTo(from);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    press(from);
+    moveTo(from + QPoint(-60, 0));
+    release(from + QPoint(-60, 0));
+    settle();
+    EXPECT_EQ(window->geometry(), start) << text(window->geometry());
+}
+
+// A maximised window has no edges to drag: the title bar's buttons at the
+// screen's border stay buttons.
+TEST_F(MainWindowOnADesktop, AMaximisedWindowIsNotResizedAtItsBorder)
+{
+    window->showMaximized();
+    ASSERT_TRUE(waitUntil([this] { return window->isMaximized() && window->geometry() == available; }))
+        << text(window->geometry());
+    const QPoint from = available.topLeft() + QPoint(0, available.height() / 2);
+    moveTo(from);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    press(from);
+    moveTo(from + QPoint(100, 0));
+    release(from + QPoint(100, 0));
+    settle();
+    EXPECT_EQ(window->geometry(), available) << text(window->geometry());
+}
+
+// The window opens maximised. Where a manager maximises it, restoring gives a
+// window smaller than the screen; on a bare X server it keeps the screen's
+// available area.
+TEST_F(MainWindowOnADesktop, RestoringTheOpenedWindow)
+{
+    ASSERT_TRUE(waitUntil([this] { return window->geometry() == available; })) << text(window->geometry());
+    auto* maxRestore = window->titleBar()->findChild<VQButton*>(QStringLiteral("VQTitlebar_m_maximize"));
+    ASSERT_NE(maxRestore, nullptr);
+    maxRestore->click();
+    ASSERT_TRUE(waitUntil([this] { return !window->isMaximized(); }));
+    if (underWindowManager()) {
+        EXPECT_TRUE(waitUntil([this] {
+            const QRect restored = window->geometry();
+            return available.contains(restored) && restored.width() < available.width()
+                   && restored.height() < available.height();
+        })) << text(window->geometry());
+        saveAppScreenshot(window.get(), QStringLiteral("main_window_restored_") + runName());
+    } else {
+        settle();
+        EXPECT_EQ(window->geometry(), available) << text(window->geometry());
+    }
+}
+
+} // namespace
