@@ -4,6 +4,9 @@ Standard library only; run it again after changing a colour or a shape:
 
     python3 app/resources/draw_pictures.py
 
+Each picture is written twice: name.png, and name@2x.png twice as large for
+screens scaled by two (Qt takes it there by itself).
+
 The program's own (logo, tip, tray icon, title bar) go to app/resources/images,
 the shared ones (default avatar, arrows, today, add file) to
 shellkit/resources/images.
@@ -206,15 +209,17 @@ def add_file_shape(x, y):
 # --- drawing and PNG ----------------------------------------------------
 
 
-def draw(width, height, shape):
+def draw(width, height, shape, scale=1):
+    """The picture of width x height at the given scale: scale times as many
+    pixels each way, the shape's coordinates staying those of scale 1."""
     rows = []
-    for py in range(height):
+    for py in range(height * scale):
         row = []
-        for px in range(width):
+        for px in range(width * scale):
             colours = []
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    c = shape(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+                    c = shape((px + (sx + 0.5) / SAMPLES) / scale, (py + (sy + 0.5) / SAMPLES) / scale)
                     if c is not None:
                         colours.append(c)
             if not colours:
@@ -226,7 +231,8 @@ def draw(width, height, shape):
     return rows
 
 
-def png(width, height, rows):
+def png(rows):
+    width, height = len(rows[0]), len(rows)
     raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
 
     def chunk(kind, data):
@@ -250,13 +256,22 @@ SHARED = (("default_header.png", HEADER, HEADER, header_shape),
           ("add_file.png", ADD, ADD, add_file_shape))
 
 
+def write_pictures(folder, pictures):
+    """Writes each picture as name.png and, twice as large for a screen scaled
+    by two, as name@2x.png."""
+    os.makedirs(folder, exist_ok=True)
+    for name, width, height, shape in pictures:
+        stem, suffix = os.path.splitext(name)
+        for scale, file_name in ((1, name), (2, stem + "@2x" + suffix)):
+            with open(os.path.join(folder, file_name), "wb") as out:
+                out.write(png(draw(width, height, shape, scale)))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    for folder, pictures in ((os.path.join(root, "app", "resources", "images"), PROGRAM),
-                             (os.path.join(root, "shellkit", "resources", "images"), SHARED)):
-        for name, width, height, shape in pictures:
-            with open(os.path.join(folder, name), "wb") as out:
-                out.write(png(width, height, draw(width, height, shape)))
+    write_pictures(os.path.join(root, "app", "resources", "images"), PROGRAM)
+    write_pictures(os.path.join(root, "shellkit", "resources", "images"), SHARED)
+
 
 if __name__ == "__main__":
     main()

@@ -23,8 +23,9 @@ KXATTACHTILES_EXPORT int pictureFileType(const QString& path);
 // Returns the pixmap's size (empty when nothing could be loaded).
 KXATTACHTILES_EXPORT QSize setFilePixmap(QLabel* label, const QString& path);
 
-// Masks the widget with the mask picture scaled to size; false, and the
-// widget left alone, when the picture does not exist.
+// Shapes the widget by the mask picture scaled to size (black shows, white
+// does not), with soft edges at the screen's scale; false, and the widget left
+// alone, when the picture does not exist.
 KXATTACHTILES_EXPORT bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile);
 
 // Whether uin can name a user's avatar: decimal digits only.

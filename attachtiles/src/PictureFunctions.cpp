@@ -3,8 +3,9 @@
 #include "FileTypeIconTable.h"
 #include "PictureLabel.h"
 #include "ProgramFolder.h"
+#include "ScreenPictures.h"
+#include "details/SoftMask.h"
 
-#include <QBitmap>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,28 +21,27 @@ int pictureFileType(const QString& path)
 
 QSize setFilePixmap(QLabel* label, const QString& path)
 {
-    QString file;
-    QString format;
-    if (pictureFileType(path) == PictureFileKind) {
-        file = path;
-        PictureLabel::ImageFormate(path, format);
-    } else {
-        file = fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape"));
-        format = QStringLiteral("png");
-    }
-    const QByteArray formatName = format.toLatin1();
     QPixmap pixmap;
-    pixmap.load(file, formatName.isEmpty() ? nullptr : formatName.constData());
+    if (pictureFileType(path) == PictureFileKind) {
+        QString format;
+        PictureLabel::ImageFormate(path, format);
+        const QByteArray formatName = format.toLatin1();
+        pixmap = loadPicture(path, formatName.isEmpty() ? nullptr : formatName.constData());
+    } else {
+        pixmap = loadPicture(fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape")), "png");
+    }
     label->setPixmap(pixmap);
-    return pixmap.size();
+    return shownSize(pixmap);
 }
 
 bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile)
 {
     if (!QFile::exists(maskFile))
         return false;
-    const QBitmap mask(maskFile);
-    widget->setMask(mask.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    // Not the widget's own mask, which has hard edges: a round avatar would
+    // show every step of its rim, and more so on a scaled screen.
+    widget->clearMask();
+    widget->setGraphicsEffect(new SoftMask(maskFile, size, widget));
     return true;
 }
 

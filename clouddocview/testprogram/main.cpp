@@ -4,6 +4,7 @@
 // saying what it shows.
 #include "AppLoaders.h"
 #include "FolderNames.h"
+#include "ScreenPictures.h"
 #include "TestCloudDocView.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    useScreenPictures();
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForLocale());
     loadStyleSheet(QString());

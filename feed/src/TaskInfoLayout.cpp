@@ -2,6 +2,7 @@
 
 #include "details/FeedText.h"
 
+#include "ScreenPictures.h"
 #include "VQLabel.h"
 
 #include <QLabel>
@@ -36,5 +37,5 @@ void TaskInfoLayout::setText(const QString& text)
 
 void TaskInfoLayout::setIcon(const QString& path)
 {
-    m_icon->setPixmap(QPixmap(path));
+    m_icon->setPixmap(loadPicture(path));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the home page's pictures with the shapes and writer of
-draw_pictures.py. Standard library only:
+"""Draws the home page's pictures with the drawing and writer of
+app/resources/draw_pictures.py, each as name.png and name@2x.png (twice as
+large, for screens scaled by two). Standard library only:
 
     python3 homepage/resources/draw_home_pictures.py homepage/resources/images/home
 
@@ -14,8 +15,9 @@ draw_pictures.py. Standard library only:
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_pictures import BLUE, draw, png, rounded_rect  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "app", "resources"))
+from draw_pictures import BLUE, rounded_rect, write_pictures  # noqa: E402
 
 GREY = (0x8A, 0x97, 0xA6)
 CARD = (0xF4, 0xF7, 0xFB)
@@ -74,14 +76,11 @@ def project_join(x, y):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    os.makedirs(folder, exist_ok=True)
-    for name, width, height, shape in (("create_project.png", CARD_W, CARD_H, create_project),
-                                       ("project_type.png", 16, 16, project_type),
-                                       ("project_address.png", 16, 16, project_address),
-                                       ("project_members.png", 16, 16, project_members),
-                                       ("project_join.png", 16, 16, project_join)):
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(png(width, height, draw(width, height, shape)))
+    write_pictures(folder, (("create_project.png", CARD_W, CARD_H, create_project),
+                            ("project_type.png", 16, 16, project_type),
+                            ("project_address.png", 16, 16, project_address),
+                            ("project_members.png", 16, 16, project_members),
+                            ("project_join.png", 16, 16, project_join)))
 
 
 if __name__ == "__main__":

@@ -1,40 +1,31 @@
 #!/usr/bin/env python3
 """Draws the mask of the avatar on the personal information card: a black
-disc on white, 166 x 166 pixels (the card scales it to its avatar). Black is
-what stays visible. Standard library only:
+disc on white, 83 x 83 pixels as the avatar is, with a rim of greys where the
+disc covers a pixel in part (black is what stays visible), as
+personinfo_mask.png and personinfo_mask@2x.png (twice as large, for screens
+scaled by two), with the drawing and writer of app/resources/draw_pictures.py.
+Standard library only:
 
     python3 homepage/resources/draw_personinfo_mask.py homepage/resources/images
 """
 import os
-import struct
 import sys
-import zlib
 
-SIZE = 166
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "app", "resources"))
+from draw_pictures import write_pictures  # noqa: E402
+
+SIZE = 83
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)  # 8-bit grey
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+def disc(x, y):
+    centre = radius = SIZE / 2.0
+    inside = (x - centre) ** 2 + (y - centre) ** 2 <= radius * radius
+    return (0, 0, 0) if inside else (255, 255, 255)
 
 
 def main(folder):
-    centre = (SIZE - 1) / 2.0
-    radius = SIZE / 2.0
-    rows = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            inside = (x - centre) ** 2 + (y - centre) ** 2 <= radius * radius
-            row.append(0 if inside else 255)
-        rows.append(row)
-    with open(os.path.join(folder, "personinfo_mask.png"), "wb") as out:
-        out.write(png(SIZE, SIZE, rows))
+    write_pictures(folder, (("personinfo_mask.png", SIZE, SIZE, disc),))
 
 
 if __name__ == "__main__":

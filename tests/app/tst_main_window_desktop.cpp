@@ -2,18 +2,24 @@
 // window manager (openbox; the run says so with KX_TEST_WINDOW_MANAGER), at
 // scale 1 and 2. It is made larger and smaller at its edges and corners, which
 // its pages cover up to its outermost pixels (each drag checked by the
-// window's geometry), and restored. Skips elsewhere.
+// window's geometry); restored; and its pictures are those drawn for the
+// screen's scale, its round avatar smooth. Skips elsewhere.
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
+#include "ScreenScale.h"
 #include "WaitUntil.h"
 
+#include "Close/KXTray.h"
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
+#include "PictureFileWdt.h"
+#include "PictureFunctions.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
 #include "VQButton.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/qtestmouse.h>
@@ -221,6 +227,69 @@ TEST_F(MainWindowOnADesktop, RestoringTheOpenedWindow)
         settle();
         EXPECT_EQ(window->geometry(), available) << text(window->geometry());
     }
+}
+
+// Pixmaps hold their pixels premultiplied, which loses a little of a partly
+// see-through pixel: pictures are compared so.
+constexpr QImage::Format kShownForm = QImage::Format_ARGB32_Premultiplied;
+
+// A picture of the program in the file drawn for this run's scale, as Qt
+// loads it: "name@2x.png" on a screen scaled by two.
+QImage pictureForScale(const QString& path)
+{
+    QString file = path;
+    if (ScreenScale::runScale() > 1)
+        file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    return QImage(file);
+}
+
+// The title bar's pictures, set by the style sheet, are those drawn for the
+// screen's scale: the set-up entry shows the picture itself, every thin line
+// sharp.
+TEST_F(MainWindowOnADesktop, TheTitleBarShowsThePicturesDrawnForTheScale)
+{
+    VQTitlebar* bar = window->titleBar();
+    auto* setUp = bar->findChild<QLabel*>(QStringLiteral("VQTitlebar_m_setUp"));
+    ASSERT_NE(setUp, nullptr);
+    settle();
+    const QImage shown = bar->grab().toImage();
+    const QImage picture = pictureForScale(QStringLiteral(":/png/Resources/images/home/title/setup.png"));
+    ASSERT_FALSE(picture.isNull());
+    const QPoint at = setUp->mapTo(bar, QPoint(0, 0)) * shown.devicePixelRatio();
+    EXPECT_GT(ScreenScale::pictureMatchNear(shown, at, picture, Qt::white), 0.95);
+    saveAppScreenshot(bar, QStringLiteral("title_bar_") + runName());
+}
+
+// An icon (the tray's) and a pixmap loaded from a file name (a file's type
+// icon on a label) come at the screen's scale: as many pixels as the screen
+// has, from the picture drawn for it, at the same size on the screen.
+TEST_F(MainWindowOnADesktop, IconsAndPixmapsComeAtTheScreensScale)
+{
+    const qreal scale = ScreenScale::runScale();
+    ASSERT_NE(window->tray(), nullptr);
+    const QPixmap tray = window->tray()->icon().pixmap(QSize(32, 32));
+    EXPECT_EQ(tray.devicePixelRatio(), scale);
+    EXPECT_EQ(tray.toImage().convertToFormat(kShownForm),
+              pictureForScale(QStringLiteral(":/png/Resources/images/home/title/icon.png")).convertToFormat(kShownForm));
+
+    QLabel tile;
+    EXPECT_EQ(setFilePixmap(&tile, QStringLiteral("plan.doc")), QSize(66, 66)) << "the size on the screen";
+    const QPixmap shown = tile.pixmap(Qt::ReturnByValue);
+    EXPECT_EQ(shown.devicePixelRatio(), scale);
+    EXPECT_EQ(shown.toImage().convertToFormat(kShownForm),
+              pictureForScale(QStringLiteral(":/icon/Resources/images/doc_Shape.png")).convertToFormat(kShownForm));
+}
+
+// The round avatar of the title bar has a smooth rim: pixels that show it in
+// part all around, none of the corner.
+TEST_F(MainWindowOnADesktop, TheAvatarIsRoundAndSmooth)
+{
+    auto* avatar = window->titleBar()->findChild<PictureFileWdt*>(QStringLiteral("VQTitlebar_m_headSculptureLabel"));
+    ASSERT_NE(avatar, nullptr);
+    const ScreenScale::Rim rim = ScreenScale::rimOf(avatar);
+    EXPECT_EQ(rim.cornerAlpha, 0);
+    EXPECT_EQ(rim.middleAlpha, 255);
+    EXPECT_GT(rim.partlyShown, 30 * ScreenScale::runScale()) << "the rim is stepped";
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 #include "PictureFunctions.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
+#include "ScreenScale.h"
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TileFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <QBitmap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,18 +94,29 @@ TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
     EXPECT_TRUE(setFilePixmap(&label, folder.filePath("missing.png")).isEmpty());
 }
 
-TEST(TilePictures, AMaskNeedsItsPicture)
+// The avatar's mask: a disc with a smooth rim, scaled to the size asked for.
+TEST(TilePictures, AMaskShapesTheWidgetWithASmoothRim)
 {
+    QPixmap filled(10, 10);
+    filled.fill(Qt::darkCyan);
     QLabel avatar;
+    avatar.setScaledContents(true);
+    avatar.setPixmap(filled);
     avatar.resize(70, 70);
     EXPECT_FALSE(setWidgetMask(&avatar, QSize(70, 70), QStringLiteral(":/icon/resources/images/no_mask.png")));
-    EXPECT_TRUE(avatar.mask().isEmpty());
+    EXPECT_EQ(ScreenScale::rimOf(&avatar).cornerAlpha, 255) << "no picture, no shape";
 
     ASSERT_TRUE(setWidgetMask(&avatar, QSize(70, 70), QStringLiteral(":/icon/resources/images/picture_mask.png")));
-    EXPECT_TRUE(avatar.mask().contains(QPoint(35, 35)));
-    EXPECT_FALSE(avatar.mask().contains(QPoint(1, 1))) << "the corners are cut off";
+    const ScreenScale::Rim rim = ScreenScale::rimOf(&avatar);
+    EXPECT_EQ(rim.middleAlpha, 255);
+    EXPECT_EQ(rim.cornerAlpha, 0) << "the corners are cut off";
+    EXPECT_GT(rim.partlyShown, 70) << "the rim is stepped, not smooth";
+
+    avatar.resize(140, 70);
     ASSERT_TRUE(setWidgetMask(&avatar, QSize(140, 70), QStringLiteral(":/icon/resources/images/picture_mask.png")));
-    EXPECT_TRUE(avatar.mask().contains(QPoint(120, 35))) << "scaled without keeping the aspect ratio";
+    const QImage wide = avatar.grab().toImage();
+    EXPECT_EQ(qAlpha(wide.pixel(120, 35)), 255) << "scaled without keeping the aspect ratio";
+    EXPECT_EQ(qAlpha(wide.pixel(139, 0)), 0);
 }
 
 TEST(TilePictures, AvatarFilesOnlyForNumericUserIds)

@@ -3,6 +3,7 @@
 // contents, with the host's calls.
 #include "FakeHost.h"
 #include "FeedTestEnvironment.h"
+#include "ScreenScale.h"
 
 #include "WaitUntil.h"
 #include "details/AttachWdt.h"
@@ -325,7 +326,9 @@ TEST_F(FeedEntryTest, TheHeaderLine)
     EXPECT_EQ(header.maximumHeight(), 70);
     auto* avatar = header.findChild<QLabel*>("SummaryInfoWdt_headerLbl");
     EXPECT_EQ(avatar->size(), QSize(70, 70));
-    EXPECT_FALSE(avatar->mask().isEmpty());
+    const ScreenScale::Rim rim = ScreenScale::rimOf(avatar);
+    EXPECT_EQ(rim.cornerAlpha, 0) << "the avatar is not round";
+    EXPECT_EQ(rim.middleAlpha, 255);
     for (const char* name : {"SummaryInfoWdt_UserName", "SummaryInfoWdt_Summary"})
         EXPECT_EQ(header.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
     EXPECT_EQ(header.findChildren<QLabel*>("SummaryInfoWdt_JobTime").size(), 2);

@@ -52,11 +52,14 @@ inline FocusColours focusColours(QWidget* widget, QPoint at)
 }
 
 // The window's picture over a light backdrop, so a rounded panel and its
-// shadow show.
+// shadow show; in the screen's pixels (twice as many each way on a screen
+// scaled by two).
 inline QImage onBackdrop(QWidget* window)
 {
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage desktop(own.size() + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = own.devicePixelRatio();
+    QImage desktop(own.size() + QSize(60, 60) * scale, QImage::Format_ARGB32_Premultiplied);
+    desktop.setDevicePixelRatio(scale);
     desktop.fill(QColor(233, 237, 242));
     QPainter painter(&desktop);
     painter.drawImage(30, 30, own);

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 #endif
+#ifdef KX_TEST_SCREEN_PICTURES
+#include "ScreenPictures.h"
+#endif
 #ifdef KX_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -25,6 +28,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "own disks: this machine refuses a mount namespace; their tests skip\n");
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef KX_TEST_SCREEN_PICTURES
+    useScreenPictures();
+#endif
     TestApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     return RUN_ALL_TESTS();

@@ -158,17 +158,25 @@ void expectWholePicture(QPushButton* button, const QString& picturePath)
     ASSERT_NE(button, nullptr);
     const QImage picture(picturePath);
     ASSERT_FALSE(picture.isNull()) << picturePath.toStdString();
-    const int pictureRows = inkRows(picture, [](QColor pixel) { return pixel.alpha() >= 128; });
 
     const QImage grabbed = button->grab().toImage();
     const QColor fill = grabbed.pixelColor(4, grabbed.height() / 2);
+    const auto standsOut = [fill](QColor pixel) {
+        return qAbs(pixel.red() - fill.red()) + qAbs(pixel.green() - fill.green()) + qAbs(pixel.blue() - fill.blue())
+               > 120;
+    };
+    // The picture's rows that stand out once drawn on the fill (a soft rim
+    // pixel may, or may not).
+    const int pictureRows = inkRows(picture, [&](QColor pixel) {
+        const qreal a = pixel.alphaF();
+        return standsOut(QColor::fromRgbF(pixel.redF() * a + fill.redF() * (1 - a),
+                                          pixel.greenF() * a + fill.greenF() * (1 - a),
+                                          pixel.blueF() * a + fill.blueF() * (1 - a)));
+    });
     // The middle columns, inside the top and bottom border.
     const int middle = grabbed.width() / 2;
     const QImage inside = grabbed.copy(middle - picture.width(), 1, 2 * picture.width(), grabbed.height() - 2);
-    const int shownRows = inkRows(inside, [fill](QColor pixel) {
-        return qAbs(pixel.red() - fill.red()) + qAbs(pixel.green() - fill.green()) + qAbs(pixel.blue() - fill.blue())
-               > 120;
-    });
+    const int shownRows = inkRows(inside, standsOut);
     EXPECT_NEAR(shownRows, pictureRows, 1) << button->objectName().toStdString() << " is "
                                            << button->height() << " high";
 }

@@ -59,13 +59,13 @@ private:
 bool animating(const KXVoice& voice)
 {
     const auto* icon = voice.findChild<PlayVoiceLabel*>();
-    return icon && icon->movie() && icon->movie()->state() == QMovie::Running;
+    return icon && icon->isAnimating();
 }
 
 bool still(const KXVoice& voice)
 {
     const auto* icon = voice.findChild<PlayVoiceLabel*>();
-    return icon && !icon->movie() && !icon->pixmap(Qt::ReturnByValue).isNull();
+    return icon && !icon->isAnimating() && !icon->pixmap(Qt::ReturnByValue).isNull();
 }
 
 // The failure the widget tells of, empty when it tells none.

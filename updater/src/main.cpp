@@ -4,11 +4,13 @@
 #include "AppLoaders.h"
 #include "OnlyOneApplication.h"
 #include "ProgramFolder.h"
+#include "ScreenPictures.h"
 #include "SingleInstanceNames.h"
 #include "UpdaterWindow.h"
 
 int main(int argc, char** argv)
 {
+    useScreenPictures();
     OnlyOneApplication app(argc, argv, SingleInstanceNames::updater());
     if (app.isRunning())
         return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the voice widget's icons: for each look a still PNG and an animated
-GIF of a sound source with two waves (19 x 19 pixels). Standard library only;
-run it again after changing a colour or a shape:
+GIF of a sound source with two waves (19 x 19 pixels), each also as
+name@2x.png and name@2x.gif, twice as large, for screens scaled by two.
+Standard library only; run it again after changing a colour or a shape:
 
     python3 voice/resources/draw_voice_icons.py voice/resources/images
 """
@@ -33,16 +34,17 @@ def inside(x, y, parts):
     return any(inner <= r <= outer for inner, outer in WAVES[:parts])
 
 
-def coverage(parts):
-    """Fraction of each pixel covered by the dot and the first parts waves."""
+def coverage(parts, scale):
+    """Fraction of each pixel covered by the dot and the first parts waves, at
+    the given scale (scale times as many pixels each way)."""
     grid = []
-    for py in range(SIZE):
+    for py in range(SIZE * scale):
         row = []
-        for px in range(SIZE):
+        for px in range(SIZE * scale):
             hits = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    if inside(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES, parts):
+                    if inside((px + (sx + 0.5) / SAMPLES) / scale, (py + (sy + 0.5) / SAMPLES) / scale, parts):
                         hits += 1
             row.append(hits / (SAMPLES * SAMPLES))
         grid.append(row)
@@ -60,7 +62,7 @@ def png(path, colour, grid):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    header = struct.pack(">IIBBBBB", len(grid[0]), len(grid), 8, 6, 0, 0, 0)  # 8-bit RGBA
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                   + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
@@ -117,14 +119,15 @@ def lzw_literal(pixels, min_code_size):
 
 
 def gif(path, colour, frames):
+    width, height = len(frames[0][0]), len(frames[0])
     out = bytearray(b"GIF89a")
-    out += struct.pack("<HHBBB", SIZE, SIZE, 0xF3, 0, 0)  # global table of 16 entries
+    out += struct.pack("<HHBBB", width, height, 0xF3, 0, 0)  # global table of 16 entries
     out += palette(colour)
     out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
     for grid in frames:
         # Restore to the ground after each frame; entry 0 is transparent.
         out += b"\x21\xF9\x04" + struct.pack("<BHBB", (2 << 2) | 1, FRAME_DELAY_CS, 0, 0)
-        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, SIZE, SIZE, 0)
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
         out += bytes([4]) + lzw_literal(indices(grid), 4)
     out += b"\x3B"
     with open(path, "wb") as target:
@@ -132,10 +135,11 @@ def gif(path, colour, frames):
 
 
 def main(folder):
-    frames = [coverage(parts) for parts in range(3)]
-    for name, colour in LOOKS.items():
-        png(f"{folder}/{name}.png", colour, frames[-1])
-        gif(f"{folder}/{name}.gif", colour, frames)
+    for scale, suffix in ((1, ""), (2, "@2x")):
+        frames = [coverage(parts, scale) for parts in range(3)]
+        for name, colour in LOOKS.items():
+            png(f"{folder}/{name}{suffix}.png", colour, frames[-1])
+            gif(f"{folder}/{name}{suffix}.gif", colour, frames)
 
 
 if __name__ == "__main__":

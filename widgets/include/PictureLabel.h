@@ -2,6 +2,7 @@
 
 #include "FileTypeIconTable.h"
 #include "KXUIUtilityGlobal.h"
+#include "ScreenPictures.h"
 #include "VQLabel.h"
 
 #include <QByteArray>
@@ -36,21 +37,21 @@ public:
         setScaledContents(true);
     }
 
-    // Shows the file and returns the size of the pixmap shown (empty when
-    // nothing could be loaded).
+    // Shows the file and returns the size the pixmap takes on the screen
+    // (empty when nothing could be loaded).
     QSize setFilePixmap(const QString& path)
     {
         QPixmap pixmap;
         if (pictureFileType(path) == PictureFile) {
             QString format;
             ImageFormate(path, format);
-            pixmap.load(path, format.toLatin1().constData());
+            pixmap = loadPicture(path, format.toLatin1().constData());
         } else {
             const QString icon = fileTypeIconTable::instance().iconPath(QStringLiteral("%1_Shape").arg(path));
-            pixmap.load(icon, "png");
+            pixmap = loadPicture(icon, "png");
         }
         setPixmap(pixmap);
-        return pixmap.size();
+        return shownSize(pixmap);
     }
 
     // PictureFile when the suffix names a picture (any case), OtherFile otherwise.

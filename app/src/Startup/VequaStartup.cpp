@@ -6,6 +6,7 @@
 #include "LocalZone.h"
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
+#include "ScreenPictures.h"
 #include "SingleInstanceNames.h"
 #include "AppLoaders.h"
 #include "Session/UIStyle.h"
@@ -57,6 +58,7 @@ int runCrashReporter(int& argc, char** argv)
 int runVequa(int& argc, char** argv)
 {
     loadLocalZoneOnce();
+    useScreenPictures();
     if (isCrashReporter(argc, argv))
         return runCrashReporter(argc, argv);
 

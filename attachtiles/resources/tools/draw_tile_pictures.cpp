@@ -1,6 +1,7 @@
 // Draws the pictures of the attachment tiles into the folder given as the
 // only argument: the thumbnail placeholder, the default avatar and the avatar
-// mask. (The file-type icons are the cloud file browser's.)
+// mask, each also as name@2x.png, twice as large, for screens scaled by two.
+// (The file-type icons are the cloud file browser's.)
 //
 //   QT_QPA_PLATFORM=offscreen draw_tile_pictures attachtiles/resources/images
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -52,25 +54,36 @@ QPixmap defaultAvatar(int side)
     return pixmap;
 }
 
-// Black where the avatar shows: a circle.
+// Black where the avatar shows: a disc, with a rim of greys where it covers a
+// pixel in part.
 QPixmap avatarMask(int side)
 {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawEllipse(QRect(0, 0, side - 1, side - 1));
+    painter.drawEllipse(QRectF(0, 0, side, side));
     return pixmap;
 }
 
-bool save(const QPixmap& pixmap, const QDir& folder, const QString& name)
+bool saveOne(const QPixmap& pixmap, const QDir& folder, const QString& name)
 {
     if (pixmap.save(folder.filePath(name), "PNG"))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
     return false;
+}
+
+// The picture of the given side as name.png and, drawn twice as large for
+// screens scaled by two, as name@2x.png.
+bool save(const std::function<QPixmap(int)>& draw, int side, const QDir& folder, const QString& name)
+{
+    QString twice = name;
+    twice.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const bool ok = saveOne(draw(side), folder, name);
+    return saveOne(draw(side * 2), folder, twice) && ok;
 }
 
 } // namespace
@@ -83,8 +96,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    bool ok = save(thumbnailPlaceholder(100), folder, QStringLiteral("thumb.png"));
-    ok = save(defaultAvatar(70), folder, QStringLiteral("default_header.png")) && ok;
-    ok = save(avatarMask(70), folder, QStringLiteral("picture_mask.png")) && ok;
+    bool ok = save(thumbnailPlaceholder, 100, folder, QStringLiteral("thumb.png"));
+    ok = save(defaultAvatar, 70, folder, QStringLiteral("default_header.png")) && ok;
+    ok = save(avatarMask, 70, folder, QStringLiteral("picture_mask.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 //     QT_QPA_PLATFORM=offscreen build/bin/clouddocview_draw_icons clouddocview/resources/images
 //
 // Run it again after changing a colour or a shape, and commit the pictures.
+// Each is written twice: name.png, and name@2x.png drawn twice as large for
+// screens scaled by two.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -23,14 +25,15 @@ const QColor kInk(0x5b, 0x6b, 0x7b);
 
 QString g_folder;
 
-bool save(const QString& name, const QSize& size, const std::function<void(QPainter&)>& draw)
+bool saveAtScale(const QString& name, const QSize& size, int scale, const std::function<void(QPainter&)>& draw)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
         draw(painter);
     }
     const QString path = g_folder + QLatin1Char('/') + name;
@@ -39,6 +42,15 @@ bool save(const QString& name, const QSize& size, const std::function<void(QPain
         return false;
     }
     return true;
+}
+
+// The picture as name.png and, twice as large, as name@2x.png.
+bool save(const QString& name, const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    QString twice = name;
+    twice.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const bool ok = saveAtScale(name, size, 1, draw);
+    return saveAtScale(twice, size, 2, draw) && ok;
 }
 
 QPolygonF poly(std::initializer_list<QPointF> points)

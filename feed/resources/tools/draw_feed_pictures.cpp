@@ -1,6 +1,7 @@
 // Draws the pictures of the project feed into the folder given as the only
 // argument: the secretary and new-member avatars, the four task-line icons and
-// the two weather pictures.
+// the two weather pictures; each also as name@2x.png, twice as large, for
+// screens scaled by two.
 //
 //   QT_QPA_PLATFORM=offscreen draw_feed_pictures feed/resources/images
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -126,12 +128,22 @@ QPixmap thunderShower(int side)
     return pixmap;
 }
 
-bool save(const QPixmap& pixmap, const QDir& folder, const QString& name)
+bool saveOne(const QPixmap& pixmap, const QDir& folder, const QString& name)
 {
     if (pixmap.save(folder.filePath(name), "PNG"))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
     return false;
+}
+
+// The picture of the given side as name.png and, drawn twice as large for
+// screens scaled by two, as name@2x.png.
+bool save(const std::function<QPixmap(int)>& draw, int side, const QDir& folder, const QString& name)
+{
+    QString twice = name;
+    twice.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const bool ok = saveOne(draw(side), folder, name);
+    return saveOne(draw(side * 2), folder, twice) && ok;
 }
 
 } // namespace
@@ -144,11 +156,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    bool ok = save(secretary(70), folder, QStringLiteral("secretary.png"));
-    ok = save(newMember(70), folder, QStringLiteral("new_member.png")) && ok;
-    for (const char* kind : {"type", "location", "people", "time"})
-        ok = save(taskIcon(QString::fromLatin1(kind), 32), folder, QStringLiteral("task_%1.png").arg(kind)) && ok;
-    ok = save(cloudy(64), folder, QStringLiteral("cloudy.png")) && ok;
-    ok = save(thunderShower(64), folder, QStringLiteral("thunder_shower.png")) && ok;
+    bool ok = save(secretary, 70, folder, QStringLiteral("secretary.png"));
+    ok = save(newMember, 70, folder, QStringLiteral("new_member.png")) && ok;
+    for (const char* kind : {"type", "location", "people", "time"}) {
+        const QString name = QString::fromLatin1(kind);
+        ok = save([&name](int side) { return taskIcon(name, side); }, 32, folder,
+                  QStringLiteral("task_%1.png").arg(name)) && ok;
+    }
+    ok = save(cloudy, 64, folder, QStringLiteral("cloudy.png")) && ok;
+    ok = save(thunderShower, 64, folder, QStringLiteral("thunder_shower.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -20,8 +20,10 @@ public:
     void setState(int state);
     void startAnimation();
     void stopAnimation();
+    bool isAnimating() const;
 
 private:
     QPixmap m_still;
     QMovie* m_movie;
+    qreal m_movieScale = 1;
 };
