@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DVNCommunicationGlobal.h"
-
 // What a synchronous backend request blocks on. The transport calls preWait()
 // on the caller's thread before it queues the request, the caller then calls
 // wait(), and the transport's worker thread calls abort() once the reply has
@@ -14,7 +12,7 @@
 // request has ended. An installed object serves the synchronous requests of the
 // thread that installed it, one at a time; requests of other threads, and one
 // made while the object is already waiting, use a wait of their own.
-class DVNCOMM_EXPORT WaitableObject
+class WaitableObject
 {
 public:
     virtual void preWait() = 0;
