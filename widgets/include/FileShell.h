@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CloudDocViewGlobal.h"
+#include "KXUIUtilityGlobal.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ class QWidget;
 // opening a file with the program the desktop gives its type, and showing a
 // file in the file manager. The desktop's own form is installed by default;
 // tests install their own.
-class CLOUDDOCVIEW_EXPORT FileShell
+class KXUI_EXPORT FileShell
 {
 public:
     virtual ~FileShell() = default;

@@ -1,7 +1,5 @@
 #include "details/DesktopFileShell.h"
 
-#include "details/CloudDocViewLog.h"
-
 #include "FileOpener.h"
 
 #include <QDBusConnection>
@@ -10,7 +8,14 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QUrl>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFileShell, "kx.widgets.fileshell")
+
+} // namespace
 
 QString DesktopFileShell::chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                           const QString& filter)
@@ -50,6 +55,6 @@ void DesktopFileShell::showInFolder(const QString& path)
         if (bus.send(call))
             return;
     }
-    qCDebug(lcCloudDocView) << "no file manager on the session bus, opening the folder of" << path;
+    qCDebug(lcFileShell) << "no file manager on the session bus, opening the folder of" << path;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
