@@ -1,0 +1,1 @@
+#include "Plain.h"
