@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,19 @@ public:
     QStringList lines() const;
     bool contains(const QString& text) const;
 };
+
+// The button of a login page in the widget library's dialog look with the
+// colour type `type` ("dialog_blue": the page's action, "dialog_write": the
+// other one). Such buttons all carry the object name "VQButton", by which the
+// style sheet selects them, and are told apart by that property.
+template <class Button>
+Button* dialogButton(QObject* page, const char* type)
+{
+    for (Button* button : page->findChildren<Button*>(QStringLiteral("VQButton")))
+        if (button->property("type").toString() == QLatin1String(type))
+            return button;
+    return nullptr;
+}
 
 // Runs the event loop for ms milliseconds.
 void settle(int ms);

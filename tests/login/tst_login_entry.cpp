@@ -88,7 +88,10 @@ protected:
     void SetUp() override
     {
         api().reset();
+        // Every test starts from a backend whose first synchronisation
+        // succeeds, whatever the test before it set.
         backend().clear();
+        backend().setReply(CmdUserData, fake::Reply::code(0));
         clearSavedLogins();
         api().answer("/account/login.do", Reply::json(R"({"success":true,"uid":3000000001})"));
     }
@@ -119,13 +122,7 @@ protected:
     {
         return dialog()->loginDialog()->findChild<QWidget*>(QStringLiteral("OLoginWidget"));
     }
-    static QPushButton* signInButton()
-    {
-        for (QPushButton* button : loginPage()->findChildren<QPushButton*>())
-            if (button->x() == 240)
-                return button;
-        return nullptr;
-    }
+    static QPushButton* signInButton() { return dialogButton<QPushButton>(loginPage(), "dialog_blue"); }
     static void closeLoginDialog()
     {
         dialog()->loginDialog()->titlebar()->findChild<QPushButton*>(QStringLiteral("close"))->click();
@@ -203,7 +200,6 @@ TEST_F(LoginEntryTest, AFirstSynchronisationThatFailsStillSignsIn)
     EXPECT_EQ(info.userId, QStringLiteral("3000000001"));
     EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
     EXPECT_TRUE(userDataClosed());
-    backend().setReply(CmdUserData, fake::Reply::code(0));
 }
 
 TEST_F(LoginEntryTest, LocalDataThatCannotBeOpenedEndsWithOne)
@@ -265,7 +261,6 @@ TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesE
     EXPECT_EQ(DVN_LoginIn(&info), 2);
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed());
-    backend().setReply(CmdUserData, fake::Reply::code(0));
     settle(200);
 }
 
@@ -405,7 +400,6 @@ TEST_P(LocalDataTest, TheUserIsToldAndNothingIsLost)
     } else {
         EXPECT_EQ(now, original) << c.what << ": read, never written";
     }
-    backend().setReply(CmdUserData, fake::Reply::code(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalDataTest, ::testing::ValuesIn(kLocalDataCases),

@@ -139,15 +139,8 @@ protected:
     QLineEdit* password() const { return loginPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord")); }
     QCheckBox* remember() const { return loginPage()->findChild<QCheckBox*>(QStringLiteral("checkBoxRemember")); }
     QCheckBox* autoLogin() const { return loginPage()->findChild<QCheckBox*>(QStringLiteral("checkBoxAutoLoginOn")); }
-    VQButton* pageButton(QWidget* page, int x) const
-    {
-        for (VQButton* button : page->findChildren<VQButton*>())
-            if (button->x() == x)
-                return button;
-        return nullptr;
-    }
-    VQButton* signIn() const { return pageButton(loginPage(), 240); }
-    VQButton* registerButton() const { return pageButton(loginPage(), 30); }
+    VQButton* signIn() const { return dialogButton<VQButton>(loginPage(), "dialog_blue"); }
+    VQButton* registerButton() const { return dialogButton<VQButton>(loginPage(), "dialog_write"); }
     QPushButton* forgetButton() const
     {
         return loginPage()->findChild<QPushButton*>(QStringLiteral("pushButtonForgetPassword"));
@@ -168,7 +161,7 @@ protected:
     {
         return registPage()->findChild<QPushButton*>(QStringLiteral("RegistedFrame_m_pushButtonSendCode"));
     }
-    VQButton* confirm() const { return registPage()->findChild<VQButton*>(); }
+    VQButton* confirm() const { return dialogButton<VQButton>(registPage(), "dialog_blue"); }
 
     int loginRequests() const { return api().requests("/account/login.do").size(); }
 

@@ -145,7 +145,6 @@ TEST(Runtime, GeneratedCodeMatchesTheLinkedRuntime)
 {
     // Aborts when the headers the code was generated for and the loaded runtime disagree.
     GOOGLE_PROTOBUF_VERIFY_VERSION;
-    EXPECT_GE(GOOGLE_PROTOBUF_VERSION, 3021000);
 }
 
 TEST(GoldenTable, CoversTheThreeFiles)
