@@ -2,6 +2,8 @@
 // threads, waking, stopping, and moving to another user's database.
 #include "DBCommandProbe.h"
 #include "OslTestFolder.h"
+#include "ThreadWaits.h"
+#include "WaitUntil.h"
 
 #include "details/DataStoreThread.h"
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
@@ -57,6 +58,19 @@ bool drain(int timeoutMs = 10000)
     QSemaphore done;
     thread().addCommand(functionCommand([&done](ostrel::ORMSession&) { done.release(); }));
     return done.tryAcquire(1, timeoutMs);
+}
+
+// The kernel's id of the loop's thread (0 when no command ran in time);
+// every command queued before has run.
+pid_t loopThreadId()
+{
+    std::atomic<pid_t> id{0};
+    QSemaphore done;
+    thread().addCommand(functionCommand([&](ostrel::ORMSession&) {
+        id = currentThreadId();
+        done.release();
+    }));
+    return done.tryAcquire(1, 10000) ? id.load() : 0;
 }
 
 // Stops the loop and waits for it to end.
@@ -125,13 +139,14 @@ TEST_F(DataStoreThreadTest, AnIdleLoopWakesWhenACommandIsQueued)
     // The loop would sleep for hours: only the wake-up can run the command.
     thread().setIdleInterval(std::chrono::hours(10));
     ASSERT_TRUE(thread().start(QStringLiteral("70002")));
-    ASSERT_TRUE(drain());
-    QThread::msleep(100);  // the loop is asleep now
+    const pid_t loop = loopThreadId();
+    ASSERT_NE(loop, 0);
+    ASSERT_TRUE(waitUntil([&] { return threadWaitsOnLock(loop); })) << "the loop is asleep";
 
     ASSERT_TRUE(drain());
 
     // A stop ends the sleeping loop as well.
-    QThread::msleep(100);
+    ASSERT_TRUE(waitUntil([&] { return threadWaitsOnLock(loop); })) << "the loop is asleep again";
     thread().stop();
     EXPECT_TRUE(thread().wait(10000));
 }
@@ -192,9 +207,10 @@ TEST_F(DataStoreThreadTest, AnotherUserGetsTheirOwnDatabaseAndNoneOfThePreviousU
     // A command of the first user still running when the second starts: the
     // start waits for it, and it writes the first user's database.
     QSemaphore entered;
+    QSemaphore proceed;
     thread().addCommand(functionCommand([&](ostrel::ORMSession& database) {
         entered.release();
-        QThread::msleep(300);
+        proceed.tryAcquire(1, 10000);
         database.ExecuteSQL("insert into tb_user_group (group_name) values ('running')");
     }));
     queueGroupWrite(QStringLiteral("queued"));
@@ -203,7 +219,19 @@ TEST_F(DataStoreThreadTest, AnotherUserGetsTheirOwnDatabaseAndNoneOfThePreviousU
                                         [&] { queuedReleased = true; }));
     ASSERT_TRUE(entered.tryAcquire(1, 10000));
 
-    ASSERT_TRUE(thread().start(second));
+    std::atomic<pid_t> starter{0};
+    std::atomic<bool> startEnded{false};
+    std::atomic<bool> started{false};
+    std::thread starting([&] {
+        starter = currentThreadId();
+        started = thread().start(second);
+        startEnded = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return startEnded || (starter && threadWaitsOnLock(starter)); }));
+    EXPECT_FALSE(startEnded) << "the start went on while the first user's command ran";
+    proceed.release();
+    starting.join();
+    ASSERT_TRUE(started);
     EXPECT_EQ(thread().userId(), second);
     EXPECT_TRUE(queuedReleased);
     EXPECT_EQ(groups(first), QStringList{QStringLiteral("running")});

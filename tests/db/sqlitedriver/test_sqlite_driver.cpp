@@ -11,16 +11,16 @@
 #include "SqliteTestDatabase.h"
 #include "TempProgramFolder.h"
 #include "VarValue.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <atomic>
 #include <climits>
 #include <limits>
 #include <memory>
@@ -61,6 +61,40 @@ DBAutoPtr<ISqlTableData> table(const char* name)
 // GBK bytes of two Chinese characters: local 8-bit text, not UTF-8.
 const char* const kGbkText = "\xb9\xa4\xb5\xd8";
 const char* const kHostile = "x'); drop table tb_users;--";
+
+// While it lives, connections opened get SQLite's own file system with one
+// difference: each sleep of a connection's busy handler, between two tries
+// at a lock another connection holds, is counted. A test learns so that a
+// connection is waiting for a lock.
+class LockWaitCount
+{
+public:
+    LockWaitCount()
+    {
+        static sqlite3_vfs counting;
+        counting = *sqlite3_vfs_find(nullptr);
+        s_sleep = counting.xSleep;
+        counting.zName = "kx-lock-wait-count";
+        counting.xSleep = [](sqlite3_vfs* vfs, int microseconds) {
+            ++s_waits;
+            return s_sleep(vfs, microseconds);
+        };
+        s_vfs = &counting;
+        s_waits = 0;
+        sqlite3_vfs_register(s_vfs, 1);
+    }
+    // Connections opened meanwhile keep it.
+    ~LockWaitCount() { sqlite3_vfs_unregister(s_vfs); }
+    LockWaitCount(const LockWaitCount&) = delete;
+    LockWaitCount& operator=(const LockWaitCount&) = delete;
+
+    int waits() const { return s_waits; }
+
+private:
+    static inline sqlite3_vfs* s_vfs = nullptr;
+    static inline int (*s_sleep)(sqlite3_vfs*, int) = nullptr;
+    static inline std::atomic<int> s_waits{0};
+};
 
 class SqliteDriverTest : public ::testing::Test
 {
@@ -517,26 +551,30 @@ TEST_F(SqliteDriverTest, ErrorTextsAndMappedCodes)
 
 TEST_F(SqliteDriverTest, AWriterWaitsForAnotherConnectionsLock)
 {
+    LockWaitCount lockWaits;
     DBImpl* other = open();
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(db->BeginTrans(), 0);
     run("insert into tb_users(f_uin) values (1)");
 
-    QElapsedTimer waited;
-    waited.start();
-    int otherResult = -1;
+    std::atomic<int> otherResult{-1};
+    std::atomic<bool> otherEnded{false};
     std::thread writer([&] {
-        otherResult = other->BeginTrans();
-        if (otherResult == 0) {
-            otherResult = other->ExecuteSQL("insert into tb_users(f_uin) values (2)");
+        int result = other->BeginTrans();
+        if (result == 0) {
+            result = other->ExecuteSQL("insert into tb_users(f_uin) values (2)");
             other->CommitTrans();
         }
+        otherResult = result;
+        otherEnded = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_EQ(db->CommitTrans(), 0);
+    // The other writer has found the lock taken and waits for it.
+    EXPECT_TRUE(waitUntil([&] { return lockWaits.waits() > 0 || otherEnded; }));
+    EXPECT_FALSE(otherEnded) << "the other writer gave up at once: " << otherResult;
+
+    EXPECT_EQ(db->CommitTrans(), 0) << db->GetLastErr();
     writer.join();
     EXPECT_EQ(otherResult, 0) << other->GetLastErr();
-    EXPECT_GE(waited.elapsed(), 150);
     EXPECT_EQ(fileText("select count(*) from tb_users"), "2");
 }
 

@@ -1,13 +1,15 @@
 // A driver library for the loader's tests. One source, built in several forms:
 // FAKE_NO_EXPORT (no MakeDBFactory), FAKE_NULL_FACTORY (MakeDBFactory gives
-// null), FAKE_INIT_CODE=<n> (the factory's Init returns n), FAKE_SLOW_UNLOAD_MS=<n>
-// (unloading the library takes n ms). Every call is appended to the file named
-// by KX_FAKE_DRIVER_LOG.
+// null), FAKE_INIT_CODE=<n> (the factory's Init returns n), FAKE_GATED_UNLOAD
+// (unloading the library notes "Teardown" and then lasts until the file
+// "<log>.go" exists, ten seconds at most). Every call is appended to the file
+// named by KX_FAKE_DRIVER_LOG.
 #include "DBDriver.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #ifndef FAKE_INIT_CODE
@@ -44,12 +46,28 @@ public:
     }
 };
 
-#ifdef FAKE_SLOW_UNLOAD_MS
-// A library with much to tear down: its unloading takes a while.
-struct SlowTeardown
+#ifdef FAKE_GATED_UNLOAD
+// A library with much to tear down: its unloading lasts until the test lets
+// it end.
+struct GatedTeardown
 {
-    ~SlowTeardown() { std::this_thread::sleep_for(std::chrono::milliseconds(FAKE_SLOW_UNLOAD_MS)); }
-} slowTeardown;
+    ~GatedTeardown()
+    {
+        note("Teardown");
+        const char* log = std::getenv("KX_FAKE_DRIVER_LOG");
+        if (!log)
+            return;
+        const std::string gate = std::string(log) + ".go";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (FILE* opened = std::fopen(gate.c_str(), "r")) {
+                std::fclose(opened);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+} gatedTeardown;
 #endif
 
 } // namespace

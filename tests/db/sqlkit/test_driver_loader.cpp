@@ -3,12 +3,15 @@
 #include "DBDriverLoader.h"
 #include "DBProperty.h"
 #include "TempProgramFolder.h"
+#include "ThreadWaits.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
-#include <chrono>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -151,14 +154,37 @@ TEST_F(DriverLoaderTest, ASecondInitUnloadsTheFirst)
 // that stays, not the one going away.
 TEST_F(DriverLoaderTest, ALoadWaitsForAnUnloadUnderWay)
 {
-    install(FAKE_DRIVER_SLOW_UNLOAD);
+    install(FAKE_DRIVER_GATED_UNLOAD);
     auto first = std::make_unique<DBDriverLoader>();
     ASSERT_EQ(first->Init("Type=fake;"), 0);
-    std::thread unloading([&] { first->Unload(); }); // 400 ms in the library's teardown
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     DBDriverLoader second;
-    const int loadedCode = second.Init("Type=fake;");
-    unloading.join();
+    std::atomic<bool> loadEnded{false};
+    std::atomic<int> loadedCode{-1};
+    std::atomic<pid_t> loadingThread{0};
+    std::thread unloading;
+    std::thread loading;
+    // Lets the library's teardown end, and both threads with it.
+    auto endBoth = [&] {
+        QFile gate(logPath + QStringLiteral(".go"));
+        gate.open(QIODevice::WriteOnly);
+        gate.close();
+        for (std::thread* thread : {&unloading, &loading})
+            if (thread->joinable())
+                thread->join();
+    };
+    const auto endedAnyway = qScopeGuard(endBoth);  // also when the test fails on the way
+
+    unloading = std::thread([&] { first->Unload(); });
+    ASSERT_TRUE(waitUntil([&] { return log().contains("Teardown"); })) << "the unload is under way";
+    loading = std::thread([&] {
+        loadingThread = currentThreadId();
+        loadedCode = second.Init("Type=fake;");
+        loadEnded = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return loadEnded || (loadingThread && threadWaitsOnLock(loadingThread)); }));
+    EXPECT_FALSE(loadEnded) << "the load went on while the library was being unloaded";
+
+    endBoth();
     EXPECT_EQ(loadedCode, 0);
     EXPECT_NE(second.Factory(), nullptr);
     EXPECT_TRUE(loaded());
