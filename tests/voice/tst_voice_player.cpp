@@ -178,12 +178,6 @@ protected:
         return waitUntil([&] { return sounds.size() >= count; }, timeoutMs);
     }
 
-    // Lets queued work and late reports arrive.
-    static void settle(int milliseconds = 150)
-    {
-        waitUntil([] { return false; }, milliseconds);
-    }
-
     QString privateFolder() const
     {
         return scratch.path() + QStringLiteral("/kx-temp-%1").arg(getuid());
@@ -245,8 +239,7 @@ TEST_F(VoicePlayerTest, ClickOnThePlayingVoiceStopsItAndTheNextPlaysFromTheStart
     click(*voice);
     ASSERT_TRUE(waitUntil([&] { return sounds[0]->stopped; }));
     EXPECT_TRUE(still(*voice));
-    settle();
-    EXPECT_EQ(sounds.size(), 1);
+    EXPECT_TRUE(nothingHappens([&] { return sounds.size() > 1; }, 150)) << "the stop played nothing";
 
     click(*voice);
     ASSERT_TRUE(waitForSounds(2));
@@ -286,8 +279,7 @@ TEST_F(VoicePlayerTest, DoubleClickDuringTheDownloadCancelsOneAndPlaysOnce)
     ASSERT_TRUE(server.waitForRequests(2));
 
     ASSERT_TRUE(waitForSounds(1));
-    settle(400);
-    EXPECT_EQ(sounds.size(), 1);
+    EXPECT_TRUE(nothingHappens([&] { return sounds.size() > 1; }, 400)) << "played once";
     EXPECT_EQ(sounds[0]->wav.size(), 48 + 320 * 20);
     EXPECT_TRUE(animating(*voice));
     // Nothing left of the cancelled download, no second copy of the file.
@@ -322,8 +314,7 @@ TEST_F(VoicePlayerTest, StopDuringTheDownloadPlaysNothing)
     click(*voice);
     ASSERT_TRUE(server.waitForRequests(1));
     kx_stop_voice();
-    settle(800);
-    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(nothingHappens([&] { return !sounds.isEmpty(); }, 800));
     EXPECT_TRUE(still(*voice));
     EXPECT_EQ(failureText(*voice), QString()) << "a stop is no failure";
     EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/stopped.amr")));
@@ -343,11 +334,11 @@ TEST_F(VoicePlayerTest, LateReportOfAnAbandonedDownloadLeavesTheCurrentOneAlone)
     click(*blocked);
     click(*slow);
     ASSERT_TRUE(server.waitForRequests(1));
-    settle(100);
+    // The first voice's late report comes and is not shown.
+    EXPECT_TRUE(nothingHappens([&] { return !failureText(*blocked).isEmpty(); }, 100));
 
     kx_stop_voice();
-    settle(800);
-    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(nothingHappens([&] { return !sounds.isEmpty(); }, 800));
     EXPECT_TRUE(still(*slow));
     EXPECT_EQ(failureText(*blocked), QString()) << "replaced before its failure came";
     EXPECT_EQ(failureText(*slow), QString());
@@ -406,8 +397,7 @@ TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothingAndSaysSo)
         EXPECT_TRUE(server.waitForRequests(2));
         EXPECT_TRUE(waitUntil([&] { return failureText(*voice) == c.told; }));
     }
-    settle(300);
-    if (!sounds.isEmpty())
+    if (!nothingHappens([&] { return !sounds.isEmpty(); }, 300))
         FAIL() << "played " << sounds[0]->wavPath.toStdString();
     EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/noext")), toneFile(3));
 
@@ -475,8 +465,7 @@ TEST_F(VoicePlayerTest, HostileAddressesWriteNothingOutsideThePrivateFolder)
         if (c.downloads) {
             EXPECT_TRUE(waitForSounds(1));
         } else {
-            settle(200);
-            EXPECT_EQ(server.requestCount(), 0);
+            EXPECT_TRUE(nothingHappens([&] { return server.requestCount() > 0; }, 200));
         }
         kx_stop_voice();
         sounds.clear();
@@ -494,9 +483,7 @@ TEST_F(VoicePlayerTest, PrivateFolderPlantedByOthersIsNotUsed)
     ASSERT_TRUE(QFile::link(theirs.path(), privateFolder()));
     auto voice = voiceFor(QStringLiteral("voice/planted.amr"), toneFile(2));
     click(*voice);
-    settle(300);
-    EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(nothingHappens([&] { return server.requestCount() > 0 || !sounds.isEmpty(); }, 300));
     EXPECT_TRUE(QDir(theirs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
