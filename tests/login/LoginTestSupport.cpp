@@ -176,11 +176,3 @@ bool LogCapture::contains(const QString& text) const
     return false;
 }
 
-void settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-

@@ -98,6 +98,3 @@ Button* dialogButton(QObject* page, const char* type)
             return button;
     return nullptr;
 }
-
-// Runs the event loop for ms milliseconds.
-void settle(int ms);

@@ -261,7 +261,6 @@ TEST_F(LoginEntryTest, ClosingDuringTheFirstSynchronisationEndsWithTwoAndClosesE
     EXPECT_EQ(DVN_LoginIn(&info), 2);
     EXPECT_EQ(info.userId, QStringLiteral("old-id"));
     EXPECT_TRUE(userDataClosed());
-    settle(200);
 }
 
 // What the user meets when the local data is damaged, out of date or cannot

@@ -183,8 +183,8 @@ TEST_F(PagesTest, WithoutSavedLoginsTheFormIsEmptyAndNothingSignsIn)
     EXPECT_EQ(password()->geometry(), QRect(30, 90, 385, 46));
     EXPECT_TRUE(loginDialog()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(loginDialog()->windowTitle(), QStringLiteral("Kexon"));
-    settle(1300);
-    EXPECT_EQ(loginRequests(), 0);
+    // Past the second after which an automatic sign-in would start.
+    EXPECT_TRUE(nothingHappens([&] { return loginRequests() > 0; }, 1300));
     EXPECT_TRUE(signIn()->isEnabled());
 }
 
@@ -294,8 +294,7 @@ TEST_F(PagesTest, ASavedAutomaticLoginSignsInAboutOneSecondAfterTheDialogShows)
     EXPECT_TRUE(nameBox()->isEnabled());
     EXPECT_TRUE(password()->isEnabled());
     EXPECT_EQ(signIn()->text(), QStringLiteral("登录"));
-    settle(1300);
-    EXPECT_EQ(loginRequests(), 1) << "one automatic attempt per showing";
+    EXPECT_TRUE(nothingHappens([&] { return loginRequests() > 1; }, 1300)) << "one automatic attempt per showing";
 }
 
 TEST_F(PagesTest, ALoginMarkedSignedOutDoesNotSignInByItself)
@@ -303,8 +302,7 @@ TEST_F(PagesTest, ALoginMarkedSignedOutDoesNotSignInByItself)
     saveLogins({savedLogin("12", "13800138000", "shown123", true, true, true)});
     open();
     EXPECT_TRUE(signIn()->isEnabled());
-    settle(1500);
-    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_TRUE(nothingHappens([&] { return loginRequests() > 0; }, 1500));
 }
 
 TEST_F(PagesTest, ReturnSignsInOnlyWhileTheButtonIsEnabled)
@@ -313,8 +311,7 @@ TEST_F(PagesTest, ReturnSignsInOnlyWhileTheButtonIsEnabled)
     open();
     signIn()->setEnabled(false);
     QTest::keyClick(loginPage(), Qt::Key_Return);
-    settle(50);
-    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_TRUE(nothingHappens([&] { return loginRequests() > 0; }, 50));
     signIn()->setEnabled(true);
     QTest::keyClick(loginPage(), Qt::Key_Enter);
     ASSERT_TRUE(waitUntil([&] { return loginRequests() == 1; }));
@@ -553,9 +550,13 @@ TEST_F(RegistrationTest, ASecondPressWhileARequestWaitsSendsNothingMore)
     QTimer::singleShot(300, [this] { confirm()->click(); });
     QTimer::singleShot(400, [this] { QMetaObject::invokeMethod(registPage(), "sendCode"); });
     sendCode()->click();
-    settle(700);
+    EXPECT_TRUE(nothingHappens(
+        [&] {
+            return api().smsRequests(QStringLiteral("sendSms")).size() > 1
+                   || !api().smsRequests(QStringLiteral("verifySms")).isEmpty();
+        },
+        700));
     EXPECT_EQ(api().smsRequests(QStringLiteral("sendSms")).size(), 1);
-    EXPECT_TRUE(api().smsRequests(QStringLiteral("verifySms")).isEmpty());
 
     // And the other way round: a send while the confirm waits.
     Reply slowVerify = Reply::json(R"({"error":7})");
@@ -564,9 +565,13 @@ TEST_F(RegistrationTest, ASecondPressWhileARequestWaitsSendsNothingMore)
     QTimer::singleShot(200, [this] { QMetaObject::invokeMethod(registPage(), "sendCode"); });
     QTimer::singleShot(300, [this] { confirm()->click(); });
     confirm()->click();
-    settle(700);
+    EXPECT_TRUE(nothingHappens(
+        [&] {
+            return api().smsRequests(QStringLiteral("verifySms")).size() > 1
+                   || api().smsRequests(QStringLiteral("sendSms")).size() > 1;
+        },
+        700));
     EXPECT_EQ(api().smsRequests(QStringLiteral("verifySms")).size(), 1);
-    EXPECT_EQ(api().smsRequests(QStringLiteral("sendSms")).size(), 1);
 }
 
 class CompletedRegistrationTest : public RegistrationTest

@@ -72,7 +72,8 @@ protected:
     {
         dialog = std::make_unique<OLoginMainDialog>();
         OShowRightWidgetControler::instance().setDialog(dialog.get());
-        settle(200);
+        ASSERT_TRUE(waitUntil([&] { return dialog->loginDialog()->isVisible(); }));
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     }
 
     QWidget* loginPage() const { return dialog->loginDialog()->findChild<QWidget*>(QStringLiteral("OLoginWidget")); }
@@ -116,7 +117,7 @@ TEST_F(LoginScreenshots, LoginDialogWithSavedLoginsAndAnErrorTip)
                 return true;
         return false;
     }));
-    settle(100);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(dialog->loginDialog(), QStringLiteral("login_dialog_error"));
 }
 
@@ -126,25 +127,27 @@ TEST_F(LoginScreenshots, RegistrationInBothModes)
     services.answerSms(QStringLiteral("sendSms"), Reply::json(R"({"error":0,"content":{"seq_id":"S-1"}})"));
     open();
     loginButton(QStringLiteral("注册"))->click();
-    settle(100);
+    ASSERT_TRUE(waitUntil([&] { return dialog->registDialog()->isVisible(); }));
     QTest::keyClicks(registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPass")), QStringLiteral("13700137000"));
-    registPage()->findChild<QPushButton*>(QStringLiteral("RegistedFrame_m_pushButtonSendCode"))->click();
-    settle(2100); // two ticks of the countdown
+    QPushButton* sendCode = registPage()->findChild<QPushButton*>(QStringLiteral("RegistedFrame_m_pushButtonSendCode"));
+    sendCode->click();
+    // Two ticks of the countdown, from 60 seconds.
+    ASSERT_TRUE(waitUntil([&] { return sendCode->text().endsWith(QStringLiteral(" 58s")); }));
     registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationCode"))->setText(QStringLiteral("042911"));
     registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationPassword"))->setText(QStringLiteral("abcd1234"));
     registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditVerificationPasswordAgain"))->setText(QStringLiteral("abcd12"));
     registPage()->findChild<QPushButton*>()->setFocus();
     // Confirm shows why the form is refused: the two passwords differ.
     registPage()->findChild<VQButton*>()->click();
-    settle(150);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(dialog->registDialog(), QStringLiteral("registration"));
 
     dialog->backToLogin();
     services.answer("/account/checkPhone/13800138000", Reply::json(R"({"success":true})"));
     loginButton(QStringLiteral("忘记密码"))->click();
-    settle(100);
+    ASSERT_TRUE(waitUntil([&] { return dialog->registDialog()->isVisible(); }));
     registPage()->findChild<QLineEdit*>(QStringLiteral("lineEditPass"))->setText(QStringLiteral("13800138000"));
-    settle(150);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(dialog->registDialog(), QStringLiteral("password_reset"));
 }
 
@@ -155,8 +158,8 @@ TEST_F(LoginScreenshots, UserAgreement)
     QObject::connect(view.view(), &QWebView::loadFinished, [&](bool ok) { loaded = ok; });
     view.show();
     ASSERT_TRUE(waitUntil([&] { return loaded; }, 10000));
-    settle(300);
-    EXPECT_TRUE(view.view()->page()->mainFrame()->toPlainText().contains(QStringLiteral("隐私")));
+    EXPECT_TRUE(waitUntil([&] { return view.view()->page()->mainFrame()->toPlainText().contains(QStringLiteral("隐私")); }));
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(&view, QStringLiteral("user_agreement"));
 
     // The page scrolls with the program's scroll bar: the strip at its right

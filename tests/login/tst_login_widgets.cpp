@@ -106,7 +106,7 @@ TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
     EXPECT_EQ(tip.label()->parentWidget(), first);
     EXPECT_EQ(tip.label()->text(), QStringLiteral("手机号输入有误"));
     // Right-aligned inside the field, 30 pixels from its right edge.
-    settle(20);
+    waitUntil([&] { return tip.label()->geometry().right() == first->width() - 30 - 1; });
     EXPECT_EQ(tip.label()->geometry().right(), first->width() - 30 - 1);
 
     ASSERT_TRUE(waitUntil([&] { return !tipShown(); }, 4000));
@@ -118,7 +118,8 @@ TEST_F(ToolTipTest, ATipShowsInsideItsFieldForTwoSecondsAndClearsTheMark)
 TEST_F(ToolTipTest, ASecondTipReplacesTheFirstAndRestartsTheTime)
 {
     tip.showTip(QStringLiteral("first"), first);
-    settle(1000);
+    // Half the first tip's time goes by.
+    EXPECT_TRUE(nothingHappens([&] { return !tipShown(); }, 1000));
     first->setProperty("error", 1);
     QElapsedTimer shown;
     shown.start();
