@@ -7,6 +7,7 @@
 #include "RecommendScroll.h"
 #include "ShownText.h"
 #include "VQLabel.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -149,7 +150,7 @@ TEST(RecommendListFrm, AClickOnAnyPartReportsTheRowValueOnce)
         QSignalSpy spy(&panel.list, &RecommendListFrm::itemClicked);
         click(target);
         // The labels report queued.
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         ASSERT_EQ(spy.count(), 1) << target->metaObject()->className();
         EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("b"));
         EXPECT_TRUE(panel.list.isHidden());
@@ -215,7 +216,7 @@ TEST(KXListWidget, OnlyHtmlRowsReportTheirValueQueued)
     click(plain);
     click(rich);
     EXPECT_EQ(spy.count(), 0); // queued: not yet
-    QTest::qWait(10);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
 }

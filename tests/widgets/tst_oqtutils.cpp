@@ -19,6 +19,7 @@
 #include "VQMessageBox.h"
 #include "WarningMsgBox.h"
 #include "WarningMsgBoxPrompt.h"
+#include "WaitUntil.h"
 #include "WidgetTestUtil.h"
 
 #include <QApplication>
@@ -313,7 +314,7 @@ TEST(OlderBuild, FileTileShowsNameProgressAndCloseMark)
     QSignalSpy removed(tile, &FileDisplayWdt::removeWdt);
     WidgetTestUtil::press(close, close->mapToGlobal(QPoint(1, 1)));
     EXPECT_EQ(removed.count(), 0); // queued
-    QTest::qWait(10);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).value<FileDisplayWdt*>(), tile);
     QApplication::sendEvent(tile, &leave);

@@ -1,5 +1,6 @@
 #include "OTableWidget.h"
 #include "RichTableEditor.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -424,8 +425,7 @@ TEST(RichTableEditing, ContextMenuOnlyWhileEditable)
     EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
     QTimer::singleShot(100, closeMenu);
     QApplication::sendEvent(table.viewport(), &event);
-    QTest::qWait(150); // the timer finds no menu
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(nothingHappens([&] { return shown > 1; }, 150)) << "the timer finds no menu";
 }
 
 TEST(RichTableEditing, DraggingABorderResizesTheColumnDownToTheTolerance)

@@ -1,5 +1,6 @@
 #include "KXWaitingDialog.h"
 #include "VQLabel.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,13 +91,6 @@ private:
     std::thread m_thread;
 };
 
-// Drains what the worker queued, as the event loop after the request would.
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
@@ -125,7 +119,8 @@ TEST(KXWaitingDialog, QuickReplyNeverShowsTheDialog)
             dialog.wait();
             repliedOnReturn = replied;
         }
-        settle();
+        // What the worker queued runs, as in the event loop after the request.
+        EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
         EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
         EXPECT_FALSE(dialog.isVisible());
         inTime = repliedAfterMs < 700;
@@ -147,7 +142,8 @@ TEST(KXWaitingDialog, SlowReplyShowsTheDialogUntilItComes)
         dialog.wait();
         repliedOnReturn = replied;
     }
-    settle();
+    // What the worker queued runs, as in the event loop after the request.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
     EXPECT_EQ(watch.shows.load(), 1);
     EXPECT_GE(watch.shownAfterMs, 700);
@@ -168,7 +164,8 @@ TEST(KXWaitingDialog, ReplyBeforeTheWaitReturnsAtOnce)
         dialog.abort();
     });
     dialog.wait();
-    settle();
+    // What the worker queued runs, as in the event loop after the request.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_FALSE(rescued);
     EXPECT_EQ(watch.shows.load(), 0);
     EXPECT_FALSE(dialog.isVisible());
@@ -198,7 +195,8 @@ TEST(KXWaitingDialog, StaleNoticeOfAnEarlierRequestDoesNotEndTheNextWait)
         ReplyWhen reply(dialog, [&] { return looked.load(); }, replied);
         dialog.wait();
     }
-    settle();
+    // What the worker queued runs, as in the event loop after the request.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_EQ(watch.shows.load(), 1);
     EXPECT_TRUE(shownMeanwhile);
     EXPECT_FALSE(watch.hiddenBeforeReply);
@@ -223,7 +221,8 @@ TEST(KXWaitingDialog, UserCannotCloseItBeforeTheReply)
         dialog.wait();
         repliedOnReturn = replied;
     }
-    settle();
+    // What the worker queued runs, as in the event loop after the request.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_TRUE(stillShown);
     EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
     EXPECT_FALSE(watch.hiddenBeforeReply);
@@ -250,7 +249,8 @@ TEST(KXWaitingDialog, WaitOffTheDialogThreadBlocksWithoutShowing)
         ReplyWhen reply(dialog, [&] { return waiting && clock.elapsed() >= 900; }, replied);
     }
     caller.join();
-    settle();
+    // What the worker queued runs, as in the event loop after the request.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_TRUE(repliedOnReturn) << "the wait ended before the reply";
     EXPECT_EQ(watch.shows.load(), 0);
     EXPECT_FALSE(dialog.isVisible());
