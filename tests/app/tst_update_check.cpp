@@ -6,6 +6,7 @@
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(UpdateCheckTest, TheCheckBeforeTheSignInHandsOverOnlyWhenItShould)
             expectedModes << QString::fromLatin1(c.mode);
     }
     ASSERT_TRUE(record.waitForStarts(expectedModes.size()));
-    QTest::qWait(200);
+    EXPECT_TRUE(nothingHappens([&] { return record.starts().size() > expectedModes.size(); }, 200));
     QStringList modes;
     for (const QStringList& start : record.starts())
         modes << start.mid(1).join(' ');

@@ -161,8 +161,7 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheF
         if (QByteArray(c.path) == "/dl/KexonSetup.run")
             EXPECT_EQ(configFiles(), QStringList());
     }
-    QTest::qWait(100);
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(nothingHappens([&] { return server.requestCount() > 0; }, 100));
     EXPECT_FALSE(QFileInfo::exists(packagePath()));
     QFile file(folder.filePath("config/settings.ini"));
     EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), settings);
@@ -297,8 +296,7 @@ TEST_F(UpdateTimerTest, TheTimerShowsTheTipOnceAndStops)
     ASSERT_TRUE(waitUntil([&] { return tip->isVisible(); }));
     EXPECT_FALSE(timer.isActive());
     const int asked = server.requestCount();
-    QTest::qWait(150);
-    EXPECT_EQ(server.requestCount(), asked);
+    EXPECT_TRUE(nothingHappens([&] { return server.requestCount() > asked; }, 150)) << "the timer stopped";
 
     // A click hides it and opens the updater at its update page.
     QTest::mouseClick(tip, Qt::LeftButton);

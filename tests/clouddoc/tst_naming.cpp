@@ -242,7 +242,9 @@ TEST(ObjectKeys, FileKeyFollowsAChangedFile)
     const QString path = folder.filePath("a/notes.txt");
     ASSERT_TRUE(writeBytes(path, "version 1"));
     const QString before = fileObjectKey(path);
-    QThread::msleep(20); // a new modification time
+    // The modification time is what is tested: the second write must bear a
+    // later one than the first.
+    QThread::msleep(20);
     ASSERT_TRUE(writeBytes(path, "version 2"));
     EXPECT_EQ(fileObjectKey(path), "file/" + md5Hex("version 2") + ".txt");
     EXPECT_NE(fileObjectKey(path), before);

@@ -115,7 +115,7 @@ TEST_F(FeedControllerTest, UnreadRecordsCountFromTheStoredSequenceInTheProjectFe
         SignalLog log(controller);
         controller.setProjUserId(project, feedsamples::kUserId);
         ASSERT_TRUE(waitUntil([&] { return !log.groupCounts.isEmpty(); })) << c.project;
-        feedtest::settle();
+        EXPECT_TRUE(nothingHappens([&] { return log.counts.size() > c.counts.size(); }, 50)) << c.project;
         EXPECT_EQ(log.counts, c.counts) << c.project;
         EXPECT_EQ(log.groupCounts, QList<int>{115}) << c.project;
         EXPECT_EQ(controller.getGroupMsgNum(), 115);
@@ -146,8 +146,8 @@ TEST_F(FeedControllerTest, APushAboveTheHighMarkIsNewAndMovesTheStoredNumber)
         EXPECT_EQ(log.counts.last(), 0);
 
         ASSERT_TRUE(backend().push(textPush(121)));
-        feedtest::settle(100);
-        EXPECT_EQ(log.received.size(), 2) << "a record already turned into one gives no signal";
+        EXPECT_TRUE(nothingHappens([&] { return log.received.size() > 2; }, 100))
+            << "a record already turned into one gives no signal";
 
         const QList<SDynData*> page = controller.fetchDynData(1, 30);
         EXPECT_EQ(seqIds(page), (QList<int>{121, 100})) << "newest first";
@@ -212,8 +212,8 @@ TEST_F(FeedControllerTest, BindingTwiceSubscribesOnceAndAMissingGroupIsWaitedFor
     DynDataController controller(true);
     controller.setProjUserId(QStringLiteral("p-twice"), feedsamples::kUserId);
     controller.setProjUserId(QStringLiteral("p-twice"), feedsamples::kUserId);
-    feedtest::settle(100);
-    EXPECT_EQ(backend().requests(CmdProjectGroups).size(), 1);
+    ASSERT_TRUE(waitUntil([] { return !backend().requests(CmdProjectGroups).isEmpty(); }));
+    EXPECT_TRUE(nothingHappens([] { return backend().requests(CmdProjectGroups).size() > 1; }, 100));
     EXPECT_EQ(controller.prjId(), "p-twice");
     EXPECT_EQ(controller.userId(), feedsamples::kUserId);
 
@@ -226,8 +226,8 @@ TEST_F(FeedControllerTest, BindingTwiceSubscribesOnceAndAMissingGroupIsWaitedFor
     EXPECT_TRUE(controller.isEmpty());
     EXPECT_TRUE(controller.fetchDynData(1, 30).isEmpty());
     EXPECT_TRUE(controller.fetchDynDataBackward(QDateTime::currentDateTime(), 20).isEmpty());
-    feedtest::settle(100);
-    EXPECT_TRUE(feedtest::pageRequests().isEmpty()) << "the latest sequence is 0: nothing to ask for";
+    EXPECT_TRUE(nothingHappens([] { return !feedtest::pageRequests().isEmpty(); }, 100))
+        << "the latest sequence is 0: nothing to ask for";
 }
 
 TEST_F(FeedControllerTest, FailedPagesReportANetworkErrorExceptCodeFifteen)
@@ -245,8 +245,9 @@ TEST_F(FeedControllerTest, FailedPagesReportANetworkErrorExceptCodeFifteen)
         backend().queueReply(CmdGroupMessages, fake::Reply::code(c.code));
         controller.loadDynData(10, 5);
         ASSERT_TRUE(backend().waitForRequests(1, 3000, CmdGroupMessages));
-        feedtest::settle(200);
-        EXPECT_EQ(log.errors, c.errors) << c.code;
+        if (c.errors > 0)
+            EXPECT_TRUE(waitUntil([&] { return log.errors >= c.errors; })) << c.code;
+        EXPECT_TRUE(nothingHappens([&] { return log.errors > c.errors; }, 200)) << c.code;
         EXPECT_EQ(feedtest::pageRequests().constLast(), qMakePair(10, 5));
         backend().clear();
     }
@@ -313,7 +314,8 @@ TEST_F(FeedControllerTest, DestructionDuringAPushFlood)
         controller->setProjUserId(QStringLiteral("p-flood"), feedsamples::kUserId);
         waitUntil([&] { return !controller->fetchDynData(1, 1).isEmpty(); }, 2000);
         controller.reset();
-        feedtest::settle(10);
+        // The pushes still queued for the controller meet it gone.
+        EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     }
     flooding = false;
     flood.join();

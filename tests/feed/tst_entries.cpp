@@ -59,7 +59,8 @@ void click(QWidget* widget)
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
-    feedtest::settle(20);
+    // The entries answer a click in a queued call.
+    EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
 }
 
 std::unique_ptr<SDynData> record(int type, const QString& sender, int seq = -1)
@@ -173,8 +174,8 @@ TEST_F(FeedEntryTest, AFailedAvatarIsTriedAgainByTheNextEntry)
     auto first = record(SDynData::Text, "10022", 1);
     page.addDynInfo({first.get()}, true);
     ASSERT_TRUE(FeedTestEnvironment::http().waitForRequests(1));
-    feedtest::settle(100);
-    EXPECT_TRUE(page.entries().first()->header()->headerPath().isEmpty()) << "the default avatar stays";
+    EXPECT_TRUE(nothingHappens([&] { return !page.entries().first()->header()->headerPath().isEmpty(); }, 100))
+        << "the default avatar stays";
 
     FeedTestEnvironment::routes().serve(avatarRoute("10022"), TestHttpServer::Reply::withStatus(200, contenthost::png(70, 70)));
     auto second = record(SDynData::Text, "10022", 2);
@@ -234,8 +235,8 @@ TEST_F(FeedEntryTest, AHeaderGoneMidDownloadLetsTheNextEntryTryAgain)
         SummaryInfoWdt header(nullptr);
         header.setUserInfo(QString(), QString::fromLatin1(unsafe), "n", "其他");
     }
-    feedtest::settle(100);
-    EXPECT_EQ(FeedTestEnvironment::http().requestCount(), 0) << "ids that are not all digits fetch nothing";
+    EXPECT_TRUE(nothingHappens([] { return FeedTestEnvironment::http().requestCount() > 0; }, 100))
+        << "ids that are not all digits fetch nothing";
 }
 
 TEST_F(FeedEntryTest, OnlyRealSendersOpenTheirCard)

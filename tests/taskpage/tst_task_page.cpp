@@ -290,7 +290,8 @@ TEST_F(TaskPageTest, NotesLoadedWhenTheTabIsChosenSpanTheirDays)
     for (int visit = 1; visit <= 2; ++visit) {
         SCOPED_TRACE(visit);
         tabs->setCurrentIndex(1);
-        settle(100);
+        ASSERT_TRUE(waitUntil([&] { return placed(frame->page(), QStringLiteral("monday")) && placed(frame->page(), QStringLiteral("week")); }));
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         OCalendarView* calendar = frame->page()->calendar();
         ASSERT_GT(calendar->day(0)->width(), 150);
         for (const auto& [id, first, last] : {std::make_tuple("monday", 0, 0), std::make_tuple("week", 1, 5)}) {
@@ -300,7 +301,7 @@ TEST_F(TaskPageTest, NotesLoadedWhenTheTabIsChosenSpanTheirDays)
             EXPECT_EQ(note->geometry().right(), calendar->day(last)->geometry().right() + 1) << id;
         }
         tabs->setCurrentIndex(0);
-        settle(50);
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     }
 }
 
