@@ -140,7 +140,8 @@ TEST_F(UploadTest, StoresTheFileInEqualPartsAndReportsEachOne)
     EXPECT_EQ(store().uploadedPartNumbers(), (QList<int>{1, 2, 3, 4, 5}));
     for (const Operation& operation : store().operations())
         EXPECT_EQ(operation.userAgent, QByteArray("kexon"));
-    EXPECT_TRUE(store().openUploads().isEmpty());
+    // Its upload was completed (other tests leave theirs open on purpose).
+    EXPECT_FALSE(store().openUploads().contains(store().operations(Operation::Initiate).value(0).uploadId));
 }
 
 TEST_F(UploadTest, OddSizesEndInTheLastPart)

@@ -7,6 +7,7 @@
 #include "ShownText.h"
 
 #include "PrivateFolder.h"
+#include "details/TransferFolders.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,9 @@ protected:
         BrowserEnvironment::resetBackend();
         store().clearOperations();
         store().clearFailures();
+        // The dialogs start where they do for a user who has chosen nothing yet.
+        TransferFolders::setUploadStart(QString());
+        TransferFolders::setDownload(QDir::homePath());
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <memory>
 
 namespace {
@@ -35,6 +37,9 @@ TEST(ContactBookOffline, OfflineRequestsSucceedWithEmptyReplies)
     ASSERT_TRUE(folder.isReady());
     const QString me = QStringLiteral("40001");
     ASSERT_TRUE(ContactBook::initialize(me, ProgramState(1)));
+    // Signed out again at the end, whatever happens: the address book is one
+    // for the whole program.
+    const auto signOut = qScopeGuard([] { ContactBook::unInitilize(); });
     const QString database = folder.databasePath(me);
 
     Iterator<UserGroup>* friends = ContactBook::enumSimpleUsers();

@@ -258,7 +258,7 @@ TEST_F(ProjectRemoteTest, AnAcceptedProjectIsStoredWithTheBackendsIdAndDay)
 
 TEST_F(ProjectRemoteTest, AnAcceptanceThatNamesNoProjectIsAFailureThatChangesNothing)
 {
-    signIn(QStringLiteral("60006"));
+    signIn(QStringLiteral("60015"));
     pb_clt_t_user withoutId;
     *withoutId.mutable_f_prj_details()->mutable_f_info() = serverProject("", "服务器名", kMar1Midnight);
     const struct

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudDocViewGlobal.h"
+
 #include <QString>
 
 // The folders the browser's file dialogs start in, one of each for the whole
@@ -9,11 +11,11 @@ namespace TransferFolders {
 // The first file chosen in the last upload dialog while it is there; the
 // user's home folder before and after.
 QString uploadStart();
-void setUploadStart(const QString& path);
+CLOUDDOCVIEW_TEST_EXPORT void setUploadStart(const QString& path);
 
 // The user's home folder at first, then the folder of the last download
 // target; always ends with "/".
 QString download();
-void setDownload(const QString& folder);
+CLOUDDOCVIEW_TEST_EXPORT void setDownload(const QString& folder);
 
 } // namespace TransferFolders
