@@ -10,6 +10,7 @@
 #include "ControlLook.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ TEST_F(UpdaterScreenshots, UpdatePage)
 {
     UpdaterWindow window(1);
     window.dialog()->show();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_update_page")));
 }
 
@@ -62,7 +63,7 @@ TEST_F(UpdaterScreenshots, CheckPage)
 {
     UpdaterWindow window(0);
     window.dialog()->show();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_TRUE(save(window.dialog(), QStringLiteral("updater_check_page")));
 }
 
@@ -70,7 +71,7 @@ TEST_F(UpdaterScreenshots, CloseQuestion)
 {
     UpdaterWindow window(1);
     window.dialog()->show();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     bool saved = false;
     QTimer::singleShot(300, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
