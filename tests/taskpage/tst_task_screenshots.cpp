@@ -692,6 +692,46 @@ TEST_F(TaskScreenshots, TheWorkFlowKeepsLongTextsInTheDialog)
     EXPECT_TRUE(readBy.endsWith(QStringLiteral("..."))) << readBy.right(20).toStdString();
 }
 
+// The picker by keyboard: Tab walks the members' boxes in their order, then
+// 完成, and round again; each stop shows the focus; Space picks the box under
+// the keyboard.
+TEST_F(TaskScreenshots, TheReceiverPickerByKeyboard)
+{
+    SelectMember picker(nullptr);
+    QList<SelectableMember> list;
+    for (const char* name : {"张建国", "李明", "王芳"}) {
+        ProjectMember member;
+        member.uin = QString::number(92001 + list.size());
+        member.name = QString::fromUtf8(name);
+        member.jobType = QStringLiteral("技术员");
+        list.append({member, false});
+    }
+    picker.setMembersAndSelection(list);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(waitUntil([&] { return picker.isActiveWindow(); }));
+    settle();
+
+    QStringList walked;
+    for (int stop = 0; stop < 5; ++stop) {
+        QWidget* focused = QApplication::focusWidget();
+        auto* button = qobject_cast<QAbstractButton*>(focused);
+        walked << (button ? button->text() : focused ? QString::fromLatin1(focused->metaObject()->className())
+                                                     : QStringLiteral("nothing"));
+        if (button)
+            EXPECT_GE(ControlLook::focusChangedPixels(button), button->width() + button->height())
+                << button->text().toStdString();
+        if (stop < 4)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &picker, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, QStringList({QStringLiteral("张建国"), QStringLiteral("李明"), QStringLiteral("王芳"),
+                                   QStringLiteral("完成"), QStringLiteral("张建国")}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(picker.selectedMembers().size(), 1);
+    EXPECT_EQ(picker.selectedMembers().first().name, QStringLiteral("张建国"));
+}
+
 TEST_F(TaskScreenshots, TheReceiverPicker)
 {
     SelectMember picker(nullptr);

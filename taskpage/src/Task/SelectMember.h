@@ -5,6 +5,7 @@
 #include "VQDialog.h"
 
 class MemberScrollArea;
+class QPushButton;
 
 // Picks a task's receivers among the project's members.
 class SelectMember : public VQDialog
@@ -23,5 +24,10 @@ public slots:
     void onDone();
 
 private:
+    // The members' boxes are made after the done button: Tab goes through
+    // them first, in their order, then to done.
+    void orderTabs();
+
     MemberScrollArea* m_members;
+    QPushButton* m_done;
 };
