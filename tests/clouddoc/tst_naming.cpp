@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
-#include <QThread>
 #include <QXmlStreamReader>
 
 #include <ostream>
@@ -242,10 +244,13 @@ TEST(ObjectKeys, FileKeyFollowsAChangedFile)
     const QString path = folder.filePath("a/notes.txt");
     ASSERT_TRUE(writeBytes(path, "version 1"));
     const QString before = fileObjectKey(path);
-    // The modification time is what is tested: the second write must bear a
-    // later one than the first.
-    QThread::msleep(20);
+    const QDateTime firstWritten = QFileInfo(path).lastModified();
+    // The same size: only the later modification time shows the change.
     ASSERT_TRUE(writeBytes(path, "version 2"));
+    QFile changed(path);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(firstWritten.addSecs(5), QFileDevice::FileModificationTime));
+    changed.close();
     EXPECT_EQ(fileObjectKey(path), "file/" + md5Hex("version 2") + ".txt");
     EXPECT_NE(fileObjectKey(path), before);
 }
