@@ -99,7 +99,7 @@ void feedPage(benchmark::State& state, Burst& burst)
         state.PauseTiming();
         burst.gapsMs.push_back(gaps.longestMs());
         page.reset();
-        feedtest::settle(20);
+        waitUntil(queuedEventsHaveRun()); // what the page posted and left for deletion goes now
         state.ResumeTiming();
         if (!shown) {
             state.SkipWithError("the burst did not reach the page");
