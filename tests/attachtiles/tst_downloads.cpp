@@ -182,8 +182,7 @@ TEST_F(TileDownloadsTest, ALabelDestroyedMidDownload)
     PictureFileWdt avatar(nullptr);
     avatar.downloadAvatar("10008");
     avatar.downloadAvatar("10008"); // the first download is given up for the second
-    waitUntil([] { return false; }, 200);
-    EXPECT_FALSE(QFileInfo::exists(TileFolders::feedFolder() + "/file/stall01.png"));
+    EXPECT_TRUE(nothingHappens([] { return QFileInfo::exists(TileFolders::feedFolder() + "/file/stall01.png"); }, 200));
 }
 
 // Two labels of one picture in one folder (the same report in both feeds, or
@@ -204,7 +203,7 @@ TEST_F(TileDownloadsTest, LabelsOfOnePictureShareItsDownload)
     first.setPicture("file/shared01.png", folder);
     second.setPicture("file/shared01.png", folder);
     ASSERT_TRUE(waitUntil([&] { return !first.isDownloading() && !second.isDownloading(); }));
-    waitUntil([] { return false; }, 50);
+    waitUntil([&] { return shownSize(first) == QSize(40, 30) && shownSize(second) == QSize(40, 30); });
     EXPECT_EQ(shownSize(first), QSize(40, 30));
     EXPECT_EQ(shownSize(second), QSize(40, 30));
     EXPECT_EQ(http().requestCount(), 1);
@@ -306,13 +305,18 @@ TEST_F(TileDownloadsTest, AClickOnAThumbnailRunsTheViewerOverItsDimmedDialog)
     auto* document = new DldPictureLabel(frame);
     document->setPicture("file/doc01.txt", TileFolders::feedFolder());
     bool opened = false;
-    QTimer::singleShot(50, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            opened = opened || (qobject_cast<PictureViewDlg*>(window) && window->isVisible());
-    });
+    const auto viewerShown = [&opened] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<PictureViewDlg*>(window); viewer && viewer->isVisible()) {
+                opened = true;
+                viewer->reject(); // a viewer run by mistake must not hold the test
+            }
+        }
+        return opened;
+    };
+    QTimer::singleShot(50, &host, viewerShown);
     document->onViewPicture(QStringLiteral("file/doc01.txt"));
-    waitUntil([] { return false; }, 100);
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(nothingHappens(viewerShown, 100));
 }
 
 } // namespace
