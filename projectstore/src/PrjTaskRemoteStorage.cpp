@@ -13,8 +13,11 @@ constexpr int kListFirst = 0;
 constexpr int kListCount = 100000;
 constexpr int kListFlag = 0;
 
-// How many of a task's latest reports a look for a report sent reads.
+// How many of a task's reports, newest first, one read of a look for a report
+// sent takes; and how far down the list a look reads at most, so that a
+// backend giving the same reports again and again cannot keep it going.
 constexpr int kReportsLooked = 100;
+constexpr int kMostReportsLooked = 10000;
 
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
@@ -189,14 +192,24 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
 
 Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since)
 {
-    std::vector<pb_prj_t_task_report> latest;
-    if (!getTaskReports(taskId, 1, kReportsLooked, latest))
-        return Sighting::Unanswered;
-    for (const pb_prj_t_task_report& held : latest) {
-        if (sameReportAs(sent, held) && madeSince(held.f_report_time(), since))
-            return Sighting::Found;
+    // Others may have reported since: the list is read on, newest first,
+    // until it reaches back before since or ends.
+    for (int first = 1; first <= kMostReportsLooked; first += kReportsLooked) {
+        std::vector<pb_prj_t_task_report> page;
+        if (!getTaskReports(taskId, first, kReportsLooked, page))
+            return Sighting::Unanswered;
+        bool reachesBack = int(page.size()) < kReportsLooked;
+        for (const pb_prj_t_task_report& held : page) {
+            if (!madeSince(held.f_report_time(), since))
+                reachesBack = true;
+            else if (sameReportAs(sent, held))
+                return Sighting::Found;
+        }
+        if (reachesBack)
+            return Sighting::Absent;
     }
-    return Sighting::Absent;
+    // More reports since than a look reads: whether it is among them is not known.
+    return Sighting::Unanswered;
 }
 
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,

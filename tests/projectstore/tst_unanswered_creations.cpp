@@ -103,3 +103,38 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Others report on the task while the answer to the user's report is on its
+// way: the newest reports the look reads first are all theirs, and the user's
+// lies further down the task's list.
+TEST_F(UnansweredCreationTest, AReportBelowTheFirstPageOfLaterOnesIsFound)
+{
+    constexpr int kLaterReports = 150;
+    backend().setHandler([this](const fake::Request& request) {
+        std::optional<fake::Reply> answer = taskBoard.answer(request);
+        if (request.command == CmdAddReport && request.uin == 10001) {
+            fake::Request other = request;
+            other.uin = 10002;
+            pb_req_t_task_report& report = *other.message.mutable_f_task()->mutable_f_report_list(0);
+            report.mutable_f_sponsor()->set_f_uin(10002);
+            report.set_f_content("收到");
+            for (int i = 0; i < kLaterReports; ++i)
+                taskBoard.answer(other);
+        }
+        return answer.value_or(fake::Reply());
+    });
+    pb_req_t_task_report report;
+    report.set_f_content("钢筋已进场");
+    report.set_f_content_type(1);
+    report.mutable_f_sponsor()->set_f_uin(10001);
+
+    backend().delayAnswers(CmdAddReport, kLateMs);
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
+    backend().delayAnswers(CmdAddReport, 0);
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
+    EXPECT_EQ(taskBoard.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
+}
+
+} // namespace

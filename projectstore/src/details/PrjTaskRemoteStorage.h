@@ -40,6 +40,6 @@ private:
     bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
     // Looks among the project's tasks for the one sent, begun since then.
     Sighting findTask(const pb_req_t_task& sent, qint64 since, pb_prj_t_task& found);
-    // Looks among the task's latest reports for the one sent, made since then.
+    // Looks among the task's reports made since then for the one sent.
     Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since);
 };
