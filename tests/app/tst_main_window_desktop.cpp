@@ -14,11 +14,13 @@
 #include "MainWindow/Vequa.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
+#include "ScreenPictures.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
 #include "VQButton.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
@@ -279,6 +281,40 @@ TEST_F(MainWindowOnADesktop, IconsAndPixmapsComeAtTheScreensScale)
     EXPECT_EQ(shown.toImage().convertToFormat(kShownForm),
               pictureForScale(QStringLiteral(":/icon/Resources/images/doc_Shape.png")).convertToFormat(kShownForm));
 }
+
+// The widget library's pictures, loaded from their names as the program
+// loads them (a pixmap through loadPicture(), an icon through QIcon), come
+// from the file drawn for the screen's scale, at their size on the screen.
+class WidgetPictureAtTheScreensScale : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WidgetPictureAtTheScreensScale, ComesFromTheFileDrawnForTheScale)
+{
+    const QString path = QString::fromLatin1(GetParam());
+    const qreal scale = ScreenScale::runScale();
+    const QImage drawn = pictureForScale(path).convertToFormat(kShownForm);
+    ASSERT_FALSE(drawn.isNull()) << GetParam() << " has no picture for this scale";
+    const QSize onScreen = QImage(path).size();
+
+    const QPixmap pixmap = loadPicture(path);
+    EXPECT_EQ(pixmap.devicePixelRatio(), scale);
+    EXPECT_EQ(shownSize(pixmap), onScreen);
+    EXPECT_EQ(pixmap.toImage().convertToFormat(kShownForm), drawn);
+
+    const QPixmap icon = QIcon(path).pixmap(onScreen);
+    EXPECT_EQ(icon.devicePixelRatio(), scale);
+    EXPECT_EQ(icon.toImage().convertToFormat(kShownForm), drawn);
+}
+
+const char* const kWidgetPictures[] = {
+    ":/icon/resources/images/dialog_message.png",
+    ":/png/Resources/images/error.png",
+    ":/icon/resources/images/right.png",
+    ":/icon/resources/images/redpoint.png",
+    ":/icon/resources/images/header.png",
+    ":/icon/resources/images/search_project.png",
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WidgetPictureAtTheScreensScale, ::testing::ValuesIn(kWidgetPictures));
 
 // The round avatar of the title bar has a smooth rim: pixels that show it in
 // part all around, none of the corner.

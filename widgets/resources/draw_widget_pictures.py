@@ -16,7 +16,17 @@ again after changing a colour or a shape:
   blue;
 - calendar/prev.png, next.png (16 x 16): dark chevrons pointing left and
   right;
-- dateDown.png, dateUp.png (12 x 8): grey triangles pointing down and up.
+- dateDown.png, dateUp.png (12 x 8): grey triangles pointing down and up;
+- dialog_message.png (56 x 56): a blue disc with a white "i", the message
+  box's picture;
+- error.png, right.png, prompt.png (20 x 20): the short notices' discs, red
+  with a white cross, green with a white tick, orange with a white "!";
+- redpoint.png (24 x 16): the red pill under a tab's unread count;
+- header.png (40 x 40): the grey head and shoulders of a person without a
+  portrait, on a pale disc;
+- search_file.png (16 x 16): a grey magnifier;
+- search_project.png (250 x 34): the project search field, a pale rounded
+  box with a thin outline and a magnifier in its middle.
 """
 import os
 import sys
@@ -102,6 +112,73 @@ def triangle(pointing_down):
     return shape
 
 
+def disc(cx, cy, radius):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def on_disc(size, ground, *marks):
+    """A disc half a pixel inside the square picture's edge, the marks (white
+    where a mark's test holds) on it."""
+    round_ground = disc(size / 2, size / 2, size / 2 - 0.5)
+
+    def shape(x, y):
+        if not round_ground(x, y):
+            return None
+        return WHITE if any(mark(x, y) for mark in marks) else ground
+    return shape
+
+
+def line(a, b, reach):
+    return lambda x, y: near_segment(x, y, a, b, reach)
+
+
+MESSAGE_BLUE = (0x00, 0x94, 0xF1)
+ERROR_RED = (0xF0, 0x48, 0x48)
+RIGHT_GREEN = (0x34, 0xB8, 0x6E)
+PROMPT_ORANGE = (0xF5, 0x9A, 0x23)
+BADGE_RED = (0xF5, 0x3F, 0x3F)
+PORTRAIT_GROUND = (0xD6, 0xE0, 0xEA)
+PORTRAIT_FIGURE = (0x78, 0x8C, 0xA0)
+RIGHT_TICK = ((4.6, 10.3), (8.2, 13.5), (15.0, 7.0))
+
+
+def portrait(x, y):
+    if not disc(20, 20, 20)(x, y):
+        return None
+    head = disc(20, 15, 7)(x, y)
+    body = y <= 36 and ((x - 20) / 12.8) ** 2 + ((y - 35.5) / 8.5) ** 2 <= 1
+    return PORTRAIT_FIGURE if head or body else PORTRAIT_GROUND
+
+
+def badge(x, y):
+    return BADGE_RED if inside_rounded(x, y, 0.5, 0.5, 23.5, 15.5, 7.5) else None
+
+
+def magnifier(cx, cy, radius, half_width, handle_end, handle_reach):
+    """A ring around (cx, cy) and a handle from the ring down to the right."""
+    handle = line((cx + radius * 0.72, cy + radius * 0.72), handle_end, handle_reach)
+
+    def shape(x, y):
+        return abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - radius) <= half_width or handle(x, y)
+    return shape
+
+
+SEARCH_GREY = (0x99, 0xA3, 0xAD)
+FIELD_GROUND = (0xF4, 0xF6, 0xF8)
+FIELD_LINE = (0xDD, 0xE2, 0xE7)
+FIELD_GREY = (0x96, 0xA0, 0xAA)
+SMALL_MAGNIFIER = magnifier(6.8, 6.8, 4.5, 0.8, (13.8, 13.8), 0.85)
+FIELD_MAGNIFIER = magnifier(120, 15, 5.4, 0.85, (128.6, 23.6), 0.85)
+
+
+def search_field(x, y):
+    if not inside_rounded(x, y, 0, 0, 250, 34, 5.0):
+        return None
+    if not inside_rounded(x, y, 1, 1, 249, 33, 4.0):
+        return FIELD_LINE
+    return FIELD_GREY if FIELD_MAGNIFIER(x, y) else FIELD_GROUND
+
+
 CHECKBOXES = (("normal.png", BOX, BOX, box(GREY, WHITE)),
               ("hover.png", BOX, BOX, box(BLUE, WHITE)),
               ("disabled.png", BOX, BOX, box(PALE_GREY, PALE)),
@@ -120,6 +197,17 @@ CALENDAR = (("prev.png", 16, 16, strokes(PREV, 0.9, DARK)),
 DATE = (("dateDown.png", 12, 8, triangle(True)),
         ("dateUp.png", 12, 8, triangle(False)))
 
+DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, MESSAGE_BLUE, disc(28, 16, 3.7),
+                                                  line((28, 25.3), (28, 41.5), 3.15))),
+           ("error.png", 20, 20, on_disc(20, ERROR_RED, line((6.4, 6.4), (13.6, 13.6), 1.15),
+                                         line((13.6, 6.4), (6.4, 13.6), 1.15))),
+           ("right.png", 20, 20, on_disc(20, RIGHT_GREEN, *(line(a, b, 1.0) for a, b in zip(RIGHT_TICK, RIGHT_TICK[1:])))),
+           ("prompt.png", 20, 20, on_disc(20, PROMPT_ORANGE, line((10, 5.5), (10, 11.1), 1.05), disc(10, 14.1, 1.2))),
+           ("redpoint.png", 24, 16, badge),
+           ("header.png", 40, 40, portrait))
+SEARCH = (("search_file.png", 16, 16, lambda x, y: SEARCH_GREY if SMALL_MAGNIFIER(x, y) else None),
+          ("search_project.png", 250, 34, search_field))
+
 
 def main():
     images = os.path.join(HERE, "images")
@@ -127,6 +215,8 @@ def main():
     write_pictures(os.path.join(images, "titlebar"), TITLE_BAR)
     write_pictures(os.path.join(images, "calendar"), CALENDAR)
     write_pictures(images, DATE)
+    write_pictures(images, DIALOGS)
+    write_pictures(images, SEARCH)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "CustomTabStyle.h"
 
+#include "ScreenPictures.h"
 #include "SharedIcon.h"
 
 #include <QPainter>
@@ -111,11 +112,12 @@ void CustomTabStyle::drawControl(ControlElement element, const QStyleOption* opt
 
 void CustomTabStyle::drawBadge(QPainter* painter, const QRect& rect, int count) const
 {
-    const QPixmap badge(QStringLiteral(":/icon/resources/images/redpoint.png"));
+    const QPixmap badge = loadPicture(QStringLiteral(":/icon/resources/images/redpoint.png"));
+    const QSize size = shownSize(badge);
     painter->save();
     painter->setPen(Qt::red);
     painter->setBrush(Qt::red);
-    const QPoint at(rect.width() - badge.width() - 20, rect.y() + rect.height() / 2 - badge.height() / 2);
+    const QPoint at(rect.width() - size.width() - 20, rect.y() + rect.height() / 2 - size.height() / 2);
     painter->drawPixmap(at, badge);
 
     QFont badgeFont(fontFamily());
@@ -124,6 +126,6 @@ void CustomTabStyle::drawBadge(QPainter* painter, const QRect& rect, int count) 
     painter->setFont(badgeFont);
     painter->setPen(Qt::white);
     const QString text = count >= 100 ? QStringLiteral("99+") : QString::number(count);
-    painter->drawText(QRect(at.x(), at.y() - 1, badge.width(), badge.height()), Qt::AlignCenter, text);
+    painter->drawText(QRect(at - QPoint(0, 1), size), Qt::AlignCenter, text);
     painter->restore();
 }

@@ -1,5 +1,7 @@
 #include "TaskGanttWdt.h"
 
+#include "ScreenPictures.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -73,7 +75,7 @@ void TaskGanttWdt::paintEvent(QPaintEvent*)
     painter.fillRect(next, QBrush(m_ganttColor, Qt::SolidPattern));
     if (m_showHeader) {
         next = QRect(next.right() + 1 + m_spacing, r.top(), h, h);
-        painter.drawPixmap(next, QPixmap(m_headPortrait));
+        painter.drawPixmap(next, loadPicture(m_headPortrait));
     }
     if (!m_userName.isEmpty()) {
         painter.setFont(m_font);
