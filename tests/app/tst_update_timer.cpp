@@ -13,10 +13,10 @@
 #include "DialogDriver.h"
 #include "PackageSigner.h"
 #include "QtPrinters.h"
+#include "ScopedPackageLimit.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
-#include "UpdatePackage.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +48,10 @@ protected:
         ASSERT_TRUE(publisher.isValid());
         ASSERT_TRUE(folder.writeFile("config/config", R"({"version": "12"})"));
         ASSERT_TRUE(folder.writeFile("config/update_key.pem", publisher.publicKeyPem()));
-        announce(server.url("/dl/KexonSetup.run"), PackageSigner::digestText(package));
+        announce(server.url("/dl/KexonSetup.run"), PackageSigner::digestText(package), publisher.announce(13, package));
     }
 
-    // signer's "dl_signature" of a digest (hexadecimal) for version.
-    static QString signatureOf(const PackageSigner& signer, const QString& digest, int version = 13)
-    {
-        return QString::fromLatin1(
-            signer.sign(UpdatePackage::signedMessage(version, QByteArray::fromHex(digest.toLatin1()))).toBase64());
-    }
-
-    // Version 13 at url, the digest signed by the publisher.
-    void announce(const QString& url, const QString& digest) { announce(url, digest, signatureOf(publisher, digest)); }
+    // Version 13 at url.
     void announce(const QString& url, const QString& digest, const QString& signature)
     {
         QJsonObject kexon{{"version", "13"}, {"dl_url", url}};
@@ -137,15 +129,15 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheF
         QString signature;
     };
     const QString digest = PackageSigner::digestText(package);
-    const QString signature = signatureOf(publisher, digest);
+    const QString signature = publisher.announce(13, package);
     const Case cases[] = {
         {"/dl/KexonSetup.run", QString(), signature}, // no digest announced
         {"/dl/KexonSetup.run", "not-a-digest", signature},
         {"/dl/KexonSetup.run", digest, QString()},    // no signature announced
         {"/dl/KexonSetup.run", digest, "c2lnbmVk"},
         {"/dl/KexonSetup.run", digest, QString::fromLatin1(QByteArray(64, 's').toBase64())}, // of the form only
-        {"/dl/KexonSetup.run", digest, signatureOf(PackageSigner::generate(), digest)},
-        {"/dl/KexonSetup.run", digest, signatureOf(publisher, digest, 12)},
+        {"/dl/KexonSetup.run", digest, PackageSigner::generate().announce(13, package)},
+        {"/dl/KexonSetup.run", digest, publisher.announce(12, package)},
         {"/dl/settings.ini", digest, signature},
         {"/dl/kexon", digest, signature},
         {"/dl/update_key.pem", digest, signature},
@@ -172,16 +164,9 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheF
 // here) and leaves nothing behind.
 TEST_F(UpdateTimerTest, TheDownloadNeverGrowsPastThePackageLimit)
 {
-    struct SizeLimit
-    {
-        SizeLimit() { UpdatePackage::setMaxSize(64 * 1024); }
-        ~SizeLimit() { UpdatePackage::setMaxSize(0); }
-    } limit;
-    TestHttpServer::EndlessRoute endless;
-    TestHttpServer::EndlessRoute huge;
-    huge.announcedLength = qint64(8) << 40;
-    huge.stallAfter = 16 * 1024;
-    for (const TestHttpServer::EndlessRoute& route : {endless, huge}) {
+    const ScopedPackageLimit limit(64 * 1024);
+    for (const TestHttpServer::EndlessRoute& route :
+         {TestHttpServer::EndlessRoute(), TestHttpServer::EndlessRoute::hugeAnnounced()}) {
         SCOPED_TRACE(route.announcedLength);
         server.serveEndless("/dl/KexonSetup.run", route);
         server.clearRequests();

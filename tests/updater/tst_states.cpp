@@ -4,6 +4,7 @@
 #include "UpdaterFixture.h"
 
 #include "PackageCheck.h"
+#include "ScopedPackageLimit.h"
 #include "TextEditItemValueWidget.h"
 #include "UpdatePackage.h"
 #include "UpdaterFolders.h"
@@ -382,17 +383,9 @@ INSTANTIATE_TEST_SUITE_P(Downgrades, OldVersions, ::testing::ValuesIn(kOldVersio
 // refused download wrote goes.
 TEST_F(UpdaterTest, AMisdirectedPackageIsRefusedAndLeavesNothing)
 {
-    struct SizeLimit
-    {
-        SizeLimit() { UpdatePackage::setMaxSize(64 * 1024); }
-        ~SizeLimit() { UpdatePackage::setMaxSize(0); }
-    } limit;
-    TestHttpServer::EndlessRoute endless;
-    server.serveEndless("/dl/endless/KexonSetup.run", endless);
-    TestHttpServer::EndlessRoute huge;
-    huge.announcedLength = qint64(8) << 40;
-    huge.stallAfter = 16 * 1024;
-    server.serveEndless("/dl/huge/KexonSetup.run", huge);
+    const ScopedPackageLimit limit(64 * 1024);
+    server.serveEndless("/dl/endless/KexonSetup.run", TestHttpServer::EndlessRoute());
+    server.serveEndless("/dl/huge/KexonSetup.run", TestHttpServer::EndlessRoute::hugeAnnounced());
     const QByteArray package = installerScript(0);
     ASSERT_TRUE(program.writeFile(QStringLiteral("elsewhere/KexonSetup.run"), package));
 

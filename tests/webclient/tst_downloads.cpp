@@ -404,13 +404,8 @@ protected:
 // or sends; what a refused download wrote goes with it.
 TEST_F(PackageDownloadTest, NeverGrowsPastItsLimit)
 {
-    TestHttpServer::EndlessRoute endless;
-    server.serveEndless("/endless", endless);
-    // 8 TiB announced, then silence: only the announcement can end it early.
-    TestHttpServer::EndlessRoute huge;
-    huge.announcedLength = qint64(8) << 40;
-    huge.stallAfter = 16 * 1024;
-    server.serveEndless("/huge", huge);
+    server.serveEndless("/endless", TestHttpServer::EndlessRoute());
+    server.serveEndless("/huge", TestHttpServer::EndlessRoute::hugeAnnounced());
     server.serveFile("/exact", fileRoute(content.left(kLimit)));
     server.serveFile("/over", fileRoute(content.left(kLimit + 1)));
 

@@ -81,6 +81,14 @@ TestHttpServer::Reply TestHttpServer::Reply::noAnswer()
     return reply;
 }
 
+TestHttpServer::EndlessRoute TestHttpServer::EndlessRoute::hugeAnnounced()
+{
+    EndlessRoute route;
+    route.announcedLength = qint64(8) << 40;
+    route.stallAfter = 16 * 1024;
+    return route;
+}
+
 TestHttpServer::TestHttpServer()
     : m_script(std::make_shared<HttpServerScript>())
     , m_thread(new QThread)

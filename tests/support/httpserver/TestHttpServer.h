@@ -76,6 +76,10 @@ public:
         qint64 announcedLength = -1; // the "Content-Length" sent; -1: none
         int chunkSize = 64 * 1024;   // filler bytes per write
         qint64 stallAfter = -1;      // send about this many body bytes, then nothing more
+
+        // 8 TiB announced, then silence after a little: only a client that
+        // reads the announcement ends such a download early.
+        static EndlessRoute hugeAnnounced();
     };
 
     TestHttpServer();
