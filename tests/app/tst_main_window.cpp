@@ -6,6 +6,7 @@
 
 #include "Close/KXTray.h"
 #include "CheckUpdate/TipUpdateWidget.h"
+#include "ChildSanitizerLogs.h"
 #include "HomeFrame.h"
 #include "PrjMainFrame.h"
 #include "Session/UserServices.h"
@@ -314,6 +315,7 @@ TEST(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
 
 int main(int argc, char** argv)
 {
+    ChildSanitizerLogs::install();
     // The single-instance socket in a runtime folder of this run alone.
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -322,7 +324,7 @@ int main(int argc, char** argv)
     OnlyOneApplication::setInstance(&application);
     application.setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = ChildSanitizerLogs::finish(RUN_ALL_TESTS());
     OnlyOneApplication::setInstance(nullptr);
     return result;
 }

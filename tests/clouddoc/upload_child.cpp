@@ -7,10 +7,11 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
+// Called on the upload thread: the end goes to the main thread's event loop,
+// so that main() releases what it holds and returns.
 class ExitingSink : public FileTransferSink
 {
 public:
@@ -19,7 +20,12 @@ public:
         std::printf("%lld/%lld\n", static_cast<long long>(done), static_cast<long long>(total));
         std::fflush(stdout);
     }
-    void finished(int code, const QString&) override { std::_Exit(code == TransferSucceeded ? 0 : 1); }
+    void finished(int code, const QString&) override
+    {
+        const int exitCode = code == TransferSucceeded ? 0 : 1;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
+                                  Qt::QueuedConnection);
+    }
 };
 
 } // namespace
@@ -31,6 +37,10 @@ int main(int argc, char** argv)
         return 2;
     ExitingSink sink;
     ICloudDocService* service = createCloudFileService(QString(), QString());
-    service->uploadFile(nullptr, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), &sink);
-    return app.exec();
+    FileTransferController* upload =
+        service->uploadFile(nullptr, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), &sink);
+    const int code = app.exec();
+    upload->release();
+    service->release();
+    return code;
 }

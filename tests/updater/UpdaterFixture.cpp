@@ -2,6 +2,7 @@
 
 #include "ConfirmExitKexon.h"
 #include "ProgramFolder.h"
+#include "RunningInstance.h"
 #include "SingleInstanceNames.h"
 #include "UpdatePackage.h"
 #include "UpdaterFolders.h"
@@ -49,9 +50,15 @@ void UpdaterTest::TearDown()
     m_watcher.stop();
     window.reset();
     QApplication::processEvents(); // released states go
+    // Asked to close like the main program, so that it ends through main()
+    // (and its leak check runs in a sanitized build); killed only when it
+    // refuses.
     if (m_mainProgram && m_mainProgram->state() != QProcess::NotRunning) {
-        m_mainProgram->kill();
-        m_mainProgram->waitForFinished(3000);
+        RunningInstance(SingleInstanceNames::mainProgram()).requestClose();
+        if (!m_mainProgram->waitForFinished(3000)) {
+            m_mainProgram->kill();
+            m_mainProgram->waitForFinished(3000);
+        }
     }
     qunsetenv("XDG_RUNTIME_DIR");
 }

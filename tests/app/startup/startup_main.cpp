@@ -1,9 +1,12 @@
 // main() of the start-up scenario programs: no application object of its own,
 // the program's start makes one.
+#include "ChildSanitizerLogs.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    ChildSanitizerLogs::install();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return ChildSanitizerLogs::finish(RUN_ALL_TESTS());
 }

@@ -16,6 +16,7 @@
 // pictures show. Prints "fakeobjectstore listening on
 // 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
 #include "FakeObjectStore.h"
+#include "StopSignals.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -124,6 +125,10 @@ int main(int argc, char** argv)
             return 1;
         }
         store.setStandInPicture(standInPicture());
+    }
+    if (!quitOnStopSignals(app)) {
+        std::fprintf(stderr, "fakeobjectstore_server: cannot take the stop signals\n");
+        return 1;
     }
     std::printf("fakeobjectstore listening on 127.0.0.1:%u, bucket %s\n", unsigned(store.port()),
                 qPrintable(store.account().bucket));

@@ -33,6 +33,7 @@
 // SIGTERM.
 #include "PackageSigner.h"
 #include "SampleAccounts.h"
+#include "StopSignals.h"
 #include "TestHttpServer.h"
 
 #include <QBuffer>
@@ -45,14 +46,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSettings>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -130,14 +127,6 @@ bool writeFile(const QString& path, const QByteArray& contents)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
-}
-
-// Ends the event loop on SIGINT or SIGTERM.
-int signalPipe[2] = {-1, -1};
-void onStopSignal(int)
-{
-    const char byte = 1;
-    (void)::write(signalPipe[1], &byte, 1);
 }
 
 } // namespace
@@ -249,12 +238,8 @@ int main(int argc, char** argv)
         return Reply::withStatus(404);
     });
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    if (!quitOnStopSignals(application))
         return 1;
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
 
     std::printf("samplehttp listening on 127.0.0.1:%u\n", unsigned(server.port()));
     std::fflush(stdout);
