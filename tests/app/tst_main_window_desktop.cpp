@@ -312,6 +312,7 @@ const char* const kWidgetPictures[] = {
     ":/icon/resources/images/redpoint.png",
     ":/icon/resources/images/header.png",
     ":/icon/resources/images/search_project.png",
+    ":/icon/resources/images/tableBar/Overview(hover).png",
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WidgetPictureAtTheScreensScale, ::testing::ValuesIn(kWidgetPictures));

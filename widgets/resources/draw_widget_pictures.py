@@ -26,7 +26,9 @@ again after changing a colour or a shape:
   portrait, on a pale disc;
 - search_file.png (16 x 16): a grey magnifier;
 - search_project.png (250 x 34): the project search field, a pale rounded
-  box with a thin outline and a magnifier in its middle.
+  box with a thin outline and a magnifier in its middle;
+- tableBar/Overview.png (20 x 20): the overview tab's outlined square with
+  three bars, grey; its (hover) picture blue.
 """
 import os
 import sys
@@ -179,6 +181,23 @@ def search_field(x, y):
     return FIELD_GREY if FIELD_MAGNIFIER(x, y) else FIELD_GROUND
 
 
+TAB_GREY = (0x7C, 0x8A, 0x99)
+OVERVIEW_BARS = (((6.5, 10.5), (6.5, 13.9)), ((10.0, 6.3), (10.0, 13.6)), ((13.5, 9.1), (13.5, 13.9)))
+
+
+def outlined_square(x, y):
+    """A square outline, 1.7 pixels wide, round at its corners."""
+    return (inside_rounded(x, y, 1.65, 1.65, 18.35, 18.35, 3.35)
+            and not inside_rounded(x, y, 3.35, 3.35, 16.65, 16.65, 1.65))
+
+
+def overview(colour):
+    def shape(x, y):
+        drawn = outlined_square(x, y) or any(near_segment(x, y, a, b, 0.8) for a, b in OVERVIEW_BARS)
+        return colour if drawn else None
+    return shape
+
+
 CHECKBOXES = (("normal.png", BOX, BOX, box(GREY, WHITE)),
               ("hover.png", BOX, BOX, box(BLUE, WHITE)),
               ("disabled.png", BOX, BOX, box(PALE_GREY, PALE)),
@@ -207,6 +226,8 @@ DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, MESSAGE_BLUE, disc(28, 16,
            ("header.png", 40, 40, portrait))
 SEARCH = (("search_file.png", 16, 16, lambda x, y: SEARCH_GREY if SMALL_MAGNIFIER(x, y) else None),
           ("search_project.png", 250, 34, search_field))
+TAB_BAR = (("Overview.png", 20, 20, overview(TAB_GREY)),
+           ("Overview(hover).png", 20, 20, overview(BLUE)))
 
 
 def main():
@@ -217,6 +238,7 @@ def main():
     write_pictures(images, DATE)
     write_pictures(images, DIALOGS)
     write_pictures(images, SEARCH)
+    write_pictures(os.path.join(images, "tableBar"), TAB_BAR)
 
 
 if __name__ == "__main__":
