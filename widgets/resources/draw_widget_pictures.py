@@ -134,8 +134,6 @@ def line(a, b, reach):
     return lambda x, y: near_segment(x, y, a, b, reach)
 
 
-MESSAGE_BLUE = (0x00, 0x94, 0xF1)
-ERROR_RED = (0xF0, 0x48, 0x48)
 RIGHT_GREEN = (0x34, 0xB8, 0x6E)
 PROMPT_ORANGE = (0xF5, 0x9A, 0x23)
 BADGE_RED = (0xF5, 0x3F, 0x3F)
@@ -166,7 +164,6 @@ def magnifier(cx, cy, radius, half_width, handle_end, handle_reach):
 
 
 SEARCH_GREY = (0x99, 0xA3, 0xAD)
-FIELD_GROUND = (0xF4, 0xF6, 0xF8)
 FIELD_LINE = (0xDD, 0xE2, 0xE7)
 FIELD_GREY = (0x96, 0xA0, 0xAA)
 SMALL_MAGNIFIER = magnifier(6.8, 6.8, 4.5, 0.8, (13.8, 13.8), 0.85)
@@ -178,10 +175,9 @@ def search_field(x, y):
         return None
     if not inside_rounded(x, y, 1, 1, 249, 33, 4.0):
         return FIELD_LINE
-    return FIELD_GREY if FIELD_MAGNIFIER(x, y) else FIELD_GROUND
+    return FIELD_GREY if FIELD_MAGNIFIER(x, y) else PALE
 
 
-TAB_GREY = (0x7C, 0x8A, 0x99)
 OVERVIEW_BARS = (((6.5, 10.5), (6.5, 13.9)), ((10.0, 6.3), (10.0, 13.6)), ((13.5, 9.1), (13.5, 13.9)))
 
 
@@ -216,9 +212,9 @@ CALENDAR = (("prev.png", 16, 16, strokes(PREV, 0.9, DARK)),
 DATE = (("dateDown.png", 12, 8, triangle(True)),
         ("dateUp.png", 12, 8, triangle(False)))
 
-DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, MESSAGE_BLUE, disc(28, 16, 3.7),
+DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, BLUE, disc(28, 16, 3.7),
                                                   line((28, 25.3), (28, 41.5), 3.15))),
-           ("error.png", 20, 20, on_disc(20, ERROR_RED, line((6.4, 6.4), (13.6, 13.6), 1.15),
+           ("error.png", 20, 20, on_disc(20, RED, line((6.4, 6.4), (13.6, 13.6), 1.15),
                                          line((13.6, 6.4), (6.4, 13.6), 1.15))),
            ("right.png", 20, 20, on_disc(20, RIGHT_GREEN, *(line(a, b, 1.0) for a, b in zip(RIGHT_TICK, RIGHT_TICK[1:])))),
            ("prompt.png", 20, 20, on_disc(20, PROMPT_ORANGE, line((10, 5.5), (10, 11.1), 1.05), disc(10, 14.1, 1.2))),
@@ -226,7 +222,7 @@ DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, MESSAGE_BLUE, disc(28, 16,
            ("header.png", 40, 40, portrait))
 SEARCH = (("search_file.png", 16, 16, lambda x, y: SEARCH_GREY if SMALL_MAGNIFIER(x, y) else None),
           ("search_project.png", 250, 34, search_field))
-TAB_BAR = (("Overview.png", 20, 20, overview(TAB_GREY)),
+TAB_BAR = (("Overview.png", 20, 20, overview(INK)),
            ("Overview(hover).png", 20, 20, overview(BLUE)))
 
 
