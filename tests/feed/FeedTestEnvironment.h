@@ -128,17 +128,6 @@ private:
 };
 
 
-// Lets queued calls already posted run.
-inline void settle(int ms = 50)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-}
-
 // The integer arguments of the page requests the backend received.
 inline QList<QPair<int, int>> pageRequests()
 {

@@ -22,6 +22,7 @@
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "TextFit.h"
+#include "ThumbnailLabel.h"
 #include "VQButton.h"
 
 #include <QApplication>
@@ -122,7 +123,20 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
                      {"f_weather_type", 1}, {"f_reminder_title", "注意高处作业防雷"}};
     page.scrollArea()->dynDataCtrler()->addDynData(weather);
     ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 20; }));
-    feedtest::settle(1500); // avatars and thumbnails arrive
+    // The served avatars and every thumbnail have arrived before the grab.
+    const QSet<QString> servedFaces{"10001", "10003", "10004", "10008"};
+    ASSERT_TRUE(waitUntil([&] {
+        for (const SingleDynamicWdt* entry : list->entries()) {
+            if (servedFaces.contains(entry->header()->userId()) && entry->header()->headerPath().isEmpty())
+                return false;
+        }
+        for (const ThumbnailLabel* thumbnail : page.findChildren<ThumbnailLabel*>()) {
+            if (thumbnail->isDownloading())
+                return false;
+        }
+        return !list->isBuilding();
+    }));
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     QSet<QString> kinds;
     for (const SingleDynamicWdt* entry : list->entries()) {
@@ -197,7 +211,7 @@ TEST(FeedScreenshots, APageThatComesBackEmptySaysSo)
     backend.releaseReplies(CmdGroupMessages);
     ASSERT_TRUE(sent) << "page 2 was never asked for";
     ASSERT_TRUE(waitUntil([&] { return list->isEmptyNoteShown(); }));
-    feedtest::settle(300);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     const QImage shown = page.grab().toImage();
     ASSERT_TRUE(shown.save(screenshotFolder() + QStringLiteral("/feed_empty_page.png")));
@@ -289,8 +303,8 @@ TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
     controller->addDynData(unbreakableRecord(SDynData::Task, 5000, 2));
     controller->addDynData(unbreakableRecord(SDynData::Text, 200000, 3));
     page.onGotoPage(1);
-    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 15; }));
-    feedtest::settle(800);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 15 && !list->isBuilding(); }));
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     ASSERT_TRUE(page.grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_unbreakable_text.png")));
     QWidget* view = page.scrollArea()->viewport();
@@ -374,7 +388,7 @@ TEST(FeedScreenshots, AVoiceThatCannotBeFetchedSaysSoInItsEntry)
         failure = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
         return failure && failure->isVisible();
     }));
-    feedtest::settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     ASSERT_TRUE(entry->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_voice_failed.png")));
 
     EXPECT_EQ(failure->text(), QStringLiteral("下载失败"));
