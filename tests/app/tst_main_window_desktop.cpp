@@ -187,7 +187,7 @@ TEST_F(MainWindowOnADesktop, APressInsideTheEdgesResizesNothing)
     press(from);
     moveTo(from + QPoint(-60, 0));
     release(from + QPoint(-60, 0));
-    settle();
+    EXPECT_TRUE(nothingHappens([&] { return window->geometry() != start; }, 150));
     EXPECT_EQ(window->geometry(), start) << text(window->geometry());
 }
 
@@ -204,7 +204,7 @@ TEST_F(MainWindowOnADesktop, AMaximisedWindowIsNotResizedAtItsBorder)
     press(from);
     moveTo(from + QPoint(100, 0));
     release(from + QPoint(100, 0));
-    settle();
+    EXPECT_TRUE(nothingHappens([&] { return window->geometry() != available; }, 150));
     EXPECT_EQ(window->geometry(), available) << text(window->geometry());
 }
 
@@ -226,7 +226,7 @@ TEST_F(MainWindowOnADesktop, RestoringTheOpenedWindow)
         })) << text(window->geometry());
         saveAppScreenshot(window.get(), QStringLiteral("main_window_restored_") + runName());
     } else {
-        settle();
+        EXPECT_TRUE(nothingHappens([this] { return window->geometry() != available; }, 150));
         EXPECT_EQ(window->geometry(), available) << text(window->geometry());
     }
 }
@@ -253,7 +253,7 @@ TEST_F(MainWindowOnADesktop, TheTitleBarShowsThePicturesDrawnForTheScale)
     VQTitlebar* bar = window->titleBar();
     auto* setUp = bar->findChild<QLabel*>(QStringLiteral("VQTitlebar_m_setUp"));
     ASSERT_NE(setUp, nullptr);
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     const QImage shown = bar->grab().toImage();
     const QImage picture = pictureForScale(QStringLiteral(":/png/Resources/images/home/title/setup.png"));
     ASSERT_FALSE(picture.isNull());

@@ -185,7 +185,7 @@ TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
     user.loginName = QStringLiteral("13800093001");
     ASSERT_EQ(window.init(user), 0);
     window.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     QMenu* menu = window.titleBar()->menu();
     menu->popup(window.mapToGlobal(QPoint(window.width() - 300, 60)));
@@ -203,7 +203,7 @@ TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
     ASSERT_EQ(boxes.size(), 2);
     boxes.first()->setChecked(true);
     boxes.last()->setChecked(false);
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     for (CheckBoxItemValueWidget* box : boxes) {
         const QString picture = box->isChecked() ? QStringLiteral(":/icon/resources/images/checkbox/checked.png")
                                                  : QStringLiteral(":/icon/resources/images/checkbox/normal.png");
@@ -218,7 +218,6 @@ TEST_F(MainWindowScreenshots, TheMenuAndTheOptions)
     ASSERT_NE(policy, nullptr);
     ASSERT_GE(policy->count(), 2);
     policy->showPopup();
-    settle();
     saveAppScreenshot(policy->view()->window(), QStringLiteral("options_close_policy_list"));
     const QList<int> starts = ControlLook::rowTextStarts(policy->view(), Qt::white);
     policy->hidePopup();

@@ -26,6 +26,7 @@
 
 #include "pb_hxr.pb.h"
 #include "Screenshots.h"
+#include "WaitUntil.h"
 
 #include <sys/stat.h>
 
@@ -57,7 +58,7 @@ TEST_F(AppScreenshots, CrashReport)
     ASSERT_TRUE(folder.writeFile("dump/101112-42_1000_0.dmp", "report"));
     std::unique_ptr<VQStaticDialog> dialog = createBugReport(crashReportFile("101112-42_1000_0.dmp"));
     dialog->show();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("BugReportDialog"))->size(), QSize(525, 336));
     EXPECT_TRUE(save(dialog.get(), QStringLiteral("app_crash_report")));
 }
@@ -71,7 +72,7 @@ TEST_F(AppScreenshots, UpdateTip)
     tipUpdateWidget()->move(270, 40);
     window.show();
     TipUpdatePolicy().execute();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     EXPECT_EQ(tipUpdateWidget()->size(), QSize(120, 32));
     EXPECT_TRUE(save(&window, QStringLiteral("app_update_tip")));
 }
@@ -117,7 +118,8 @@ TEST_F(AppScreenshots, HomePage)
         page.resize(1100, 560);
         page.show();
         page.showProjects();
-        settle(200);
+        EXPECT_TRUE(waitUntil([&] { return page.projectListView()->projectCount() >= 5; }));
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         EXPECT_EQ(page.projectListView()->projectCount(), 5);
         EXPECT_TRUE(save(&page, QStringLiteral("app_home_page")));
     }

@@ -147,7 +147,6 @@ TEST_F(ProjectScreenshots, EditingAProjectWithItsOptionalSectionOpen)
     auto* section = dialog.findChild<QPushButton*>(QStringLiteral("VQButton_switchBtn"));
     ASSERT_NE(section, nullptr);
     section->click();
-    settle();
     saveAppScreenshot(&dialog, QStringLiteral("new_project_optional"));
     expectReadable(&dialog);
     EXPECT_FALSE(section->icon().isNull()) << "the switch button's arrow";
@@ -283,7 +282,7 @@ struct OverviewTab
         tab.addWidget(overview);
         tab.show();
         overview->setProjUserId(QStringLiteral("P-OV"), QStringLiteral("92001"));
-        settle();
+        EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
     }
 
     QScrollArea* page() const { return overview->findChild<QScrollArea*>(QStringLiteral("prj_overview")); }
@@ -398,7 +397,6 @@ TEST_F(ProjectScreenshots, TwoThousandMembersShowUnderTheMilestones)
     // Scrolled to the end, the last job's "添加" is in sight.
     QScrollBar* bar = shown.page()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    settle();
     saveAppScreenshot(&shown.tab, QStringLiteral("overview_many_members_end"));
     const QList<QPushButton*> adds = shown.buttons(QStringLiteral("添加"));
     ASSERT_FALSE(adds.isEmpty());

@@ -1,12 +1,12 @@
 #pragma once
 
-// What the screenshot tests of every folder share: where the pictures go and
-// the pause before a grab.
+// What the screenshot tests of every folder share: where the pictures go, the
+// focus colours of a control and the picture of a window on a backdrop.
+
+#include "WaitUntil.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -24,15 +24,6 @@ inline QString screenshotFolder()
     return folder;
 }
 
-// Lets layouts, style polish and queued paints run before a grab.
-inline void settle(int ms = 150)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // The colour at a point of a widget before and after it takes the keyboard
 // focus (its window made the active one, as the desktop does): a control
 // that shows no focus has the same colour twice.
@@ -44,10 +35,10 @@ inline FocusColours focusColours(QWidget* widget, QPoint at)
 {
     QApplication::setActiveWindow(widget->window());
     widget->clearFocus();
-    settle();
+    waitUntil(queuedEventsHaveRun());
     const QColor without = widget->grab().toImage().pixelColor(at);
     widget->setFocus(Qt::TabFocusReason);
-    settle();
+    waitUntil(queuedEventsHaveRun());
     return {without, widget->grab().toImage().pixelColor(at)};
 }
 

@@ -246,8 +246,7 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     window.show();
     page->setProject(project.get());
     page->reload();
-    settle();
-    EXPECT_TRUE(page->page()->calendar()->scrollBar()->isVisible()) << "more rows than room";
+    EXPECT_TRUE(waitUntil([&] { return page->page()->calendar()->scrollBar()->isVisible(); })) << "more rows than room";
     saveAppScreenshot(&window, QStringLiteral("task_page_week"));
     expectReadable(&window);
 
@@ -280,7 +279,6 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     QToolTip::showText(currentWeek->mapToGlobal(currentWeek->rect().center()), currentWeek->toolTip(), currentWeek);
     ASSERT_TRUE(waitUntil([] { return ControlLook::shownToolTip() != nullptr; }));
     QWidget* tip = ControlLook::shownToolTip();
-    settle();
     saveAppScreenshot(tip, QStringLiteral("task_week_tool_tip"));
     EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
     QToolTip::hideText();
@@ -511,7 +509,7 @@ TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
     driver.answerNext([&](QDialog* viewer) {
         auto* label = viewer->findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
         if (label && waitUntil([&] { return !label->pixmap(Qt::ReturnByValue).isNull(); }, 10000)) {
-            settle();
+            waitUntil(queuedEventsHaveRun());
             shownArea = label->geometry();
             dialogArea = viewer->rect();
             shot = viewer->grab().toImage();
@@ -640,7 +638,7 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
 
         // A smaller screen: the form scrolls, and its bar covers no field.
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        settle();
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         EXPECT_EQ(cutAcross(scroll), QStringList());
     }
 }
@@ -710,7 +708,7 @@ TEST_F(TaskScreenshots, TheReceiverPickerByKeyboard)
     picker.show();
     QApplication::setActiveWindow(&picker);
     ASSERT_TRUE(waitUntil([&] { return picker.isActiveWindow(); }));
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     QStringList walked;
     for (int stop = 0; stop < 5; ++stop) {

@@ -93,7 +93,7 @@ TEST_F(UpdaterScreenshots, CloseQuestionByKeyboard)
 {
     UpdaterWindow window(1);
     window.dialog()->show();
-    settle(200);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     QStringList faults{QStringLiteral("never shown")};
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {

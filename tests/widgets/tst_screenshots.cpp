@@ -36,6 +36,7 @@
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "TextFit.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMovie>
 #include <QPainter>
 #include <QtMath>
 #include <QTimer>
@@ -241,7 +243,7 @@ TEST_F(Screenshots, ButtonsAndCheckBoxesShowTheFocus)
         column->addWidget(c.control);
     }
     page.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     for (const auto& c : cases)
         EXPECT_GE(ControlLook::focusChangedPixels(c.control), c.control->width() + c.control->height()) << c.name;
 }
@@ -250,7 +252,7 @@ TEST_F(Screenshots, Dialog)
 {
     NewProjectDialog dialog;
     dialog.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     expectFramelessPanel(&dialog, 10);
     save(&dialog, QStringLiteral("dialog"));
 }
@@ -260,7 +262,7 @@ TEST_F(Screenshots, DialogWithWarningBanner)
     NewProjectDialog dialog;
     dialog.move(200, 150);
     dialog.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     QTimer::singleShot(300, [&] {
         QWidget* banner = visibleWindow(QStringLiteral("WarningMsgBox"));
         ASSERT_NE(banner, nullptr);
@@ -281,7 +283,7 @@ TEST_F(Screenshots, MessageBox)
                     QStringLiteral("确定要删除“施工图纸-结构.dwg”吗？删除后项目成员将无法再查看该文件。"),
                     QStringLiteral("删除"), QStringLiteral("取消"), nullptr);
     box.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     expectFramelessPanel(&box, 10);
     save(&box, QStringLiteral("message_box"));
 }
@@ -290,7 +292,11 @@ TEST_F(Screenshots, WaitingDialog)
 {
     KXWaitingDialog waiting;
     waiting.show();
-    settle(400); // let the animation run a few frames
+    // The animation has run a few frames.
+    const QMovie* animation = waiting.findChild<QMovie*>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([animation] { return animation->currentFrameNumber() >= 3; }));
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     expectFramelessPanel(&waiting, 15);
     save(&waiting, QStringLiteral("waiting_dialog"));
 }
@@ -319,7 +325,7 @@ TEST_F(Screenshots, TaskForm)
     LocalClock::setSource([] { return QDateTime(QDate(2024, 6, 20), QTime(9, 0)); });
     TaskFormDialog dialog;
     dialog.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     expectFramelessPanel(&dialog, 10);
     save(&dialog, QStringLiteral("task_form"));
 
@@ -332,7 +338,7 @@ TEST_F(Screenshots, TaskForm)
     ASSERT_NE(type, nullptr);
     type->setCurrentIndex(2);
     type->showPopup();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(type->view()->window(), QStringLiteral("task_form_type_list"));
     const QList<int> starts = ControlLook::rowTextStarts(type->view(), Qt::white);
     type->hidePopup();
@@ -346,7 +352,7 @@ TEST_F(Screenshots, ConfirmBox)
                      QStringLiteral("确定"), nullptr);
     box.resize(420, 230);
     box.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     expectFramelessPanel(&box, 10);
     save(&box, QStringLiteral("confirm_box"));
 }
@@ -364,7 +370,7 @@ TEST_F(Screenshots, OneButtonBoxesShowTheirWholeMessage)
     for (const QString& text : messages) {
         VQMessageBox box(text, QStringLiteral("确定"), nullptr);
         box.show();
-        settle();
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         auto* message = box.findChild<QLabel*>(QStringLiteral("VQMessageBox_messageLabel"));
         ASSERT_NE(message, nullptr);
         const QStringList outside = TextFit::outsideParent(&box);
@@ -393,12 +399,12 @@ TEST_F(Screenshots, SearchPopup)
     search->setBackgroundTips(QStringLiteral("搜索项目"));
     page.show();
     QApplication::setActiveWindow(&page);
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
 
     auto* field = page.findChild<QLineEdit*>(QStringLiteral("SearchWdt"));
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     field->insert(QStringLiteral("滨江"));
     const struct {
         const char* name;
@@ -423,7 +429,7 @@ TEST_F(Screenshots, SearchPopup)
                      QString::number(p.members));
         search->addItem(row, quint32(p.members));
     }
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     auto* list = page.findChild<QListWidget*>(QStringLiteral("KXListWidget"));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
@@ -450,7 +456,7 @@ TEST_F(Screenshots, MilestoneTable)
     frame->milestoneTable()->onAddRow();
     page.resize(760, 330);
     page.show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     MilestoneTableWdt* table = frame->milestoneTable();
     // Dates in blue, events in black, the new row's placeholder in grey.
     EXPECT_EQ(table->rowCount(), 4);
@@ -502,10 +508,11 @@ TEST_F(Screenshots, GanttBars)
     milestone->setWidgetHeight(150);
     milestone->move(520, 20);
     chart.show();
-    settle();
-    settle(); // the bars size themselves while painting
-    EXPECT_EQ(tasks.at(2)->width(), 303);
-    EXPECT_GT(tasks.at(0)->width(), 180 + 3 + 20 + 3); // bar, portrait, then the name
+    // The bars size themselves when they are first painted.
+    EXPECT_TRUE(waitUntil([&] { return tasks.at(2)->width() == 303; })) << tasks.at(2)->width();
+    EXPECT_TRUE(waitUntil([&] { return tasks.at(0)->width() > 180 + 3 + 20 + 3; })) // bar, portrait, then the name
+        << tasks.at(0)->width();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(&chart, QStringLiteral("gantt_bars"));
 
     // The package's grey shows between its two points; the marker's white
@@ -547,7 +554,7 @@ TEST_F(Screenshots, FilePropertiesLineUpTheirColons)
     sheet->setFileLocation(QStringLiteral("滨江花园二期"));
     sheet->setCreateTime(QStringLiteral("2024-05-01 08:00:00"));
     sheet->show();
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     save(sheet, QStringLiteral("file_properties"));
 
     const QImage picture = sheet->grab().toImage();

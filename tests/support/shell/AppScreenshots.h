@@ -7,6 +7,7 @@
 #include "AppDataEnvironment.h"
 #include "Screenshots.h"
 #include "TextFit.h"
+#include "WaitUntil.h"
 
 #include "AppLoaders.h"
 
@@ -18,11 +19,11 @@
 
 #include <cstdio>
 
-// Saves the window, once it has settled, over the light backdrop as
-// <build>/screenshots/app_<name>.png.
+// Saves the window, once the layouts and repaints already posted have run,
+// over the light backdrop as <build>/screenshots/app_<name>.png.
 inline void saveAppScreenshot(QWidget* window, const QString& name)
 {
-    settle();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
     const QImage desktop = onBackdrop(window);
     const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
     ASSERT_TRUE(desktop.save(path)) << path.toStdString();
