@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -61,9 +62,22 @@ QRect onScreenInWindow(const QWidget* widget)
     return QRect(window.topLeft() + inWindow, widget->size());
 }
 
+// Whether Qt has had the window's exposure: the manager places a window
+// before it maps it, and the server's word of the place comes before the
+// exposure, so an exposed window has heard where it is.
+bool exposed(const QWidget* widget)
+{
+    const QWindow* window = widget->window()->windowHandle();
+    return window && window->isExposed();
+}
+
+// Waits until the server shows the window, Qt has had its exposure and
+// believes it where the server shows it.
 bool settledOnScreen(const QWidget* widget)
 {
-    return waitUntil([widget] { return widget->isVisible() && onScreen(widget).width() > 0; });
+    return waitUntil([widget] {
+        return widget->isVisible() && exposed(widget) && onScreen(widget).topLeft() == widget->window()->geometry().topLeft();
+    }, 30000);
 }
 
 // A drop-down list opens at its box: starting at the box's left edge, and
@@ -83,7 +97,6 @@ std::pair<QRect, QRect> openList(QComboBox* box)
     QWidget* list = box->view()->window();
     if (!settledOnScreen(list))
         return {};
-    settle(300); // the manager may still move it
     const std::pair<QRect, QRect> where{onScreen(list), onScreenInWindow(box)};
     box->hidePopup();
     return where;
@@ -141,14 +154,12 @@ TEST_F(PopupsUnderAWindowManager, TheCardsLocationDialogAndItsCityDropDownOpenOv
         card.setBottomHalf(content);
         card.show();
         ASSERT_TRUE(settledOnScreen(&card));
-        settle(300);
         const QRect cardOnScreen = onScreen(&card);
 
         LocationDlg dialog(content);
         dialog.setAddressVisible(false);
         dialog.show();
         ASSERT_TRUE(settledOnScreen(&dialog));
-        settle(300);
         const QRect dialogOnScreen = onScreen(&dialog);
         EXPECT_TRUE(cardOnScreen.contains(dialogOnScreen.center()))
             << "dialog at (" << dialogOnScreen.x() << ", " << dialogOnScreen.y() << "), card at (" << cardOnScreen.x()
@@ -189,7 +200,6 @@ TEST_F(PopupsUnderAWindowManager, TheCreatorPickerOpensOverItsBoxShowingItsMembe
     DialogDriver driver;
     driver.answerNext([&](QDialog* dialog) {
         if (settledOnScreen(dialog)) {
-            settle(300);
             picker = onScreen(dialog);
             auto* list = dialog->findChild<QScrollArea*>();
             if (list && list->widget()) {
@@ -230,7 +240,8 @@ TEST_F(PopupsUnderAWindowManager, AWarningBannerLiesInsideItsDialogWithItsTextWr
             auto* shown = qobject_cast<WarningMsgBox*>(window);
             if (!shown || !shown->isVisible() || !banner.isNull())
                 continue;
-            settle(200);
+            if (!waitUntil([shown] { return exposed(shown); }) || !waitUntil(queuedEventsHaveRun()))
+                continue;
             // A banner is a tool tip window, which the manager leaves where
             // the program puts it.
             banner = shown->frameGeometry();

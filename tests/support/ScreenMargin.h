@@ -90,17 +90,21 @@ public:
 };
 
 // Shows the window (unless it shows already) and waits until its white
-// panel is on the screen.
+// panel is on the screen. A loaded window manager may still frame or move the
+// window after that and gives no sign when it is done, so a short pause
+// follows.
 inline bool shownOnScreen(QWidget* window)
 {
     window->show();
-    return waitUntil([window] {
-               if (!window->isVisible())
-                   return false;
-               const QImage shown = onScreen(window);
-               return shown.pixelColor(shown.width() / 2, shown.height() / 2) == Qt::white;
-           })
-           && (settle(300), true);
+    if (!waitUntil([window] {
+            if (!window->isVisible())
+                return false;
+            const QImage shown = onScreen(window);
+            return shown.pixelColor(shown.width() / 2, shown.height() / 2) == Qt::white;
+        }))
+        return false;
+    QTest::qWait(300);
+    return true;
 }
 
 } // namespace ScreenMargin

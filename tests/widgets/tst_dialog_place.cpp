@@ -158,14 +158,18 @@ bool viewable(const QWidget* window)
 
 // Shows the window and lets the manager place it, however long a loaded
 // manager takes: until the server shows it where Qt believes it is, and so
-// again after a pause in which a late word of the manager's may come.
+// again after a pause in which a late word of the manager's may come: the
+// manager gives no sign that it is done with a new window.
 bool shown(QWidget* window)
 {
     window->show();
     const auto placed = [window] {
         return window->isVisible() && viewable(window) && window->geometry() == onScreen(window);
     };
-    return waitUntil(placed, 30000) && (settle(300), true) && waitUntil(placed, 30000);
+    if (!waitUntil(placed, 30000))
+        return false;
+    QTest::qWait(300);
+    return waitUntil(placed, 30000);
 }
 
 class DialogPlace : public ::testing::Test
@@ -296,9 +300,10 @@ TEST_F(DialogPlace, AMoveOfTheProgramStandsAgainstALateWrongWord)
     EXPECT_TRUE(waitUntil([&] { return card.pos() == put && onScreen(&card).topLeft() == put; }))
         << "Qt believes " << ::testing::PrintToString(card.pos()) << ", the screen shows "
         << ::testing::PrintToString(onScreen(&card).topLeft()) << ", put at " << ::testing::PrintToString(put);
-    settle(300);
-    EXPECT_EQ(card.pos(), put);
-    EXPECT_EQ(onScreen(&card).topLeft(), put);
+    // No later word of the manager's takes it elsewhere.
+    EXPECT_TRUE(nothingHappens([&] { return card.pos() != put || onScreen(&card).topLeft() != put; }, 300))
+        << "Qt believes " << ::testing::PrintToString(card.pos()) << ", the screen shows "
+        << ::testing::PrintToString(onScreen(&card).topLeft());
 }
 
 TEST_F(DialogPlace, DraggedByItsTitleADialogMovesFromWhereItIs)
