@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -407,10 +406,7 @@ TEST_F(WorkReportTest, ClosingDuringAnUploadAsksThenCancelsIt)
     EXPECT_EQ(driver.modals.count(QStringLiteral("OMessageBox")), 4);
 
     // The cancelled upload never leads to a report.
-    QElapsedTimer settle;
-    settle.start();
-    waitUntil([&] { return settle.elapsed() > 600; }, 1000);
-    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
+    EXPECT_TRUE(nothingHappens([&] { return !backend().requests(CmdAddReport).isEmpty(); }, 600));
     EXPECT_TRUE(store().openUploads().isEmpty()) << "the upload was aborted at the store";
 }
 
@@ -429,10 +425,8 @@ TEST_F(WorkReportTest, AnUploadEndingDuringTheCloseQuestionWaitsForTheAnswer)
         ASSERT_TRUE(store().waitForPart(1));
         driver.answerNext([&](QDialog* question) {
             waitUntil([&] { return report.records().first()->code != UploadPending; }, 15000);
-            QElapsedTimer settle;
-            settle.start();
-            waitUntil([&] { return settle.elapsed() > 100; }, 1000);
-            EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty()) << "nothing is sent while the user is asked";
+            EXPECT_TRUE(nothingHappens([&] { return !backend().requests(CmdAddReport).isEmpty(); }, 100))
+                << "nothing is sent while the user is asked";
             if (close)
                 Answers::accept(question);
             else
@@ -462,10 +456,7 @@ TEST_F(WorkReportTest, DestroyedDuringAnUploadStopsItFirst)
     ASSERT_TRUE(store().waitForPart(1));
     delete report.data();
 
-    QElapsedTimer settle;
-    settle.start();
-    waitUntil([&] { return settle.elapsed() > 600; }, 1000);
-    EXPECT_TRUE(backend().requests(CmdAddReport).isEmpty());
+    EXPECT_TRUE(nothingHappens([&] { return !backend().requests(CmdAddReport).isEmpty(); }, 600));
 }
 
 } // namespace
