@@ -206,7 +206,6 @@ struct Walk
     int feedBadgeOnTasksTab = 0;
     // When the new task was stored (seconds since the epoch).
     qint64 createdAt = 0;
-    QElapsedTimer settle;
 };
 Walk* g_walk = nullptr;
 
@@ -384,9 +383,12 @@ void startScript()
              EXPECT_EQ(window->windowTitle(), QStringLiteral("Kexon"));
              // Also on a bare X server, with no window manager to maximise it.
              EXPECT_EQ(window->geometry(), window->screen()->availableGeometry());
-             g_walk->settle.start();
          }},
-        {"the home page painted", [] { return g_walk->settle.elapsed() > 500; },
+        {"the home page with the user's name and projects",
+         [] {
+             auto* name = mainWindow()->titleBar()->findChild<QLabel*>(QStringLiteral("VQTitlebar_m_userName"));
+             return name && !name->text().isEmpty() && projectTile(kProject) != nullptr;
+         },
          [] {
              Vequa* window = mainWindow();
              auto* name = window->titleBar()->findChild<QLabel*>(QStringLiteral("VQTitlebar_m_userName"));
@@ -409,7 +411,6 @@ void startScript()
          },
          [] {
              save(mainWindow(), "search");
-             g_walk->settle.start();
              QTimer::singleShot(0, mainWindow()->titleBar(), [] { mainWindow()->titleBar()->onOptions(); });
          }},
         {"the options", [] { return visibleChild<SettingsDialog>() != nullptr; },
@@ -427,18 +428,16 @@ void startScript()
              ASSERT_NE(tile, nullptr) << "no tile of the sample project on the home page";
              QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
          }},
-        {"the project page", [] { return content() != nullptr; },
-         [] { g_walk->settle.start(); }},
-        {"the project's feed",
+        {"the project page", [] { return content() != nullptr; }, [] {}},
+        {"the project's feed with its entries shown",
          [] {
              auto* feed = content()->findChild<ProjectFeedPage*>();
-             return g_walk->settle.elapsed() > 1500 && feed && !feed->isEmpty();
+             return feed && !feed->isEmpty() && topFeedEntry(feed) != nullptr;
          },
          [] {
              EXPECT_EQ(content()->tabWidget()->currentIndex(), int(FeedTab));
              save(mainWindow(), "project_feed");
              content()->tabWidget()->setCurrentIndex(CloudTab);
-             g_walk->settle.start();
          }},
         {"the cloud files", [] { return cloudTable() && cloudTable()->rowCount() >= 4; },
          [] {
@@ -461,9 +460,12 @@ void startScript()
              EXPECT_EQ(fileContent(g_walk->downloadTarget), fileContent(g_walk->cloudDownloadObject));
              save(mainWindow(), "cloud_files_transferred");
              content()->tabWidget()->setCurrentIndex(OverviewTab);
-             g_walk->settle.start();
          }},
-        {"the overview", [] { return g_walk->settle.elapsed() > 800; },
+        {"the overview with the project's area",
+         [] {
+             auto* area = content()->findChild<QLabel*>(QStringLiteral("areaLbl"));
+             return area && area->isVisible() && area->text().startsWith(QStringLiteral("5.20"));
+         },
          [] {
              auto* area = content()->findChild<QLabel*>(QStringLiteral("areaLbl"));
              ASSERT_NE(area, nullptr);
@@ -553,9 +555,12 @@ void startScript()
              ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
              save(dialog, "view_task");
              dialog->onSwitchInfoOrFlow();
-             g_walk->settle.start();
          }},
-        {"the work flow", [] { return g_walk->settle.elapsed() > 500; },
+        {"the work flow",
+         [] {
+             ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
+             return dialog && dialog->flow()->isVisible();
+         },
          [] {
              ViewTaskDlg* dialog = visibleChild<ViewTaskDlg>();
              save(dialog, "work_flow_before");
@@ -623,13 +628,14 @@ void startScript()
          [] {
              ProjectOverview* tile = projectTile(kSecondProject);
              QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-             g_walk->settle.start();
          }},
-        {"the second project's feed",
+        {"the second project's feed with its entries and name",
          [] {
              auto* feed = content() ? content()->findChild<ProjectFeedPage*>() : nullptr;
-             return feed && feed->getProjId() == kSecondProject && !feed->isEmpty()
-                    && g_walk->settle.elapsed() > 800;
+             if (!feed || feed->getProjId() != kSecondProject || feed->isEmpty() || !topFeedEntry(feed))
+                 return false;
+             auto* name = mainWindow()->projectPage()->findChild<QLabel*>(QStringLiteral("PrjFrameTitlebar_m_prjNameLabel"));
+             return name && !name->text().isEmpty();
          },
          [] {
              auto* name = mainWindow()->projectPage()->findChild<QLabel*>(QStringLiteral("PrjFrameTitlebar_m_prjNameLabel"));
