@@ -36,6 +36,7 @@
 #include "pb_hxr_req.pb.h"
 #include "ControlLook.h"
 #include "Screenshots.h"
+#include "ScreenMargin.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -640,6 +641,69 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         EXPECT_EQ(cutAcross(scroll), QStringList());
+    }
+}
+
+// The box around what the screen shows other than the page below, as
+// fractions of the screen (so alike at any scale).
+QRectF shownOverPage()
+{
+    const QImage screen = ScreenMargin::screenAt(QGuiApplication::primaryScreen()->geometry());
+    const QRgb page = ScreenMargin::kPage.rgb() | 0xff000000u;
+    int left = screen.width(), right = -1, top = screen.height(), bottom = -1;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if ((line[x] | 0xff000000u) == page)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(qreal(left) / screen.width(), qreal(top) / screen.height(), qreal(right + 1 - left) / screen.width(),
+                  qreal(bottom + 1 - top) / screen.height());
+}
+
+// The task dialogs opened at the screen's top left corner while the other
+// dialogs open over the middle of their window: each opens over the middle of
+// the window it belongs to (here one on the whole screen), as the screen
+// shows it. Also run under a window manager and scaled by two.
+TEST_F(TaskScreenshots, TheTaskDialogsOpenOverTheMiddleOfTheirWindow)
+{
+    ScreenMargin::Page page;
+    ASSERT_TRUE(page.showOnScreen());
+    std::unique_ptr<IDVNPrjTask, Releaser> viewed(createPrjTaskFromPb(
+        serverTask("m", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}})));
+    std::unique_ptr<IDVNPrjTask, Releaser> created(project->newTask());
+
+    const struct
+    {
+        const char* name;
+        std::function<VQDialog*()> make;
+    } cases[] = {
+        {"任务详情", [&] { return new ViewTaskDlg(viewed.get(), &page); }},
+        {"创建任务", [&] { return new CreateTaskDialog(created.get(), true, &page); }},
+        {"工作汇报", [&] { return new WorkReport(viewed.get(), &page); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VQDialog> dialog(c.make());
+        dialog->setTitleTxt(QString::fromUtf8(c.name));
+        dialog->show();
+        QRectF shown;
+        const bool centred = waitUntil([&] {
+            shown = shownOverPage();
+            // Qt sets a dialog a little above the middle of its window.
+            return !shown.isEmpty() && qAbs(shown.center().x() - 0.5) < 0.02 && qAbs(shown.center().y() - 0.5) < 0.07;
+        }, 20000);
+        EXPECT_TRUE(centred) << "shown at (" << shown.x() << ", " << shown.y() << ") of the screen, "
+                             << shown.width() << " by " << shown.height();
+        dialog.reset();
+        ASSERT_TRUE(waitUntil([] { return shownOverPage().isEmpty(); }));
     }
 }
 

@@ -20,12 +20,18 @@ FormScrollFit::FormScrollFit(QWidget* dialog, QScrollArea* scroll, int leastHeig
 
 bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
 {
-    // On show the dialog has its place but is not on the screen yet: fitting
-    // now shows it in its final size. A form's rows change its layout, which
-    // settles after this event: fit once it has.
-    if (watched == m_dialog && event->type() == QEvent::Show)
+    // On show the dialog is not on the screen yet: fitting now shows it in
+    // its final size. A dialog nobody has placed is then placed by its own
+    // show, centred over its parent's window in that size, as every dialog
+    // is; the moves of fitting must not count as a place given, or it would
+    // stay where it was made (the screen's top left corner). A form's rows
+    // change its layout, which settles after this event: fit once it has.
+    if (watched == m_dialog && event->type() == QEvent::Show) {
+        const bool placed = m_dialog->testAttribute(Qt::WA_Moved);
         fit(Keep::Centre);
-    else if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+        if (!placed)
+            m_dialog->setAttribute(Qt::WA_Moved, false);
+    } else if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
         fitLater();
     return QObject::eventFilter(watched, event);
 }
