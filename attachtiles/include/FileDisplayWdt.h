@@ -44,7 +44,8 @@ public:
     QString key() const { return m_key; }
     PictureFileWdt* pictureLabel() const { return m_picture; }
     // The file's name as the tile shows it: neutralised (neutralisedText) and
-    // cut to 70 pixels of the label's font as "beginning...suffix".
+    // cut to the label's width (at least 70 pixels) in its font as
+    // "beginning...suffix".
     static QString displayName(const QString& name, const QWidget* measure);
 
 signals:

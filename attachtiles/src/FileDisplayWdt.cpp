@@ -46,7 +46,8 @@ void showAsTile(QLabel* label)
 
 QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
 {
-    return elideFileName(neutralisedText(name), measure, kNameWidth, kNameLines);
+    const int width = qMax(kNameWidth, measure->contentsRect().width());
+    return elideFileName(neutralisedText(name), measure, width, kNameLines);
 }
 
 FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
@@ -71,6 +72,11 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
 
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
+    // The name takes the tile's width, which its picture gives, and never
+    // widens the tile: it is cut again whenever its width or font changes.
+    m_nameLabel->setMinimumWidth(kNameWidth);
+    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_nameLabel->installEventFilter(this);
     m_nameLabel->setText(displayName(m_fileName, m_nameLabel));
 
     m_progress->setObjectName(QStringLiteral("FileDisplayWdt_progress"));
@@ -212,7 +218,10 @@ void FileDisplayWdt::openFile()
 
 bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this) {
+    if (watched == m_nameLabel) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            m_nameLabel->setText(displayName(m_fileName, m_nameLabel));
+    } else if (watched == this) {
         if (event->type() == QEvent::Enter) {
             // A name is no markup.
             setToolTip(Qt::convertFromPlainText(neutralisedText(m_fileName), Qt::WhiteSpaceNoWrap));

@@ -330,6 +330,7 @@ TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)
 TEST(FileTileNames, LongNamesAreCutKeepingTheirSuffix)
 {
     QLabel measure;
+    measure.resize(40, 20); // narrower than the least width a name gets
     const QFontMetrics metrics(measure.font());
     const QString shortName = QStringLiteral("a.pdf");
     ASSERT_LT(metrics.horizontalAdvance(shortName), 70);

@@ -44,7 +44,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -461,6 +463,50 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowShowTheirNames)
     saveAppScreenshot(&dialog, QStringLiteral("task_work_flow_named_tiles"));
     expectNamedTiles(dialog.flow());
     backend().setReply(CmdGetReports, fake::Reply());
+}
+
+// A tile's name was cut to its first character ("钢...png") under a picture
+// with room for it: the name is cut to the tile's width, as wide as its
+// picture, and shown whole where it fits.
+TEST_F(TaskScreenshots, ATilesNameTakesTheWidthOfItsPicture)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    const struct
+    {
+        const char* name;
+        int side;
+        bool whole;
+    } cases[] = {{"验收记录.pdf", 100, true},
+                 {"钢筋绑扎照片.png", 160, true},
+                 {"三号楼基础钢筋隐蔽工程验收统计表-第二版.xlsx", 160, false},
+                 {"验收记录表.pdf", 66, false}};
+    QList<FileDisplayWdt*> tiles;
+    for (const auto& c : cases) {
+        auto* tile = new FileDisplayWdt(QStringLiteral("/tmp/") + QString::fromUtf8(c.name), &row);
+        tile->setPictureSize(c.side, c.side);
+        layout->addWidget(tile, 0, Qt::AlignTop);
+        tiles << tile;
+    }
+    row.show();
+    saveAppScreenshot(&row, QStringLiteral("attachment_tile_names"));
+    for (int i = 0; i < tiles.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        auto* label = tiles[i]->findChild<QLabel*>(QStringLiteral("FileDisplayWdt_fileNameLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), c.side) << "as wide as the picture";
+        EXPECT_LE(tiles[i]->width(), c.side + 10 + 10) << "the name does not widen the tile";
+        const QString full = QString::fromUtf8(c.name);
+        if (c.whole) {
+            EXPECT_EQ(label->text(), full);
+        } else {
+            EXPECT_NE(label->text(), full);
+            EXPECT_TRUE(label->text().startsWith(full.left(c.side >= 100 ? 5 : 1))) << label->text().toStdString();
+            EXPECT_TRUE(label->text().endsWith(QFileInfo(full).suffix())) << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(TextFit::cutIn(&row), QStringList());
 }
 
 // A click on a task's photo opens the large-picture viewer over the task's
