@@ -187,7 +187,7 @@ void CloudDocView::onUpload()
     if (!m_service)
         return;
     m_uploadFiles = FileShell::instance().chooseFilesToOpen(this, QStringLiteral("上传"), TransferFolders::uploadStart(),
-                                                            tr("All files (*.*)"));
+                                                            FileShell::allFilesFilter());
     if (m_uploadFiles.isEmpty())
         return;
     m_showTransferTip = true;

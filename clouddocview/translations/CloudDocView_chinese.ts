@@ -2,10 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CloudDocView</name>
+    <name>FileShell</name>
     <message>
-        <source>All files (*.*)</source>
-        <translation>所有文件 (*.*)</translation>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
     </message>
 </context>
 </TS>

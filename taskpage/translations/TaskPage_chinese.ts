@@ -8,10 +8,6 @@
         <translation>添加文件</translation>
     </message>
     <message>
-        <source>All files (*.*)</source>
-        <translation>所有文件 (*.*)</translation>
-    </message>
-    <message>
         <source>you can only add 4 files.</source>
         <translation>你只能添加4个附件</translation>
     </message>
@@ -52,13 +48,6 @@
     <message>
         <source>%1 hours ago</source>
         <translation>%1小时前</translation>
-    </message>
-</context>
-<context>
-    <name>TaskAddFileDisplayWdt</name>
-    <message>
-        <source>All files (*.*)</source>
-        <translation>所有文件 (*.*)</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,9 @@
 #include "ScreenMargin.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QFileDialog>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -103,9 +106,11 @@ class AnsweringShell : public FileShell
 {
 public:
     QStringList files;
+    QStringList filters; // of each chooser asked for
     QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString&) override
+    QStringList chooseFilesToOpen(QWidget*, const QString&, const QString&, const QString& filter) override
     {
+        filters << filter;
         return files;
     }
     QString chooseSaveFile(QWidget*, const QString&, const QString&) override { return {}; }
@@ -507,6 +512,38 @@ TEST_F(TaskScreenshots, ATilesNameTakesTheWidthOfItsPicture)
         }
     }
     EXPECT_EQ(TextFit::cutIn(&row), QStringList());
+}
+
+// The choosers of a task's and a report's files hid every file without a
+// suffix ("*.*"): the filter they ask with lists every file, in Chinese.
+TEST_F(TaskScreenshots, TheFileChoosersListEveryFile)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("f", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}})));
+    WorkReport report(task.get(), nullptr);
+    report.onAddFile();
+    TaskAddFileDisplayWdt attachments(nullptr);
+    attachments.onAddFile();
+    ASSERT_EQ(shell->filters.size(), 2);
+
+    QTemporaryDir folder;
+    for (const char* name : {"检查记录", "Makefile", "现场照片.png"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& filter : shell->filters) {
+        SCOPED_TRACE(filter.toStdString());
+        QFileDialog chooser(nullptr, QString(), folder.path(), filter);
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.show();
+        auto* types = chooser.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->currentText(), QStringLiteral("所有文件 (*)"));
+        auto* view = chooser.findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(waitUntil([view] { return view->model()->rowCount(view->rootIndex()) == 3; }))
+            << view->model()->rowCount(view->rootIndex()) << " files listed";
+    }
 }
 
 // A click on a task's photo opens the large-picture viewer over the task's

@@ -37,6 +37,9 @@ public:
     // Where a chooser starts: `last`, the file or folder chosen the last time
     // for the same purpose, while it is there; else the user's home folder.
     static QString startFolder(const QString& last);
+    // The filter of a chooser of any file, in the user's language: it shows
+    // every file, also one whose name has no suffix.
+    static QString allFilesFilter();
 
     static FileShell& instance();
     // Replaces the shell (null: back to the desktop's own); returns the one

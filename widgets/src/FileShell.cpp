@@ -2,6 +2,7 @@
 
 #include "details/DesktopFileShell.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,6 +19,11 @@ std::unique_ptr<FileShell>& current()
 QString FileShell::startFolder(const QString& last)
 {
     return !last.isEmpty() && QFileInfo::exists(last) ? last : QDir::homePath();
+}
+
+QString FileShell::allFilesFilter()
+{
+    return QCoreApplication::translate("FileShell", "All files (*)");
 }
 
 FileShell& FileShell::instance()

@@ -103,7 +103,7 @@ void TaskAddFileDisplayWdt::onAddFile()
 {
     const QStringList files = FileShell::instance().chooseFilesToOpen(this, QStringLiteral("添加文件"),
                                                                       FileShell::startFolder(lastFolder()),
-                                                                      tr("All files (*.*)"));
+                                                                      FileShell::allFilesFilter());
     if (files.isEmpty())
         return;
     if (m_records.size() + files.size() > kMaxFiles) {

@@ -122,7 +122,7 @@ void WorkReport::updateAddFileFrame()
 void WorkReport::onAddFile()
 {
     const QStringList files = FileShell::instance().chooseFilesToOpen(this, tr("Add File"), QDir::homePath(),
-                                                                      tr("All files (*.*)"));
+                                                                      FileShell::allFilesFilter());
     if (files.isEmpty())
         return;
     if (m_records.size() + files.size() > kMaxFiles) {
