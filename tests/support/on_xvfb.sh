@@ -47,7 +47,9 @@ while :; do
     continue
   fi
   xauth -q add ":$display" . "$cookie" || exit 1
-  Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
+  # -noreset: the server would otherwise start over once the check below
+  # disconnects, and a client connecting meanwhile could be turned away.
+  Xvfb ":$display" -screen 0 "$screen" -noreset -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
   server=$!
   # Each check runs a program, which also collects a server that ended.
   until ours "$display"; do

@@ -26,6 +26,7 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   if ! kill -0 "$manager" 2>/dev/null; then
     echo "under window manager: openbox ended before it took the display $DISPLAY:" >&2
     cat "$output" >&2
+    xdpyinfo >/dev/null 2>&1 || echo "under window manager: the display does not answer either" >&2
     rm -f "$output"
     exit 1
   fi
