@@ -22,8 +22,8 @@
 // What became of a request that makes something.
 enum class Creation {
     Made,     // the backend answered that it made it, or a look found it
-    Refused,  // not made: refused, not sent, or looked for and absent
-    Unknown,  // no answer, and no look could tell yet: do not send it again blindly
+    Refused,  // not made: refused, or not sent
+    Unknown,  // no answer, and not found (yet): do not send it again blindly
 };
 
 // What a look for the thing a request makes found.

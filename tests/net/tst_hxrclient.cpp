@@ -313,7 +313,7 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
         {"unknown, then found", {Sighting::Unanswered, Sighting::Unanswered, Sighting::Found},
          {Creation::Unknown, Creation::Unknown, Creation::Made}, 1},
         {"absent, then absent again: sent again", {Sighting::Absent, Sighting::Absent, Sighting::Found},
-         {Creation::Refused, Creation::Made}, 2},
+         {Creation::Unknown, Creation::Made}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

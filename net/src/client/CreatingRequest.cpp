@@ -97,8 +97,8 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
         return Creation::Made;
     case Sighting::Absent:
         // Perhaps only not yet: a backend that is slow to answer may still be
-        // at it. It stays remembered, so the next send looks once more first.
-        return Creation::Refused;
+        // at it, so this is not a failure to report. It stays remembered, and
+        // the next send looks once more first.
     case Sighting::Unanswered:
         break;
     }
