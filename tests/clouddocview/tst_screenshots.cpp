@@ -346,7 +346,7 @@ QStringList englishIn(QWidget* window)
 TEST_F(Screenshots, TheUploadDialogSpeaksChineseAndStartsAtHome)
 {
     const TempProgramFolder& folder = BrowserEnvironment::folder();
-    ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/CloudDocView.qm")));
+    ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/KXUIUtility.qm")));
     loadProgramLanguage();
     const QString home = folder.filePath(QStringLiteral("用户主目录"));
     ASSERT_TRUE(writeFile(home + QStringLiteral("/三号楼基础施工图.pdf"), "pdf"));

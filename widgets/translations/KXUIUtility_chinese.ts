@@ -203,4 +203,11 @@
         <translation>遮罩</translation>
     </message>
 </context>
+<context>
+    <name>FileShell</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+</context>
 </TS>
