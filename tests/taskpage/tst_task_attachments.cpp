@@ -1,5 +1,6 @@
 // The attachment area of the task form (choosing, limits, uploads to the fake
 // object store) and the receiver picker.
+#include "TaskTestFiles.h"
 #include "Task/SelectMember.h"
 #include "Task/TaskAddFileDisplayWdt.h"
 #include "Task/WorkReportSink.h"
@@ -62,20 +63,12 @@ protected:
 
     QString makeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return taskfiles::make(files, name, content);
     }
     // A file of that size without writing its bytes.
     QString makeSparseFile(const QString& name, qint64 size)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(file.resize(size));
-        return path;
+        return taskfiles::makeSparse(files, name, size);
     }
     void choose(const QStringList& chosen)
     {

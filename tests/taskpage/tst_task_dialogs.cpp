@@ -1,5 +1,6 @@
 // The create and view task dialogs over the real project data layer against
 // the fake backend.
+#include "TaskTestFiles.h"
 #include "AppDataEnvironment.h"
 #include "ChoosingShell.h"
 #include "DialogDriver.h"
@@ -99,11 +100,7 @@ protected:
     // A file of that name and content in a folder of the test's own.
     QString makeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return taskfiles::make(files, name, content);
     }
 
     // A new task of project 7001 as the tasks tab makes one; the project's

@@ -1,5 +1,6 @@
 // The task form over the real project data layer against the fake backend,
 // with attachments uploaded to the fake object store.
+#include "TaskTestFiles.h"
 #include "AppDataEnvironment.h"
 #include "ChoosingShell.h"
 #include "DialogDriver.h"
@@ -126,11 +127,7 @@ protected:
 
     QString makeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return taskfiles::make(files, name, content);
     }
 
     DialogDriver driver;

@@ -1,5 +1,6 @@
 // The work report dialog over the real project data layer, the fake backend
 // and the fake object store.
+#include "TaskTestFiles.h"
 #include "AppDataEnvironment.h"
 #include "ChoosingShell.h"
 #include "DialogDriver.h"
@@ -84,19 +85,11 @@ protected:
 
     QString makeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return taskfiles::make(files, name, content);
     }
     QString makeSparseFile(const QString& name, qint64 size)
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(file.resize(size));
-        return path;
+        return taskfiles::makeSparse(files, name, size);
     }
     void choose(WorkReport& report, const QStringList& chosen)
     {
