@@ -42,6 +42,31 @@ function(kx_add_x11_test name target)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 ENVIRONMENT "${environment}")
 endfunction()
 
+# kx_add_x11_variants(<name> <program target> LABEL <folder> VARIANTS <v...>
+#   [ENVIRONMENT <VAR=value>...]): one kx_add_x11_test per variant, named
+# <name><variant>. A variant is plain, or made of _scaled (a 2560x1600 screen
+# at scale two) and _under_window_manager (under openbox, which the test is
+# told by KX_TEST_WINDOW_MANAGER=openbox); "plain" adds no suffix.
+function(kx_add_x11_variants name target)
+  cmake_parse_arguments(V "" "LABEL" "VARIANTS;ENVIRONMENT" ${ARGN})
+  foreach(variant IN LISTS V_VARIANTS)
+    set(options LABEL ${V_LABEL})
+    set(environment ${V_ENVIRONMENT})
+    if(variant MATCHES "_scaled")
+      list(APPEND options SCREEN 2560x1600x24)
+      list(APPEND environment "QT_SCALE_FACTOR=2")
+    endif()
+    if(variant MATCHES "_under_window_manager")
+      list(APPEND options UNDER_WINDOW_MANAGER)
+      list(APPEND environment "KX_TEST_WINDOW_MANAGER=openbox")
+    endif()
+    if(variant STREQUAL "plain")
+      set(variant "")
+    endif()
+    kx_add_x11_test(${name}${variant} ${target} ${options} ENVIRONMENT ${environment})
+  endforeach()
+endfunction()
+
 # kx_add_test(<name> LABEL <folder> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]
 #             [ENVIRONMENT <VAR=value...>] [GUI] [NO_MAIN] [OWN_DISKS])
 # One GoogleTest program, registered with ctest under <name> and labelled with its folder.
