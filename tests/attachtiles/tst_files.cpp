@@ -85,7 +85,7 @@ QString noticeDuring(const std::function<void()>& action)
     });
     watch.start();
     action();
-    waitUntil([] { return false; }, 60);
+    nothingHappens([&] { return !text.isEmpty(); }, 60);
     return text;
 }
 
@@ -279,7 +279,7 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     auto tile = std::make_unique<FileDisplayWdt>(QStringLiteral("file/ab04.zip"), QStringLiteral("stalled.zip"), nullptr);
     tile->openFile();
     ASSERT_TRUE(http().waitForRequests(1));
-    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(nothingHappens([&] { return !desktop.files.isEmpty(); }, 100)) << "opened while stalled";
     EXPECT_EQ(noticeDuring([&] { tile.reset(); }), "");
     EXPECT_TRUE(desktop.files.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));

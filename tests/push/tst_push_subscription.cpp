@@ -215,10 +215,11 @@ TEST_F(PushSubscriptionTest, ProjectFeedRefreshesTheGroupsOfTheSubscribedIds)
 
     // Stopped: no more refreshes (one posted just before may still be on its way).
     feed->stop();
-    waitUntil([] { return false; }, 100);
+    // A refresh sent just before the stop may still be reaching the backend:
+    // the count is taken once that one had its time, then must stay.
+    nothingHappens([] { return false; }, 100);
     const int refreshes = backend().requests(CmdProjectGroups).size();
-    waitUntil([] { return false; }, 250);
-    EXPECT_EQ(backend().requests(CmdProjectGroups).size(), refreshes);
+    EXPECT_TRUE(nothingHappens([&] { return backend().requests(CmdProjectGroups).size() > refreshes; }, 250));
 }
 
 TEST_F(PushSubscriptionTest, FailuresOfAProjectFeed)

@@ -110,10 +110,11 @@ TEST_P(Modes, OpenTheirPage)
     writeServerConfig(11, packageUrl(), sha256Of(package));
 
     window = open(UpdaterWindow::modeFromArguments(QStringList{QStringLiteral("DVNUpdate")} + GetParam().arguments));
-    waitUntil([] { return false; }, 50); // a mode-2 action runs once the window is up
+    // A mode-2 action runs once the window is up: none may ask the server or
+    // install.
+    EXPECT_TRUE(nothingHappens([&] { return server.requestCount() > 0 || !installerRuns().isEmpty(); }, 50))
+        << "installing always takes a click";
     EXPECT_EQ(stateName(), QLatin1String(GetParam().state));
-    EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_TRUE(installerRuns().isEmpty()) << "installing always takes a click";
 }
 
 const ModeCase kModes[] = {
@@ -531,8 +532,8 @@ TEST_F(Install, DecliningRunsNothing)
     answer = Answer::Decline;
     click();
     ASSERT_TRUE(waitUntil([this] { return confirmations > 0 && form().updateBtn->isEnabled(); }));
-    waitUntil([] { return false; }, 100);
-
+    EXPECT_TRUE(nothingHappens(
+        [&] { return !installerRuns().isEmpty() || mainProgram->state() != QProcess::Running; }, 100));
     EXPECT_TRUE(installerRuns().isEmpty());
     EXPECT_EQ(mainProgram->state(), QProcess::Running);
     EXPECT_EQ(closeRequestsSeen(), 0);
@@ -573,8 +574,7 @@ TEST_F(Install, CloseWhileInstallingIsIgnored)
 
     window->closeRequested();                 // the main program quits
     window->page()->window()->close();        // the window's own close button
-    waitUntil([] { return false; }, 50);
-    EXPECT_TRUE(window->dialog()->isVisible());
+    EXPECT_TRUE(nothingHappens([&] { return !window->dialog()->isVisible(); }, 50));
 
     ASSERT_TRUE(program.writeFile(QStringLiteral("go"), QByteArray()));
     ASSERT_TRUE(waitUntil([this] { return quitCalls > 0; }));
