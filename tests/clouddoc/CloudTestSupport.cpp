@@ -69,6 +69,7 @@ bool writeBytes(const QString& path, const QByteArray& content)
 
 bool makeSparseFile(const QString& path, qint64 size)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
 }

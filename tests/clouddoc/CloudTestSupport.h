@@ -40,7 +40,7 @@ private:
 
 // Writes content to path (folders made); false on failure.
 bool writeBytes(const QString& path, const QByteArray& content);
-// A file of size bytes that takes no room on disk.
+// A file of size bytes that takes no room on disk (folders made).
 bool makeSparseFile(const QString& path, qint64 size);
 
 // Collects the messages written to the log while it lives.
