@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Each starts with no path given (a temporary program folder that another
+// test keeps past main() gives one).
 TEST(ProgramFolder, DefaultsToTheExecutableFolder)
 {
+    ProgramFolder::setPath(QString());
     qunsetenv("KX_PROGRAM_DIR");
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     EXPECT_EQ(ProgramFolder::path(), QFileInfo(self).absolutePath());
@@ -18,6 +21,7 @@ TEST(ProgramFolder, DefaultsToTheExecutableFolder)
 
 TEST(ProgramFolder, EnvironmentThenExplicitPathTakePrecedence)
 {
+    ProgramFolder::setPath(QString());
     qputenv("KX_PROGRAM_DIR", "/tmp/from-env//");
     EXPECT_EQ(ProgramFolder::path(), QStringLiteral("/tmp/from-env"));
     ProgramFolder::setPath(QStringLiteral("/tmp/explicit/"));
