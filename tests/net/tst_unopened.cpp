@@ -27,6 +27,9 @@ public:
 
 TEST(UnopenedTransport, WithoutHostEveryRequestIsRefused)
 {
+    // The process-wide transport stays open once opened, as the next test
+    // does; what counts is that this client does not open it.
+    const bool openedBefore = hxr::HXRCNet::instance().isOpened();
     TempProgramFolder folder;
     ASSERT_TRUE(folder.writeFile("config/kexon", R"({"hosts":[],"version":"3"})"));
     Nobody receiver;
@@ -39,7 +42,7 @@ TEST(UnopenedTransport, WithoutHostEveryRequestIsRefused)
     result.code = 77;
     EXPECT_FALSE(transport->send(5, QByteArray("x"), result, 1000));
     EXPECT_EQ(result.code, 77);  // untouched
-    EXPECT_FALSE(hxr::HXRCNet::instance().isOpened());
+    EXPECT_EQ(hxr::HXRCNet::instance().isOpened(), openedBefore);
     client->close();
     client->release();
     EXPECT_EQ(receiver.calls.load(), 0);
