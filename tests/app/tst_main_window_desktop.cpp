@@ -88,8 +88,15 @@ protected:
         window->showNormal();
         if (!waitUntil([this] { return !window->isMaximized(); }))
             return false;
-        window->setGeometry(place);
-        return waitUntil([&] { return window->geometry() == place; });
+        // A window manager may still answer the restore with a place of its
+        // own after the window took this one: the place counts once it stays.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            window->setGeometry(place);
+            if (waitUntil([&] { return window->geometry() == place; })
+                && nothingHappens([&] { return window->geometry() != place; }, 200))
+                return true;
+        }
+        return false;
     }
 
     // Mouse input as the window system gives it, at a point of the screen
