@@ -1,10 +1,13 @@
 #include "details/GotoPageFrm.h"
 
+#include "InformMsgBox.h"
 #include "VQButton.h"
 #include "VQLineEdit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 
 GotoPageFrm::GotoPageFrm(QWidget* parent)
     : KXFrame(parent)
@@ -15,6 +18,10 @@ GotoPageFrm::GotoPageFrm(QWidget* parent)
     m_edit->setMaximumWidth(36);
     m_validator->setBottom(1);
     m_edit->setValidator(m_validator);
+    // Enter in the box goes to the page as the button does. The box's own
+    // returnPressed comes only for a number the validator takes whole, so a
+    // page out of range would pass without a word.
+    m_edit->installEventFilter(this);
     // As wide as its text and the style sheet's padding ask: a fixed 40
     // pixels left the text no room at its sides.
     m_button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -32,16 +39,40 @@ GotoPageFrm::GotoPageFrm(QWidget* parent)
 
 void GotoPageFrm::setPageCount(int count)
 {
-    m_validator->setRange(1, count);
+    m_pageCount = qMax(0, count);
+    m_validator->setRange(1, m_pageCount);
 }
 
 void GotoPageFrm::onGotoPage()
 {
     const QString text = m_edit->text();
-    if (text.isEmpty())
-        return;
     bool ok = false;
     const int page = text.toInt(&ok, 10);
-    if (ok && page > 0)
+    if (ok && page >= 1 && page <= m_pageCount) {
         emit gotoPage(page);
+        return;
+    }
+    // The page shown stays; the box keeps what was typed.
+    InformMsgBox::prompt(missingPageText(text, ok ? page : 0), this);
+}
+
+QString GotoPageFrm::missingPageText(const QString& typed, int page) const
+{
+    if (m_pageCount == 0)
+        return tr("There are no pages to go to yet.");
+    if (typed.trimmed().isEmpty() || page < 1)
+        return tr("Enter a page number from 1 to %1.").arg(m_pageCount);
+    return tr("Page %1 does not exist. Enter a page number from 1 to %2.").arg(page).arg(m_pageCount);
+}
+
+bool GotoPageFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onGotoPage();
+            return true;
+        }
+    }
+    return KXFrame::eventFilter(watched, event);
 }

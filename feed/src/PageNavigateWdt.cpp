@@ -119,8 +119,8 @@ void PageNavigateWdt::onGotoPage(int idx)
 
 void PageNavigateWdt::selectPage(int page)
 {
-    // A page past the end (a number typed into the go-to box) is the last
-    // one; the bar and the list always show the same page.
+    // A page past the end is the last one: the bar and the list always show
+    // the same page.
     const int count = pageCount();
     page = qMax(1, count > 0 ? qMin(page, count) : page);
     m_currentPage = page;

@@ -62,6 +62,18 @@
         <source>Go to</source>
         <translation>跳转</translation>
     </message>
+    <message>
+        <source>There are no pages to go to yet.</source>
+        <translation>暂无可以跳转的页。</translation>
+    </message>
+    <message>
+        <source>Enter a page number from 1 to %1.</source>
+        <translation>请输入1到%1之间的页码。</translation>
+    </message>
+    <message>
+        <source>Page %1 does not exist. Enter a page number from 1 to %2.</source>
+        <translation>第%1页不存在，请输入1到%2之间的页码。</translation>
+    </message>
 </context>
 <context>
     <name>EditProjectWdt</name>

@@ -34,7 +34,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -247,6 +251,111 @@ TEST(FeedScreenshots, APageThatComesBackEmptySaysSo)
     page.navigation()->pageButtons().at(0)->click();
     ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 13; }));
     EXPECT_FALSE(list->isEmptyNoteShown());
+    LocalClock::setSource({});
+}
+
+// The text of the notice shown while action runs ("" for none), and what of
+// it is cut or sticks out of the notice.
+struct Notice
+{
+    QString text;
+    QStringList faults;
+};
+
+Notice noticeDuring(const std::function<void()>& action)
+{
+    Notice seen;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("InformMsgBox") || !window->isVisible() || !seen.text.isEmpty())
+                continue;
+            auto* label = window->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"));
+            if (!label)
+                continue;
+            seen.text = label->text();
+            seen.faults = TextFit::cutIn(window) + TextFit::outsideParent(window);
+            const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+            if (!window->rect().contains(inWindow))
+                seen.faults << QStringLiteral("the text leaves its notice");
+            const TextFit::Wrapped lines =
+                TextFit::wrapped(label->text(), label->font(), label->contentsRect().width(), QTextOption::WordWrap);
+            if (lines.height > label->contentsRect().height() + 1)
+                seen.faults << QStringLiteral("the text needs %1 px of height, has %2")
+                                   .arg(lines.height)
+                                   .arg(label->contentsRect().height());
+        }
+    });
+    watch.start();
+    action();
+    return seen;
+}
+
+// The go-to box by keyboard: a page typed and Enter shows it, as the button
+// does. A page that does not exist (past the last, 0, letters, which the box
+// refuses) says so in a notice, whole and in Chinese, and the page shown
+// stays as it was.
+TEST(FeedScreenshots, TheGoToBoxGoesOnEnterAndSaysWhenThereIsNoSuchPage)
+{
+    useShippedLooksAndSamplePage();
+    FeedTestEnvironment::backend().setHandler([](const fake::Request& request) {
+        if (request.command == CmdProjectGroups)
+            return fake::Reply::message(feedsamples::groupInfo(feedsamples::kGroupId, 75, 0));
+        if (request.command == CmdGroupMessages)
+            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
+        return fake::Reply::code(0);
+    });
+    ProjectFeedPage page(true);
+    DynamicPage* list = openSamplePage(page);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 13 && !list->isBuilding(); }));
+    PageNavigateWdt* bar = page.navigation();
+    ASSERT_EQ(bar->pageCount(), 3);
+    auto* edit = page.findChild<QLineEdit*>(QStringLiteral("PageNavigateWdt_gotoPageEdit"));
+    auto* button = page.findChild<QPushButton*>(QStringLiteral("PageNavigateWdt_gotoPageBtn"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    QSignalSpy changed(bar, &PageNavigateWdt::pageChanged);
+    auto type = [edit](const QString& keys) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, keys);
+    };
+
+    type(QStringLiteral("2"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(changed.count(), 1) << "Enter goes to the page typed";
+    EXPECT_EQ(changed.takeFirst().first().toInt(), 2);
+    EXPECT_EQ(bar->currentPage(), 2);
+    // The button still goes there too.
+    type(QStringLiteral("1"));
+    button->click();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().first().toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return list->entries().size() == 13 && !list->isBuilding(); }));
+    const QList<SingleDynamicWdt*> shown = list->entries();
+
+    const struct
+    {
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"4", "第4页不存在，请输入1到3之间的页码。"},
+        {"0", "请输入1到3之间的页码。"},
+        {"abc", "请输入1到3之间的页码。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(QString::fromLatin1(c.typed));
+        const Notice notice = noticeDuring([edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        EXPECT_EQ(notice.text, QString::fromUtf8(c.told));
+        EXPECT_EQ(notice.faults, QStringList());
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(bar->currentPage(), 1);
+        EXPECT_EQ(list->entries(), shown) << "what was shown stays";
+    }
     LocalClock::setSource({});
 }
 

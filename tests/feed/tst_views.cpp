@@ -124,24 +124,18 @@ TEST(FeedNavigation, TheGoToBoxTakesPagesFromOne)
     navigation.setTotalCount(600);
     QSignalSpy changed(&navigation, &PageNavigateWdt::pageChanged);
     GotoPageFrm* box = navigation.gotoFrame();
-    const struct
-    {
-        const char* typed;
-        int page;
-    } cases[] = {{"0", 0}, {"", 0}, {"7", 7}, {"20", 20}, {"999", 20}}; // past the end: the last page
-    for (const auto& c : cases) {
+    // Pages that do not exist are told of in a notice, and nothing changes:
+    // the screenshot tests, with the notice's Chinese text.
+    for (const char* typed : {"7", "20", "1"}) {
         changed.clear();
-        box->edit()->setText(QString::fromLatin1(c.typed));
+        box->edit()->setText(QString::fromLatin1(typed));
         box->button()->click();
-        if (c.page == 0) {
-            EXPECT_EQ(changed.count(), 0) << c.typed;
-        } else {
-            ASSERT_EQ(changed.count(), 1) << c.typed;
-            EXPECT_EQ(changed.first().first().toInt(), c.page);
-            EXPECT_EQ(navigation.currentPage(), c.page) << c.typed;
-            EXPECT_EQ(selectedButton(navigation), QString::number(c.page)) << c.typed;
-            EXPECT_EQ(box->edit()->text(), QString::fromLatin1(c.typed)) << "the box keeps its text";
-        }
+        const int page = QByteArray(typed).toInt();
+        ASSERT_EQ(changed.count(), 1) << typed;
+        EXPECT_EQ(changed.first().first().toInt(), page);
+        EXPECT_EQ(navigation.currentPage(), page) << typed;
+        EXPECT_EQ(selectedButton(navigation), QString::number(page)) << typed;
+        EXPECT_EQ(box->edit()->text(), QString::fromLatin1(typed)) << "the box keeps its text";
     }
     int position = 0;
     QString beyond = QStringLiteral("21");
@@ -364,9 +358,8 @@ TEST_F(FeedViewTest, TheBarAndTheListAreAlwaysOnTheSamePage)
     bar->nextButton()->click();
     EXPECT_TRUE(onPage(2, "第60条动态")) << "Next goes to page 2, not past it";
 
-    // A page past the end, typed into the go-to box, is the last one.
-    bar->gotoFrame()->edit()->setText(QStringLiteral("999"));
-    bar->gotoFrame()->button()->click();
+    // A page past the end is the last one.
+    bar->onGotoPage(999);
     EXPECT_TRUE(onPage(3, "第30条动态"));
     EXPECT_FALSE(bar->nextButton()->isEnabled());
 
