@@ -1,6 +1,7 @@
 #include "AmrFixtures.h"
 #include "KXVoice.h"
 #include "PrivateFolder.h"
+#include "ScopedEnvironment.h"
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
@@ -525,13 +526,24 @@ TEST_F(VoicePlayerTest, TaskStatePicksTheLook)
     }
 }
 
-TEST_F(VoicePlayerTest, QtMultimediaSoundEndsByItselfWithoutASoundCard)
+// Through Qt Multimedia with no audio output to play on (the sound server
+// named here does not exist, so that a machine with one fails the same): the
+// voice says it cannot be played, stands still again, and the next click
+// tries again.
+TEST_F(VoicePlayerTest, QtMultimediaSoundWithoutAnOutputSaysItCannotPlay)
 {
+    const ScopedEnvironment noSoundServer("PULSE_SERVER", QFile::encodeName(scratch.path() + "/no-sound-server"));
     VoiceSounds::install(nullptr);
     VoiceController::instance().setPollInterval(100);
     auto voice = voiceFor(QStringLiteral("voice/real.amr"), toneFile(5));
-    click(*voice);
-    ASSERT_TRUE(waitUntil([&] { return animating(*voice); }));
-    // Nobody clicks again: the end of the sound stops the animation.
-    EXPECT_TRUE(waitUntil([&] { return still(*voice); }, 15000));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        click(*voice);
+        ASSERT_TRUE(server.waitForRequests(attempt));
+        ASSERT_TRUE(waitUntil([&] { return failureText(*voice) == QStringLiteral("无法播放"); }, 15000));
+        EXPECT_TRUE(still(*voice));
+        const auto* label = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(voice->rect().contains(label->geometry()));
+    }
 }

@@ -64,6 +64,7 @@ void KXVoicePrivate::voiceStopped()
 
 void KXVoicePrivate::voiceFailed(Failure failure)
 {
+    m_state = VoicePlay::instance(); // idle: the next click starts afresh
     if (!m_failureLabel) {
         m_failureLabel = new QLabel(m_host);
         m_failureLabel->setObjectName(QStringLiteral("KXVoice_failure"));

@@ -17,14 +17,15 @@ QtVoiceSound::QtVoiceSound(const QString& wavPath)
 
 bool QtVoiceSound::isFinished() const
 {
-    if (m_sound.isFinished())
+    return m_sound.isFinished() || failed() || m_clock.elapsed() > m_lengthMs + StartGraceMs;
+}
+
+bool QtVoiceSound::failed() const
+{
+    if (!m_effect)
+        return false;
+    const QSoundEffect::Status status = m_effect->status();
+    if (status == QSoundEffect::Error)
         return true;
-    const qint64 elapsed = m_clock.elapsed();
-    if (m_effect) {
-        if (m_effect->status() == QSoundEffect::Error)
-            return true;
-        if (m_effect->status() != QSoundEffect::Ready && elapsed > StartGraceMs)
-            return true;
-    }
-    return elapsed > m_lengthMs + StartGraceMs;
+    return status != QSoundEffect::Ready && m_clock.elapsed() > StartGraceMs;
 }

@@ -8,15 +8,18 @@
 class QSoundEffect;
 
 // A voice played through Qt Multimedia. Without a working audio output the
-// sound never loads and never reports its end; it then counts as finished
-// once it has had time to start, or the length of the voice has passed, so
-// that the widget does not show a voice playing for ever.
+// sound never loads and never reports its end: when no output has taken it
+// once it has had time to start, or the output refused the file, it has
+// failed. A sound that plays counts as finished at the latest when the length
+// of the voice has passed, so that the widget never shows a voice playing for
+// ever.
 class QtVoiceSound final : public VoiceSound
 {
 public:
     explicit QtVoiceSound(const QString& wavPath);
 
     bool isFinished() const override;
+    bool failed() const override;
 
     // How long the output may take to take the sound.
     static constexpr qint64 StartGraceMs = 2000;

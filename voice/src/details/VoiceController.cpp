@@ -212,8 +212,13 @@ void VoiceController::stateRead()
 {
     if (m_sound && !m_sound->isFinished())
         return;
+    const bool failed = m_sound && m_sound->failed();
     m_timer->stop();
     m_sound.reset();
+    if (failed)
+        qCDebug(lcVoice) << "no audio output plays the voice:" << m_path;
     if (m_owner)
         m_owner->voiceStopped();
+    if (failed)
+        fail(VoiceControllerSink::Failure::NotPlayable);
 }

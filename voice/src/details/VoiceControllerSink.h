@@ -5,13 +5,15 @@ class QString;
 
 // Told by the voice controller when the voice it started for this owner
 // begins to sound and when it ends (stopped, replaced or finished), or that
-// it will not sound at all.
+// it will not sound at all (also after it began, once no audio output has
+// taken it: then it is told of the end first).
 class VoiceControllerSink
 {
 public:
     enum class Failure {
         Download,    // the message could not be fetched
-        NotPlayable, // what came is no voice message the player plays
+        NotPlayable, // what came is no voice message the player plays, or
+                     // no audio output plays it
     };
 
     virtual void voiceStarted() = 0;

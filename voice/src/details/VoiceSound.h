@@ -15,6 +15,9 @@ public:
     virtual ~VoiceSound() = default;
     // True once the sound has ended, or can no longer be heard.
     virtual bool isFinished() const = 0;
+    // True when it never sounded and never will: no audio output took it, or
+    // the output cannot play the file. A failed sound is also finished.
+    virtual bool failed() const { return false; }
 };
 
 using VoiceSoundMaker = std::function<std::unique_ptr<VoiceSound>(const QString& wavPath)>;
