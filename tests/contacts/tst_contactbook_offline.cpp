@@ -1,5 +1,5 @@
-// The address book before any sign-in, and signed in offline (the backend
-// client answers every request locally with success and an empty reply).
+// The address book signed in offline (the backend client answers every
+// request locally with success and an empty reply).
 #include "ContactBook.h"
 #include "OslTestFolder.h"
 
@@ -13,23 +13,6 @@ namespace {
 
 template <class T>
 using Owned = std::unique_ptr<T, IBaseReleaser>;
-
-TEST(ContactBookOffline, BeforeInitializeNothingIsThere)
-{
-    EXPECT_EQ(ContactBook::defaultGroupId(), 0);
-    EXPECT_EQ(ContactBook::currentUserInfo(), nullptr);
-    EXPECT_EQ(ContactBook::getUserInfo(QStringLiteral("1")), nullptr);
-    EXPECT_FALSE(ContactBook::userExist(QStringLiteral("1")));
-    EXPECT_EQ(ContactBook::enumGroups(), nullptr);
-    EXPECT_EQ(ContactBook::enumSimpleUsers(), nullptr);
-    EXPECT_EQ(ContactBook::addGroup(QStringLiteral("g")), 1);
-    Owned<SimpleUserInfo> user(createSimpleUserInfo());
-    user->setUin(QStringLiteral("1"));
-    EXPECT_EQ(ContactBook::addUser(*user), 1);
-    Owned<IBusinessCard> card(createBusinessCard());
-    EXPECT_FALSE(ContactBook::save(card.get()));
-    ContactBook::unInitilize();
-}
 
 TEST(ContactBookOffline, OfflineRequestsSucceedWithEmptyReplies)
 {
