@@ -14,6 +14,7 @@
 #include "ShellPages.h"
 #include "Startup/VequaStartup.h"
 #include "TitleBar/VQTitlebar.h"
+#include "UserInfoCache.h"
 
 #include "BraskSettings.h"
 #include "ComboxItemValueWidget.h"
@@ -34,6 +35,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -134,12 +136,26 @@ public:
     int overviews = 0;
 };
 
+// Each test starts as the program does before its first sign-in. The program
+// keeps the user's name from one sign-in to the next sign-out (a window that
+// only closes keeps it) and its start registers the real project page for the
+// rest of the process.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserInfoCache::instance().clear();
+        ShellPages::setProjectPage({});
+    }
+};
+
 QString titleName(Vequa& window)
 {
     return window.titleBar()->findChild<VQLabel*>(QStringLiteral("VQTitlebar_m_userName"))->text();
 }
 
-TEST(MainWindow, SigningOutAndInAsAnotherUserReusesTheWindowTrayAndTimer)
+TEST_F(MainWindow, SigningOutAndInAsAnotherUserReusesTheWindowTrayAndTimer)
 {
     LogCapture log;
     LoginUserInfo first = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
@@ -161,6 +177,7 @@ TEST(MainWindow, SigningOutAndInAsAnotherUserReusesTheWindowTrayAndTimer)
     TestProjectPage::made = 0;
     TestProjectPage::opens = QStringList{QStringLiteral("p2")};
     ShellPages::setProjectPage([](QWidget* parent) { return new TestProjectPage(parent); });
+    const auto noPage = qScopeGuard([] { ShellPages::setProjectPage({}); });
     window.enter(QStringLiteral("p1"));
     EXPECT_TRUE(window.homePage()->isVisible());
     window.enter(QStringLiteral("p2"));
@@ -200,10 +217,9 @@ TEST(MainWindow, SigningOutAndInAsAnotherUserReusesTheWindowTrayAndTimer)
     window.unInitialize();
     EXPECT_EQ(window.tray(), nullptr);
     EXPECT_FALSE(window.isVisible());
-    ShellPages::setProjectPage({});
 }
 
-TEST(MainWindow, WithoutAProjectPageTheHomePageStays)
+TEST_F(MainWindow, WithoutAProjectPageTheHomePageStays)
 {
     LoginUserInfo user = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
     Vequa window;
@@ -230,7 +246,7 @@ private:
     std::unique_ptr<UserServices> m_real;
 };
 
-TEST(MainWindow, AFailingStartEndsWithOneAndPutsTheBuiltInWaitBack)
+TEST_F(MainWindow, AFailingStartEndsWithOneAndPutsTheBuiltInWaitBack)
 {
     LoginUserInfo user = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
     UserSession::instance().setServices(std::make_unique<PushRefused>());
@@ -242,10 +258,12 @@ TEST(MainWindow, AFailingStartEndsWithOneAndPutsTheBuiltInWaitBack)
     // waits on the transport's own wait object.
     ASSERT_TRUE(UserSession::instance().initialize(user.userId));
     EXPECT_EQ(ContactBook::addGroup(QStringLiteral("工地")), 0);
+    // Taken out again: the user's database lasts the whole run.
+    EXPECT_TRUE(ContactBook::delGroup(QStringLiteral("工地")));
     UserSession::instance().unInitialize();
 }
 
-TEST(MainWindow, TheProgramRunsUntilTheTrayQuits)
+TEST_F(MainWindow, TheProgramRunsUntilTheTrayQuits)
 {
     LogCapture log;
     LoginUserInfo user = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
@@ -263,7 +281,7 @@ TEST(MainWindow, TheProgramRunsUntilTheTrayQuits)
     EXPECT_TRUE(log.contains(QStringLiteral("login out : 3000000001")));
 }
 
-TEST(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
+TEST_F(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
 {
     LogCapture log;
     LoginUserInfo user = signIn("3000000001", "甲工", QStringLiteral("13800138001"));
