@@ -4,6 +4,7 @@
 #include "DlgTitleBar.h"
 #include "PictureLabel.h"
 #include "VQLabel.h"
+#include "details/OneLineWidth.h"
 #include "details/ShadowMargin.h"
 
 #include <QEventLoop>
@@ -70,9 +71,7 @@ void InformMsgBox::initUi(const QString& text)
     label->setWordWrap(true);
     // One line as long as the text needs, up to the wrapping width; the
     // lines below it add to the height.
-    label->ensurePolished();
-    const int textWidth = label->fontMetrics().horizontalAdvance(text) + 2;
-    label->setMinimumWidth(qMin(textWidth, kMaxTextWidth));
+    label->setMinimumWidth(oneLineWidth(label, text, kMaxTextWidth));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(10);

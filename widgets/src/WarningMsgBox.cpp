@@ -4,6 +4,7 @@
 #include "PictureLabel.h"
 #include "VQDialogBase.h"
 #include "VQLabel.h"
+#include "details/OneLineWidth.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -18,6 +19,9 @@ namespace {
 constexpr int kLeftInset = 11;
 constexpr int kBelowTitleBar = 10;
 constexpr int kFadeLines = 30;
+constexpr int kSpacing = 20;
+// A banner without a host dialog wraps its text at this width.
+constexpr int kTextWidthAlone = 420;
 
 } // namespace
 
@@ -73,10 +77,10 @@ void WarningMsgBox::init()
 #else
     layout->setContentsMargins(0, 15, 0, 35);
 #endif
-    layout->setSpacing(20);
+    layout->setSpacing(kSpacing);
     m_pictureLabel = new PictureLabel(QStringLiteral("WarningMsgBox_m_pictureLabel"), this);
     m_textLabel = new VQLabel(QStringLiteral("WarningMsgBox_m_textLabel"), this);
-    // A text longer than the dialog is wide goes on in further lines.
+    // A text longer than the banner is wide goes on in further lines.
     m_textLabel->setWordWrap(true);
     layout->addStretch();
     layout->addWidget(m_pictureLabel);
@@ -86,8 +90,19 @@ void WarningMsgBox::init()
 
 void WarningMsgBox::showWdt(const QString& text, const QString& iconPath, int milliseconds)
 {
-    m_pictureLabel->setFilePixmap(iconPath);
+    // The icon at its picture's size, never squeezed by the text beside it.
+    const QSize iconSize = m_pictureLabel->setFilePixmap(iconPath);
+    if (!iconSize.isEmpty())
+        m_pictureLabel->setFixedSize(iconSize);
     m_textLabel->setText(text);
+    // The text on one line where the banner has room; else it wraps at the
+    // banner's width, not at the label's own guess of a pleasing shape.
+    int textRoom = kTextWidthAlone;
+    if (m_host) {
+        const QMargins margins = layout()->contentsMargins();
+        textRoom = maximumWidth() - margins.left() - margins.right() - iconSize.width() - 3 * kSpacing;
+    }
+    m_textLabel->setMinimumWidth(oneLineWidth(m_textLabel, text, qMax(0, textRoom)));
     show();
     placeUnderTitleBar();
 
