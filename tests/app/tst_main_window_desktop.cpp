@@ -6,6 +6,7 @@
 // screen's scale, its round avatar smooth. Skips elsewhere.
 #include "AppDataEnvironment.h"
 #include "AppScreenshots.h"
+#include "PictureAtScale.h"
 #include "ScreenScale.h"
 #include "WaitUntil.h"
 
@@ -238,19 +239,8 @@ TEST_F(MainWindowOnADesktop, RestoringTheOpenedWindow)
     }
 }
 
-// Pixmaps hold their pixels premultiplied, which loses a little of a partly
-// see-through pixel: pictures are compared so.
-constexpr QImage::Format kShownForm = QImage::Format_ARGB32_Premultiplied;
-
-// A picture of the program in the file drawn for this run's scale, as Qt
-// loads it: "name@2x.png" on a screen scaled by two.
-QImage pictureForScale(const QString& path)
-{
-    QString file = path;
-    if (ScreenScale::runScale() > 1)
-        file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-    return QImage(file);
-}
+using PictureAtScale::kShownForm;
+using PictureAtScale::pictureForScale;
 
 // The title bar's pictures, set by the style sheet, are those drawn for the
 // screen's scale: the set-up entry shows the picture itself, every thin line
@@ -296,20 +286,7 @@ class WidgetPictureAtTheScreensScale : public ::testing::TestWithParam<const cha
 
 TEST_P(WidgetPictureAtTheScreensScale, ComesFromTheFileDrawnForTheScale)
 {
-    const QString path = QString::fromLatin1(GetParam());
-    const qreal scale = ScreenScale::runScale();
-    const QImage drawn = pictureForScale(path).convertToFormat(kShownForm);
-    ASSERT_FALSE(drawn.isNull()) << GetParam() << " has no picture for this scale";
-    const QSize onScreen = QImage(path).size();
-
-    const QPixmap pixmap = loadPicture(path);
-    EXPECT_EQ(pixmap.devicePixelRatio(), scale);
-    EXPECT_EQ(shownSize(pixmap), onScreen);
-    EXPECT_EQ(pixmap.toImage().convertToFormat(kShownForm), drawn);
-
-    const QPixmap icon = QIcon(path).pixmap(onScreen);
-    EXPECT_EQ(icon.devicePixelRatio(), scale);
-    EXPECT_EQ(icon.toImage().convertToFormat(kShownForm), drawn);
+    EXPECT_EQ(PictureAtScale::problems(QString::fromLatin1(GetParam())), QStringList()) << GetParam();
 }
 
 const char* const kWidgetPictures[] = {
