@@ -297,6 +297,14 @@ const char* const kWidgetPictures[] = {
     ":/icon/resources/images/header.png",
     ":/icon/resources/images/search_project.png",
     ":/icon/resources/images/tableBar/Overview(hover).png",
+    ":/icon/resources/images/tableBar/Individual.png",
+    ":/icon/resources/images/tableBar/Individual(hover).png",
+    ":/icon/resources/images/tableBar/cloudfile.png",
+    ":/icon/resources/images/tableBar/cloudfile(hover).png",
+    ":/icon/resources/images/tableBar/plan.png",
+    ":/icon/resources/images/tableBar/plan(hover).png",
+    ":/icon/resources/images/tableBar/project_dynamics.png",
+    ":/icon/resources/images/tableBar/project_dynamics(hover).png",
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WidgetPictureAtTheScreensScale, ::testing::ValuesIn(kWidgetPictures));

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the widget library's check boxes, the buttons of the dialogs' title
-bar and the arrows of the calendars and date fields with the drawing and
-writer of app/resources/draw_pictures.py, each as name.png and name@2x.png
-(twice as large, for screens scaled by two). Standard library only; run it
+bar, the arrows of the calendars and date fields and the tabs' pictures with
+the drawing and writer of app/resources/draw_pictures.py, each as name.png and
+name@2x.png (twice as large, for screens scaled by two). Standard library only; run it
 again after changing a colour or a shape:
 
     python3 widgets/resources/draw_widget_pictures.py
@@ -27,8 +27,11 @@ again after changing a colour or a shape:
 - search_file.png (16 x 16): a grey magnifier;
 - search_project.png (250 x 34): the project search field, a pale rounded
   box with a thin outline and a magnifier in its middle;
-- tableBar/Overview.png (20 x 20): the overview tab's outlined square with
-  three bars, grey; its (hover) picture blue.
+- tableBar/Overview.png, Individual.png, cloudfile.png, plan.png,
+  project_dynamics.png (20 x 20): the project page's tabs, grey outlines: a
+  square with three bars, a person's head and shoulders, a cloud, a sheet
+  with two ticked lines and a sheet with a heading over a pulse line; their
+  (hover) pictures blue.
 """
 import os
 import sys
@@ -178,20 +181,76 @@ def search_field(x, y):
     return FIELD_GREY if FIELD_MAGNIFIER(x, y) else PALE
 
 
+def outlined_rect(x, y, left, top, right, bottom, radius, half):
+    """A rectangle's outline, half pixels to either side of the line through
+    its sides, round at its corners (radius on that line)."""
+    return (inside_rounded(x, y, left - half, top - half, right + half, bottom + half, radius + half)
+            and not inside_rounded(x, y, left + half, top + half, right - half, bottom - half, max(radius - half, 0)))
+
+
+def polyline(x, y, points, reach):
+    return any(near_segment(x, y, a, b, reach) for a, b in zip(points, points[1:]))
+
+
+def in_colour(drawn, colour):
+    """The picture in one colour where drawn(x, y) holds."""
+    return lambda x, y: colour if drawn(x, y) else None
+
+
 OVERVIEW_BARS = (((6.5, 10.5), (6.5, 13.9)), ((10.0, 6.3), (10.0, 13.6)), ((13.5, 9.1), (13.5, 13.9)))
 
 
-def outlined_square(x, y):
-    """A square outline, 1.7 pixels wide, round at its corners."""
-    return (inside_rounded(x, y, 1.65, 1.65, 18.35, 18.35, 3.35)
-            and not inside_rounded(x, y, 3.35, 3.35, 16.65, 16.65, 1.65))
+def overview(x, y):
+    """An outlined square, 1.7 pixels wide, with three bars of a chart."""
+    return outlined_rect(x, y, 2.5, 2.5, 17.5, 17.5, 2.5, 0.85) or any(polyline(x, y, bar, 0.8) for bar in OVERVIEW_BARS)
 
 
-def overview(colour):
-    def shape(x, y):
-        drawn = outlined_square(x, y) or any(near_segment(x, y, a, b, 0.8) for a, b in OVERVIEW_BARS)
-        return colour if drawn else None
-    return shape
+def person(x, y):
+    """A ring for the head over the outline of the shoulders."""
+    head = abs(((x - 10) ** 2 + (y - 7) ** 2) ** 0.5 - 3.25) <= 0.75
+    shoulders = (y <= 17.8 and ((x - 10) / 7.1) ** 2 + ((y - 17.9) / 5.0) ** 2 <= 1
+                 and not ((x - 10) / 5.5) ** 2 + ((y - 17.9) / 3.4) ** 2 <= 1)
+    return head or shoulders
+
+
+CLOUD_BUMPS = ((6.0, 12.8, 3.0), (8.6, 10.3, 3.7), (13.2, 10.9, 3.2), (14.8, 13.3, 2.9))
+CLOUD_BOTTOM = 15.5
+
+
+def cloud_body(x, y, grow):
+    """The cloud, its bumps and flat bottom, grown by `grow` (shrunk when
+    negative)."""
+    if y > CLOUD_BOTTOM + grow:
+        return False
+    if any((x - cx) ** 2 + (y - cy) ** 2 <= (r + grow) ** 2 for cx, cy, r in CLOUD_BUMPS):
+        return True
+    return CLOUD_BUMPS[0][0] <= x <= CLOUD_BUMPS[-1][0] and CLOUD_BUMPS[1][1] <= y
+
+
+def cloud(x, y):
+    """The outline of a cloud, 1.6 pixels wide."""
+    return cloud_body(x, y, 0.8) and not cloud_body(x, y, -0.8)
+
+
+PLAN_TICK = ((6.3, 7.2), (7.3, 8.4), (9.4, 6.2))
+PLAN_DASH = ((11.1, 7.3), (14.0, 7.3))
+
+
+def plan(x, y):
+    """A sheet with two ticked lines."""
+    if outlined_rect(x, y, 3.5, 2.5, 16.5, 17.5, 2.2, 0.8):
+        return True
+    return any(polyline(x, y - down, PLAN_TICK, 0.8) or polyline(x, y - down, PLAN_DASH, 0.8) for down in (0, 5))
+
+
+DYNAMICS_BAR = ((6.5, 7.0), (13.5, 7.0))
+DYNAMICS_PULSE = ((6.0, 12.5), (8.2, 12.5), (9.7, 10.1), (11.1, 14.45), (12.0, 12.6), (14.0, 12.5))
+
+
+def dynamics(x, y):
+    """A sheet with a heading bar over a pulse line."""
+    return (outlined_rect(x, y, 3.0, 2.5, 17.0, 17.5, 2.3, 0.8) or polyline(x, y, DYNAMICS_BAR, 0.8)
+            or polyline(x, y, DYNAMICS_PULSE, 0.8))
 
 
 CHECKBOXES = (("normal.png", BOX, BOX, box(GREY, WHITE)),
@@ -222,8 +281,10 @@ DIALOGS = (("dialog_message.png", 56, 56, on_disc(56, BLUE, disc(28, 16, 3.7),
            ("header.png", 40, 40, portrait))
 SEARCH = (("search_file.png", 16, 16, lambda x, y: SEARCH_GREY if SMALL_MAGNIFIER(x, y) else None),
           ("search_project.png", 250, 34, search_field))
-TAB_BAR = (("Overview.png", 20, 20, overview(INK)),
-           ("Overview(hover).png", 20, 20, overview(BLUE)))
+TAB_BAR = tuple((stem + look + ".png", 20, 20, in_colour(drawn, colour))
+                for stem, drawn in (("Overview", overview), ("Individual", person), ("cloudfile", cloud),
+                                    ("plan", plan), ("project_dynamics", dynamics))
+                for look, colour in (("", INK), ("(hover)", BLUE)))
 
 
 def main():
