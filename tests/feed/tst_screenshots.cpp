@@ -78,6 +78,19 @@ void useShippedLooksAndSamplePage()
     });
 }
 
+// The group claims 75 records (three pages); the server keeps the 12 of the
+// sample page and sends them again for every request of records.
+void claimThreePagesOfRecords()
+{
+    FeedTestEnvironment::backend().setHandler([](const fake::Request& request) {
+        if (request.command == CmdProjectGroups)
+            return fake::Reply::message(feedsamples::groupInfo(feedsamples::kGroupId, 75, 0));
+        if (request.command == CmdGroupMessages)
+            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
+        return fake::Reply::code(0);
+    });
+}
+
 // Shows the sample project's first page in page; the page's list once its
 // records are entries, null when they never come.
 DynamicPage* openSamplePage(ProjectFeedPage& page)
@@ -187,13 +200,7 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
 TEST(FeedScreenshots, APageThatComesBackEmptySaysSo)
 {
     useShippedLooksAndSamplePage();
-    FeedTestEnvironment::backend().setHandler([](const fake::Request& request) {
-        if (request.command == CmdProjectGroups)
-            return fake::Reply::message(feedsamples::groupInfo(feedsamples::kGroupId, 75, 0));
-        if (request.command == CmdGroupMessages)
-            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
-        return fake::Reply::code(0);
-    });
+    claimThreePagesOfRecords();
     ProjectFeedPage page(true);
     DynamicPage* list = openSamplePage(page);
     ASSERT_NE(list, nullptr);
@@ -299,13 +306,7 @@ Notice noticeDuring(const std::function<void()>& action)
 TEST(FeedScreenshots, TheGoToBoxGoesOnEnterAndSaysWhenThereIsNoSuchPage)
 {
     useShippedLooksAndSamplePage();
-    FeedTestEnvironment::backend().setHandler([](const fake::Request& request) {
-        if (request.command == CmdProjectGroups)
-            return fake::Reply::message(feedsamples::groupInfo(feedsamples::kGroupId, 75, 0));
-        if (request.command == CmdGroupMessages)
-            return sample(QStringLiteral("%1.txt").arg(CmdGroupMessages));
-        return fake::Reply::code(0);
-    });
+    claimThreePagesOfRecords();
     ProjectFeedPage page(true);
     DynamicPage* list = openSamplePage(page);
     ASSERT_NE(list, nullptr);
