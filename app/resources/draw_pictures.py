@@ -211,7 +211,9 @@ def add_file_shape(x, y):
 
 def draw(width, height, shape, scale=1):
     """The picture of width x height at the given scale: scale times as many
-    pixels each way, the shape's coordinates staying those of scale 1."""
+    pixels each way, the shape's coordinates staying those of scale 1. The
+    shape gives a colour, (r, g, b) or (r, g, b, alpha) for a see-through one,
+    or None where the picture is empty."""
     rows = []
     for py in range(height * scale):
         row = []
@@ -221,12 +223,13 @@ def draw(width, height, shape, scale=1):
                 for sx in range(SAMPLES):
                     c = shape((px + (sx + 0.5) / SAMPLES) / scale, (py + (sy + 0.5) / SAMPLES) / scale)
                     if c is not None:
-                        colours.append(c)
-            if not colours:
+                        colours.append(c if len(c) == 4 else c + (255,))
+            shown = sum(c[3] for c in colours)
+            if not shown:
                 row.append((0, 0, 0, 0))
                 continue
-            rgb = tuple(round(sum(c[i] for c in colours) / len(colours)) for i in range(3))
-            row.append(rgb + (round(255 * len(colours) / SAMPLES ** 2),))
+            rgb = tuple(round(sum(c[i] * c[3] for c in colours) / shown) for i in range(3))
+            row.append(rgb + (round(shown / SAMPLES ** 2),))
         rows.append(row)
     return rows
 

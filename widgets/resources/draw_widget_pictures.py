@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the widget library's check boxes, the buttons of the dialogs' title
-bar, the arrows of the calendars and date fields and the tabs' pictures with
-the drawing and writer of app/resources/draw_pictures.py, each as name.png and
-name@2x.png (twice as large, for screens scaled by two). Standard library only; run it
-again after changing a colour or a shape:
+bar, the arrows of the calendars and date fields, the tabs' pictures and the
+rich table's glyphs with the drawing and writer of
+app/resources/draw_pictures.py, each as name.png and name@2x.png (twice as
+large, for screens scaled by two). Standard library only; run it again after
+changing a colour or a shape:
 
     python3 widgets/resources/draw_widget_pictures.py
 
@@ -31,7 +32,13 @@ again after changing a colour or a shape:
   project_dynamics.png (20 x 20): the project page's tabs, grey outlines: a
   square with three bars, a person's head and shoulders, a cloud, a sheet
   with two ticked lines and a sheet with a heading over a pulse line; their
-  (hover) pictures blue.
+  (hover) pictures blue;
+- richtable/*.png (18 x 18): the rich table's tool bar and menus, dark
+  glyphs: bold, italic and underlined letters, text aligned left, centred
+  and right, a larger and a smaller A with a blue plus or minus, a table
+  with a blue header row, a table with a blue plus where a row or column
+  goes in and with a red minus where one goes, a red bin, two sheets (copy),
+  scissors (cut) and a clipboard (paste).
 """
 import os
 import sys
@@ -253,6 +260,149 @@ def dynamics(x, y):
             or polyline(x, y, DYNAMICS_PULSE, 0.8))
 
 
+# --- the rich table's tool bar ---------------------------------------------
+# Each glyph is a stack of parts, the later ones over the earlier; a part is
+# a function of (x, y) giving a colour or None.
+
+GLYPH = (0x46, 0x54, 0x62)
+GLYPH_SOFT = GLYPH + (0xBF,)
+GLYPH_FAINT = GLYPH + (0x80,)
+GLYPH_RED = (0xDE, 0x46, 0x3C)
+GLYPH_RED_SOFT = GLYPH_RED + (0xBF,)
+HEADER_BLUE = (0xC4, 0xDE, 0xF2)
+SHEET_EDGE = (0xEE, 0xEF, 0xF0)
+BOARD = (0xF0, 0xE2, 0xC4)
+BOARD_EDGE = (0x8B, 0x8D, 0x89)
+CLIP = (0x91, 0x99, 0xA1)
+
+
+def stacked(*parts):
+    def shape(x, y):
+        for part in reversed(parts):
+            colour = part(x, y)
+            if colour is not None:
+                return colour
+        return None
+    return shape
+
+
+def rect(left, top, right, bottom, colour):
+    return lambda x, y: colour if left <= x < right and top <= y < bottom else None
+
+
+def lines_between(first, last, parts):
+    """Where `parts` - 1 lines one pixel wide split first..last into equal
+    parts, each starting on a half pixel so that it stays sharp at scale 2."""
+    step = (last - first - (parts - 1)) / parts
+    return [round((first + k * step + (k - 1)) * 2) / 2 for k in range(1, parts)]
+
+
+def grid(left, top, right, bottom, columns, rows):
+    """A table of columns x rows cells in one-pixel lines, its frame from
+    (left, top) to (right, bottom)."""
+    across = lines_between(left + 1, right - 1, columns)
+    down = lines_between(top + 1, bottom - 1, rows)
+
+    def shape(x, y):
+        if not (left <= x < right and top <= y < bottom):
+            return None
+        frame = x < left + 1 or x >= right - 1 or y < top + 1 or y >= bottom - 1
+        inner = any(at <= x < at + 1 for at in across) or any(at <= y < at + 1 for at in down)
+        return GLYPH if frame or inner else None
+    return shape
+
+
+def plus(cx, cy, half, width, colour):
+    return stacked(rect(cx - half, cy - width / 2, cx + half, cy + width / 2, colour),
+                   rect(cx - width / 2, cy - half, cx + width / 2, cy + half, colour))
+
+
+def sheet(left, top, right, bottom):
+    """A sheet of paper: a dark outline, a pale edge inside it, white."""
+    return stacked(rect(left, top, right, bottom, GLYPH),
+                   rect(left + 1, top + 1, right - 1, bottom - 1, SHEET_EDGE),
+                   rect(left + 2, top + 2, right - 1, bottom - 1, WHITE))
+
+
+def rounded_part(left, top, right, bottom, radius, colour):
+    return lambda x, y: colour if inside_rounded(x, y, left, top, right, bottom, radius) else None
+
+
+def ring_part(cx, cy, radius, half, colour):
+    return lambda x, y: colour if abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - radius) <= half else None
+
+
+def bowl(left, top, right, bottom, thick_side, thick_ends, colour):
+    """The right half of a letter's bowl: a rounded band, thicker at its
+    side than at its ends."""
+    radius = (bottom - top) / 2
+    inner = max(radius - thick_ends, 0.1)
+
+    def shape(x, y):
+        if not inside_rounded(x, y, left - radius, top, right, bottom, radius):
+            return None
+        hollow = inside_rounded(x, y, left - radius, top + thick_ends, right - thick_side, bottom - thick_ends, inner)
+        return None if hollow else colour
+    return shape
+
+
+def letter_a(apex_x, apex_y, foot_y, spread, reach, bar_y, bar_height):
+    """An A: two legs from the apex down to their feet and a cross bar."""
+    legs = strokes(((apex_x - spread, foot_y), (apex_x, apex_y), (apex_x + spread, foot_y)), reach, GLYPH)
+    half_at_bar = spread * (bar_y - apex_y) / (foot_y - apex_y)
+    return stacked(legs, rect(apex_x - half_at_bar, bar_y, apex_x + half_at_bar, bar_y + bar_height, GLYPH))
+
+
+def align(left, right):
+    """Four lines of text, the long ones paler, the short ones set from left
+    to right."""
+    return stacked(rect(1.3, 3, 16.7, 5, GLYPH_SOFT), rect(1.3, 10, 16.7, 12, GLYPH_SOFT),
+                   rect(left, 6.8, right, 8.2, GLYPH), rect(left, 13.8, right, 15.2, GLYPH))
+
+
+TABLE_WIDE = grid(2, 2, 16, 11, 3, 2)
+TABLE_TALL = (2, 2, 11, 16)
+CUT_BLADES = (((4.6, 1.3), (10.9, 10.9)), ((12.4, 1.3), (7.1, 10.9)))
+
+RICH_TABLE = (
+    ("Bold.png", stacked(rect(5.0, 3.0, 7.6, 14.0, GLYPH), rect(3.2, 3.0, 7.6, 4.0, GLYPH),
+                         rect(3.2, 13.0, 7.6, 14.0, GLYPH), bowl(7.0, 3.0, 12.6, 8.8, 2.5, 1.0, GLYPH),
+                         bowl(7.0, 8.0, 13.6, 14.0, 2.5, 1.0, GLYPH))),
+    ("italic.png", stacked(strokes(((9.6, 3.5), (8.0, 13.5)), 0.6, GLYPH), rect(7.4, 3.0, 11.4, 4.0, GLYPH),
+                           rect(5.2, 13.0, 9.4, 14.0, GLYPH))),
+    ("underline.png", stacked(rect(5.0, 3.5, 6.4, 11.0, GLYPH), rect(11.0, 3.5, 11.8, 11.0, GLYPH),
+                              rect(3.2, 3.0, 7.6, 4.0, GLYPH), rect(9.2, 3.0, 12.2, 4.0, GLYPH),
+                              lambda x, y: GLYPH if y >= 10.5 and ((x - 8.6) / 3.0) ** 2 + ((y - 10.5) / 3.5) ** 2 <= 1
+                              and not ((x - 8.6) / 2.0) ** 2 + ((y - 10.5) / 2.5) ** 2 <= 1 else None,
+                              rect(3.0, 14.0, 14.0, 16.0, GLYPH_FAINT))),
+    ("align_left.png", align(1.3, 11.7)),
+    ("align_center.png", align(3.8, 14.2)),
+    ("align_right.png", align(6.3, 16.7)),
+    ("size_add.png", stacked(letter_a(5.4, 6.3, 14.6, 4.3, 1.05, 12.0, 1.6), plus(14.0, 5.0, 4.0, 2.0, BLUE))),
+    ("size_minus.png", stacked(letter_a(5.9, 7.3, 14.6, 3.4, 0.85, 12.0, 1.2), rect(10.0, 4.0, 18.0, 6.0, BLUE))),
+    ("table.png", stacked(rect(3, 3, 15, 7, HEADER_BLUE), grid(2, 2, 16, 16, 3, 3))),
+    ("insert_col_left.png", stacked(grid(7, 2, 16, 16, 2, 3), rect(2.5, 5, 4.5, 13, BLUE), rect(0, 8, 7.5, 10, BLUE))),
+    ("insert_col_right.png", stacked(grid(*TABLE_TALL, 2, 3), rect(13.5, 5, 15.5, 13, BLUE), rect(10.5, 8, 18, 10, BLUE))),
+    ("insert_row_front.png", stacked(grid(2, 7, 16, 16, 3, 2), rect(7, 0, 9, 7.5, BLUE), rect(5, 2.5, 13, 4.5, BLUE))),
+    ("insert_row_after.png", stacked(TABLE_WIDE, rect(7, 10.5, 9, 18, BLUE), rect(5, 13.5, 13, 15.5, BLUE))),
+    ("remove_col.png", stacked(grid(*TABLE_TALL, 2, 3), rect(10.5, 8, 18, 10, GLYPH_RED))),
+    ("remove_row.png", stacked(TABLE_WIDE, rect(5, 13.5, 13, 15.5, GLYPH_RED))),
+    ("delete.png", stacked(rounded_part(6.0, 1.0, 12.0, 4.5, 1.0, GLYPH_RED_SOFT), rect(7, 2, 8, 4, GLYPH_RED),
+                           rect(10, 2, 11, 4, GLYPH_RED), rect(2.4, 4, 15.6, 5, GLYPH_RED),
+                           rect(5, 5, 13, 7, GLYPH_RED_SOFT), rounded_part(4.0, 14.6, 14.0, 16.6, 1.0, GLYPH_RED_SOFT),
+                           rect(4, 5, 5, 16, GLYPH_RED), rect(13, 5, 14, 16, GLYPH_RED),
+                           rect(7, 6.6, 8, 14.6, GLYPH_RED), rect(10, 6.6, 11, 14.6, GLYPH_RED))),
+    ("copy.png", stacked(sheet(2, 2, 13, 14), sheet(6, 5, 16, 17))),
+    ("cut.png", stacked(ring_part(5.0, 13.3, 2.6, 0.6, GLYPH), ring_part(13.0, 13.3, 2.6, 0.6, GLYPH),
+                        *(strokes(blade, 0.7, GLYPH) for blade in CUT_BLADES))),
+    ("paste.png", stacked(rounded_part(2.0, 3.0, 16.0, 17.0, 1.5, GLYPH), rect(3, 4, 15, 16, BOARD_EDGE),
+                          rect(4, 5, 14, 15, BOARD), rect(6, 5, 12, 6, BOARD_EDGE),
+                          rect(6, 1.5, 12, 5, GLYPH), rect(7, 2, 11, 4, CLIP), rect(7, 3, 11, 4, WHITE),
+                          rect(7, 7, 15, 15, BOARD_EDGE), rect(7, 8, 15, 15, GLYPH), rect(8, 8, 14, 9, CLIP),
+                          rect(8, 9, 14, 15, WHITE))),
+)
+
+
 CHECKBOXES = (("normal.png", BOX, BOX, box(GREY, WHITE)),
               ("hover.png", BOX, BOX, box(BLUE, WHITE)),
               ("disabled.png", BOX, BOX, box(PALE_GREY, PALE)),
@@ -296,6 +446,7 @@ def main():
     write_pictures(images, DIALOGS)
     write_pictures(images, SEARCH)
     write_pictures(os.path.join(images, "tableBar"), TAB_BAR)
+    write_pictures(os.path.join(images, "richtable"), tuple((name, 18, 18, shape) for name, shape in RICH_TABLE))
 
 
 if __name__ == "__main__":
