@@ -28,6 +28,8 @@ public:
     // Shows the signed-in user's projects from the local store.
     void showProjects();
     void clearSearchText();
+    // Where Tab enters the page: the search, then the tiles as they stand.
+    QWidget* firstFocusStop() const;
     void removeProject(const QString& prjId);
     // The project stays the caller's.
     void addProject(IProjectInfo* project);
@@ -56,4 +58,5 @@ private:
     ProjectListView* m_listView = nullptr;
     SearchProjectWidget* m_search = nullptr; // owned
     std::shared_ptr<ProjectDisplayState> m_state;
+    QMetaObject::Connection m_keepFocusInSight;
 };

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class KXLineEdit;
+class QLineEdit;
 class PrjKXListWidget;
 class QListWidgetItem;
 
@@ -34,6 +35,8 @@ public:
     void setBackgroundTips(const QString& tips);
     // Empties the field (reported like any change) and shows the idle look.
     void clearText();
+    // The text field: where the keyboard stops on the search.
+    QLineEdit* lineEdit() const;
 
 signals:
     void searchKey(QString text);

@@ -110,6 +110,11 @@ void SearchWdt::clearText()
     m_lineEdit->applyNormalStyleSheet();
 }
 
+QLineEdit* SearchWdt::lineEdit() const
+{
+    return m_lineEdit.data();
+}
+
 void SearchWdt::itemClicked(QListWidgetItem* item)
 {
     if (!item)

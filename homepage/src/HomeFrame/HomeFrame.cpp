@@ -16,6 +16,8 @@
 
 #include "pb_hxr.pb.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 
 namespace {
@@ -59,6 +61,14 @@ HomeFrame::HomeFrame(QWidget* parent)
     scrollArea->setWidget(m_listView);
     scrollArea->setWidgetResizable(true);
     scrollArea->setObjectName(QStringLiteral("scollArea"));
+    // The tiles are the stops; the area itself is none. It keeps the tile
+    // that takes the keyboard in sight.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    m_keepFocusInSight =
+        connect(qApp, &QApplication::focusChanged, scrollArea, [this, scrollArea](QWidget*, QWidget* now) {
+            if (now && m_listView->isAncestorOf(now))
+                scrollArea->ensureWidgetVisible(now);
+        });
     const QScriptValue style = scriptRunner().globalProperty(QStringLiteral("scollAreaStyle"));
     scrollArea->setStyleSheet(style.isValid() ? style.toString() : QString());
     connect(m_listView, SIGNAL(enter(const QString&)), this, SIGNAL(enter(const QString&)));
@@ -67,6 +77,8 @@ HomeFrame::HomeFrame(QWidget* parent)
 
     m_search = new SearchProjectWidget(m_listView, this);
     connect(m_search, &SearchProjectWidget::toPrjOverview, this, &HomeFrame::toPrjOverview);
+    // Tab goes from the search to the tiles.
+    m_listView->setFocusAfter(firstFocusStop());
 
     layout->addSpacing(spacing);
     layout->addWidget(m_search->widget());
@@ -81,6 +93,8 @@ HomeFrame::HomeFrame(QWidget* parent)
 
 HomeFrame::~HomeFrame()
 {
+    // The children go after this body; none of them scrolls any more.
+    disconnect(m_keepFocusInSight);
     kx_data_push_service_detach(this);
     m_state.reset();
     delete m_search;
@@ -98,6 +112,11 @@ void HomeFrame::showProjects()
     // until it has returned.
     const auto state = m_state;
     state->display();
+}
+
+QWidget* HomeFrame::firstFocusStop() const
+{
+    return m_search->widget()->lineEdit();
 }
 
 void HomeFrame::clearSearchText()

@@ -6,9 +6,13 @@
 #include "HomeTestSupport.h"
 #include "MessageCapture.h"
 #include "TempProgramFolder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -295,6 +299,103 @@ TEST_F(ProjectListViewTest, ATileRemovedInsideItsOwnClickIsNotTouchedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(clicked.isNull());
     EXPECT_EQ(view.projectCount(), 0);
+}
+
+// Space, Return and Enter (the keypad's too) on a tile or the create tile do
+// what a click does; a held key clicks once, and a key with Ctrl or another
+// key not at all.
+TEST_F(ProjectListViewTest, KeysOpenJoinOrCreateAsClicksDo)
+{
+    setThree();
+    Owned<IProjectInfo> recommended = project("R", "推荐");
+    view.addExampleProject(recommended.get());
+    QSignalSpy entered(&view, &ProjectListView::enter);
+    QSignalSpy joins(&view, &ProjectListView::joinProject);
+    QSignalSpy creates(&view, &ProjectListView::newProject);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& press : keys) {
+        QTest::keyClick(tileAt(view, 1), press.key, press.modifiers);
+        QTest::keyClick(tileAt(view, 3), press.key, press.modifiers);
+        QTest::keyClick(createTile(), press.key, press.modifiers);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(entered.count(), 3);
+    ASSERT_EQ(joins.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entered[i][0].toString(), QStringLiteral("B"));
+        EXPECT_EQ(joins[i][0].toString(), QStringLiteral("R"));
+    }
+    EXPECT_EQ(creates.count(), 3);
+
+    for (QWidget* target : {static_cast<QWidget*>(tileAt(view, 1)), createTile()}) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(target, &held);
+        QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_A);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entered.count(), 3);
+    EXPECT_EQ(creates.count(), 3);
+}
+
+// Tab walks the tiles as they stand, row by row from the left, whatever order
+// the script fills its places in: here it fills two rows column by column.
+// Tab comes to them from the widget set before them, the create tile last.
+TEST(ProjectListViewFocus, TabWalksTheTilesAsTheyStand)
+{
+    ProgramFolder* layout = static_cast<ProgramFolder*>(environment);
+    const QString file = QStringLiteral("script/home/ProjectListView.js");
+    ASSERT_TRUE(layout->folder.writeFile(file, R"(
+(function () {
+    var placed = 0;
+    return {
+        reset: function (width) { placed = 0; },
+        calcNextPos: function () {
+            var k = placed++;
+            return { x: 20 + Math.floor(k / 2) * 300, y: 20 + (k % 2) * 200 };
+        },
+        suitableHeight: function (exact) { return 400; }
+    };
+})();
+)"));
+    struct Restore
+    {
+        ProgramFolder* layout;
+        QString file;
+        ~Restore() { layout->folder.writeFile(file, kCountingScript); }
+    } restore{layout, file};
+
+    QWidget page;
+    auto* before = new QLineEdit(&page);
+    before->setObjectName(QStringLiteral("before"));
+    auto* view = new ProjectListView(&page);
+    view->setGeometry(0, 40, 700, 400);
+    view->setFocusAfter(before);
+    ProjectList projects;
+    projects << project("A", "甲").release() << project("B", "乙").release() << project("C", "丙").release();
+    view->setProjects(projects);
+    page.resize(700, 440);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([before] { return before->hasFocus(); }));
+
+    const auto name = [](QWidget* widget) {
+        auto* tile = qobject_cast<ProjectOverview*>(widget);
+        return !widget ? QStringLiteral("nothing") : tile ? tile->projectId() : widget->objectName();
+    };
+    QStringList walked;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << name(QApplication::focusWidget());
+    }
+    EXPECT_EQ(walked, QStringList({"A", "C", "B", "ProjectListView_createProject", "before"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(name(QApplication::focusWidget()), QStringLiteral("ProjectListView_createProject"));
 }
 
 // A layout script that reaches for the tiles through its host, as one that

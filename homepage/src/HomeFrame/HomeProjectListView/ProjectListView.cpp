@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 ProjectListView::ProjectListView(QWidget* parent)
     : QLabel(parent)
@@ -16,6 +17,8 @@ ProjectListView::ProjectListView(QWidget* parent)
 {
     setObjectName(QStringLiteral("ProjectListView"));
     m_createTile = new VQLabel(QStringLiteral("ProjectListView_createProject"), this);
+    // Tab reaches it and Space or Enter clicks it; a click leaves the focus.
+    m_createTile->setFocusPolicy(Qt::TabFocus);
     // The dialog comes after the click's own handling has ended.
     m_createTile->connectClicked(this, SIGNAL(newProject()), Qt::QueuedConnection);
 }
@@ -143,6 +146,30 @@ void ProjectListView::layoutTiles(const QSize& size)
         placeTile(tile);
     placeTile(m_createTile);
     setFixedHeight(script.call(QStringLiteral("suitableHeight"), false).toInt32());
+    orderFocus();
+}
+
+void ProjectListView::setFocusAfter(QWidget* previous)
+{
+    m_focusBefore = previous;
+    orderFocus();
+}
+
+// The order follows the places the script gave, whatever order it filled
+// them in; tiles on one place keep their display order.
+void ProjectListView::orderFocus()
+{
+    std::vector<QWidget*> stops(m_tiles.begin(), m_tiles.end());
+    stops.push_back(m_createTile);
+    std::stable_sort(stops.begin(), stops.end(), [](const QWidget* a, const QWidget* b) {
+        return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+    });
+    QWidget* previous = m_focusBefore;
+    for (QWidget* stop : stops) {
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 void ProjectListView::placeTile(QWidget* tile)

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -15,7 +16,9 @@ class VQLabel;
 // The grid of project tiles on the home page, followed by the tile that
 // creates a project. The geometry comes from the layout script
 // "home/ProjectListView.js": it places every tile of a pass in turn and gives
-// the list's height, at every change of the tiles and at every resize.
+// the list's height, at every change of the tiles and at every resize. After
+// each pass Tab walks the tiles as they stand, row by row, left to right,
+// coming from the widget set with setFocusAfter().
 //
 // Tiles leave with deleteLater(): a click on a tile may still be handled
 // (a dialog, a project opening) when the tile is removed.
@@ -45,6 +48,8 @@ public:
     // Removes every project tile, without a layout pass.
     void clear();
     void relayout();
+    // The widget from which Tab comes to the first tile.
+    void setFocusAfter(QWidget* previous);
 
 signals:
     void enter(QString prjId);
@@ -57,10 +62,12 @@ public slots:
 private:
     void layoutTiles(const QSize& size);
     void placeTile(QWidget* tile);
+    void orderFocus();
     ProjectOverview* createTile(IProjectInfo* project);
     ProjectOverview* tileOf(const QString& prjId) const;
     static void discard(ProjectOverview* tile);
 
     VQLabel* m_createTile = nullptr;
     std::vector<ProjectOverview*> m_tiles;
+    QPointer<QWidget> m_focusBefore;
 };

@@ -1,5 +1,6 @@
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
 
+#include "ActivationKey.h"
 #include "DataDefine.h"
 #include "IProjectInfo.h"
 #include "NeutralisedText.h"
@@ -8,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -48,6 +50,8 @@ ProjectOverview::ProjectOverview(IProjectInfo* project, QWidget* parent)
     setAlignment(Qt::AlignTop);
     main->addWidget(new QLabel(this));
     setObjectName(QStringLiteral("ProjectOverview"));
+    // Tab reaches the tile; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 
     m_typeIcon = new VQLabel(QStringLiteral("ProjectOverview_labelProjectTypeIcon"), this);
     m_typeText = plainLabel(QStringLiteral("ProjectOverview_labelProjectType"), this);
@@ -85,7 +89,11 @@ void ProjectOverview::setJoinState(int state)
 
 bool ProjectOverview::event(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const bool released = event->type() == QEvent::MouseButtonRelease;
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    const bool activated = key && isActivationKey(key);
+    // A held key clicks once.
+    if (released || (activated && !key->isAutoRepeat())) {
         // A receiver may run a dialog whose event loop removes this tile; it
         // then must not be touched again.
         QPointer<ProjectOverview> alive(this);
@@ -93,5 +101,7 @@ bool ProjectOverview::event(QEvent* event)
         if (!alive)
             return true;
     }
+    if (activated)
+        return true;
     return QLabel::event(event);
 }

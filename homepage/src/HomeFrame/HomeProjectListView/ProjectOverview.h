@@ -8,7 +8,8 @@ class VQLabel;
 
 // One tile of the home page's project list: the project's name, type, place
 // and member count. It copies what it shows and keeps no project object. A
-// release of a mouse button anywhere on it reports the project's id.
+// release of a mouse button anywhere on it reports the project's id, and so
+// do Space, Return and Enter while it has the keyboard (Tab reaches it).
 class ProjectOverview : public QLabel
 {
     Q_OBJECT
