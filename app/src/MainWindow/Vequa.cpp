@@ -24,6 +24,7 @@
 #include "WindowManager.h"
 #include "AppLog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScreen>
@@ -75,6 +76,10 @@ Vequa::Vequa(QWidget* parent)
     connect(m_home, SIGNAL(toPrjOverview(QString)), this, SLOT(onToPrjOverview(QString)));
     layout->addWidget(m_home);
 
+    // Tab walks the window as it reads: the title bar, then the page.
+    setTabOrder(this, m_titleBar->firstFocusStop());
+    setTabOrder(m_titleBar->lastFocusStop(), m_home->firstFocusStop());
+
     setMouseTracking(true);
     setLayout(layout);
     new ChildMoveRelay(this, [this](QMouseEvent* event) { followPointer(event); });
@@ -99,6 +104,9 @@ int Vequa::init(LoginUserInfo& user)
         return 1;
 
     showMaximizedOnScreen();
+    // The window opens with no control marked: the keyboard is on the window
+    // itself, and Tab goes on to the first control.
+    setFocus(Qt::OtherFocusReason);
     m_home->showProjects();
     if (m_project)
         emit m_project->backToHome();
@@ -166,17 +174,36 @@ void Vequa::enter(const QString& prjId)
         layout()->addWidget(m_project);
     }
     if (m_project->enterProject(prjId)) {
+        const bool keyboardAtHome = holdsKeyboard(m_home);
+        m_homeFocus = keyboardAtHome ? QApplication::focusWidget() : nullptr;
         m_home->hide();
         m_project->show();
+        // The keyboard goes along into the page, with no control marked.
+        if (keyboardAtHome)
+            m_project->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void Vequa::backToHome()
 {
     kx_stop_voice();
+    const bool keyboardInProject = m_project && holdsKeyboard(m_project);
     if (m_project)
         m_project->hide();
     m_home->show();
+    // The keyboard comes back to where it left the home page, or to the page
+    // with no control marked; never to a control the hiding passed it to.
+    if (keyboardInProject) {
+        QWidget* back = m_homeFocus && m_homeFocus->isVisible() ? m_homeFocus.data() : m_home;
+        back->setFocus(Qt::OtherFocusReason);
+    }
+    m_homeFocus = nullptr;
+}
+
+bool Vequa::holdsKeyboard(const QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == page || page->isAncestorOf(focused));
 }
 
 void Vequa::onExitedProject(const QString& prjId)

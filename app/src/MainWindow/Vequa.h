@@ -3,6 +3,7 @@
 #include "CheckUpdate/CheckUpdateTimer.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 class HomeFrame;
@@ -63,6 +64,8 @@ private:
     // the move-and-resize logic.
     void followPointer(QMouseEvent* event);
     void forgetEdge();
+    // Whether the keyboard is on the page or one of its controls.
+    static bool holdsKeyboard(const QWidget* page);
 
     MoveResizeActivity* m_moveResize = nullptr;
     HomeFrame* m_home = nullptr;
@@ -70,6 +73,8 @@ private:
     VQTitlebar* m_titleBar = nullptr;
     CheckUpdateTimer m_updateTimer;
     KXTray* m_tray = nullptr;
+    // Where the keyboard was on the home page when a project opened from it.
+    QPointer<QWidget> m_homeFocus;
     // Steps of init() taken once for the life of the window.
     bool m_trayMade = false;
     bool m_updateTipPlaced = false;

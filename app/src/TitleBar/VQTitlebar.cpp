@@ -1,5 +1,6 @@
 #include "TitleBar/VQTitlebar.h"
 
+#include "ActivationKey.h"
 #include "BraskSettings.h"
 #include "CheckUpdate/CheckUpdateActivity.h"
 #include "CloseActivity.h"
@@ -21,10 +22,15 @@
 #include <QCursor>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QStyleOptionFocusRect>
 #include <QVariant>
+
+#include <initializer_list>
 
 QString defaultAvatarPicture()
 {
@@ -37,6 +43,30 @@ void repolish(QWidget* widget)
 {
     widget->setStyle(widget->style());
 }
+
+// The user's avatar. Its picture fills it, where a border would be hidden, so
+// the keyboard's place is drawn over the picture: the outline the style sheet
+// gives the label.
+class TitleAvatar : public PictureFileWdt
+{
+public:
+    TitleAvatar()
+        : PictureFileWdt(nullptr)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        PictureFileWdt::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
 
 } // namespace
 
@@ -61,15 +91,20 @@ VQTitlebar::VQTitlebar(QWidget* parent)
     // The name comes from the server: shown as it is, never read as markup.
     m_userName->setTextFormat(Qt::PlainText);
 
-    m_avatar = new PictureFileWdt(nullptr);
+    m_avatar = new TitleAvatar;
     m_avatar->setObjectName(QStringLiteral("VQTitlebar_m_headSculptureLabel"));
     m_avatar->setFixedSize(30, 30);
     setWidgetMask(m_avatar, QSize(30, 30), QStringLiteral(":/png/Resources/images/home/title/title_mask.png"));
     m_avatar->setCursor(Qt::PointingHandCursor);
     m_avatar->connectClicked(this, SLOT(onSelectAvatar()), Qt::QueuedConnection);
+    // Tab reaches the avatar and the set-up entry, and Space or Enter does
+    // what a click does; a click leaves the focus where it was.
+    m_avatar->setFocusPolicy(Qt::TabFocus);
 
     m_setUp = new VQLabel(QStringLiteral("VQTitlebar_m_setUp"), this);
     m_setUp->setCursor(Qt::PointingHandCursor);
+    m_setUp->setFocusPolicy(Qt::TabFocus);
+    m_setUp->installEventFilter(this);
 
     m_menu = new VQMenu(parentWidget());
     // The menu holds the pointer while open, so the label never hears it
@@ -99,6 +134,16 @@ VQTitlebar::VQTitlebar(QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &VQTitlebar::onClose);
     connect(minimize, &QPushButton::clicked, this, &VQTitlebar::showSmall);
     connect(m_maximize, &QPushButton::clicked, this, &VQTitlebar::showMaxRestore);
+
+    // Tab walks the bar from left to right; Enter presses a window button as
+    // Space does.
+    QWidget* previous = m_avatar;
+    for (QWidget* next : std::initializer_list<QWidget*>{m_setUp, minimize, m_maximize, m_close}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    for (VQButton* button : {minimize, m_maximize, m_close})
+        button->setAutoDefault(true);
 
     m_state = &TitleMouseMoveReleaseState::instance();
 }
@@ -238,16 +283,56 @@ void VQTitlebar::resetAvatar()
     m_avatar->downloadAvatar(m_user ? m_user->uin() : QString());
 }
 
+QWidget* VQTitlebar::firstFocusStop() const
+{
+    return m_avatar;
+}
+
+QWidget* VQTitlebar::lastFocusStop() const
+{
+    return m_close;
+}
+
+void VQTitlebar::openMenu(MenuOpening opening)
+{
+    if (CheckUpdateActivity::needUpdate())
+        m_menu->setNeedUpdate(m_versionUpdate);
+    else
+        m_menu->cancelNeedUpdate(m_versionUpdate);
+    // From the keyboard the first entry is ready for Enter, as in any menu
+    // opened by key.
+    if (opening == MenuOpening::ByKey && !m_menu->actions().isEmpty()) {
+        QPointer<VQMenu> menu(m_menu);
+        QMetaObject::invokeMethod(
+            m_menu,
+            [menu] {
+                if (menu && menu->isVisible() && !menu->activeAction())
+                    menu->setActiveAction(menu->actions().first());
+            },
+            Qt::QueuedConnection);
+    }
+    const QPoint below(m_setUp->x() + m_setUp->width() / 2, y() + height());
+    m_menu->exec(parentWidget()->mapToGlobal(below));
+}
+
+bool VQTitlebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_setUp && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isActivationKey(key)) {
+            // A held key opens the menu once.
+            if (!key->isAutoRepeat())
+                openMenu(MenuOpening::ByKey);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void VQTitlebar::mousePressEvent(QMouseEvent* event)
 {
-    if (m_setUp->geometry().contains(event->pos())) {
-        if (CheckUpdateActivity::needUpdate())
-            m_menu->setNeedUpdate(m_versionUpdate);
-        else
-            m_menu->cancelNeedUpdate(m_versionUpdate);
-        const QPoint below(m_setUp->x() + m_setUp->width() / 2, y() + height());
-        m_menu->exec(parentWidget()->mapToGlobal(below));
-    }
+    if (m_setUp->geometry().contains(event->pos()))
+        openMenu(MenuOpening::ByPointer);
     m_state = &TitleMouseMovePressState::instance();
     TitleMouseMovePressState::instance().setPressPoint(mapTo(parentWidget(), event->pos()));
     QWidget::mousePressEvent(event);

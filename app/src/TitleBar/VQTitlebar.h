@@ -30,6 +30,10 @@ public:
     void updateMaxButton();
 
     VQMenu* menu() const { return m_menu; }
+    // Where Tab enters and leaves the bar: the avatar, the set-up entry and
+    // the window buttons, from left to right.
+    QWidget* firstFocusStop() const;
+    QWidget* lastFocusStop() const;
     VQAction* versionUpdateAction() const { return m_versionUpdate; }
 
 signals:
@@ -49,13 +53,19 @@ public slots:
     void resetAvatar();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    enum class MenuOpening { ByPointer, ByKey };
+
     void initMenu();
+    // Marks the version update as the configuration says and runs the menu
+    // below the set-up entry.
+    void openMenu(MenuOpening opening);
     // The avatar path when its file is there, else the default picture.
     QString shownAvatar() const;
 
