@@ -52,6 +52,21 @@ public:
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolder);
 
+// Another layout script in place of the counting one while it lives: the
+// views made meanwhile read it.
+class OtherLayoutScript
+{
+public:
+    explicit OtherLayoutScript(const char* script) { written = folder().writeFile(file(), script); }
+    ~OtherLayoutScript() { folder().writeFile(file(), kCountingScript); }
+
+    bool written = false;
+
+private:
+    static TempProgramFolder& folder() { return static_cast<ProgramFolder*>(environment)->folder; }
+    static QString file() { return QStringLiteral("script/home/ProjectListView.js"); }
+};
+
 ProjectOverview* tileAt(ProjectListView& view, int index)
 {
     // Tiles in display order, as the script placed them.
@@ -347,9 +362,7 @@ TEST_F(ProjectListViewTest, KeysOpenJoinOrCreateAsClicksDo)
 // Tab comes to them from the widget set before them, the create tile last.
 TEST(ProjectListViewFocus, TabWalksTheTilesAsTheyStand)
 {
-    ProgramFolder* layout = static_cast<ProgramFolder*>(environment);
-    const QString file = QStringLiteral("script/home/ProjectListView.js");
-    ASSERT_TRUE(layout->folder.writeFile(file, R"(
+    const OtherLayoutScript script(R"(
 (function () {
     var placed = 0;
     return {
@@ -361,13 +374,8 @@ TEST(ProjectListViewFocus, TabWalksTheTilesAsTheyStand)
         suitableHeight: function (exact) { return 400; }
     };
 })();
-)"));
-    struct Restore
-    {
-        ProgramFolder* layout;
-        QString file;
-        ~Restore() { layout->folder.writeFile(file, kCountingScript); }
-    } restore{layout, file};
+)");
+    ASSERT_TRUE(script.written);
 
     QWidget page;
     auto* before = new QLineEdit(&page);
@@ -403,9 +411,7 @@ TEST(ProjectListViewFocus, TabWalksTheTilesAsTheyStand)
 // sees holds values only.
 TEST(ProjectListViewScript, CannotReachTheTilesThroughItsHost)
 {
-    ProgramFolder* layout = static_cast<ProgramFolder*>(environment);
-    const QString file = QStringLiteral("script/home/ProjectListView.js");
-    ASSERT_TRUE(layout->folder.writeFile(file, R"(
+    const OtherLayoutScript script(R"(
 var seen = [];
 (function () {
     var placed = 0;
@@ -428,13 +434,8 @@ var seen = [];
         suitableHeight: function (exact) { return placed * 100; }
     };
 })();
-)"));
-    struct Restore
-    {
-        ProgramFolder* layout;
-        QString file;
-        ~Restore() { layout->folder.writeFile(file, kCountingScript); }
-    } restore{layout, file};
+)");
+    ASSERT_TRUE(script.written);
 
     ProjectListView view(nullptr);
     view.resize(700, 100);
