@@ -245,6 +245,61 @@ def png(rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+def gif_lzw(indices):
+    """The GIF flavour of LZW for 8-bit indices, as its data sub-blocks."""
+    clear, end = 256, 257
+    table = {bytes([i]): i for i in range(256)}
+    next_code, size = end + 1, 9
+    out, bits, count = bytearray(), 0, 0
+
+    def emit(code):
+        nonlocal bits, count
+        bits |= code << count
+        count += size
+        while count >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+
+    emit(clear)
+    word = b""
+    for index in indices:
+        longer = word + bytes([index])
+        if longer in table:
+            word = longer
+            continue
+        emit(table[word])
+        if next_code < 4096:
+            if next_code >= 1 << size:
+                size += 1
+            table[longer] = next_code
+            next_code += 1
+        else:
+            emit(clear)
+            table = {bytes([i]): i for i in range(256)}
+            next_code, size = end + 1, 9
+        word = bytes([index])
+    emit(table[word])
+    emit(end)
+    if count:
+        out.append(bits & 0xFF)
+    return b"".join(bytes([len(out[i:i + 255])]) + out[i:i + 255] for i in range(0, len(out), 255)) + b"\x00"
+
+
+def gif(frames, palette, delay):
+    """An animation that loops for ever: frames of rows of indices into the
+    palette's 256 colours, each shown for delay hundredths of a second."""
+    width, height = len(frames[0][0]), len(frames[0])
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0))
+    data += bytes(v for colour in palette for v in colour)
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for rows in frames:
+        data += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\x00\x00"
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
+        data += gif_lzw([index for row in rows for index in row])
+    return bytes(data + b"\x3B")
+
+
 PROGRAM = (("logo.png", LOGO, LOGO, logo_shape),
            ("update_tip.png", TIP_W, TIP_H, tip_shape),
            ("tray_icon.png", TRAY, TRAY, tray_shape),
@@ -268,6 +323,18 @@ def write_pictures(folder, pictures):
         for scale, file_name in ((1, name), (2, stem + "@2x" + suffix)):
             with open(os.path.join(folder, file_name), "wb") as out:
                 out.write(png(draw(width, height, shape, scale)))
+
+
+def write_animation(folder, name, width, height, frames, ground, ink, delay):
+    """Writes the frames (shapes drawn in ink, see-through where lighter,
+    over the ground colour) as the looping animation name and, twice as
+    large, name@2x."""
+    palette = [tuple(round(g + (i - g) * a / 255) for g, i in zip(ground, ink)) for a in range(256)]
+    stem, suffix = os.path.splitext(name)
+    for scale, file_name in ((1, name), (2, stem + "@2x" + suffix)):
+        drawn = [[[pixel[3] for pixel in row] for row in draw(width, height, shape, scale)] for shape in frames]
+        with open(os.path.join(folder, file_name), "wb") as out:
+            out.write(gif(drawn, palette, delay))
 
 
 def main():

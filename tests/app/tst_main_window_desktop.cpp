@@ -11,6 +11,7 @@
 #include "WaitUntil.h"
 
 #include "Close/KXTray.h"
+#include "KXWaitingDialog.h"
 #include "LoginUserInfo.h"
 #include "MainWindow/Vequa.h"
 #include "PictureFileWdt.h"
@@ -19,10 +20,12 @@
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
 #include "VQButton.h"
+#include "VQLabel.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMovie>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/qtestmouse.h>
@@ -327,6 +330,33 @@ const char* const kWidgetPictures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WidgetPictureAtTheScreensScale, ::testing::ValuesIn(kWidgetPictures));
+
+// The waiting dialog's animation shows the frames drawn for the screen's
+// scale pixel for pixel, at the animation's size on the screen: on a screen
+// scaled by two, not the small frames blown up.
+TEST(WaitingAnimationAtTheScreensScale, ShowsTheFramesDrawnForTheScale)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    const qreal scale = ScreenScale::runScale();
+    KXWaitingDialog waiting;
+    auto* movie = waiting.findChild<QMovie*>();
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(movie->isValid());
+    QLabel* animation = nullptr;
+    for (QLabel* label : waiting.findChildren<QLabel*>())
+        animation = qobject_cast<VQLabel*>(label) ? animation : label;
+    ASSERT_NE(animation, nullptr);
+    waiting.show();
+    ASSERT_TRUE(waitUntil([movie] { return movie->currentFrameNumber() >= 2; }));
+    movie->setPaused(true);
+
+    const QImage frame = movie->currentImage().convertToFormat(QImage::Format_RGB32);
+    const QImage smallFrame(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
+    EXPECT_EQ(animation->size(), smallFrame.size()) << "the size on the screen";
+    EXPECT_EQ(frame.size(), smallFrame.size() * scale) << "the frames drawn for the scale";
+    EXPECT_EQ(animation->grab().toImage().convertToFormat(QImage::Format_RGB32), frame);
+}
 
 // The round avatar of the title bar has a smooth rim: pixels that show it in
 // part all around, none of the corner.

@@ -313,12 +313,15 @@ TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("努力加载中"));
 
-    QMovie* movie = nullptr;
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->movie())
-            movie = label->movie();
-    }
+    auto* movie = dialog.findChild<QMovie*>();
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(movie->isValid()) << "the animation is compiled in";
     EXPECT_EQ(movie->state(), QMovie::Running);
+    // A label beside the text shows its frames.
+    QLabel* animation = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        animation = label == text ? animation : label;
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32),
+              movie->currentImage().convertToFormat(QImage::Format_RGB32));
 }

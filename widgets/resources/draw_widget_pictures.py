@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the widget library's check boxes, the buttons of the dialogs' title
-bar, the arrows of the calendars and date fields, the tabs' pictures and the
-rich table's glyphs with the drawing and writer of
+bar, the arrows of the calendars and date fields, the tabs' pictures, the
+rich table's glyphs and the waiting spinner with the drawing and writers of
 app/resources/draw_pictures.py, each as name.png and name@2x.png (twice as
 large, for screens scaled by two). Standard library only; run it again after
 changing a colour or a shape:
@@ -38,14 +38,19 @@ changing a colour or a shape:
   and right, a larger and a smaller A with a blue plus or minus, a table
   with a blue header row, a table with a blue plus where a row or column
   goes in and with a red minus where one goes, a red bin, two sheets (copy),
-  scissors (cut) and a clipboard (paste).
+  scissors (cut) and a clipboard (paste);
+- WaitDialog/wait.gif (48 x 48, and wait@2x.gif): the waiting dialog's
+  spinner on white, twelve frames of 80 ms looping for ever: twelve blue
+  dots on a ring, the head going round clockwise, the dots behind it
+  smaller and paler.
 """
+import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "app", "resources"))
-from draw_pictures import write_pictures  # noqa: E402
+from draw_pictures import write_animation, write_pictures  # noqa: E402
 
 BOX = 16
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -403,6 +408,28 @@ RICH_TABLE = (
 )
 
 
+# --- the waiting dialog's spinner ------------------------------------------
+
+SPINNER = 48
+SPINNER_DOTS = 12
+
+
+def spinner_frame(head):
+    """Twelve dots on a ring, the one at `head` (counted clockwise from the
+    right) the largest and fully blue, each one behind it smaller and paler,
+    down to the faint ones left behind."""
+    def shape(x, y):
+        for dot in range(SPINNER_DOTS):
+            behind = (head - dot) % SPINNER_DOTS
+            angle = 2 * math.pi * dot / SPINNER_DOTS
+            cx, cy = SPINNER / 2 + 16 * math.cos(angle), SPINNER / 2 + 16 * math.sin(angle)
+            radius = 3.55 - 0.175 * min(behind, 8)
+            if (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius:
+                return BLUE + (round(255 * max(1 - behind / 9, 0.15)),)
+        return None
+    return shape
+
+
 CHECKBOXES = (("normal.png", BOX, BOX, box(GREY, WHITE)),
               ("hover.png", BOX, BOX, box(BLUE, WHITE)),
               ("disabled.png", BOX, BOX, box(PALE_GREY, PALE)),
@@ -447,6 +474,10 @@ def main():
     write_pictures(images, SEARCH)
     write_pictures(os.path.join(images, "tableBar"), TAB_BAR)
     write_pictures(os.path.join(images, "richtable"), tuple((name, 18, 18, shape) for name, shape in RICH_TABLE))
+    # Frame by frame the head goes round clockwise, from the top.
+    write_animation(os.path.join(images, "WaitDialog"), "wait.gif", SPINNER, SPINNER,
+                    [spinner_frame((SPINNER_DOTS * 3 // 4 + frame) % SPINNER_DOTS) for frame in range(SPINNER_DOTS)],
+                    WHITE, BLUE, 8)
 
 
 if __name__ == "__main__":

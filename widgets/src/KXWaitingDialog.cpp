@@ -1,6 +1,7 @@
 #include "KXWaitingDialog.h"
 
 #include "DialogShadow.h"
+#include "ScreenPictures.h"
 #include "VQLabel.h"
 #include "details/ShadowMargin.h"
 
@@ -33,9 +34,18 @@ void KXWaitingDialog::setupUI()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     keepNoticeShadowMargin(this);
 
-    m_movie = new QMovie(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"), QByteArray(), this);
+    // On a scaled screen the animation is the one drawn for the scale, twice
+    // as large, whose frames carry no scale of their own: each is shown with
+    // it, at the animation's size on the screen.
+    qreal scale = 1;
+    m_movie = new QMovie(pictureFileFor(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"), &scale),
+                         QByteArray(), this);
     m_animation = new QLabel(this);
-    m_animation->setMovie(m_movie);
+    connect(m_movie, &QMovie::frameChanged, m_animation, [this, scale] {
+        QPixmap frame = m_movie->currentPixmap();
+        frame.setDevicePixelRatio(scale);
+        m_animation->setPixmap(frame);
+    });
     m_movie->start();
 
     auto* text = new VQLabel(this);
