@@ -8,6 +8,7 @@
 
 #include "Screenshots.h"
 #include "WaitUntil.h"
+#include "WindowPlace.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -61,10 +62,11 @@ inline QImage screenAt(const QRect& area)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The screen's pixels where the window is.
+// The screen's pixels where the X server shows the window (which is where Qt
+// believes it only once Qt has learnt its place right).
 inline QImage onScreen(const QWidget* window)
 {
-    return screenAt(window->geometry());
+    return screenAt(WindowPlace::onScreen(window));
 }
 
 // A frameless window of the page's colour over the whole screen.
@@ -89,22 +91,14 @@ public:
     }
 };
 
-// Shows the window (unless it shows already) and waits until its white
-// panel is on the screen. A loaded window manager may still frame or move the
-// window after that and gives no sign when it is done, so a short pause
-// follows.
+// Shows the window (unless it shows already), waits until the window manager
+// is done with it and its white panel is on the screen.
 inline bool shownOnScreen(QWidget* window)
 {
-    window->show();
-    if (!waitUntil([window] {
-            if (!window->isVisible())
-                return false;
-            const QImage shown = onScreen(window);
-            return shown.pixelColor(shown.width() / 2, shown.height() / 2) == Qt::white;
-        }))
-        return false;
-    QTest::qWait(300);
-    return true;
+    return WindowPlace::shownAndLeftAlone(window) && waitUntil([window] {
+               const QImage shown = onScreen(window);
+               return shown.pixelColor(shown.width() / 2, shown.height() / 2) == Qt::white;
+           });
 }
 
 } // namespace ScreenMargin

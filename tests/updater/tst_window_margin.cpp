@@ -70,7 +70,7 @@ TEST_F(UpdaterWindowMargin, ThePageShowsAroundTheWindowAndItsQuestion)
             if (shownOnScreen(top)) {
                 const QImage asked = onScreen(top);
                 asked.save(screenshotFolder() + QStringLiteral("/updater_question_on_screen.png"));
-                question = notWhatWasBelow(asked, before.copy(top->geometry()), 10);
+                question = notWhatWasBelow(asked, before.copy(WindowPlace::onScreen(top)), 10);
             }
             asking->form().cancelBtn->click();
         }

@@ -11,6 +11,7 @@
 #include "TempProgramFolder.h"
 #include "VQDialog.h"
 #include "WaitUntil.h"
+#include "WindowPlace.h"
 #include "DlgTitleBar.h"
 
 #include <QApplication>
@@ -18,13 +19,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVector>
-#include <QWindow>
 #include <QX11Info>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,40 +32,9 @@
 
 namespace {
 
-
-// Where the window's top left corner is on the screen, as the X server tells,
-// in the server's own pixels.
-QPoint serverPosition(const QWidget* window)
-{
-    xcb_connection_t* connection = QX11Info::connection();
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window->winId(), QX11Info::appRootWindow(), 0, 0), nullptr);
-    if (!reply)
-        return QPoint(INT_MIN, INT_MIN);
-    const QPoint server(reply->dst_x, reply->dst_y);
-    std::free(reply);
-    return server;
-}
-
-// Where the window is on the screen, as the X server tells, in Qt's pixels:
-// Qt's are the server's scaled by the device pixel ratio from the top left
-// corner of the screen that holds them (a screen Qt gives as (x, y, w, h)
-// covers the server's (x, y, w·ratio, h·ratio)).
-QRect onScreen(const QWidget* window)
-{
-    const QPoint server = serverPosition(window);
-    const QScreen* on = window->screen();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect covered(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
-        if (covered.contains(server)) {
-            on = screen;
-            break;
-        }
-    }
-    const QPoint corner = on->geometry().topLeft();
-    const QPointF where = QPointF(corner) + QPointF(server - corner) / on->devicePixelRatio();
-    return QRect(where.toPoint(), window->size());
-}
+using WindowPlace::onScreen;
+using WindowPlace::serverPosition;
+using WindowPlace::shownAndPlaced;
 
 // Tells the window, as a window manager does, that it is at `server` (the
 // server's pixels): a sent ConfigureNotify, whose position Qt takes as it is.
@@ -144,34 +112,6 @@ qreal scaleFactor()
     return number ? factor : 1;
 }
 
-// Whether the X server shows the window: it and the manager's frame around
-// it are mapped, which the manager does once it has placed them.
-bool viewable(const QWidget* window)
-{
-    xcb_connection_t* connection = QX11Info::connection();
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr);
-    const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(attributes);
-    return mapped;
-}
-
-// Shows the window and lets the manager place it, however long a loaded
-// manager takes: until the server shows it where Qt believes it is, and so
-// again after a pause in which a late word of the manager's may come: the
-// manager gives no sign that it is done with a new window.
-bool shown(QWidget* window)
-{
-    window->show();
-    const auto placed = [window] {
-        return window->isVisible() && viewable(window) && window->geometry() == onScreen(window);
-    };
-    if (!waitUntil(placed, 30000))
-        return false;
-    QTest::qWait(300);
-    return waitUntil(placed, 30000);
-}
-
 class DialogPlace : public ::testing::Test
 {
 protected:
@@ -194,7 +134,7 @@ protected:
         // As the program's main window: frameless, on the whole screen.
         page.setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         page.setGeometry(QGuiApplication::primaryScreen()->geometry());
-        ASSERT_TRUE(shown(&page));
+        ASSERT_TRUE(shownAndPlaced(&page));
     }
 
     QWidget page;
@@ -208,13 +148,13 @@ TEST_F(DialogPlace, ADialogAndTheDialogOpenedOverItAreWhereTheScreenShowsThem)
         SCOPED_TRACE(showing);
         VQDialog card(QStringLiteral("个人信息"), &page);
         card.setFixedSize(467, 587);
-        ASSERT_TRUE(shown(&card));
+        ASSERT_TRUE(shownAndPlaced(&card));
         const QRect cardOnScreen = onScreen(&card);
         EXPECT_EQ(card.geometry(), cardOnScreen);
 
         VQDialog location(QStringLiteral("所在地"), &card);
         location.setFixedSize(400, 310);
-        ASSERT_TRUE(shown(&location));
+        ASSERT_TRUE(shownAndPlaced(&location));
         EXPECT_EQ(location.geometry(), onScreen(&location));
         EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
             << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
@@ -237,7 +177,7 @@ TEST_F(DialogPlace, ADialogShownAgainStaysWhereTheProgramPutIt)
                                           int(std::lround((put.y() - corner.y()) * scaleFactor())));
     for (int showing = 1; showing <= 3; ++showing) {
         SCOPED_TRACE(showing);
-        ASSERT_TRUE(shown(&card));
+        ASSERT_TRUE(shownAndPlaced(&card));
         EXPECT_EQ(serverPosition(&card), server);
         EXPECT_EQ(onScreen(&card).topLeft(), put);
         EXPECT_EQ(card.pos(), put);
@@ -252,7 +192,7 @@ TEST_F(DialogPlace, ALateWordOfAWrongPlaceIsSetRight)
 {
     VQDialog card(QStringLiteral("个人信息"), &page);
     card.setFixedSize(467, 587);
-    ASSERT_TRUE(shown(&card));
+    ASSERT_TRUE(shownAndPlaced(&card));
     const QRect cardOnScreen = onScreen(&card);
     ASSERT_NE(cardOnScreen.topLeft(), QPoint(0, 0));
     const PlacesLearnt learnt(&card);
@@ -270,7 +210,7 @@ TEST_F(DialogPlace, ALateWordOfAWrongPlaceIsSetRight)
 
     VQDialog location(QStringLiteral("所在地"), &card);
     location.setFixedSize(400, 310);
-    ASSERT_TRUE(shown(&location));
+    ASSERT_TRUE(shownAndPlaced(&location));
     EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
         << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
         << ::testing::PrintToString(cardOnScreen);
@@ -283,7 +223,7 @@ TEST_F(DialogPlace, AMoveOfTheProgramStandsAgainstALateWrongWord)
 {
     VQDialog card(QStringLiteral("个人信息"), &page);
     card.setFixedSize(467, 587);
-    ASSERT_TRUE(shown(&card));
+    ASSERT_TRUE(shownAndPlaced(&card));
     const PlacesLearnt learnt(&card);
 
     const QPoint put = onScreen(&card).topLeft() + QPoint(41, 23);
@@ -310,7 +250,7 @@ TEST_F(DialogPlace, DraggedByItsTitleADialogMovesFromWhereItIs)
 {
     VQDialog dialog(QStringLiteral("个人信息"), &page);
     dialog.setFixedSize(467, 587);
-    ASSERT_TRUE(shown(&dialog));
+    ASSERT_TRUE(shownAndPlaced(&dialog));
     const QRect before = onScreen(&dialog);
 
     // The pointer as the server reports it: on the screen, from where the
