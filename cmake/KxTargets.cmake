@@ -13,33 +13,39 @@ function(kx_test_environment var platform)
 endfunction()
 
 # kx_add_x11_test(<name> <program target> LABEL <folder> [SCREEN <w>x<h>x<depth>]
-#                 [UNDER_WINDOW_MANAGER] [ENVIRONMENT <VAR=value...>])
+#                 [UNDER_WINDOW_MANAGER] [TIMEOUT <s>] [INSIDE <command...>]
+#                 [ENVIRONMENT <VAR=value...>])
 # Registers a GUI test program to run on a real X server: on an Xvfb of its
 # own (tests/support/on_xvfb.sh, a screen of 1280x800x24 unless told), under a
 # window manager (openbox) when asked; where the machine has no Xvfb it runs
-# offscreen, where such tests skip. In a scratch folder of its own.
+# offscreen, where such tests skip. INSIDE names a command that the whole run,
+# X server and all, is handed to (tests/support/loopback_only.sh, say). In a
+# scratch folder of its own, with a time-out of 120 s unless told.
 function(kx_add_x11_test name target)
-  cmake_parse_arguments(T "UNDER_WINDOW_MANAGER" "LABEL;SCREEN" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "UNDER_WINDOW_MANAGER" "LABEL;SCREEN;TIMEOUT" "ENVIRONMENT;INSIDE" ${ARGN})
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x800x24)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
   endif()
   find_program(KX_XVFB Xvfb)
   set(work "${CMAKE_BINARY_DIR}/tests/work/${name}")
   file(MAKE_DIRECTORY "${work}")
+  set(command ${T_INSIDE})
   if(KX_XVFB)
-    set(command "${PROJECT_SOURCE_DIR}/tests/support/on_xvfb.sh" "${T_SCREEN}")
+    list(APPEND command "${PROJECT_SOURCE_DIR}/tests/support/on_xvfb.sh" "${T_SCREEN}")
     if(T_UNDER_WINDOW_MANAGER)
       list(APPEND command "${PROJECT_SOURCE_DIR}/tests/support/under_window_manager.sh")
     endif()
-    add_test(NAME ${name} COMMAND ${command} "$<TARGET_FILE:${target}>" WORKING_DIRECTORY "${work}")
     set(platform xcb)
   else()
-    add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY "${work}")
     set(platform offscreen)
   endif()
+  add_test(NAME ${name} COMMAND ${command} "$<TARGET_FILE:${target}>" WORKING_DIRECTORY "${work}")
   kx_test_environment(environment ${platform})
   list(APPEND environment ${T_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120 ENVIRONMENT "${environment}")
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # kx_add_x11_variants(<name> <program target> LABEL <folder> VARIANTS <v...>
