@@ -52,8 +52,8 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     NetResponse response;
     pb_prj_t_base_file found;
-    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since) {
-        return findRegistered(userId, info.fileName(), key, since, found);
+    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since, Sightings& seen) {
+        return findRegistered(userId, info.fileName(), key, since, seen, found);
     });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
@@ -74,7 +74,7 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
 }
 
 Sighting CloudFileUploadService::findRegistered(const QString& userId, const QString& name, const QString& key,
-                                                qint64 since, pb_prj_t_base_file& found)
+                                                qint64 since, Sightings& seen, pb_prj_t_base_file& found)
 {
     pb_hxr_req_helper request(CmdFileList);
     request.addArgs_s(m_projectId);
@@ -86,12 +86,11 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
     for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {
         const pb_im_t_msg_attach& file = held.f_baseinfo();
         if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
-            && QString::number(held.f_cre_uin()) == userId && qint64(quint32(file.f_attach_uploadtime())) >= since) {
+            && QString::number(held.f_cre_uin()) == userId && qint64(quint32(file.f_attach_uploadtime())) >= since
+            && seen.add(held.f_fid()))
             found = held;
-            return Sighting::Found;
-        }
     }
-    return Sighting::Absent;
+    return seen.outcome();
 }
 
 void CloudFileUploadService::callCallBack_s(DVNFileInfo* file)

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <set>
+#include <string>
 
 // Requests that make something on the backend (a work report, a task, a
 // project, a cloud file's record) are made once, however often the user sends
@@ -18,6 +20,11 @@
 // there. Until a look has found it, or found it absent, the request is
 // remembered (by its bytes, for the run of the process), and sending the same
 // request again looks first and sends only when the thing is absent.
+//
+// The same user may make an equal thing on purpose (the same short report
+// twice): what is like it already, before the request is first sent, is never
+// taken for what it made. So a look runs before the first send as well and
+// notes those; when that look has no answer, the request is not sent.
 
 // What became of a request that makes something.
 enum class Creation {
@@ -33,16 +40,39 @@ enum class Sighting {
     Unanswered, // the look itself had no answer
 };
 
-// Looks among what the backend holds for the thing the request makes, made no
-// earlier than since (seconds since 1970, UTC; the difference of the two
-// clocks is allowed for already). Found: the look keeps what it found for its
-// caller, who takes the thing from there (reply holds no answer then).
-using CreationLook = std::function<Sighting(qint64 since)>;
+// What one look saw: the backend's ids of the things like the one the request
+// makes, told apart from those that were there before it was first sent.
+class HXRCLIENT_EXPORT Sightings
+{
+public:
+    explicit Sightings(std::set<std::string> before = {});
+
+    // Notes a thing like the one the request makes, by its id. True for the
+    // first one that was not there before: the one the look keeps.
+    bool add(const std::string& id);
+    // Found once add() was true, else Absent.
+    Sighting outcome() const;
+    const std::set<std::string>& ids() const { return m_seen; }
+
+private:
+    std::set<std::string> m_before;
+    std::set<std::string> m_seen;
+    bool m_new = false;
+};
+
+// Reads what the backend holds for things like the one the request makes, made
+// no earlier than since (seconds since 1970, UTC; the difference of the two
+// clocks is allowed for already), and adds each to seen; answers seen's
+// outcome(), or Unanswered when the read had no answer. The thing seen's add()
+// chose is kept for the caller, who takes it from there once sendCreating()
+// says it was made by a look (reply holds no answer then).
+using CreationLook = std::function<Sighting(qint64 since, Sightings& seen)>;
 
 // Sends request on client and waits at most timeoutMs, as HXRClient::send()
-// does, looking with look when no answer came (see above). Made by an answer:
-// reply holds it (code 0); made as a look found: reply's code is not 0.
-// Blocks the calling thread, lookups included.
+// does, looking with look before the first send and when no answer came (see
+// above). Made by an answer: reply holds it (code 0); made as a look found:
+// reply's code is not 0. Refused without sending when the look before it had
+// no answer. Blocks the calling thread, lookups included.
 HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply,
                                        int timeoutMs, const CreationLook& look);
 

@@ -71,7 +71,9 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     NetResponse reply;
     pb_prj_t_info found;
     const Creation made =
-        sendCreation(request, reply, [&](qint64 since) { return findProject(request->f_project(), since, found); });
+        sendCreation(request, reply, [&](qint64 since, Sightings& seen) {
+            return findProject(request->f_project(), since, seen, found);
+        });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
@@ -92,7 +94,8 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     return Creation::Made;
 }
 
-Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 since, pb_prj_t_info& found)
+Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen,
+                                       pb_prj_t_info& found)
 {
     pb_hxr_req_helper request(CmdUserData);
     request.addArgs_s(QStringLiteral("flag"));
@@ -102,12 +105,10 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 sinc
         return Sighting::Unanswered;
     const QString creator = userId();
     for (const pb_prj_t_info& held : reply->f_prj_list().f_prjs()) {
-        if (sameProjectAs(sent, held, creator, since)) {
+        if (sameProjectAs(sent, held, creator, since) && seen.add(held.f_prj_id()))
             found = held;
-            return Sighting::Found;
-        }
     }
-    return Sighting::Absent;
+    return seen.outcome();
 }
 
 bool PrjRemoteStorage::updateProject(IProjectInfo* project)

@@ -89,7 +89,9 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     NetResponse reply;
     pb_prj_t_task found;
     const Creation made =
-        sendCreation(request, reply, [&](qint64 since) { return findTask(request->f_task(), since, found); });
+        sendCreation(request, reply, [&](qint64 since, Sightings& seen) {
+            return findTask(request->f_task(), since, seen, found);
+        });
     if (made != Creation::Made) {
         qCDebug(lcProjectStore, made == Creation::Unknown ? "create task: no answer, not known whether made"
                                                            : "create task failed !");
@@ -100,7 +102,8 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     return Creation::Made;
 }
 
-Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, pb_prj_t_task& found)
+Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen,
+                                        pb_prj_t_task& found)
 {
     TaskArgsRequest request(CmdListTasks, userId(), QString::fromStdString(sent.f_prj_id()));
     request.addArgs_s(kListFirst);
@@ -110,12 +113,10 @@ Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since,
     if (!send(request, reply))
         return Sighting::Unanswered;
     for (const pb_prj_t_task& held : reply->f_task_list().f_tasks()) {
-        if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since)) {
+        if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since) && seen.add(held.f_task_id()))
             found = held;
-            return Sighting::Found;
-        }
     }
-    return Sighting::Absent;
+    return seen.outcome();
 }
 
 bool PrjTaskRemoteStorage::updateTask(IDVNPrjTask* task)
@@ -187,10 +188,12 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     task.set_f_task_id(taskId.toStdString());
     *task.add_f_report_list() = report;
     NetResponse reply;
-    return sendCreation(request, reply, [&](qint64 since) { return findReport(taskId, report, since); });
+    return sendCreation(request, reply,
+                        [&](qint64 since, Sightings& seen) { return findReport(taskId, report, since, seen); });
 }
 
-Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since)
+Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since,
+                                          Sightings& seen)
 {
     // Others may have reported since: the list is read on, newest first,
     // until it reaches back before since or ends.
@@ -203,10 +206,10 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
             if (!madeSince(held.f_report_time(), since))
                 reachesBack = true;
             else if (sameReportAs(sent, held))
-                return Sighting::Found;
+                seen.add(held.f_report_id());
         }
         if (reachesBack)
-            return Sighting::Absent;
+            return seen.outcome();
     }
     // More reports since than a look reads: whether it is among them is not known.
     return Sighting::Unanswered;

@@ -145,6 +145,9 @@ protected:
     void SetUp() override
     {
         backend().clear();
+        // A registration reads the project's files first: none of them is
+        // refused as an earlier test left it.
+        backend().clearReply(CmdFileList);
         http().clearRequests();
     }
 
@@ -311,7 +314,8 @@ TEST_F(ServiceTest, ARegistrationAnsweredLateIsMadeOnce)
     backend().clearReply(CmdRegisterFile);
     backend().clearReply(CmdFileList);
     backend().delayAnswers(CmdRegisterFile, 8000);
-    // The first look at the project's files fails as well.
+    // The look at the project's files after the time-out fails as well.
+    backend().queueReply(CmdFileList, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
     backend().queueReply(CmdFileList, fake::Reply::code(1));
 
     const QString path = makeFile("late.pdf", "registered late");

@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -256,27 +258,35 @@ pb_req_t_req creation(const char* what)
     return request;
 }
 
-// A look that answers from a queue, counting its calls and keeping the last
-// time it was given.
+// A look that answers from a queue of what the backend holds like the
+// request's thing (ids; none: the look had no answer), counting its calls and
+// keeping the last time it was given.
 struct Look
 {
-    QList<Sighting> answers;
+    QList<std::optional<std::vector<std::string>>> answers;
     int calls = 0;
     qint64 since = 0;
 
     CreationLook function()
     {
-        return [this](qint64 madeSince) {
+        return [this](qint64 madeSince, Sightings& seen) {
             ++calls;
             since = madeSince;
-            return answers.isEmpty() ? Sighting::Absent : answers.takeFirst();
+            const std::optional<std::vector<std::string>> held =
+                answers.isEmpty() ? std::vector<std::string>() : answers.takeFirst();
+            if (!held)
+                return Sighting::Unanswered;
+            for (const std::string& id : *held)
+                seen.add(id);
+            return seen.outcome();
         };
     }
 };
 
-// Answered, the backend's word holds and nothing is looked for; refused
-// before or by the backend, it was not made.
-TEST_F(ClientTest, AnAnsweredCreationIsNeverLookedFor)
+// Answered, the backend's word holds and nothing is looked for after it;
+// refused before or by the backend, it was not made. The one look is the one
+// before sending, and without its answer nothing is sent.
+TEST_F(ClientTest, AnAnsweredCreationIsOnlyLookedForBeforeItIsSent)
 {
     backend().clear();
     backend().queueReply(CmdCreateProject, fake::Reply::code(4));
@@ -290,29 +300,39 @@ TEST_F(ClientTest, AnAnsweredCreationIsNeverLookedFor)
     HXRClient closed;
     NetResponse unsent;
     EXPECT_EQ(sendCreating(closed, creation("unsent"), unsent, 3000, look.function()), Creation::Refused);
-    EXPECT_EQ(look.calls, 0);
+    EXPECT_EQ(look.calls, 3);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
+
+    look.answers = {std::nullopt};
+    NetResponse unlooked;
+    EXPECT_EQ(sendCreating(client, creation("not looked at"), unlooked, 3000, look.function()), Creation::Refused);
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
 }
 
 // Without an answer in time the request may have been carried out: it is
-// looked for at once, among what was made since shortly before it was sent,
-// and a request whose outcome stays unknown is looked for again, never sent,
-// until the look tells.
+// looked for at once, among what was made since shortly before it was sent
+// and was not there before, and a request whose outcome stays unknown is
+// looked for again, never sent, until the look tells.
 TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
 {
     backend().clear();
     backend().delayAnswers(CmdCreateProject, 4000);
+    using Held = std::optional<std::vector<std::string>>;
+    const Held none = std::vector<std::string>();
+    const Held unanswered = std::nullopt;
     const struct
     {
         const char* what;
-        QList<Sighting> looks; // at the time-out, then before each send again
+        QList<Held> looks; // before the first send, at the time-out, then before each send again
         QList<Creation> outcomes;
         int sent;
     } cases[] = {
-        {"found at once", {Sighting::Found}, {Creation::Made}, 1},
-        {"unknown, then found", {Sighting::Unanswered, Sighting::Unanswered, Sighting::Found},
+        {"found at once", {none, Held({"new"})}, {Creation::Made}, 1},
+        {"unknown, then found", {none, unanswered, unanswered, Held({"new"})},
          {Creation::Unknown, Creation::Unknown, Creation::Made}, 1},
-        {"absent, then absent again: sent again", {Sighting::Absent, Sighting::Absent, Sighting::Found},
+        {"absent, then absent again: sent again", {none, none, none, Held({"new"})},
+         {Creation::Unknown, Creation::Made}, 2},
+        {"an equal one made before is not it", {Held({"old"}), Held({"old"}), Held({"old"}), Held({"old", "new"})},
          {Creation::Unknown, Creation::Made}, 2},
     };
     for (const auto& c : cases) {
@@ -337,11 +357,11 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
     }
     backend().delayAnswers(CmdCreateProject, 0);
 
-    // Once made, the same request is a new one: sent without a look.
+    // Once made, the same request is a new one: sent after the look before.
     Look look;
     NetResponse again;
     EXPECT_EQ(sendCreating(client, creation("found at once"), again, 3000, look.function()), Creation::Made);
-    EXPECT_EQ(look.calls, 0);
+    EXPECT_EQ(look.calls, 1);
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

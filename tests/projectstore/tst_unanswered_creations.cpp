@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 
 namespace {
@@ -89,7 +91,8 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend().delayAnswers(c.command, kLateMs);
-        // The first look fails as well: not known yet.
+        // The look after the time-out fails as well: not known yet.
+        backend().queueReply(c.look, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
         backend().queueReply(c.look, fake::Reply::code(1));
         EXPECT_EQ(c.make(), Creation::Unknown);
         // Sent again, it is looked for first, found, and not sent.
@@ -100,6 +103,60 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
     }
     EXPECT_FALSE(task->taskId().isEmpty()) << "the task takes the id the backend gave it";
     EXPECT_NE(project->projectId(), QStringLiteral("local")) << "the project takes the id the backend gave it";
+}
+
+// The user makes an equal thing again on purpose shortly after the first (the
+// same short report, the same task or project), and the backend loses it
+// without an answer: the first one is not taken for it, and sent again it is
+// made.
+TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewOne)
+{
+    pb_req_t_task_report report;
+    report.set_f_content("ok");
+    report.set_f_content_type(1);
+    report.mutable_f_sponsor()->set_f_uin(10001);
+    QStringList projectIds;
+
+    const struct
+    {
+        const char* what;
+        int command;
+        std::function<Creation()> make;
+        std::function<size_t()> held;
+    } cases[] = {
+        {"a work report", CmdAddReport, [&] { return tasks()->addTaskReport(QStringLiteral("T-1"), report); },
+         [&] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
+        {"a task", CmdCreateTask,
+         [&] {
+             Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", "P-1")));
+             return tasks()->createTask(task.get());
+         },
+         [&] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
+        {"a project", CmdCreateProject,
+         [&] {
+             Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
+             const Creation made = projectStorager()->createProject(project.get());
+             if (made == Creation::Made)
+                 projectIds << project->projectId();
+             return made;
+         },
+         [&] {
+             size_t held = 0;
+             for (const QString& id : QSet<QString>(projectIds.begin(), projectIds.end()))
+                 held += projects.project(id).has_value();
+             return held;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.make(), Creation::Made);
+        backend().setReply(c.command, fake::Reply::of(fake::Reply::Kind::Silence));
+        EXPECT_EQ(c.make(), Creation::Unknown) << "the earlier one was taken for it";
+        backend().clearReply(c.command);
+        EXPECT_EQ(c.make(), Creation::Made);
+        EXPECT_EQ(backend().requests(c.command).size(), 3);
+        EXPECT_EQ(c.held(), 2u);
+    }
 }
 
 } // namespace

@@ -346,7 +346,8 @@ TEST_F(WorkReportTest, AReportAnsweredLateIsStoredOnce)
     board.install(backend());
     backend().clearReply(CmdAddReport);
     backend().delayAnswers(CmdAddReport, 8000);
-    // The first look for it fails as well.
+    // The look for it after the time-out fails as well.
+    backend().queueReply(CmdGetReports, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
     backend().queueReply(CmdGetReports, fake::Reply::code(1));
 
     WorkReport report(task.get(), nullptr);

@@ -28,10 +28,10 @@ private slots:
     void callCallBack_s(DVNFileInfo* file);
 
 private:
-    // Looks among the project's files for the one registered: its name and
-    // key, by this user, uploaded since then.
+    // Looks among the project's files for those like the one registered: its
+    // name and key, by this user, uploaded since then (a CreationLook).
     Sighting findRegistered(const QString& userId, const QString& name, const QString& key, qint64 since,
-                            pb_prj_t_base_file& found);
+                            Sightings& seen, pb_prj_t_base_file& found);
 
     ICloudDocService::RegisterCallback m_callback;
     HXRClient m_client;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -12,10 +13,19 @@ namespace {
 
 // What the look allows for a backend clock behind this machine's: the
 // request's thing is looked for among those made from this long before it was
-// sent. Longer would take an equal thing made earlier on purpose for this one.
+// sent. Equal things made earlier on purpose are told apart by the look before
+// the first send, not by this.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
 
-// The requests whose outcome is unknown, with when each was first sent.
+// A request whose outcome is unknown: since when its thing is looked for, and
+// the like things that were there before it was first sent.
+struct UnknownOutcome
+{
+    qint64 since = 0;
+    std::set<std::string> before;
+};
+
+// The requests whose outcome is unknown.
 class UnknownOutcomes
 {
 public:
@@ -25,20 +35,19 @@ public:
         return outcomes;
     }
 
-    bool find(const std::string& request, qint64& sentAt)
+    bool find(const std::string& request, UnknownOutcome& outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const auto found = m_sent.find(request);
         if (found == m_sent.end())
             return false;
-        sentAt = found->second;
+        outcome = found->second;
         return true;
     }
-    // The first time counts: the thing is not older than the first send.
-    void remember(const std::string& request, qint64 sentAt)
+    void remember(const std::string& request, UnknownOutcome outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_sent.emplace(request, sentAt);
+        m_sent[request] = std::move(outcome);
     }
     void forget(const std::string& request)
     {
@@ -48,10 +57,26 @@ public:
 
 private:
     std::mutex m_lock;
-    std::unordered_map<std::string, qint64> m_sent;
+    std::unordered_map<std::string, UnknownOutcome> m_sent;
 };
 
 } // namespace
+
+Sightings::Sightings(std::set<std::string> before) : m_before(std::move(before)) {}
+
+bool Sightings::add(const std::string& id)
+{
+    m_seen.insert(id);
+    if (m_new || m_before.count(id))
+        return false;
+    m_new = true;
+    return true;
+}
+
+Sighting Sightings::outcome() const
+{
+    return m_new ? Sighting::Found : Sighting::Absent;
+}
 
 bool outcomeUnknown(int code)
 {
@@ -71,27 +96,36 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
 {
     const std::string bytes = request.SerializeAsString();
     UnknownOutcomes& unknown = UnknownOutcomes::instance();
-    qint64 sentAt = 0;
-    if (unknown.find(bytes, sentAt)) {
-        switch (look(sentAt - kClockSlackSeconds)) {
+    UnknownOutcome outcome;
+    if (unknown.find(bytes, outcome)) {
+        Sightings seen(outcome.before);
+        switch (look(outcome.since, seen)) {
         case Sighting::Found:
             unknown.forget(bytes);
             return Creation::Made;
         case Sighting::Unanswered:
             return Creation::Unknown;
         case Sighting::Absent:
+            // Not made: sent again below. What was like it before is still
+            // all there is like it.
             unknown.forget(bytes);
-            break; // not made: sent again below
+            break;
         }
+    } else {
+        Sightings already;
+        if (look(QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds, already) == Sighting::Unanswered)
+            return Creation::Refused;
+        outcome.before = already.ids();
     }
 
-    sentAt = QDateTime::currentSecsSinceEpoch();
+    outcome.since = QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds;
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
         return Creation::Refused;
-    unknown.remember(bytes, sentAt);
-    switch (look(sentAt - kClockSlackSeconds)) {
+    unknown.remember(bytes, outcome);
+    Sightings seen(outcome.before);
+    switch (look(outcome.since, seen)) {
     case Sighting::Found:
         unknown.forget(bytes);
         return Creation::Made;

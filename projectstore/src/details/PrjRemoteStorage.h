@@ -41,8 +41,9 @@ public:
     bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out);
 
 private:
-    // Looks among the user's projects for the one sent, added since then.
-    Sighting findProject(const pb_req_t_project& sent, qint64 since, pb_prj_t_info& found);
+    // Looks among the user's projects for those like the one sent, added
+    // since then (a CreationLook).
+    Sighting findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen, pb_prj_t_info& found);
 
     QString m_apiBase;
 };

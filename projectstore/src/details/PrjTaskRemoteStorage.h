@@ -38,8 +38,10 @@ public:
 private:
     // Sends a request carrying a task and takes the answer into the task.
     bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
-    // Looks among the project's tasks for the one sent, begun since then.
-    Sighting findTask(const pb_req_t_task& sent, qint64 since, pb_prj_t_task& found);
-    // Looks among the task's reports made since then for the one sent.
-    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since);
+    // Looks among the project's tasks for those like the one sent, begun
+    // since then (a CreationLook).
+    Sighting findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen, pb_prj_t_task& found);
+    // Looks among the task's reports made since then for those like the one
+    // sent (a CreationLook).
+    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen);
 };

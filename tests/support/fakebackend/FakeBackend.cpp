@@ -210,7 +210,8 @@ public:
         if (queuedFor != queued.end() && !queuedFor->second.empty()) {
             Reply reply = queuedFor->second.front();
             queuedFor->second.pop_front();
-            return reply;
+            if (reply.kind != Reply::Kind::AsUsual)
+                return reply;
         }
         auto standingFor = standing.find(request.command);
         if (standingFor != standing.end())
