@@ -108,7 +108,7 @@ void SmallDisk::makeRoom()
     QFile::remove(fillerOf(m_folder));
 }
 
-ReadOnlyView::ReadOnlyView(const QString& path)
+ReadOnlyView::ReadOnlyView(const QString& path, Kind kind)
     : m_path(path)
 {
     if (!OwnDisks::available())
@@ -119,7 +119,7 @@ ReadOnlyView::ReadOnlyView(const QString& path)
         return;
     }
     m_mounted = true;
-    if (::mount(nullptr, name.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    if (kind == ReadOnly && ::mount(nullptr, name.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
         std::perror("ReadOnlyView: read-only");
         ::umount2(name.constData(), MNT_DETACH);
         m_mounted = false;

@@ -44,11 +44,14 @@ private:
 };
 
 // Shows a file or folder read-only at its place until it goes out of scope:
-// every write to it, or into it, fails with EROFS.
+// every write to it, or into it, fails with EROFS. Pinned only, it stays
+// writable; either way it cannot be renamed or removed meanwhile (EBUSY).
 class ReadOnlyView
 {
 public:
-    explicit ReadOnlyView(const QString& path);
+    enum Kind { ReadOnly, PinnedOnly };
+
+    explicit ReadOnlyView(const QString& path, Kind kind = ReadOnly);
     ~ReadOnlyView();
     ReadOnlyView(const ReadOnlyView&) = delete;
     ReadOnlyView& operator=(const ReadOnlyView&) = delete;

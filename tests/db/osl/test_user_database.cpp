@@ -292,4 +292,52 @@ TEST_F(UserDatabaseTest, TheUsersFilesAreOpenToTheirOwnerOnly)
     EXPECT_EQ(modeOf(m_fixture.folder.databasePath(fresh) + QStringLiteral("-shm")), mode_t(0600));
 }
 
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// A log left without its database, by an earlier database of that name, is
+// never joined to a fresh copy of the template: SQLite would write the old
+// pages into it.
+TEST_F(UserDatabaseTest, NoFreshDatabaseIsMadeBesideAStrayLog)
+{
+    ASSERT_TRUE(QDir().mkpath(userFolder()));
+    for (const char* log : {"-wal", "-journal"}) {
+        SCOPED_TRACE(log);
+        const QString stray = database() + QLatin1String(log);
+        ASSERT_TRUE(writeFile(stray, "pages of an earlier database"));
+        const State state = prepareUserDatabase(kUser);
+        EXPECT_EQ(state.outcome, State::Failed) << state.detail.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(database()));
+        EXPECT_EQ(contentsOf(stray), QByteArray("pages of an earlier database"));
+        ASSERT_TRUE(QFile::remove(stray));
+    }
+}
+
+// A damaged database whose log cannot be moved stays where it is with its
+// log, at this sign-in and the next: none of them is set aside alone, and no
+// fresh database meets the old log.
+TEST_F(UserDatabaseTest, ADamagedDatabaseWhoseLogCannotMoveStaysWithIt)
+{
+    if (!OwnDisks::available())
+        GTEST_SKIP() << "this machine refuses a mount namespace";
+    ASSERT_TRUE(zeroFirstPage(m_fixture));
+    const QString log = database() + QStringLiteral("-wal");
+    ASSERT_TRUE(writeFile(log, QByteArray(4096, 'w')));
+    const ReadOnlyView held(log, ReadOnlyView::PinnedOnly);
+    ASSERT_TRUE(held.isMounted());
+    const QByteArray damaged = contentsOf(database());
+
+    for (int signIn = 1; signIn <= 2; ++signIn) {
+        SCOPED_TRACE(signIn);
+        const State state = prepareUserDatabase(kUser);
+        EXPECT_FALSE(state.usable()) << state.detail.toStdString();
+        EXPECT_TRUE(state.setAside.isEmpty());
+        EXPECT_EQ(setAside(), QStringList());
+        EXPECT_EQ(contentsOf(database()), damaged);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <atomic>
 #include <cerrno>
@@ -23,6 +24,9 @@ namespace {
 
 // What SQLite keeps beside a database, named by appending these.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+// Those of them whose pages SQLite writes into the database it finds them
+// beside when it opens it.
+const char* const kLogs[] = {"-wal", "-journal"};
 
 // Gives the file a second name without ever replacing a file of that name:
 // QFile::rename, on finding the name taken after all, copies over it.
@@ -102,6 +106,8 @@ bool seed(const QString& userFolder)
             closeToOthers(database + QLatin1String(companion));
         return true;
     }
+    if (hasStrayLog(database))
+        return false;
     const QString scratch = database
         + QStringLiteral(".seed-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_seedings);
     QFile::remove(scratch); // left by an earlier process of the same id
@@ -131,29 +137,70 @@ bool holdsOtherThanFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
+bool hasStrayLog(const QString& databasePath)
+{
+    if (isPresent(databasePath))
+        return false;
+    for (const char* log : kLogs) {
+        if (isPresent(databasePath + QLatin1String(log)))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Gives the companions that moved from one name to the other their first name
+// back.
+void moveBack(const QString& databasePath, const QString& aside, const QList<const char*>& moved)
+{
+    for (const char* companion : moved)
+        placeUnlessTaken(aside + QLatin1String(companion), databasePath + QLatin1String(companion));
+}
+
+// Moves the database and its companions to aside, the companions first: until
+// the database itself has moved, everything can go back. EEXIST when a name
+// at aside was taken after all.
+bool moveTogether(const QString& databasePath, const QString& aside, int& failure)
+{
+    QList<const char*> moved;
+    for (const char* companion : kCompanions) {
+        const QString from = databasePath + QLatin1String(companion);
+        if (!isPresent(from))
+            continue;
+        if (!placeUnlessTaken(from, aside + QLatin1String(companion))) {
+            failure = errno;
+            moveBack(databasePath, aside, moved);
+            return false;
+        }
+        moved << companion;
+    }
+    if (placeUnlessTaken(databasePath, aside))
+        return true;
+    failure = errno;
+    moveBack(databasePath, aside, moved);
+    return false;
+}
+
+} // namespace
+
 QString setAside(const QString& databasePath)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString aside;
-    for (int attempt = 1; aside.isEmpty(); ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         const QString candidate = databasePath + QStringLiteral(".damaged-") + stamp
             + (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString());
-        bool companionTaken = false;
+        bool taken = isPresent(candidate);
         for (const char* companion : kCompanions)
-            companionTaken = companionTaken || isPresent(candidate + QLatin1String(companion));
-        if (companionTaken)
+            taken = taken || isPresent(candidate + QLatin1String(companion));
+        if (taken)
             continue;
-        if (placeUnlessTaken(databasePath, candidate))
-            aside = candidate;
-        else if (errno != EEXIST)
+        int failure = 0;
+        if (moveTogether(databasePath, candidate, failure))
+            return candidate;
+        if (failure != EEXIST)
             return QString();
     }
-    for (const char* companion : kCompanions) {
-        const QString from = databasePath + QLatin1String(companion);
-        if (isPresent(from) && !placeUnlessTaken(from, aside + QLatin1String(companion)))
-            return QString();
-    }
-    return aside;
 }
 
 int writeFailure(const QString& folder)

@@ -20,8 +20,14 @@ QString templatePath();
 // scratch name and is renamed into place without ever replacing a database
 // already there (other threads and processes may seed the same user at this
 // moment). An existing database and its companion files are closed to group
-// and others as well. False when the database is still missing afterwards.
+// and others as well. Nothing is seeded beside a stray log (hasStrayLog()):
+// SQLite would write its pages into the new database. False when the
+// database is still missing afterwards.
 bool seed(const QString& userFolder);
+
+// Whether a write-ahead log or rollback journal lies where the database is
+// missing: one left by an earlier database of that name.
+bool hasStrayLog(const QString& databasePath);
 
 // Whether the name holds something other than a regular file (a folder, a
 // socket, ...), following links. False when nothing is there.
@@ -30,9 +36,9 @@ bool holdsOtherThanFile(const QString& path);
 // Renames a damaged database, with its write-ahead log, shared-memory index
 // and rollback journal, to "data.db.damaged-<yyyyMMdd-hhmmss>" (a number
 // added when the name is taken) beside itself; nothing is ever replaced or
-// deleted. The new name, or empty when the database could not be moved; a
-// companion that cannot follow leaves the database moved but makes the
-// result empty, since a fresh database must not meet the old one's log.
+// deleted. The database and its companions move together or not at all: a
+// fresh database must not meet the old one's log, nor the old database lose
+// it. The new name, or empty when they stay where they were.
 QString setAside(const QString& databasePath);
 
 // 0 when a file can be made and written in folder (or, when folder does not
