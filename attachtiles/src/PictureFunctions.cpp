@@ -38,10 +38,13 @@ bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile)
 {
     if (!QFile::exists(maskFile))
         return false;
-    // Not the widget's own mask, which has hard edges: a round avatar would
-    // show every step of its rim, and more so on a scaled screen.
-    widget->clearMask();
-    widget->setGraphicsEffect(new SoftMask(maskFile, size, widget));
+    // Shaped by the effect, not by the widget's own mask, which has hard
+    // edges: a round avatar would show every step of its rim, and more so on
+    // a scaled screen. The widget's mask reaches a little beyond what shows,
+    // so presses where nothing shows go to what lies below.
+    auto* shape = new SoftMask(maskFile, size, widget);
+    widget->setMask(shape->reach());
+    widget->setGraphicsEffect(shape);
     return true;
 }
 

@@ -33,6 +33,28 @@ const QImage& SoftMask::coverage(qreal scale)
     return m_coverage;
 }
 
+QRegion SoftMask::reach()
+{
+    const QImage& shown = coverage(1);
+    QRegion region;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int x = 0; x < shown.width();) {
+            if (qAlpha(line[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < shown.width() && qAlpha(line[x]) != 0)
+                ++x;
+            region += QRect(start, y, x - start, 1);
+        }
+    }
+    region += region.translated(1, 0) + region.translated(-1, 0);
+    region += region.translated(0, 1) + region.translated(0, -1);
+    return region & QRect(QPoint(0, 0), m_size);
+}
+
 void SoftMask::draw(QPainter* painter)
 {
     QPoint offset;

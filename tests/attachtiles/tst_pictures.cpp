@@ -1,4 +1,5 @@
 // The picture functions and the one road from a server key to a local path.
+#include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
@@ -6,6 +7,7 @@
 #include "ScopedTempLocation.h"
 #include "TempProgramFolder.h"
 #include "TileFolders.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +120,36 @@ TEST(TilePictures, AMaskShapesTheWidgetWithASmoothRim)
     const QImage wide = avatar.grab().toImage();
     EXPECT_EQ(qAlpha(wide.pixel(120, 35)), 255) << "scaled without keeping the aspect ratio";
     EXPECT_EQ(qAlpha(wide.pixel(139, 0)), 0);
+}
+
+// Where nothing of the round avatar shows, a press is not the avatar's: it
+// goes to what lies below it.
+TEST(TilePictures, OnlyPressesOnTheRoundAvatarOpenWhatItOpens)
+{
+    QWidget window;
+    window.resize(110, 110);
+    PictureFileWdt avatar(&window);
+    avatar.setGeometry(20, 20, 70, 70);
+    ASSERT_TRUE(setWidgetMask(&avatar, QSize(70, 70), QStringLiteral(":/icon/resources/images/picture_mask.png")));
+    int opened = 0;
+    avatar.connectClicked(&window, [&opened] { ++opened; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const struct
+    {
+        QPoint at; // on the avatar
+        bool opens;
+    } presses[] = {
+        {{1, 1}, false}, {{68, 1}, false}, {{1, 68}, false}, {{68, 68}, false},
+        {{35, 35}, true}, {{35, 2}, true}, {{2, 35}, true},
+    };
+    for (const auto& press : presses) {
+        opened = 0;
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, avatar.mapTo(&window, press.at));
+        EXPECT_TRUE(waitUntil(queuedEventsHaveRun()));
+        EXPECT_EQ(opened, press.opens ? 1 : 0) << press.at.x() << "," << press.at.y();
+    }
 }
 
 TEST(TilePictures, AvatarFilesOnlyForNumericUserIds)

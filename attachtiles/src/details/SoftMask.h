@@ -2,6 +2,7 @@
 
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -11,11 +12,16 @@
 // nothing of the widget shows beyond it. The widget is painted as always and
 // then shaped at the screen's scale, from the mask's "@2x" picture where the
 // screen is scaled: an avatar's round edge stays smooth at any scale.
-// User-interface thread only.
+// reach() tells where presses land on the widget. User-interface thread only.
 class SoftMask : public QGraphicsEffect
 {
 public:
     SoftMask(const QString& maskFile, const QSize& size, QObject* parent);
+
+    // The widget's pixels any part of which shows, one pixel wider all round
+    // (whatever the scale rounds): a mask of the widget's own by this
+    // region takes presses off where nothing shows and clips nothing shown.
+    QRegion reach();
 
 protected:
     void draw(QPainter* painter) override;
