@@ -48,11 +48,8 @@ KXCONFIG_EXPORT void removePartialDownload(const QString& path);
 // configDirPath() followed by "update_key.pem": the publisher's public key.
 KXCONFIG_EXPORT QString publicKeyPath();
 
-// The largest package ever downloaded: kMaxSize bytes. A server that
-// announces more is refused at once, and one that sends more is cut off.
+// The largest package ever downloaded. A server that announces more is
+// refused at once, and one that sends more is cut off.
 constexpr qint64 kMaxSize = qint64(1) << 30; // 1 GiB
-KXCONFIG_EXPORT qint64 maxSize();
-// Tests make the limit smaller; <= 0 restores kMaxSize.
-KXCONFIG_EXPORT void setMaxSize(qint64 bytes);
 
 } // namespace UpdatePackage

@@ -13,7 +13,6 @@
 #include "DialogDriver.h"
 #include "PackageSigner.h"
 #include "QtPrinters.h"
-#include "ScopedPackageLimit.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
@@ -160,17 +159,23 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheF
 }
 
 // A signed announcement whose address answers without end, or announces more
-// than a package may be: the download stops at the package limit (made small
-// here) and leaves nothing behind.
+// than the program takes: the download stops at the package limit (made small
+// for the endless answer) and leaves nothing behind.
 TEST_F(UpdateTimerTest, TheDownloadNeverGrowsPastThePackageLimit)
 {
-    const ScopedPackageLimit limit(64 * 1024);
-    for (const TestHttpServer::EndlessRoute& route :
-         {TestHttpServer::EndlessRoute(), TestHttpServer::EndlessRoute::hugeAnnounced()}) {
-        SCOPED_TRACE(route.announcedLength);
-        server.serveEndless("/dl/KexonSetup.run", route);
+    const struct
+    {
+        TestHttpServer::EndlessRoute route;
+        qint64 limit;
+    } cases[] = {
+        {TestHttpServer::EndlessRoute(), 64 * 1024},
+        {TestHttpServer::EndlessRoute::hugeAnnounced(), UpdatePackage::kMaxSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route.announcedLength);
+        server.serveEndless("/dl/KexonSetup.run", c.route);
         server.clearRequests();
-        AutoUpdatePolicy policy;
+        AutoUpdatePolicy policy(c.limit);
         policy.execute();
         ASSERT_TRUE(policy.isDownloading());
         ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }));

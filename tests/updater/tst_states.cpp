@@ -4,7 +4,6 @@
 #include "UpdaterFixture.h"
 
 #include "PackageCheck.h"
-#include "ScopedPackageLimit.h"
 #include "TextEditItemValueWidget.h"
 #include "UpdatePackage.h"
 #include "UpdaterFolders.h"
@@ -384,30 +383,34 @@ INSTANTIATE_TEST_SUITE_P(Downgrades, OldVersions, ::testing::ValuesIn(kOldVersio
 // refused download wrote goes.
 TEST_F(UpdaterTest, AMisdirectedPackageIsRefusedAndLeavesNothing)
 {
-    const ScopedPackageLimit limit(64 * 1024);
     server.serveEndless("/dl/endless/KexonSetup.run", TestHttpServer::EndlessRoute());
     server.serveEndless("/dl/huge/KexonSetup.run", TestHttpServer::EndlessRoute::hugeAnnounced());
     const QByteArray package = installerScript(0);
     ASSERT_TRUE(program.writeFile(QStringLiteral("elsewhere/KexonSetup.run"), package));
 
+    // The endless answer meets a limit made small; the others the
+    // updater's own.
     const struct
     {
         const char* name;
         QString url;
         int code;
+        qint64 limit;
     } cases[] = {
-        {"endless answer", server.url(QStringLiteral("/dl/endless/KexonSetup.run")), TransferFailed},
-        {"8 TiB announced", server.url(QStringLiteral("/dl/huge/KexonSetup.run")), TransferFailed},
+        {"endless answer", server.url(QStringLiteral("/dl/endless/KexonSetup.run")), TransferFailed, 64 * 1024},
+        {"8 TiB announced", server.url(QStringLiteral("/dl/huge/KexonSetup.run")), TransferFailed,
+         UpdatePackage::kMaxSize},
         {"local file", QUrl::fromLocalFile(program.filePath(QStringLiteral("elsewhere/KexonSetup.run"))).toString(),
-         QNetworkReply::ProtocolUnknownError},
+         QNetworkReply::ProtocolUnknownError, UpdatePackage::kMaxSize},
         {"ftp", QStringLiteral("ftp://127.0.0.1:%1/dl/KexonSetup.run").arg(server.port()),
-         QNetworkReply::ProtocolUnknownError},
+         QNetworkReply::ProtocolUnknownError, UpdatePackage::kMaxSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.clear();
         writeServerConfig(11, c.url, sha256Of(package));
         window = open(2);
+        window->page()->holder().packageLimit = c.limit;
         ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
         EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：%1").arg(c.code)});
         EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));

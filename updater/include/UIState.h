@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdatePackage.h"
+
 #include <QObject>
 
 #include <functional>
@@ -29,6 +31,8 @@ public:
     std::function<void()> quit;
     // How long the main program may take to end after it was asked to close.
     int closeWaitMs = 15000;
+    // The largest package downloaded (bytes).
+    qint64 packageLimit = UpdatePackage::kMaxSize;
 
 private:
     UIState* m_state = nullptr;

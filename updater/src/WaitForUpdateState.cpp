@@ -68,7 +68,7 @@ void WaitForUpdateState::doAction()
     m_form->updateBtn->setEnabled(false);
     m_downloadPath = path;
     m_download = new DownloadRelay(this);
-    m_download->controller = m_http.downloadPackage(m_url, path, UpdatePackage::maxSize(), m_download);
+    m_download->controller = m_http.downloadPackage(m_url, path, m_holder->packageLimit, m_download);
 }
 
 void WaitForUpdateState::response(qint64 done, qint64 total)

@@ -10,7 +10,7 @@
 
 #include <QFileInfo>
 
-AutoUpdatePolicy::AutoUpdatePolicy() = default;
+AutoUpdatePolicy::AutoUpdatePolicy(qint64 packageLimit) : m_packageLimit(packageLimit) {}
 
 AutoUpdatePolicy::~AutoUpdatePolicy() = default;
 
@@ -44,5 +44,5 @@ void AutoUpdatePolicy::execute()
     }
     if (QFileInfo::exists(package))
         return;
-    m_download = PackageDownload::start(*m_http, record.dl_url, package);
+    m_download = PackageDownload::start(*m_http, record.dl_url, package, m_packageLimit);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckUpdate/UpdatePolicy.h"
+#include "UpdatePackage.h"
 
 #include <memory>
 
@@ -10,11 +11,11 @@ class PackageDownload;
 // Downloads the announced package silently into the configuration folder;
 // the next start of the program hands it to the updater. Only a package
 // with a safe file name, whose digest the publisher signed for the version
-// announced, is downloaded, and never more than UpdatePackage::maxSize().
+// announced, is downloaded, and never more than packageLimit bytes.
 class AutoUpdatePolicy : public UpdatePolicy
 {
 public:
-    AutoUpdatePolicy();
+    explicit AutoUpdatePolicy(qint64 packageLimit = UpdatePackage::kMaxSize);
     // A download that runs goes on to its end.
     ~AutoUpdatePolicy() override;
 
@@ -25,4 +26,5 @@ public:
 private:
     std::unique_ptr<DVNHttp> m_http;             // made on the first execute()
     std::shared_ptr<PackageDownload> m_download; // the latest download's sink
+    const qint64 m_packageLimit;
 };

@@ -4,13 +4,14 @@
 #include "UpdatePackage.h"
 #include "AppLog.h"
 
-std::shared_ptr<PackageDownload> PackageDownload::start(DVNHttp& http, const QString& url, const QString& path)
+std::shared_ptr<PackageDownload> PackageDownload::start(DVNHttp& http, const QString& url, const QString& path,
+                                                        qint64 limit)
 {
     std::shared_ptr<PackageDownload> download(new PackageDownload());
     download->m_self = download;
     // The handle is not kept: the download is neither paused nor cancelled
     // from here, and it frees itself after finished().
-    http.downloadPackage(url, path, UpdatePackage::maxSize(), download.get());
+    http.downloadPackage(url, path, limit, download.get());
     return download;
 }
 

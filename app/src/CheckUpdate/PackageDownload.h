@@ -15,8 +15,9 @@ class PackageDownload : public FileTransferSink
 {
 public:
     // Starts the resumable download of url into path through http, as a
-    // package (web addresses only, at most UpdatePackage::maxSize()).
-    static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path);
+    // package (web addresses only, at most limit bytes).
+    static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path,
+                                                  qint64 limit);
 
     bool isRunning() const { return static_cast<bool>(m_self); }
 

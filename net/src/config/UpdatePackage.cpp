@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include <atomic>
-
 namespace {
 
 bool isSafeNameCharacter(QChar c)
@@ -21,8 +19,6 @@ bool isHexDigit(QChar c)
     const ushort u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
-
-std::atomic<qint64> packageSizeLimit{UpdatePackage::kMaxSize};
 
 } // namespace
 
@@ -89,16 +85,6 @@ void removePartialDownload(const QString& path)
 QString publicKeyPath()
 {
     return configDirPath() + QStringLiteral("update_key.pem");
-}
-
-qint64 maxSize()
-{
-    return packageSizeLimit.load();
-}
-
-void setMaxSize(qint64 bytes)
-{
-    packageSizeLimit = bytes > 0 ? bytes : kMaxSize;
 }
 
 } // namespace UpdatePackage
