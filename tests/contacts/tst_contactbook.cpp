@@ -529,14 +529,22 @@ TEST_F(ContactBookTest, ASecondUserGetsASessionAndStoragesOfItsOwn)
     signIn(QStringLiteral("10021"));
     ASSERT_EQ(ContactBook::addUser(*userRecord(QStringLiteral("601"))), 0);
     ASSERT_EQ(ContactBook::addGroup(QStringLiteral("一组")), 0);
+    runSql(QStringLiteral("insert into tb_users (f_uin, f_name) values ('10021', '前一位')"));
+    ASSERT_NE(ContactBook::currentUserInfo(), nullptr);
+    ContactBook::unInitilize();  // signed out
 
     signIn(QStringLiteral("10022"));
+    EXPECT_EQ(ContactBook::currentUserInfo(), nullptr);  // no own row yet
+    runSql(QStringLiteral("insert into tb_users (f_uin, f_name) values ('10022', '后一位')"));
+    ASSERT_NE(ContactBook::currentUserInfo(), nullptr);
+    EXPECT_EQ(ContactBook::currentUserInfo()->name(), QStringLiteral("后一位"));
     EXPECT_FALSE(ContactBook::userExist(QStringLiteral("601")));
     EXPECT_EQ(ContactBook::getUserInfo(QStringLiteral("601")), nullptr);
     EXPECT_EQ(ContactBook::addGroup(QStringLiteral("一组")), 0);
     ASSERT_EQ(ContactBook::addUser(*userRecord(QStringLiteral("602"))), 0);
     EXPECT_EQ(argsOf(CmdAddContact), QStringList({"10022", "602"}));
-    EXPECT_EQ(rows(QStringLiteral("10021"), QStringLiteral("select f_uin from tb_users")), QStringList{QStringLiteral("601")});
+    EXPECT_EQ(rows(QStringLiteral("10021"), QStringLiteral("select f_uin from tb_users order by f_uin")),
+              QStringList({"10021", "601"}));
 }
 
 } // namespace
