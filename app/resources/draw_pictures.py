@@ -245,11 +245,13 @@ def png(rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def gif_lzw(indices):
-    """The GIF flavour of LZW for 8-bit indices, as its data sub-blocks."""
-    clear, end = 256, 257
-    table = {bytes([i]): i for i in range(256)}
-    next_code, size = end + 1, 9
+def gif_lzw(indices, min_code_size=8, plain=False):
+    """GIF's flavour of LZW for indices below 2 ** min_code_size, as its data
+    sub-blocks. Plain: each index a code of its own at the first code width,
+    a clear code before the decoder's table would widen it (larger, but read
+    alike by every decoder)."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    run = clear - 4  # plain codes between clear codes
     out, bits, count = bytearray(), 0, 0
 
     def emit(code):
@@ -261,23 +263,27 @@ def gif_lzw(indices):
             bits >>= 8
             count -= 8
 
+    def fresh():
+        return {bytes([i]): i for i in range(clear)}, end + 1, min_code_size + 1, 0
+
+    table, next_code, size, codes = fresh()
     emit(clear)
     word = b""
     for index in indices:
         longer = word + bytes([index])
-        if longer in table:
+        if longer in table and not (plain and word):
             word = longer
             continue
         emit(table[word])
-        if next_code < 4096:
+        codes += 1
+        if plain and codes == run or next_code == 4096:
+            emit(clear)
+            table, next_code, size, codes = fresh()
+        else:
             if next_code >= 1 << size:
                 size += 1
             table[longer] = next_code
             next_code += 1
-        else:
-            emit(clear)
-            table = {bytes([i]): i for i in range(256)}
-            next_code, size = end + 1, 9
         word = bytes([index])
     emit(table[word])
     emit(end)
@@ -286,17 +292,21 @@ def gif_lzw(indices):
     return b"".join(bytes([len(out[i:i + 255])]) + out[i:i + 255] for i in range(0, len(out), 255)) + b"\x00"
 
 
-def gif(frames, palette, delay):
+def gif(frames, palette, delay, transparent=None, plain=False):
     """An animation that loops for ever: frames of rows of indices into the
-    palette's 256 colours, each shown for delay hundredths of a second."""
+    palette (2, 4, ... or 256 colours), each shown for delay hundredths of a
+    second. With a transparent index, each frame's see-through pixels show
+    the ground again, not the frame before. Plain: see gif_lzw."""
     width, height = len(frames[0][0]), len(frames[0])
-    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0))
+    depth = max(len(palette) - 1, 1).bit_length()
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF0 | (depth - 1), 0, 0))
     data += bytes(v for colour in palette for v in colour)
     data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    see_through = 0 if transparent is None else (2 << 2) | 1
     for rows in frames:
-        data += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\x00\x00"
-        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
-        data += gif_lzw([index for row in rows for index in row])
+        data += b"\x21\xF9\x04" + struct.pack("<BHBB", see_through, delay, transparent or 0, 0)
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([max(depth, 2)])
+        data += gif_lzw([index for row in rows for index in row], max(depth, 2), plain)
     return bytes(data + b"\x3B")
 
 
