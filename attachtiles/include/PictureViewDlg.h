@@ -50,7 +50,7 @@ private:
     void fitViewer();
 
     PictureViewLbl* m_viewer;
-    QMovie* m_waiting;
+    QMovie* m_waiting = nullptr; // the label's, until the picture is there
     QVBoxLayout* m_column;
     QHBoxLayout* m_row;
     VQToolButton* m_closeButton;

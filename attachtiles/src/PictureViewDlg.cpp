@@ -3,6 +3,7 @@
 #include "DialogShadow.h"
 #include "PictureFunctions.h"
 #include "PictureLabel.h"
+#include "ScreenPictures.h"
 #include "TileFolders.h"
 #include "VQToolButton.h"
 #include "details/TilesLog.h"
@@ -33,7 +34,6 @@ QString largePictureKey(const QString& key)
 PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, QWidget* parent)
     : OFramelessDlg(parent)
     , m_viewer(new PictureViewLbl(this))
-    , m_waiting(new QMovie(QStringLiteral(":/icon/resources/images/waiting.gif")))
     , m_column(new QVBoxLayout(this))
     , m_row(new QHBoxLayout)
     , m_closeButton(new VQToolButton(QStringLiteral("PictureViewDlg_closeBtn"), this))
@@ -43,8 +43,7 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
     setMinimumSize(200, 200);
     resize(500, 500);
 
-    m_viewer->setMovie(m_waiting);
-    m_waiting->start();
+    m_waiting = playAnimation(m_viewer, QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
     fitViewer();
 
     m_row->addStretch();
@@ -65,8 +64,6 @@ PictureViewDlg::PictureViewDlg(const QString& key, const QString& cacheFolder, Q
 PictureViewDlg::~PictureViewDlg()
 {
     m_download.cancel();
-    m_viewer->setMovie(nullptr);
-    delete m_waiting;
 }
 
 void PictureViewDlg::loadLargePicture(const QString& key, const QString& cacheFolder)
@@ -114,7 +111,8 @@ void PictureViewDlg::setPicturePath(QString picPath)
         delete m_column->takeAt(2);
         delete m_column->takeAt(0);
     }
-    m_viewer->setMovie(nullptr);
+    delete m_waiting;
+    m_waiting = nullptr;
     m_pictureSize = setFilePixmap(m_viewer, picPath);
     QSize size(qRound(m_pictureSize.width() / 100.0), qRound(m_pictureSize.height() / 100.0));
     size.scale(kViewerBox, kViewerBox, Qt::KeepAspectRatio);
@@ -133,7 +131,7 @@ void PictureViewDlg::fitViewer()
     const QSize room = (size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
                            .expandedTo(QSize(0, 0));
     if (m_pictureSize.isEmpty())
-        m_viewer->setFixedSize(m_waiting->currentPixmap().size().boundedTo(room));
+        m_viewer->setFixedSize(shownSize(m_viewer->pixmap(Qt::ReturnByValue)).boundedTo(room));
     else
         m_viewer->setFixedSize(m_pictureSize.scaled(room, Qt::KeepAspectRatio));
 }

@@ -16,6 +16,7 @@
 #include "MainWindow/Vequa.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
+#include "PictureViewDlg.h"
 #include "ScreenPictures.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
@@ -31,6 +32,8 @@
 #include <QtTest/qtestmouse.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -331,23 +334,36 @@ const char* const kWidgetPictures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WidgetPictureAtTheScreensScale, ::testing::ValuesIn(kWidgetPictures));
 
-// The waiting dialog's animation shows the frames drawn for the screen's
-// scale pixel for pixel, at the animation's size on the screen: on a screen
-// scaled by two, not the small frames blown up.
-TEST(WaitingAnimationAtTheScreensScale, ShowsTheFramesDrawnForTheScale)
+// The waiting animations (the waiting dialog's, and the large-picture
+// viewer's while its picture is on the way) show the frames drawn for the
+// screen's scale pixel for pixel, at the animation's size on the screen: on a
+// screen scaled by two, not the small frames blown up.
+struct WaitingAnimation
+{
+    const char* name;
+    std::unique_ptr<QWidget> (*make)();
+    QLabel* (*label)(QWidget* window);
+};
+
+void PrintTo(const WaitingAnimation& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WaitingAnimationAtTheScreensScale : public ::testing::TestWithParam<WaitingAnimation> {};
+
+TEST_P(WaitingAnimationAtTheScreensScale, ShowsTheFramesDrawnForTheScale)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server";
     const qreal scale = ScreenScale::runScale();
-    KXWaitingDialog waiting;
-    auto* movie = waiting.findChild<QMovie*>();
+    const std::unique_ptr<QWidget> window = GetParam().make();
+    auto* movie = window->findChild<QMovie*>();
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(movie->isValid());
-    QLabel* animation = nullptr;
-    for (QLabel* label : waiting.findChildren<QLabel*>())
-        animation = qobject_cast<VQLabel*>(label) ? animation : label;
+    QLabel* animation = GetParam().label(window.get());
     ASSERT_NE(animation, nullptr);
-    waiting.show();
+    window->show();
     ASSERT_TRUE(waitUntil([movie] { return movie->currentFrameNumber() >= 2; }));
     movie->setPaused(true);
 
@@ -357,6 +373,25 @@ TEST(WaitingAnimationAtTheScreensScale, ShowsTheFramesDrawnForTheScale)
     EXPECT_EQ(frame.size(), smallFrame.size() * scale) << "the frames drawn for the scale";
     EXPECT_EQ(animation->grab().toImage().convertToFormat(QImage::Format_RGB32), frame);
 }
+
+const WaitingAnimation kWaitingAnimations[] = {
+    {"WaitingDialog", [] { return std::unique_ptr<QWidget>(new KXWaitingDialog); },
+     [](QWidget* window) {
+         QLabel* animation = nullptr;
+         for (QLabel* label : window->findChildren<QLabel*>())
+             animation = qobject_cast<VQLabel*>(label) ? animation : label;
+         return animation;
+     }},
+    // Without a cache folder the picture never comes: the viewer keeps waiting.
+    {"PictureViewer",
+     [] { return std::unique_ptr<QWidget>(new PictureViewDlg(QStringLiteral("file/a.png"), QString(), nullptr)); },
+     [](QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("PictureViewLbl")); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Animations, WaitingAnimationAtTheScreensScale, ::testing::ValuesIn(kWaitingAnimations),
+                         [](const ::testing::TestParamInfo<WaitingAnimation>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The round avatar of the title bar has a smooth rim: pixels that show it in
 // part all around, none of the corner.

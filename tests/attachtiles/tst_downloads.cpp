@@ -265,6 +265,10 @@ TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
         PictureViewDlg viewer(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
         viewer.show();
         ASSERT_TRUE(waitUntil([&] { return viewer.size() == QSize(600, 400); }));
+        // The picture stays: no frame of the waiting animation comes over it.
+        auto* label = viewer.findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(nothingHappens([label] { return label->pixmap(Qt::ReturnByValue).size() != QSize(900, 600); }, 300));
         EXPECT_EQ(viewer.largePicturePath(), TileFolders::feedFolder() + "/file/big01_larger.png");
         EXPECT_TRUE(QFileInfo::exists(viewer.largePicturePath()));
     }

@@ -8,7 +8,6 @@
 #include <QWaitCondition>
 
 class QLabel;
-class QMovie;
 
 // The process-wide wait object of synchronous backend requests, shown as a
 // small modal dialog with a looping animation. A reply within 700 ms never
@@ -52,7 +51,6 @@ private:
     bool answered() const;
 
     QLabel* m_animation = nullptr;
-    QMovie* m_movie = nullptr;
 
     // The reply gate. Each preWait() opens a new request; abort() marks the
     // current one answered. A notice of an earlier request that arrives late

@@ -6,6 +6,9 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
+class QMovie;
+
 // Pictures as sharp as the screen. Each picture of the program's resources is
 // drawn twice: "name.png", and beside it "name@2x.png", twice as large, for a
 // screen scaled by more than one (by 1.5 too: the larger one, scaled down).
@@ -32,3 +35,12 @@ KXUI_EXPORT QPixmap loadPicture(const QString& path, const char* format = nullpt
 // The size a pixmap takes on the screen (a pixmap drawn at scale 2 takes half
 // its pixels).
 KXUI_EXPORT QSize shownSize(const QPixmap& pixmap);
+
+// Plays the looping animation at `path`, one of the program's resources, on
+// `label` as sharp as the screen: on a scaled screen the animation drawn for
+// the scale ("name@2x.gif" beside it), each frame shown as the label's pixmap
+// marked with that scale, at the animation's size on the screen (a label's own
+// movie would show the frames blown up). The movie returned is the label's
+// child, started, its first frame shown already; deleting it ends the
+// animation and leaves the label to show something else.
+KXUI_EXPORT QMovie* playAnimation(QLabel* label, const QString& path);

@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMovie>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -34,19 +33,8 @@ void KXWaitingDialog::setupUI()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     keepNoticeShadowMargin(this);
 
-    // On a scaled screen the animation is the one drawn for the scale, twice
-    // as large, whose frames carry no scale of their own: each is shown with
-    // it, at the animation's size on the screen.
-    qreal scale = 1;
-    m_movie = new QMovie(pictureFileFor(QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"), &scale),
-                         QByteArray(), this);
     m_animation = new QLabel(this);
-    connect(m_movie, &QMovie::frameChanged, m_animation, [this, scale] {
-        QPixmap frame = m_movie->currentPixmap();
-        frame.setDevicePixelRatio(scale);
-        m_animation->setPixmap(frame);
-    });
-    m_movie->start();
+    playAnimation(m_animation, QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
 
     auto* text = new VQLabel(this);
     text->setText(QStringLiteral("努力加载中"));

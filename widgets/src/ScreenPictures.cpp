@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMovie>
 
 void useScreenPictures()
 {
@@ -38,4 +40,17 @@ QPixmap loadPicture(const QString& path, const char* format)
 QSize shownSize(const QPixmap& pixmap)
 {
     return pixmap.size() / pixmap.devicePixelRatioF();
+}
+
+QMovie* playAnimation(QLabel* label, const QString& path)
+{
+    qreal scale = 1;
+    auto* movie = new QMovie(pictureFileFor(path, &scale), QByteArray(), label);
+    QObject::connect(movie, &QMovie::frameChanged, label, [label, movie, scale] {
+        QPixmap frame = movie->currentPixmap();
+        frame.setDevicePixelRatio(scale);
+        label->setPixmap(frame);
+    });
+    movie->start();
+    return movie;
 }
