@@ -234,14 +234,19 @@ TEST_F(TransportTest, QueuedRequestsLeaveInOrder)
 TEST_F(TransportTest, QueuedRequestWakesTheIdleWorker)
 {
     // Each request is queued while the worker waits for readability: the
-    // request ends that wait instead of the worker waiting it out.
-    const unsigned before = hxr::HXRCNet::instance().wakeUps();
-    for (int tag = 0; tag < 50; ++tag) {
+    // request ends that wait instead of the worker waiting it out. The signal
+    // is sent after the request is queued, so it may reach the worker after
+    // the answer has; the next request is queued only once the worker has
+    // taken this one's signal, or two signals would be taken as one.
+    hxr::HXRCNet& net = hxr::HXRCNet::instance();
+    const unsigned before = net.wakeUps();
+    for (unsigned tag = 0; tag < 50; ++tag) {
+        SCOPED_TRACE(tag);
         __HXRNetArg result;
-        ASSERT_TRUE(transport->send(kEcho, requestBody(tag), result, 3000));
-        ASSERT_EQ(tagOf(result.data), tag);
+        ASSERT_TRUE(transport->send(kEcho, requestBody(int(tag)), result, 3000));
+        ASSERT_EQ(tagOf(result.data), int(tag));
+        ASSERT_TRUE(waitUntil([&] { return net.wakeUps() - before > tag; }));
     }
-    EXPECT_GE(hxr::HXRCNet::instance().wakeUps() - before, 50u);
 }
 
 TEST_F(TransportTest, RepliesSentBackToBackAreNotHeldForAnAcknowledgement)
