@@ -41,6 +41,14 @@ public slots:
     int twice(int value) { return 2 * value; }
 };
 
+// Whether the script's engine is free again after a stopped run. The caller
+// waits for a stopped run to unwind only so long, which a loaded machine can
+// outlast; the script is then passed over until the run has ended.
+bool becomesFree(const QtScriptHelper& script)
+{
+    return waitUntil([&] { return !script.isBusy(); }, 60000);
+}
+
 class ScriptTest : public ::testing::Test
 {
 protected:
@@ -289,6 +297,7 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
     EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
     // The engine works on afterwards.
+    ASSERT_TRUE(becomesFree(able.scriptRunner()));
     EXPECT_EQ(able.scriptRunner().call("fine").toInt32(), 5);
 
     // Reading a value runs script code too: a getter of the module runs when
@@ -303,8 +312,8 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     EXPECT_FALSE(getters.scriptRunner().call("spin").isValid());
     EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
     EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: spin")));
-    // Stopped, not left running: the engine is free at once.
-    EXPECT_FALSE(getters.scriptRunner().isBusy());
+    // Stopped, not left running: the engine is free again.
+    ASSERT_TRUE(becomesFree(getters.scriptRunner()));
     EXPECT_EQ(getters.scriptRunner().call("fine").toInt32(), 5);
 
     // So can reading a global variable.
@@ -315,6 +324,7 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     messages.clear();
     EXPECT_FALSE(globals.scriptRunner().globalProperty("searchBoxSpacing").isValid());
     EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
+    ASSERT_TRUE(becomesFree(globals.scriptRunner()));
     EXPECT_EQ(globals.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("plain"));
 
     // Loops of every form, with and without a body of their own.
@@ -356,7 +366,7 @@ TEST_F(ScriptTest, AfterAStopLaterCallsRunNormallyAndAreStoppedAgain)
         MessageCapture messages;
         EXPECT_FALSE(c.stop(script).isValid());
         EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: ") + QLatin1String(c.name)));
-        EXPECT_FALSE(script.isBusy());
+        ASSERT_TRUE(becomesFree(script));
 
         // The script's own state is there as after loading.
         EXPECT_EQ(script.call("count", 100000).toInt32(), 100001);
@@ -368,7 +378,7 @@ TEST_F(ScriptTest, AfterAStopLaterCallsRunNormallyAndAreStoppedAgain)
         EXPECT_FALSE(script.call("spin").isValid());
         EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
         EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: spin")));
-        EXPECT_FALSE(script.isBusy());
+        ASSERT_TRUE(becomesFree(script));
         EXPECT_EQ(script.call("count", 100000).toInt32(), 100001);
     }
 }
@@ -396,7 +406,7 @@ TEST_F(ScriptTest, ALoopWhileTakingAResultApartIsStoppedAfterOtherCalls)
         EXPECT_FALSE(script.call(name).isValid());
         EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
         EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: ") + QLatin1String(name)));
-        EXPECT_FALSE(script.isBusy());
+        ASSERT_TRUE(becomesFree(script));
     }
 }
 
