@@ -6,6 +6,7 @@
 // and by 1.5 (QT_SCALE_FACTOR, where the server's pixels are not Qt's); skips
 // elsewhere.
 #include "AppLoaders.h"
+#include "KXWaitingDialog.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "TempProgramFolder.h"
@@ -159,6 +160,22 @@ TEST_F(DialogPlace, ADialogAndTheDialogOpenedOverItAreWhereTheScreenShowsThem)
         EXPECT_TRUE(cardOnScreen.contains(onScreen(&location).center()))
             << "opened at " << ::testing::PrintToString(onScreen(&location)) << " over "
             << ::testing::PrintToString(cardOnScreen);
+    }
+}
+
+// The waiting dialog is shown and hidden again for each slow request; each
+// time it knows where it is, so what is placed from it (its shadow margin,
+// a point of it taken to the screen) is where the user sees it.
+TEST_F(DialogPlace, TheWaitingDialogIsWhereTheScreenShowsItEachTimeItShows)
+{
+    KXWaitingDialog waiting(&page);
+    for (int showing = 1; showing <= 4; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(shownAndPlaced(&waiting));
+        const QRect shown = onScreen(&waiting);
+        EXPECT_NE(shown.topLeft(), QPoint(0, 0)) << "opened over its owner, not in the screen's corner";
+        EXPECT_EQ(waiting.mapToGlobal(QPoint(15, 15)), shown.topLeft() + QPoint(15, 15)) << "the panel's corner";
+        waiting.hide();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ScreenPictures.h"
 #include "VQLabel.h"
 #include "details/ShadowMargin.h"
+#include "details/TruePosition.h"
 
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
@@ -32,6 +33,10 @@ void KXWaitingDialog::setupUI()
     setModal(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     keepNoticeShadowMargin(this);
+    // Shown centred over its owner, where a window manager that frames it
+    // may leave Qt believing it at the screen's corner: whatever is placed
+    // from its position would go there.
+    keepTruePosition(this);
 
     m_animation = new QLabel(this);
     playAnimation(m_animation, QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
