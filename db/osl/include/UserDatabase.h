@@ -36,8 +36,9 @@ struct UserDatabaseState
 // table's key), is never changed or deleted: it is renamed, with its log,
 // to "data.db.damaged-<yyyyMMdd-hhmmss>" beside itself, and a fresh copy of
 // the template takes its place, which the next synchronisation fills from
-// the server again. Failures are logged; the result says what the user
-// should be told.
+// the server again. A log or journal left without its database is set aside
+// the same way ("data.db.damaged-<...>-wal") before the fresh copy is made.
+// Failures are logged; the result says what the user should be told.
 OSLDB_EXPORT UserDatabaseState prepareUserDatabase(const QString& userFolder);
 
 } // namespace ostrel

@@ -106,7 +106,7 @@ Examination examine(const QString& userFolder)
     if (UserFolder::holdsOtherThanFile(path))
         return damaged(QStringLiteral("not a file"));
     if (UserFolder::hasStrayLog(path))
-        return unusable(stateOf(State::Failed, QStringLiteral("the log of an earlier database lies where a new one would go")));
+        return damaged(QStringLiteral("the log of an earlier database lies where a new one would go"));
     if (!UserFolder::seed(userFolder))
         return unusable(writeProblem(userFolder, 0, QStringLiteral("the database could not be made from the template")));
 

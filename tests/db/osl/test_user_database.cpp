@@ -299,21 +299,52 @@ bool writeFile(const QString& path, const QByteArray& contents)
 }
 
 // A log left without its database, by an earlier database of that name, is
-// never joined to a fresh copy of the template: SQLite would write the old
-// pages into it.
-TEST_F(UserDatabaseTest, NoFreshDatabaseIsMadeBesideAStrayLog)
+// never joined to a fresh copy of the template (SQLite would write the old
+// pages into it) nor deleted: it is kept under the name a damaged database's
+// log gets, and the sign-in goes on with a fresh database.
+TEST_F(UserDatabaseTest, AStrayLogIsSetAsideBeforeAFreshDatabaseIsMade)
 {
-    ASSERT_TRUE(QDir().mkpath(userFolder()));
     for (const char* log : {"-wal", "-journal"}) {
         SCOPED_TRACE(log);
-        const QString stray = database() + QLatin1String(log);
-        ASSERT_TRUE(writeFile(stray, "pages of an earlier database"));
+        ASSERT_TRUE(QDir(userFolder()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(userFolder()));
+        ASSERT_TRUE(writeFile(database() + QLatin1String(log), "pages of an earlier database"));
+
         const State state = prepareUserDatabase(kUser);
-        EXPECT_EQ(state.outcome, State::Failed) << state.detail.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(database()));
-        EXPECT_EQ(contentsOf(stray), QByteArray("pages of an earlier database"));
-        ASSERT_TRUE(QFile::remove(stray));
+        EXPECT_EQ(state.outcome, State::Renewed) << state.detail.toStdString();
+        ASSERT_EQ(setAside().size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^data\\.db\\.damaged-\\d{8}-\\d{6}") + QLatin1String(log) + QStringLiteral("$"))
+                        .match(setAside().first())
+                        .hasMatch())
+            << setAside().first().toStdString();
+        EXPECT_EQ(contentsOf(state.setAside + QLatin1String(log)), QByteArray("pages of an earlier database"));
+        EXPECT_FALSE(QFileInfo::exists(database() + QLatin1String(log)));
+        EXPECT_TRUE(hasTemplateSchema());
+
+        // The next sign-in finds the fresh database as it was left.
+        const State next = prepareUserDatabase(kUser);
+        EXPECT_EQ(next.outcome, State::Ready) << next.detail.toStdString();
+        EXPECT_EQ(setAside().size(), 1);
     }
+}
+
+// A stray log that cannot be moved aside refuses the sign-in: no fresh
+// database is made beside it, and it stays as it was.
+TEST_F(UserDatabaseTest, AStrayLogThatCannotMoveRefusesTheSignIn)
+{
+    if (!OwnDisks::available())
+        GTEST_SKIP() << "this machine refuses a mount namespace";
+    ASSERT_TRUE(QDir().mkpath(userFolder()));
+    const QString stray = database() + QStringLiteral("-wal");
+    ASSERT_TRUE(writeFile(stray, "pages of an earlier database"));
+    const ReadOnlyView held(stray, ReadOnlyView::PinnedOnly);
+    ASSERT_TRUE(held.isMounted());
+
+    const State state = prepareUserDatabase(kUser);
+    EXPECT_EQ(state.outcome, State::Failed) << state.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(database()));
+    EXPECT_EQ(setAside(), QStringList());
+    EXPECT_EQ(contentsOf(stray), QByteArray("pages of an earlier database"));
 }
 
 // A damaged database whose log cannot be moved stays where it is with its

@@ -159,10 +159,12 @@ void moveBack(const QString& databasePath, const QString& aside, const QList<con
 }
 
 // Moves the database and its companions to aside, the companions first: until
-// the database itself has moved, everything can go back. EEXIST when a name
-// at aside was taken after all.
+// the database itself has moved, everything can go back. Companions left
+// without their database move alone. EEXIST when a name at aside was taken
+// after all.
 bool moveTogether(const QString& databasePath, const QString& aside, int& failure)
 {
+    const bool withDatabase = isPresent(databasePath);
     QList<const char*> moved;
     for (const char* companion : kCompanions) {
         const QString from = databasePath + QLatin1String(companion);
@@ -175,7 +177,7 @@ bool moveTogether(const QString& databasePath, const QString& aside, int& failur
         }
         moved << companion;
     }
-    if (placeUnlessTaken(databasePath, aside))
+    if (!withDatabase || placeUnlessTaken(databasePath, aside))
         return true;
     failure = errno;
     moveBack(databasePath, aside, moved);

@@ -38,7 +38,9 @@ bool holdsOtherThanFile(const QString& path);
 // added when the name is taken) beside itself; nothing is ever replaced or
 // deleted. The database and its companions move together or not at all: a
 // fresh database must not meet the old one's log, nor the old database lose
-// it. The new name, or empty when they stay where they were.
+// it. A stray log (hasStrayLog()) moves the same way, under the name it
+// would have beside the database. The new name, or empty when they stay
+// where they were.
 QString setAside(const QString& databasePath);
 
 // 0 when a file can be made and written in folder (or, when folder does not
