@@ -46,9 +46,13 @@ class HXRCLIENT_EXPORT Sightings
 {
 public:
     explicit Sightings(std::set<std::string> before = {});
+    // For the look before the first send: it notes what is there already and
+    // keeps none of it, since nothing has been made yet.
+    static Sightings beforeSending();
 
     // Notes a thing like the one the request makes, by its id. True for the
-    // first one that was not there before: the one the look keeps.
+    // first one that was not there before: the one the look keeps. Never true
+    // before sending.
     bool add(const std::string& id);
     // Found once add() was true, else Absent.
     Sighting outcome() const;
@@ -58,6 +62,7 @@ private:
     std::set<std::string> m_before;
     std::set<std::string> m_seen;
     bool m_new = false;
+    bool m_keepsNone = false;
 };
 
 // Reads what the backend holds for things like the one the request makes, made

@@ -259,13 +259,15 @@ pb_req_t_req creation(const char* what)
 }
 
 // A look that answers from a queue of what the backend holds like the
-// request's thing (ids; none: the look had no answer), counting its calls and
-// keeping the last time it was given.
+// request's thing (ids; none: the look had no answer), counting its calls,
+// keeping the last time it was given and, as the data layer does, the thing
+// it took for the request's.
 struct Look
 {
     QList<std::optional<std::vector<std::string>>> answers;
     int calls = 0;
     qint64 since = 0;
+    std::string kept;
 
     CreationLook function()
     {
@@ -276,8 +278,10 @@ struct Look
                 answers.isEmpty() ? std::vector<std::string>() : answers.takeFirst();
             if (!held)
                 return Sighting::Unanswered;
-            for (const std::string& id : *held)
-                seen.add(id);
+            for (const std::string& id : *held) {
+                if (seen.add(id))
+                    kept = id;
+            }
             return seen.outcome();
         };
     }
@@ -295,8 +299,10 @@ TEST_F(ClientTest, AnAnsweredCreationIsOnlyLookedForBeforeItIsSent)
     EXPECT_EQ(sendCreating(client, creation("refused"), refused, 3000, look.function()), Creation::Refused);
     EXPECT_EQ(refused.code(), 4);
     NetResponse made;
+    look.answers = {std::vector<std::string>{"old"}};
     EXPECT_EQ(sendCreating(client, creation("answered"), made, 3000, look.function()), Creation::Made);
     EXPECT_EQ(made->f_info().f_name(), "echo");
+    EXPECT_EQ(look.kept, "") << "an equal thing there before was taken for the answered one";
     HXRClient closed;
     NetResponse unsent;
     EXPECT_EQ(sendCreating(closed, creation("unsent"), unsent, 3000, look.function()), Creation::Refused);
@@ -343,6 +349,8 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
         for (int i = 0; i < c.outcomes.size(); ++i) {
             NetResponse reply;
             EXPECT_EQ(sendCreating(client, creation(c.what), reply, 999, look.function()), c.outcomes[i]) << i;
+            // Only the thing the request made is ever taken for it.
+            EXPECT_EQ(look.kept, c.outcomes[i] == Creation::Made ? "new" : "") << i;
             if (i == 0) {
                 EXPECT_EQ(reply.code(), HXR_TIMEOUT);
                 EXPECT_GE(look.since, before - 10 * 60);

@@ -64,10 +64,17 @@ private:
 
 Sightings::Sightings(std::set<std::string> before) : m_before(std::move(before)) {}
 
+Sightings Sightings::beforeSending()
+{
+    Sightings survey;
+    survey.m_keepsNone = true;
+    return survey;
+}
+
 bool Sightings::add(const std::string& id)
 {
     m_seen.insert(id);
-    if (m_new || m_before.count(id))
+    if (m_keepsNone || m_new || m_before.count(id))
         return false;
     m_new = true;
     return true;
@@ -112,7 +119,7 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
             break;
         }
     } else {
-        Sightings already;
+        Sightings already = Sightings::beforeSending();
         if (look(QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds, already) == Sighting::Unanswered)
             return Creation::Refused;
         outcome.before = already.ids();
