@@ -18,6 +18,7 @@
 
 #include "AppLoaders.h"
 #include "LocalClock.h"
+#include "NoticeDuring.h"
 #include "ProjectFeedPage.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
@@ -269,33 +270,21 @@ struct Notice
     QStringList faults;
 };
 
-Notice noticeDuring(const std::function<void()>& action)
+Notice checkedNoticeDuring(const std::function<void()>& action)
 {
     Notice seen;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&seen] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() != QLatin1String("InformMsgBox") || !window->isVisible() || !seen.text.isEmpty())
-                continue;
-            auto* label = window->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"));
-            if (!label)
-                continue;
-            seen.text = label->text();
-            seen.faults = TextFit::cutIn(window) + TextFit::outsideParent(window);
-            const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
-            if (!window->rect().contains(inWindow))
-                seen.faults << QStringLiteral("the text leaves its notice");
-            const TextFit::Wrapped lines =
-                TextFit::wrapped(label->text(), label->font(), label->contentsRect().width(), QTextOption::WordWrap);
-            if (lines.height > label->contentsRect().height() + 1)
-                seen.faults << QStringLiteral("the text needs %1 px of height, has %2")
-                                   .arg(lines.height)
-                                   .arg(label->contentsRect().height());
-        }
+    seen.text = noticeDuring(action, [&seen](QWidget* window, QLabel* label) {
+        seen.faults = TextFit::cutIn(window) + TextFit::outsideParent(window);
+        const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+        if (!window->rect().contains(inWindow))
+            seen.faults << QStringLiteral("the text leaves its notice");
+        const TextFit::Wrapped lines =
+            TextFit::wrapped(label->text(), label->font(), label->contentsRect().width(), QTextOption::WordWrap);
+        if (lines.height > label->contentsRect().height() + 1)
+            seen.faults << QStringLiteral("the text needs %1 px of height, has %2")
+                               .arg(lines.height)
+                               .arg(label->contentsRect().height());
     });
-    watch.start();
-    action();
     return seen;
 }
 
@@ -350,7 +339,7 @@ TEST(FeedScreenshots, TheGoToBoxGoesOnEnterAndSaysWhenThereIsNoSuchPage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         type(QString::fromLatin1(c.typed));
-        const Notice notice = noticeDuring([edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        const Notice notice = checkedNoticeDuring([edit] { QTest::keyClick(edit, Qt::Key_Return); });
         EXPECT_EQ(notice.text, QString::fromUtf8(c.told));
         EXPECT_EQ(notice.faults, QStringList());
         EXPECT_EQ(changed.count(), 0);

@@ -9,6 +9,7 @@
 
 #include "DldPictureLabel.h"
 #include "FileDisplayWdt.h"
+#include "NoticeDuring.h"
 #include "ProjectFeedPage.h"
 #include "ProjectManager.h"
 #include "TileFolders.h"
@@ -43,23 +44,6 @@ std::unique_ptr<TaskInfoWdt> taskEntry(const QVariantHash& content, const QVaria
 VQButton* operateButton(const TaskInfoWdt& entry)
 {
     return entry.findChild<VQButton*>(QStringLiteral("TaskInfoWdt_optBtn"));
-}
-
-// Runs action and returns the text of the notice shown during it ("" for none).
-QString noticeDuring(const std::function<void()>& action)
-{
-    QString text;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&text] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("InformMsgBox") && window->isVisible())
-                text = window->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"))->text();
-        }
-    });
-    watch.start();
-    action();
-    return text;
 }
 
 class TaskEntryTest : public ::testing::Test

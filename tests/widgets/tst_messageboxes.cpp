@@ -199,6 +199,21 @@ TEST(InformMsgBox, StaysTwoSecondsNeverLess)
     EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
 }
 
+// Closed before its time, the notice ends its wait at once.
+TEST(InformMsgBox, ClosedItGoesAtOnce)
+{
+    after(300, [&] {
+        auto* box = qobject_cast<QDialog*>(visibleTopLevel(QStringLiteral("InformMsgBox")));
+        ASSERT_NE(box, nullptr);
+        box->reject();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
+}
+
 // Sized from its content: a long text wraps inside the panel and the picture
 // keeps its size, with no style sheet to give the notice room.
 TEST(InformMsgBox, NoticeIsSizedFromItsContent)

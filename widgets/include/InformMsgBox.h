@@ -8,7 +8,8 @@ class KXUI_EXPORT InformMsgBox : public OMessageBox
 {
     Q_OBJECT
 public:
-    // Blocks (in a local event loop) until the notice has gone.
+    // Blocks (in a local event loop) until the notice has gone: after its
+    // time, or as soon as it is closed.
     static void prompt(const QString& text, QWidget* parent);
 
 #ifndef OQTUTILS_BUILD

@@ -49,6 +49,8 @@ void InformMsgBox::showWdt(const QString& text)
     QEventLoop loop;
     // Precise: the notice stays its full time, never a little less.
     QTimer::singleShot(kShowMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // Closed before its time (Esc), it is gone at once.
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     show();
     loop.exec();
 }
