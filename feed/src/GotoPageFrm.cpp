@@ -68,9 +68,11 @@ QString GotoPageFrm::missingPageText(const QString& typed, int page) const
 bool GotoPageFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onGotoPage();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+            // A held key goes once, not on every repeat.
+            if (!press->isAutoRepeat())
+                onGotoPage();
             return true;
         }
     }

@@ -20,6 +20,8 @@
 #include "VQLabel.h"
 #include "VQLineEdit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -136,6 +138,14 @@ TEST(FeedNavigation, TheGoToBoxTakesPagesFromOne)
         EXPECT_EQ(navigation.currentPage(), page) << typed;
         EXPECT_EQ(selectedButton(navigation), QString::number(page)) << typed;
         EXPECT_EQ(box->edit()->text(), QString::fromLatin1(typed)) << "the box keeps its text";
+    }
+    // Enter goes as the button does; a held one goes once, not on each repeat.
+    for (const bool repeat : {false, true}) {
+        changed.clear();
+        box->edit()->setText(QStringLiteral("5"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(box->edit(), &enter);
+        EXPECT_EQ(changed.count(), repeat ? 0 : 1) << "repeat " << repeat;
     }
     int position = 0;
     QString beyond = QStringLiteral("21");
