@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QMovie>
 #include <QFileDialog>
 #include <QBuffer>
 #include <QCheckBox>
@@ -592,7 +593,12 @@ TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
     QImage shot;
     driver.answerNext([&](QDialog* viewer) {
         auto* label = viewer->findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
-        if (label && waitUntil([&] { return !label->pixmap(Qt::ReturnByValue).isNull(); }, 10000)) {
+        // The waiting animation shows its frames as the label's pixmap too: the
+        // picture is there once the animation has ended.
+        const auto pictureShown = [&] {
+            return label->findChild<QMovie*>() == nullptr && !label->pixmap(Qt::ReturnByValue).isNull();
+        };
+        if (label && waitUntil(pictureShown, 10000)) {
             waitUntil(queuedEventsHaveRun());
             shownArea = label->geometry();
             dialogArea = viewer->rect();
