@@ -316,7 +316,6 @@ TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)
     auto* movie = dialog.findChild<QMovie*>();
     ASSERT_NE(movie, nullptr);
     EXPECT_TRUE(movie->isValid()) << "the animation is compiled in";
-    EXPECT_EQ(movie->state(), QMovie::Running);
     // A label beside the text shows its frames.
     QLabel* animation = nullptr;
     for (QLabel* label : dialog.findChildren<QLabel*>())
@@ -324,4 +323,29 @@ TEST(KXWaitingDialog, ShowsTheLoadingTextBesideTheAnimation)
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32),
               movie->currentImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// The dialog lives as long as the process: its animation runs only while it
+// shows.
+TEST(KXWaitingDialog, TheAnimationRunsOnlyWhileShown)
+{
+    KXWaitingDialog dialog;
+    auto* movie = dialog.findChild<QMovie*>();
+    ASSERT_NE(movie, nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<void()> step;
+        QMovie::MovieState state;
+    } steps[] = {
+        {"made, hidden", [] {}, QMovie::NotRunning},
+        {"shown", [&] { dialog.show(); }, QMovie::Running},
+        {"hidden again", [&] { dialog.hide(); }, QMovie::NotRunning},
+        {"shown again", [&] { dialog.show(); }, QMovie::Running},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(movie->state(), s.state) << s.what;
+    }
+    dialog.hide();
 }

@@ -8,6 +8,7 @@
 #include <QWaitCondition>
 
 class QLabel;
+class QMovie;
 
 // The process-wide wait object of synchronous backend requests, shown as a
 // small modal dialog with a looping animation. A reply within 700 ms never
@@ -40,6 +41,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The animation runs only while the dialog shows.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void preWait_s();
@@ -51,6 +55,7 @@ private:
     bool answered() const;
 
     QLabel* m_animation = nullptr;
+    QMovie* m_spinner = nullptr;
 
     // The reply gate. Each preWait() opens a new request; abort() marks the
     // current one answered. A notice of an earlier request that arrives late

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMovie>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -39,7 +40,10 @@ void KXWaitingDialog::setupUI()
     keepTruePosition(this);
 
     m_animation = new QLabel(this);
-    playAnimation(m_animation, QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
+    // The dialog lives as long as the process and mostly hidden: its
+    // animation waits, on its first frame, until the dialog shows.
+    m_spinner = playAnimation(m_animation, QStringLiteral(":/gif/resources/images/WaitDialog/wait.gif"));
+    m_spinner->stop();
 
     auto* text = new VQLabel(this);
     text->setText(QStringLiteral("努力加载中"));
@@ -135,4 +139,16 @@ void KXWaitingDialog::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     drawShadow(this);
+}
+
+void KXWaitingDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_spinner->start();
+}
+
+void KXWaitingDialog::hideEvent(QHideEvent* event)
+{
+    m_spinner->stop();
+    QDialog::hideEvent(event);
 }
