@@ -10,6 +10,7 @@
 
 class PictureViewLbl;
 class QHBoxLayout;
+class QLabel;
 class QMovie;
 class QVBoxLayout;
 class VQToolButton;
@@ -17,7 +18,9 @@ class VQToolButton;
 // The large picture of a key in the cloud, in a frameless dialog: a waiting
 // animation until the picture is there (from the cache folder, or downloaded
 // in the large size each time the dialog shows), then the picture, the dialog
-// sized to it and the picture fitted into the dialog in proportion.
+// sized to it and the picture fitted into the dialog in proportion. When the
+// download fails or the file is no readable picture, a short text takes the
+// animation's place.
 class KXATTACHTILES_EXPORT PictureViewDlg : public OFramelessDlg, public FileTransferSink
 {
     Q_OBJECT
@@ -37,7 +40,8 @@ signals:
     void showed();
 
 public slots:
-    // Shows the file and fits the dialog to it (nothing for a missing file).
+    // Shows the file and fits the dialog to it (nothing for a missing file,
+    // the failure text for one that is no readable picture).
     void setPicturePath(QString picPath);
     void onWidgetShow();
 
@@ -48,6 +52,8 @@ protected:
 private:
     // Sizes the label to what it shows, fitted into the dialog.
     void fitViewer();
+    // Ends the animation and shows text in the picture's place.
+    void showFailure(const QString& text);
 
     PictureViewLbl* m_viewer;
     QMovie* m_waiting = nullptr; // the label's, until the picture is there
@@ -59,6 +65,7 @@ private:
     QString m_cacheFolder;
     QString m_localPath;
     QSize m_pictureSize; // of the picture shown; empty while waiting
+    QLabel* m_failure = nullptr; // made at the first failure
 };
 
 // The dialog a picture shown in widget belongs to, which the viewer runs

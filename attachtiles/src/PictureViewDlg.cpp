@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMovie>
 #include <QVBoxLayout>
 
@@ -92,32 +93,58 @@ void PictureViewDlg::response(qint64, qint64)
 void PictureViewDlg::finished(int code, const QString&)
 {
     m_download.ended();
-    if (code != TransferSucceeded) {
-        qCDebug(lcTiles) << "failed to download picture" << m_localPath;
+    if (code != TransferSucceeded || !QFile::exists(m_localPath)) {
+        qCDebug(lcTiles) << "failed to download picture" << m_localPath << code;
+        showFailure(QStringLiteral("下载失败"));
         return;
     }
-    if (QFile::exists(m_localPath)) {
-        setPicturePath(m_localPath);
-        update();
-    }
+    setPicturePath(m_localPath);
+    update();
 }
 
 void PictureViewDlg::setPicturePath(QString picPath)
 {
     if (!QFile::exists(picPath))
         return;
+    delete m_waiting;
+    m_waiting = nullptr;
+    const QSize pictureSize = setFilePixmap(m_viewer, picPath);
+    if (pictureSize.isEmpty()) {
+        qCDebug(lcTiles) << "not a readable picture" << picPath;
+        showFailure(QStringLiteral("图片无法显示"));
+        return;
+    }
+    if (m_failure) {
+        m_failure->hide();
+        m_viewer->show();
+    }
     // The stretches above and below go, so the picture row takes the height.
     if (m_column->count() == 3) {
         delete m_column->takeAt(2);
         delete m_column->takeAt(0);
     }
-    delete m_waiting;
-    m_waiting = nullptr;
-    m_pictureSize = setFilePixmap(m_viewer, picPath);
+    m_pictureSize = pictureSize;
     QSize size(qRound(m_pictureSize.width() / 100.0), qRound(m_pictureSize.height() / 100.0));
     size.scale(kViewerBox, kViewerBox, Qt::KeepAspectRatio);
     resize(size);
     fitViewer();
+}
+
+void PictureViewDlg::showFailure(const QString& text)
+{
+    delete m_waiting;
+    m_waiting = nullptr;
+    m_viewer->clear();
+    m_viewer->hide();
+    if (!m_failure) {
+        m_failure = new QLabel(this);
+        m_failure->setObjectName(QStringLiteral("PictureViewDlg_failure"));
+        m_failure->setAlignment(Qt::AlignCenter);
+        m_row->insertWidget(m_row->indexOf(m_viewer) + 1, m_failure);
+        m_closeButton->raise();
+    }
+    m_failure->setText(text);
+    m_failure->show();
 }
 
 void PictureViewDlg::fitViewer()

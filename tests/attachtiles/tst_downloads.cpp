@@ -3,10 +3,12 @@
 // and what happens to a download whose widget goes first.
 #include "TilesTestEnvironment.h"
 
+#include "AppLoaders.h"
 #include "DldPictureLabel.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
+#include "TextFit.h"
 #include "TileFolders.h"
 #include "VQDialog.h"
 #include "WaitUntil.h"
@@ -17,8 +19,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QMovie>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -277,6 +282,71 @@ TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
     again.show();
     EXPECT_EQ(again.size(), QSize(600, 400)) << "shown from the copy at once";
     EXPECT_EQ(http().requestCount(), 1);
+}
+
+// A large picture that does not come, or comes as no picture: the waiting ends
+// and a short text, whole and in the middle, says so in the shipped look; the
+// viewer still closes by its button and by Esc.
+TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
+{
+    struct ShippedLook
+    {
+        ~ShippedLook() { qApp->setStyleSheet(QString()); }
+    } look;
+    ASSERT_TRUE(TilesTestEnvironment::folder().copyFromBuild(QStringLiteral("qss/default.qss")));
+    loadStyleSheet(QString());
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    const struct
+    {
+        const char* name;
+        const char* key;
+        int status; // 0: nothing served, the host answers 404
+        QByteArray body;
+        QString text;
+    } cases[] = {
+        {"refused", "file/refused01.png", 403, "forbidden", QStringLiteral("下载失败")},
+        {"missing", "file/missing02.png", 0, {}, QStringLiteral("下载失败")},
+        {"not a picture", "file/junk01.png", 200, "<html>no picture here</html>", QStringLiteral("图片无法显示")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray key(c.key);
+        if (c.status)
+            TilesTestEnvironment::serve("/" + key + "@!lg", TestHttpServer::Reply::withStatus(c.status, c.body));
+        for (const bool byEsc : {false, true}) {
+            PictureViewDlg viewer(QString::fromUtf8(key), TileFolders::feedFolder(), nullptr);
+            viewer.show();
+            QLabel* failure = nullptr;
+            const bool shown = waitUntil([&] {
+                failure = viewer.findChild<QLabel*>(QStringLiteral("PictureViewDlg_failure"));
+                return failure && failure->isVisible();
+            });
+            EXPECT_TRUE(shown) << "no text in the picture's place";
+            if (!shown)
+                continue;
+            viewer.layout()->activate();
+            EXPECT_EQ(failure->text(), c.text);
+            EXPECT_EQ(viewer.findChild<QMovie*>(), nullptr) << "the waiting animation has ended";
+            EXPECT_FALSE(viewer.findChild<QLabel*>(QStringLiteral("PictureViewLbl"))->isVisible());
+            EXPECT_EQ(TextFit::cutIn(&viewer), QStringList());
+            EXPECT_EQ(TextFit::outsideParent(&viewer), QStringList());
+            EXPECT_LE((failure->geometry().center() - viewer.rect().center()).manhattanLength(), 2);
+            const QImage text = failure->grab().toImage();
+            int orange = 0;
+            for (int y = 0; y < text.height(); ++y)
+                for (int x = 0; x < text.width(); ++x) {
+                    const QColor colour = text.pixelColor(x, y);
+                    orange += colour.red() > 180 && colour.green() > 80 && colour.green() < 160 && colour.blue() < 80;
+                }
+            EXPECT_GT(orange, 20) << "the text is drawn in the warning colour";
+
+            if (byEsc)
+                QTest::keyClick(&viewer, Qt::Key_Escape);
+            else
+                viewer.findChild<QToolButton*>(QStringLiteral("PictureViewDlg_closeBtn"))->click();
+            EXPECT_FALSE(viewer.isVisible());
+        }
+    }
 }
 
 TEST_F(TileDownloadsTest, AClickOnAThumbnailRunsTheViewerOverItsDimmedDialog)
