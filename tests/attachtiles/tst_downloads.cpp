@@ -8,6 +8,7 @@
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
+#include "Screenshots.h"
 #include "TextFit.h"
 #include "TileFolders.h"
 #include "VQDialog.h"
@@ -331,14 +332,7 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
             EXPECT_EQ(TextFit::cutIn(&viewer), QStringList());
             EXPECT_EQ(TextFit::outsideParent(&viewer), QStringList());
             EXPECT_LE((failure->geometry().center() - viewer.rect().center()).manhattanLength(), 2);
-            const QImage text = failure->grab().toImage();
-            int orange = 0;
-            for (int y = 0; y < text.height(); ++y)
-                for (int x = 0; x < text.width(); ++x) {
-                    const QColor colour = text.pixelColor(x, y);
-                    orange += colour.red() > 180 && colour.green() > 80 && colour.green() < 160 && colour.blue() < 80;
-                }
-            EXPECT_GT(orange, 20) << "the text is drawn in the warning colour";
+            EXPECT_GT(warningColourPixels(failure->grab().toImage()), 20) << "the text is drawn in the warning colour";
 
             if (byEsc)
                 QTest::keyClick(&viewer, Qt::Key_Escape);

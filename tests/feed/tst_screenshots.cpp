@@ -493,14 +493,7 @@ TEST(FeedScreenshots, AVoiceThatCannotBeFetchedSaysSoInItsEntry)
     EXPECT_EQ(failure->text(), QStringLiteral("下载失败"));
     EXPECT_EQ(TextFit::cutIn(voice), QStringList());
     EXPECT_TRUE(entry->rect().contains(QRect(failure->mapTo(entry, QPoint(0, 0)), failure->size())));
-    const QImage text = failure->grab().toImage();
-    int orange = 0;
-    for (int y = 0; y < text.height(); ++y)
-        for (int x = 0; x < text.width(); ++x) {
-            const QColor c = text.pixelColor(x, y);
-            orange += c.red() > 180 && c.green() > 80 && c.green() < 160 && c.blue() < 80;
-        }
-    EXPECT_GT(orange, 20) << "the text is drawn in the warning colour";
+    EXPECT_GT(warningColourPixels(failure->grab().toImage()), 20) << "the text is drawn in the warning colour";
     LocalClock::setSource({});
 }
 

@@ -57,3 +57,16 @@ inline QImage onBackdrop(QWidget* window)
     painter.end();
     return desktop;
 }
+
+// How many pixels of a picture are in the orange of warning texts (#e8710a),
+// the smoothed edges of its letters included.
+inline int warningColourPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 180 && c.green() > 80 && c.green() < 160 && c.blue() < 80;
+        }
+    return count;
+}
