@@ -111,6 +111,10 @@ void PictureViewDlg::setPicturePath(QString picPath)
     const QSize pictureSize = setFilePixmap(m_viewer, picPath);
     if (pictureSize.isEmpty()) {
         qCDebug(lcTiles) << "not a readable picture" << picPath;
+        // A downloaded copy that is no picture would be shown from the cache
+        // forever: it goes, so the next opening asks the host again.
+        if (picPath == m_localPath)
+            QFile::remove(picPath);
         showFailure(QStringLiteral("图片无法显示"));
         return;
     }

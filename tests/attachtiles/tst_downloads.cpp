@@ -333,6 +333,7 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
             EXPECT_EQ(TextFit::outsideParent(&viewer), QStringList());
             EXPECT_LE((failure->geometry().center() - viewer.rect().center()).manhattanLength(), 2);
             EXPECT_GT(warningColourPixels(failure->grab().toImage()), 20) << "the text is drawn in the warning colour";
+            EXPECT_FALSE(QFileInfo::exists(viewer.largePicturePath())) << "nothing kept to be shown again";
 
             if (byEsc)
                 QTest::keyClick(&viewer, Qt::Key_Escape);
