@@ -19,7 +19,7 @@ struct UserDatabaseState
     };
 
     Outcome outcome = Failed;
-    QString setAside; // the damaged database's new name (Renewed; also a later failure of the fresh copy)
+    QString setAside; // what was kept: the damaged database's new name, or its stray log's (Renewed; also a later failure of the fresh copy)
     QString detail;   // the driver's or the system's words, for the log
 
     // Whether the services may open the database.

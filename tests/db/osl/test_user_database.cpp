@@ -317,7 +317,9 @@ TEST_F(UserDatabaseTest, AStrayLogIsSetAsideBeforeAFreshDatabaseIsMade)
                         .match(setAside().first())
                         .hasMatch())
             << setAside().first().toStdString();
-        EXPECT_EQ(contentsOf(state.setAside + QLatin1String(log)), QByteArray("pages of an earlier database"));
+        // The name the user is told is the file that is there.
+        EXPECT_EQ(QFileInfo(state.setAside).fileName(), setAside().first());
+        EXPECT_EQ(contentsOf(state.setAside), QByteArray("pages of an earlier database"));
         EXPECT_FALSE(QFileInfo::exists(database() + QLatin1String(log)));
         EXPECT_TRUE(hasTemplateSchema());
 

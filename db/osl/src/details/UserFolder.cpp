@@ -184,6 +184,18 @@ bool moveTogether(const QString& databasePath, const QString& aside, int& failur
     return false;
 }
 
+// What the user can find at aside: the database, or the log that moved
+// without one.
+QString keptName(const QString& aside)
+{
+    if (isPresent(aside))
+        return aside;
+    for (const char* companion : kCompanions)
+        if (isPresent(aside + QLatin1String(companion)))
+            return aside + QLatin1String(companion);
+    return aside;
+}
+
 } // namespace
 
 QString setAside(const QString& databasePath)
@@ -199,7 +211,7 @@ QString setAside(const QString& databasePath)
             continue;
         int failure = 0;
         if (moveTogether(databasePath, candidate, failure))
-            return candidate;
+            return keptName(candidate);
         if (failure != EEXIST)
             return QString();
     }

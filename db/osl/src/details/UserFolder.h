@@ -39,8 +39,8 @@ bool holdsOtherThanFile(const QString& path);
 // deleted. The database and its companions move together or not at all: a
 // fresh database must not meet the old one's log, nor the old database lose
 // it. A stray log (hasStrayLog()) moves the same way, under the name it
-// would have beside the database. The new name, or empty when they stay
-// where they were.
+// would have beside the database. The new name of the database (of the log
+// when it moved alone), or empty when they stay where they were.
 QString setAside(const QString& databasePath);
 
 // 0 when a file can be made and written in folder (or, when folder does not
