@@ -72,6 +72,7 @@ void PictureViewDlg::loadLargePicture(const QString& key, const QString& cacheFo
     m_localPath = TileFolders::localPathForKey(cacheFolder, largePictureKey(key));
     if (m_localPath.isEmpty()) {
         qCDebug(lcTiles) << "no local file for the picture key" << key;
+        showFailure(QStringLiteral("图片无法显示"));
         return;
     }
     if (QFile::exists(m_localPath)) {

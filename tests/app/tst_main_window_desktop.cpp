@@ -27,6 +27,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/qtestmouse.h>
@@ -358,13 +359,15 @@ TEST_P(WaitingAnimationAtTheScreensScale, ShowsTheFramesDrawnForTheScale)
         GTEST_SKIP() << "needs an X server";
     const qreal scale = ScreenScale::runScale();
     const std::unique_ptr<QWidget> window = GetParam().make();
-    auto* movie = window->findChild<QMovie*>();
+    // A waiting that ends early takes its animation with it.
+    QPointer<QMovie> movie = window->findChild<QMovie*>();
     ASSERT_NE(movie, nullptr);
     ASSERT_TRUE(movie->isValid());
     QLabel* animation = GetParam().label(window.get());
     ASSERT_NE(animation, nullptr);
     window->show();
-    ASSERT_TRUE(waitUntil([movie] { return movie->currentFrameNumber() >= 2; }));
+    ASSERT_TRUE(waitUntil([movie] { return !movie || movie->currentFrameNumber() >= 2; }));
+    ASSERT_NE(movie, nullptr) << "the waiting has ended";
     movie->setPaused(true);
 
     const QImage frame = movie->currentImage().convertToFormat(QImage::Format_RGB32);
@@ -382,9 +385,15 @@ const WaitingAnimation kWaitingAnimations[] = {
              animation = qobject_cast<VQLabel*>(label) ? animation : label;
          return animation;
      }},
-    // Without a cache folder the picture never comes: the viewer keeps waiting.
+    // The content host takes the picture's request and never answers: the
+    // viewer keeps waiting.
     {"PictureViewer",
-     [] { return std::unique_ptr<QWidget>(new PictureViewDlg(QStringLiteral("file/a.png"), QString(), nullptr)); },
+     [] {
+         AppDataEnvironment::http().setReply(QByteArrayLiteral("/cdn//file/desktop_wait01.png@!lg"),
+                                             TestHttpServer::Reply::noAnswer());
+         return std::unique_ptr<QWidget>(new PictureViewDlg(QStringLiteral("file/desktop_wait01.png"),
+                                                            AppDataEnvironment::folder().folder().path(), nullptr));
+     },
      [](QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("PictureViewLbl")); }},
 };
 

@@ -285,9 +285,9 @@ TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
     EXPECT_EQ(http().requestCount(), 1);
 }
 
-// A large picture that does not come, or comes as no picture: the waiting ends
-// and a short text, whole and in the middle, says so in the shipped look; the
-// viewer still closes by its button and by Esc.
+// A large picture that does not come, comes as no picture or has no place in
+// the cache: the waiting ends and a short text, whole and in the middle, says
+// so in the shipped look; the viewer still closes by its button and by Esc.
 TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
 {
     struct ShippedLook
@@ -308,6 +308,7 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
         {"refused", "file/refused01.png", 403, "forbidden", QStringLiteral("下载失败")},
         {"missing", "file/missing02.png", 0, {}, QStringLiteral("下载失败")},
         {"not a picture", "file/junk01.png", 200, "<html>no picture here</html>", QStringLiteral("图片无法显示")},
+        {"a key that leaves the cache", "file/../junk02.png", 0, {}, QStringLiteral("图片无法显示")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
