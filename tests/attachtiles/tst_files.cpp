@@ -5,6 +5,7 @@
 
 #include "FileDisplayWdt.h"
 #include "FileOpener.h"
+#include "NoticeDuring.h"
 #include "PictureFileWdt.h"
 #include "TileFolders.h"
 #include "ViewFileSink.h"
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <memory>
 
@@ -71,22 +71,16 @@ public:
     QStringList files;
 };
 
-// Runs action and returns the text of the notice shown during it ("" for none).
-QString noticeDuring(const std::function<void()>& action)
+// The notice shown during action or a moment after it, as a queued call
+// would show it ("" for none).
+QString noticeDuringOrJustAfter(const std::function<void()>& action)
 {
-    QString text;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&text] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("InformMsgBox") && window->isVisible())
-                text = window->findChild<QLabel*>(QStringLiteral("InformMsgBox_textLabel"))->text();
-        }
-    });
-    watch.start();
-    action();
-    nothingHappens([&] { return !text.isEmpty(); }, 60);
-    return text;
+    bool shown = false;
+    const auto actionAndAMoment = [&] {
+        action();
+        nothingHappens([&] { return shown; }, 60);
+    };
+    return noticeDuring(actionAndAMoment, [&](QWidget*, QLabel*) { shown = true; });
 }
 
 QStringList filesOutside(const QString& root)
@@ -197,7 +191,8 @@ TEST_F(FileTileTest, EachEndOfADownloadTellsTheUser)
         DesktopRecorder desktop;
         QPointer<ViewFileSink> sink = new ViewFileSink(local, [](int) {}, &tile);
         QSignalSpy ended(sink.data(), &ViewFileSink::transferEnd);
-        EXPECT_EQ(noticeDuring([&] { sink->finished(c.code, QString()); }), QString::fromUtf8(c.notice)) << c.code;
+        EXPECT_EQ(noticeDuringOrJustAfter([&] { sink->finished(c.code, QString()); }), QString::fromUtf8(c.notice))
+            << c.code;
         EXPECT_EQ(ended.count(), 1);
         EXPECT_EQ(desktop.files.size(), c.opens ? 1 : 0) << c.code;
         ASSERT_TRUE(waitUntil([&] { return sink.isNull(); })) << "the sink frees itself";
@@ -210,7 +205,8 @@ TEST_F(FileTileTest, EachEndOfADownloadTellsTheUser)
     EXPECT_EQ(progress, QList<int>{75}) << "nothing for an unknown total; 64-bit arithmetic";
     sink->detach();
     sink->response(1, 2);
-    EXPECT_EQ(noticeDuring([&] { sink->finished(TransferFailed, QString()); }), "") << "the tile is gone: nobody is told";
+    EXPECT_EQ(noticeDuringOrJustAfter([&] { sink->finished(TransferFailed, QString()); }), "")
+        << "the tile is gone: nobody is told";
     EXPECT_EQ(progress.size(), 1);
 }
 
@@ -280,7 +276,7 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     tile->openFile();
     ASSERT_TRUE(http().waitForRequests(1));
     EXPECT_TRUE(nothingHappens([&] { return !desktop.files.isEmpty(); }, 100)) << "opened while stalled";
-    EXPECT_EQ(noticeDuring([&] { tile.reset(); }), "");
+    EXPECT_EQ(noticeDuringOrJustAfter([&] { tile.reset(); }), "");
     EXPECT_TRUE(desktop.files.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));
 }
