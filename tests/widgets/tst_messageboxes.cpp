@@ -1,5 +1,6 @@
 #include "DlgTitleBar.h"
 #include "InformMsgBox.h"
+#include "NoticeDuring.h"
 #include "OMessageBox.h"
 #include "OShadowWdt.h"
 #include "VQDialog.h"
@@ -199,17 +200,14 @@ TEST(InformMsgBox, StaysTwoSecondsNeverLess)
     EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
 }
 
-// Closed before its time, the notice ends its wait at once.
+// Closed before its time (here as soon as it shows), the notice ends its wait
+// at once rather than staying its two seconds.
 TEST(InformMsgBox, ClosedItGoesAtOnce)
 {
-    after(300, [&] {
-        auto* box = qobject_cast<QDialog*>(visibleTopLevel(QStringLiteral("InformMsgBox")));
-        ASSERT_NE(box, nullptr);
-        box->reject();
-    });
     QElapsedTimer clock;
     clock.start();
-    InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr);
+    EXPECT_EQ(noticeDuring([] { InformMsgBox::prompt(QStringLiteral("保存成功"), nullptr); }),
+              QStringLiteral("保存成功"));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(visibleTopLevel(QStringLiteral("InformMsgBox")), nullptr);
 }
