@@ -294,13 +294,16 @@ def gif_lzw(indices, min_code_size=8, plain=False):
 
 def gif(frames, palette, delay, transparent=None, plain=False):
     """An animation that loops for ever: frames of rows of indices into the
-    palette (2, 4, ... or 256 colours), each shown for delay hundredths of a
-    second. With a transparent index, each frame's see-through pixels show
-    the ground again, not the frame before. Plain: see gif_lzw."""
+    palette (up to 256 colours; the table is filled up to a power of two
+    with black), each shown for delay hundredths of a second. With a
+    transparent index, each frame's see-through pixels show the ground again,
+    not the frame before. Plain: see gif_lzw."""
+    assert 1 <= len(palette) <= 256, "a GIF colour table holds 2 to 256 colours"
     width, height = len(frames[0][0]), len(frames[0])
     depth = max(len(palette) - 1, 1).bit_length()
+    table = list(palette) + [(0, 0, 0)] * ((1 << depth) - len(palette))
     data = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF0 | (depth - 1), 0, 0))
-    data += bytes(v for colour in palette for v in colour)
+    data += bytes(v for colour in table for v in colour)
     data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
     see_through = 0 if transparent is None else (2 << 2) | 1
     for rows in frames:
