@@ -12,10 +12,11 @@ FormScrollFit::FormScrollFit(QWidget* dialog, QScrollArea* scroll, int leastHeig
     : QObject(dialog)
     , m_dialog(dialog)
     , m_scroll(scroll)
+    , m_form(scroll->widget())
     , m_leastHeight(leastHeight)
 {
     dialog->installEventFilter(this);
-    scroll->widget()->installEventFilter(this);
+    m_form->installEventFilter(this);
 }
 
 bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
@@ -31,7 +32,7 @@ bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
         fit(Keep::Centre);
         if (!placed)
             m_dialog->setAttribute(Qt::WA_Moved, false);
-    } else if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+    } else if (watched == m_form && event->type() == QEvent::LayoutRequest)
         fitLater();
     return QObject::eventFilter(watched, event);
 }

@@ -34,6 +34,9 @@ private:
 
     QWidget* const m_dialog;
     QScrollArea* const m_scroll;
+    // The form the area held when the fit was made: told apart by its
+    // address alone, as its events still come while the area is destroyed.
+    QObject* const m_form;
     const int m_leastHeight;
     bool m_fitPending = false;
 };
