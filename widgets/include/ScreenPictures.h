@@ -33,7 +33,7 @@ KXUI_EXPORT QString pictureFileFor(const QString& path, qreal* scale = nullptr);
 KXUI_EXPORT QPixmap loadPicture(const QString& path, const char* format = nullptr);
 
 // The size a pixmap takes on the screen (a pixmap drawn at scale 2 takes half
-// its pixels).
+// its pixels); a null pixmap takes none.
 KXUI_EXPORT QSize shownSize(const QPixmap& pixmap);
 
 // Plays the looping animation at `path`, one of the program's resources, on

@@ -39,6 +39,9 @@ QPixmap loadPicture(const QString& path, const char* format)
 
 QSize shownSize(const QPixmap& pixmap)
 {
+    // A null pixmap has no ratio to divide by (it would round a NaN).
+    if (pixmap.isNull())
+        return QSize(0, 0);
     return pixmap.size() / pixmap.devicePixelRatioF();
 }
 
