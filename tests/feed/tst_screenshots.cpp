@@ -460,41 +460,4 @@ TEST(FeedScreenshots, AnUnbreakableTextStaysInsideItsEntry)
     LocalClock::setSource({});
 }
 
-// A voice whose message cannot be fetched says so in its entry (the sample
-// page's voice task, which the content host does not serve): a short text
-// after the voice, whole, inside the entry, in the warning colour.
-TEST(FeedScreenshots, AVoiceThatCannotBeFetchedSaysSoInItsEntry)
-{
-    useShippedLooksAndSamplePage();
-    ProjectFeedPage page(true);
-    DynamicPage* list = openSamplePage(page);
-    ASSERT_NE(list, nullptr);
-
-    SingleDynamicWdt* entry = nullptr;
-    QWidget* voice = nullptr;
-    for (SingleDynamicWdt* candidate : list->entries()) {
-        voice = candidate->findChild<QWidget*>(QStringLiteral("KXVoice"));
-        if (voice) {
-            entry = candidate;
-            break;
-        }
-    }
-    ASSERT_NE(voice, nullptr) << "the sample page has a voice";
-    page.scrollArea()->ensureWidgetVisible(entry);
-    QTest::mouseClick(voice, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
-    QLabel* failure = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        failure = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
-        return failure && failure->isVisible();
-    }));
-    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
-    ASSERT_TRUE(entry->grab().toImage().save(screenshotFolder() + QStringLiteral("/feed_voice_failed.png")));
-
-    EXPECT_EQ(failure->text(), QStringLiteral("下载失败"));
-    EXPECT_EQ(TextFit::cutIn(voice), QStringList());
-    EXPECT_TRUE(entry->rect().contains(QRect(failure->mapTo(entry, QPoint(0, 0)), failure->size())));
-    EXPECT_GT(warningColourPixels(failure->grab().toImage()), 20) << "the text is drawn in the warning colour";
-    LocalClock::setSource({});
-}
-
 } // namespace

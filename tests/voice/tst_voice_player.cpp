@@ -11,6 +11,7 @@
 #include "details/VoiceController.h"
 #include "details/VoiceSound.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -69,11 +70,26 @@ bool still(const KXVoice& voice)
     return icon && !icon->isAnimating() && !icon->pixmap(Qt::ReturnByValue).isNull();
 }
 
-// The failure the widget tells of, empty when it tells none.
-QString failureText(const KXVoice& voice)
+// The words the widget shows: the texts of its visible labels.
+QStringList shownTexts(const KXVoice& voice)
 {
-    const auto* label = voice.findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
-    return label && label->isVisibleTo(&voice) ? label->text() : QString();
+    QStringList texts;
+    for (const QLabel* label : voice.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&voice) && !label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts;
+}
+
+// The windows shown besides the voice widgets.
+QWidgetList otherWindows()
+{
+    QWidgetList windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() != QLatin1String("KXVoice"))
+            windows << window;
+    }
+    return windows;
 }
 
 // The still picture the icon shows.
@@ -103,10 +119,11 @@ public:
         QMutexLocker lock(&s_mutex);
         s_lines.clear();
     }
-    bool contains(const QString& text) const
+    bool contains(const QString& text) const { return count(text) > 0; }
+    int count(const QString& text) const
     {
         QMutexLocker lock(&s_mutex);
-        return std::any_of(s_lines.begin(), s_lines.end(), [&](const QString& line) { return line.contains(text); });
+        return int(std::count_if(s_lines.begin(), s_lines.end(), [&](const QString& line) { return line.contains(text); }));
     }
 
 private:
@@ -317,7 +334,6 @@ TEST_F(VoicePlayerTest, StopDuringTheDownloadPlaysNothing)
     kx_stop_voice();
     EXPECT_TRUE(nothingHappens([&] { return !sounds.isEmpty(); }, 800));
     EXPECT_TRUE(still(*voice));
-    EXPECT_EQ(failureText(*voice), QString()) << "a stop is no failure";
     EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/stopped.amr")));
 }
 
@@ -335,14 +351,11 @@ TEST_F(VoicePlayerTest, LateReportOfAnAbandonedDownloadLeavesTheCurrentOneAlone)
     click(*blocked);
     click(*slow);
     ASSERT_TRUE(server.waitForRequests(1));
-    // The first voice's late report comes and is not shown.
-    EXPECT_TRUE(nothingHappens([&] { return !failureText(*blocked).isEmpty(); }, 100));
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun())); // the first voice's late report
 
     kx_stop_voice();
     EXPECT_TRUE(nothingHappens([&] { return !sounds.isEmpty(); }, 800));
     EXPECT_TRUE(still(*slow));
-    EXPECT_EQ(failureText(*blocked), QString()) << "replaced before its failure came";
-    EXPECT_EQ(failureText(*slow), QString());
 }
 
 TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
@@ -357,63 +370,67 @@ TEST_F(VoicePlayerTest, WidgetDestroyedWhileLoadingStillPlaysAndTellsNobody)
     ASSERT_TRUE(waitUntil([&] { return sounds[0]->stopped; }));
 }
 
-TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothingAndSaysSo)
+// A voice that cannot be fetched or is no voice message plays nothing and
+// says nothing: the widget shows its length alone, at its width, no window
+// comes up, and the next click tries again.
+TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothingAndSaysNothing)
 {
     struct Case
     {
         const char* what;
         QString key;
         QByteArray content; // null: not served (404)
-        QString told;
+        QString logged;
     };
     const Case cases[] = {
-        {"not on the host", QStringLiteral("voice/missing.amr"), QByteArray(), QStringLiteral("下载失败")},
+        {"not on the host", QStringLiteral("voice/missing.amr"), QByteArray(), QStringLiteral("voice download failed")},
         {"not AMR-NB audio", QStringLiteral("voice/text.amr"), QByteArray("just some text, not audio"),
-         QStringLiteral("无法播放")},
+         QStringLiteral("is not AMR-NB audio")},
         // The WAV path would be the download's own: the conversion refuses it.
-        {"no .amr in the name", QStringLiteral("voice/noext"), toneFile(3), QStringLiteral("无法播放")},
+        {"no .amr in the name", QStringLiteral("voice/noext"), toneFile(3), QStringLiteral("is not AMR-NB audio")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.clearRequests();
+        VoiceLog log;
         std::unique_ptr<KXVoice> voice;
         if (c.content.isNull()) {
             voice = std::make_unique<KXVoice>(nullptr);
             voice->setUrl(c.key, 3);
+            voice->show();
         } else {
             voice = voiceFor(c.key, c.content);
         }
-        click(*voice);
-        ASSERT_TRUE(server.waitForRequests(1));
-        ASSERT_TRUE(waitUntil([&] { return !failureText(*voice).isEmpty(); }));
-        EXPECT_EQ(failureText(*voice), c.told);
-        // The widget grows by the text, which shows whole.
-        const auto* label = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_TRUE(voice->rect().contains(label->geometry()));
-        EXPECT_TRUE(sounds.isEmpty());
-        EXPECT_TRUE(still(*voice));
-        // The next click tries again.
-        click(*voice);
-        EXPECT_TRUE(server.waitForRequests(2));
-        EXPECT_TRUE(waitUntil([&] { return failureText(*voice) == c.told; }));
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            click(*voice);
+            ASSERT_TRUE(server.waitForRequests(attempt)) << "each click tries again";
+            ASSERT_TRUE(waitUntil([&] { return log.count(c.logged) == attempt; }));
+            ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+            EXPECT_EQ(shownTexts(*voice), QStringList{QStringLiteral("3\"")});
+            EXPECT_EQ(voice->width(), 76);
+            EXPECT_EQ(otherWindows(), QWidgetList());
+            EXPECT_TRUE(sounds.isEmpty());
+            EXPECT_TRUE(still(*voice));
+        }
     }
     if (!nothingHappens([&] { return !sounds.isEmpty(); }, 300))
         FAIL() << "played " << sounds[0]->wavPath.toStdString();
     EXPECT_EQ(readFile(privateFolder() + QStringLiteral("/noext")), toneFile(3));
 
-    // Once the voice is there, a click plays it and the failure goes.
+    // Once the voice is there, a click plays it.
+    VoiceLog log;
     KXVoice voice(nullptr);
     voice.setUrl(QStringLiteral("voice/later.amr"), 3);
     voice.show();
     click(voice);
-    ASSERT_TRUE(waitUntil([&] { return failureText(voice) == QStringLiteral("下载失败"); }));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("voice download failed")); }));
     TestHttpServer::FileRoute route;
     route.content = toneFile(3);
     server.serveFile("/bucket/voice/later.amr", route);
     click(voice);
     ASSERT_TRUE(waitForSounds(1));
-    EXPECT_EQ(failureText(voice), QString());
+    EXPECT_TRUE(animating(voice));
     EXPECT_EQ(voice.width(), 76);
 }
 
@@ -528,22 +545,24 @@ TEST_F(VoicePlayerTest, TaskStatePicksTheLook)
 
 // Through Qt Multimedia with no audio output to play on (the sound server
 // named here does not exist, so that a machine with one fails the same): the
-// voice says it cannot be played, stands still again, and the next click
-// tries again.
-TEST_F(VoicePlayerTest, QtMultimediaSoundWithoutAnOutputSaysItCannotPlay)
+// voice stands still again without a word, and the next click tries again.
+TEST_F(VoicePlayerTest, QtMultimediaSoundWithoutAnOutputStandsStillAndTriesAgain)
 {
     const ScopedEnvironment noSoundServer("PULSE_SERVER", QFile::encodeName(scratch.path() + "/no-sound-server"));
     VoiceSounds::install(nullptr);
     VoiceController::instance().setPollInterval(100);
+    VoiceLog log;
     auto voice = voiceFor(QStringLiteral("voice/real.amr"), toneFile(5));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         click(*voice);
         ASSERT_TRUE(server.waitForRequests(attempt));
-        ASSERT_TRUE(waitUntil([&] { return failureText(*voice) == QStringLiteral("无法播放"); }, 15000));
+        ASSERT_TRUE(
+            waitUntil([&] { return log.count(QStringLiteral("no audio output plays the voice")) == attempt; }, 15000));
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         EXPECT_TRUE(still(*voice));
-        const auto* label = voice->findChild<QLabel*>(QStringLiteral("KXVoice_failure"));
-        EXPECT_GE(label->width(), label->sizeHint().width());
-        EXPECT_TRUE(voice->rect().contains(label->geometry()));
+        EXPECT_EQ(shownTexts(*voice), QStringList{QStringLiteral("3\"")});
+        EXPECT_EQ(voice->width(), 76);
+        EXPECT_EQ(otherWindows(), QWidgetList());
     }
 }

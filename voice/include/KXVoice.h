@@ -11,8 +11,8 @@ class KXVoicePrivate;
 // seconds. A click downloads the message, turns it into a WAV file and plays
 // it; a click while it plays stops it. One voice plays in the process at a
 // time: starting another stops the one before. The icon moves while this
-// widget's voice sounds. A voice that cannot be downloaded or played says so
-// in a short text after its length, until the next click tries again.
+// widget's voice sounds. A voice that cannot be downloaded or played stands
+// still, and the next click tries again.
 class KXVOICE_EXPORT KXVoice : public VQLabel
 {
 public:

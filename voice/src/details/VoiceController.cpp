@@ -106,7 +106,7 @@ void VoiceController::play(const QString& url, VoiceControllerSink* owner)
     m_owner = owner;
     m_path = path;
     if (path.isEmpty() || !m_service) {
-        fail(VoiceControllerSink::Failure::Download); // nothing to download
+        fail(); // nothing to download
         return;
     }
 
@@ -159,7 +159,7 @@ void VoiceController::downloadFinished(VoiceDownload* download, int code)
     m_download = nullptr;
     if (code != TransferSucceeded) {
         qCDebug(lcVoice) << "voice download failed, code" << code << m_path;
-        fail(VoiceControllerSink::Failure::Download);
+        fail();
         return;
     }
     startConversion(m_path);
@@ -188,16 +188,16 @@ void VoiceController::conversionFinished(const Cancel& conversion, const QString
     m_conversion.reset();
     if (!converted) {
         qCDebug(lcVoice) << "voice message is not AMR-NB audio of at most 30 minutes:" << m_path;
-        fail(VoiceControllerSink::Failure::NotPlayable);
+        fail();
         return;
     }
     startSound(wavPath);
 }
 
-void VoiceController::fail(VoiceControllerSink::Failure failure)
+void VoiceController::fail()
 {
     if (m_owner)
-        m_owner->voiceFailed(failure);
+        m_owner->voiceFailed();
 }
 
 void VoiceController::startSound(const QString& wavPath)
@@ -220,5 +220,5 @@ void VoiceController::stateRead()
     if (m_owner)
         m_owner->voiceStopped();
     if (failed)
-        fail(VoiceControllerSink::Failure::NotPlayable);
+        fail();
 }

@@ -60,7 +60,7 @@ private:
     void conversionFinished(const Cancel& conversion, const QString& wavPath, bool converted);
     void startSound(const QString& wavPath);
     // Tells the owner, if any, that its voice will not sound.
-    void fail(VoiceControllerSink::Failure failure);
+    void fail();
 
     VoiceControllerSink* m_owner = nullptr;
     QTimer* m_timer;

@@ -5,21 +5,16 @@ class QString;
 
 // Told by the voice controller when the voice it started for this owner
 // begins to sound and when it ends (stopped, replaced or finished), or that
-// it will not sound at all (also after it began, once no audio output has
-// taken it: then it is told of the end first).
+// it will not sound at all: it could not be fetched, what came is no voice
+// message the player plays, or no audio output plays it (then, after it
+// began, it is told of the end first).
 class VoiceControllerSink
 {
 public:
-    enum class Failure {
-        Download,    // the message could not be fetched
-        NotPlayable, // what came is no voice message the player plays, or
-                     // no audio output plays it
-    };
-
     virtual void voiceStarted() = 0;
     virtual void voiceStopped() = 0;
     // Never for a voice that was stopped or replaced meanwhile.
-    virtual void voiceFailed(Failure failure) = 0;
+    virtual void voiceFailed() = 0;
 
 protected:
     ~VoiceControllerSink() = default;
