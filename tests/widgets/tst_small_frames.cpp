@@ -176,8 +176,8 @@ TEST(VQFileProperty, ShowsTheFileAndGoesWhenClosed)
         if (label->text().endsWith(QLatin1Char(':')))
             captions << label->text();
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("上传人:"), QStringLiteral("文件类型:"), QStringLiteral("位置:"),
-                                     QStringLiteral("创建时间:")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("上传人    :"), QStringLiteral("文件类型:"),
+                                     QStringLiteral("位       置:"), QStringLiteral("创建时间:")}));
 
     const QStringList before = [&] {
         QStringList texts;

@@ -5,7 +5,6 @@
 #include "VQButton.h"
 #include "VQLabel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -26,26 +25,7 @@ VQLabel* blackLabel(QWidget* parent, const QString& text = QString())
     return label;
 }
 
-#ifndef OQTUTILS_BUILD
-// The captions in a column of their own, right-aligned: their colons line up
-// whatever the widths of the words before them.
-QGridLayout* propertyRows(const QList<QPair<VQLabel*, VQLabel*>>& rows)
-{
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(30, 0, 30, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(15);
-    grid->setColumnStretch(1, 1);
-    for (int row = 0; row < rows.size(); ++row) {
-        grid->addWidget(rows.at(row).first, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(rows.at(row).second, row, 1);
-    }
-    return grid;
-}
-
-const char* const kUploaderCaption = "上传人:";
-const char* const kLocationCaption = "位置:";
-#else
+// A caption and its value on a row of their own.
 QHBoxLayout* propertyRow(VQLabel* caption, VQLabel* value)
 {
     auto* row = new QHBoxLayout;
@@ -53,10 +33,17 @@ QHBoxLayout* propertyRow(VQLabel* caption, VQLabel* value)
     row->setSpacing(10);
     row->addWidget(caption);
     row->addWidget(value);
+#ifdef OQTUTILS_BUILD
     row->addStretch();
+#endif
     return row;
 }
 
+// The captions are spaced out so that their colons come near one another.
+#ifndef OQTUTILS_BUILD
+const char* const kUploaderCaption = "上传人    :";
+const char* const kLocationCaption = "位       置:";
+#else
 const char* const kUploaderCaption = "上传人:  ";
 const char* const kLocationCaption = "位    置:";
 #endif
@@ -136,12 +123,11 @@ VQFileProperty::VQFileProperty(QWidget* parent)
         {blackLabel(this, QStringLiteral("文件类型:")), m_type},
         {blackLabel(this, QString::fromUtf8(kLocationCaption)), m_location},
         {blackLabel(this, QStringLiteral("创建时间:")), m_createTime}};
-#ifndef OQTUTILS_BUILD
-    layout->addLayout(propertyRows(rows));
-    addSubLayout(layout);
-#else
     for (const auto& row : rows)
         layout->addLayout(propertyRow(row.first, row.second));
+#ifndef OQTUTILS_BUILD
+    addSubLayout(layout);
+#else
     setLayout(layout);
 #endif
 }
