@@ -16,7 +16,9 @@ class VQLabel;
 // A file attached to a task or report: its picture (a thumbnail, or its
 // type's icon), its name, a progress bar and, on hover, a mark that asks to
 // remove it. A tile of a file in the cloud downloads the file when clicked
-// and opens it with the desktop's program.
+// and opens it with the desktop's program. The name shows under the picture
+// of a local file until it is uploading; a tile of a file in the cloud, or
+// one uploading or uploaded, gives it as its tool tip alone.
 class KXATTACHTILES_EXPORT FileDisplayWdt : public QFrame
 {
     Q_OBJECT

@@ -106,6 +106,7 @@ FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, Q
         m_picture->setFile(key, TileFolders::root());
     wireClicks(key);
     m_key = key;
+    m_nameLabel->hide(); // the name is the tile's tool tip
     m_picture->setCursor(Qt::PointingHandCursor);
 }
 
@@ -134,6 +135,7 @@ void FileDisplayWdt::setUploadingState()
 {
     disconnect(m_picture, SIGNAL(clicked()), this, SLOT(openFile()));
     m_picture->setCursor(Qt::ArrowCursor);
+    m_nameLabel->hide();
     m_busy = true;
 }
 
@@ -141,6 +143,7 @@ void FileDisplayWdt::setUploadedState()
 {
     m_picture->connectClicked(this, SLOT(openFile()), Qt::UniqueConnection);
     m_picture->setCursor(Qt::PointingHandCursor);
+    m_nameLabel->hide();
     m_busy = false;
 }
 

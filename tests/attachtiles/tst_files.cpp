@@ -288,8 +288,46 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
     ASSERT_TRUE(waitUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
     EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
     EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 30));
-    // Under it its name, as under every tile.
-    EXPECT_FALSE(tile.findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isHidden());
+}
+
+// A local file being attached shows its name under its picture until it
+// uploads; from then on, and on every tile of a file in the cloud, the name
+// is the tile's tool tip alone.
+TEST_F(FileTileTest, TheNameShowsUnderALocalFileUntilItUploads)
+{
+    enum Made { Local, Uploading, Uploaded, InTheCloud };
+    const struct
+    {
+        const char* what;
+        Made made;
+        bool nameShown;
+    } cases[] = {
+        {"a local file", Local, true},
+        {"uploading", Uploading, false},
+        {"uploaded", Uploaded, false},
+        {"a file in the cloud", InTheCloud, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FileDisplayWdt> tile;
+        if (c.made == InTheCloud) {
+            tile = std::make_unique<FileDisplayWdt>(QStringLiteral("file/ab07.pdf"), QStringLiteral("验收记录.pdf"),
+                                                    nullptr);
+        } else {
+            tile = std::make_unique<FileDisplayWdt>(QStringLiteral("/home/u/验收记录.pdf"), nullptr);
+            if (c.made != Local)
+                tile->setUploadingState();
+            if (c.made == Uploaded)
+                tile->setUploadedState();
+        }
+        tile->show();
+        EXPECT_EQ(tile->findChild<QLabel*>("FileDisplayWdt_fileNameLabel")->isVisible(), c.nameShown);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(tile.get(), &enter);
+        QTextDocument tip;
+        tip.setHtml(tile->toolTip());
+        EXPECT_EQ(tip.toPlainText(), QStringLiteral("验收记录.pdf"));
+    }
 }
 
 TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)

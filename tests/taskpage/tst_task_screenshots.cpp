@@ -57,6 +57,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolTip>
 
@@ -413,10 +414,9 @@ TEST_F(TaskScreenshots, ASponsorsViewDialog)
     saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_sponsor"));
 }
 
-// The tiles of files in the cloud showed their picture alone: which
-// document is which was left to a tool tip. Each shows its name under its
-// picture, whole or shortened, inside the tile.
-void expectNamedTiles(QWidget* window)
+// The tiles of files in the cloud show their picture alone, whole inside the
+// tile, with nothing written under it; the name is the tile's tool tip.
+void expectTilesNamedByToolTip(QWidget* window)
 {
     const QList<FileDisplayWdt*> tiles = window->findChildren<FileDisplayWdt*>();
     ASSERT_FALSE(tiles.isEmpty());
@@ -426,16 +426,31 @@ void expectNamedTiles(QWidget* window)
         SCOPED_TRACE(tile->fileName().toStdString());
         auto* name = tile->findChild<QLabel*>(QStringLiteral("FileDisplayWdt_fileNameLabel"));
         ASSERT_NE(name, nullptr);
-        EXPECT_TRUE(name->isVisible());
-        EXPECT_EQ(name->text(), FileDisplayWdt::displayName(tile->fileName(), name));
-        EXPECT_TRUE(tile->rect().contains(name->geometry()));
-        EXPECT_GE(name->geometry().top(), tile->pictureLabel()->geometry().bottom()) << "under the picture";
-        EXPECT_EQ(TextFit::cutIn(tile), QStringList());
+        EXPECT_FALSE(name->isVisible());
+        const QRect picture = tile->pictureLabel()->geometry();
+        EXPECT_TRUE(tile->rect().contains(picture));
+        EXPECT_FALSE(tile->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+        // Below the picture the tile is bare: no letter of a name.
+        const QImage shown = tile->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        int ink = 0;
+        for (int y = int((picture.bottom() + 1) * scale); y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ink += QColor(shown.pixel(x, y)).lightness() < 160 ? 1 : 0;
+        EXPECT_EQ(ink, 0) << "dark pixels under the picture";
+
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(tile, &enter);
+        QTextDocument tip;
+        tip.setHtml(tile->toolTip());
+        EXPECT_EQ(tip.toPlainText(), tile->fileName());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(tile, &leave);
     }
     EXPECT_EQ(TextFit::outsideParent(window), QStringList());
 }
 
-TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowShowTheirNames)
+TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowGiveTheirNamesAsToolTips)
 {
     auto attach = [](auto* files, const char* key, const char* name) {
         pb_im_t_msg_attach* file = files->Add()->mutable_f_baseinfo();
@@ -461,13 +476,13 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowShowTheirNames)
     dialog.setTitleTxt(QStringLiteral("任务详情"));
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_named_tiles"));
-    expectNamedTiles(&dialog);
+    expectTilesNamedByToolTip(&dialog);
 
     dialog.onSwitchInfoOrFlow();
     const WorkFlowPage* page = dialog.flow()->scrollArea()->page();
     ASSERT_TRUE(waitUntil([page] { return !page->entries().isEmpty(); }));
     saveAppScreenshot(&dialog, QStringLiteral("task_work_flow_named_tiles"));
-    expectNamedTiles(dialog.flow());
+    expectTilesNamedByToolTip(dialog.flow());
     backend().setReply(CmdGetReports, fake::Reply());
 }
 
