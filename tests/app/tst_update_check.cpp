@@ -1,8 +1,11 @@
-// The version decision, the package's place, and the updater started from its
-// private copy (a stub that records how it was started).
+// The version decision, the package's place, the hand-over before the
+// sign-in (only for an announcement the publisher signed), and the updater
+// started from its private copy (a stub that records how it was started).
 #include "CheckUpdate/CheckUpdateActivity.h"
 #include "CheckUpdate/UpdaterFiles.h"
 
+#include "MessageCapture.h"
+#include "PackageSigner.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
@@ -51,7 +54,20 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // A remote configuration that announces version with the package's
+    // digest and the publisher's signature.
+    QByteArray signedConfiguration(int version, int update, const char* package) const
+    {
+        return QJsonDocument(QJsonObject{{"version", QString::number(version)},
+                                         {"update", update},
+                                         {"dl_url", QStringLiteral("http://127.0.0.1:1/dl/") + package},
+                                         {"dl_sha256", PackageSigner::digestText(kPackage)},
+                                         {"dl_signature", publisher.announce(version, kPackage)}})
+            .toJson();
+    }
 
+    const QByteArray kPackage = "package";
+    const PackageSigner publisher = PackageSigner::generate();
     TempProgramFolder folder;
 };
 
@@ -169,6 +185,7 @@ TEST_F(UpdateCheckTest, TheCheckBeforeTheSignInHandsOverOnlyWhenItShould)
     TestHttpServer server;
     ASSERT_TRUE(folder.writeFile("config/settings.ini",
                                  "[Server]\nconfigUrl=" + server.url("/util/info.php").toUtf8() + "\n"));
+    ASSERT_TRUE(folder.writeFile("config/update_key.pem", publisher.publicKeyPem()));
     StubRecord record(folder.path());
 
     struct Case
@@ -179,18 +196,13 @@ TEST_F(UpdateCheckTest, TheCheckBeforeTheSignInHandsOverOnlyWhenItShould)
         CheckUpdateActivity::CheckState state;
         const char* mode; // the updater's argument; nullptr: not started
     };
-    auto configuration = [](const char* version, int update, const char* package) {
-        return QJsonDocument(QJsonObject{{"version", version}, {"update", update},
-                                         {"dl_url", QStringLiteral("http://127.0.0.1:1/dl/") + package}})
-            .toJson();
-    };
     const Case cases[] = {
-        {"same version", configuration("12", 3, "KexonSetup.run"), false, CheckUpdateActivity::NothingToDo, nullptr},
-        {"update at start-up", configuration("13", 3, "KexonSetup.run"), false, CheckUpdateActivity::UpdaterStarted, "1"},
-        {"newer, no update asked", configuration("13", 0, "KexonSetup.run"), false, CheckUpdateActivity::NothingToDo, nullptr},
-        {"newer, package here", configuration("13", 0, "KexonSetup.run"), true, CheckUpdateActivity::UpdaterStarted, "2"},
-        {"package here, same version", configuration("12", 0, "KexonSetup.run"), true, CheckUpdateActivity::NothingToDo, nullptr},
-        {"the settings file is no package", configuration("13", 0, "settings.ini"), false, CheckUpdateActivity::NothingToDo, nullptr},
+        {"same version", signedConfiguration(12, 3, "KexonSetup.run"), false, CheckUpdateActivity::NothingToDo, nullptr},
+        {"update at start-up", signedConfiguration(13, 3, "KexonSetup.run"), false, CheckUpdateActivity::UpdaterStarted, "1"},
+        {"newer, no update asked", signedConfiguration(13, 0, "KexonSetup.run"), false, CheckUpdateActivity::NothingToDo, nullptr},
+        {"newer, package here", signedConfiguration(13, 0, "KexonSetup.run"), true, CheckUpdateActivity::UpdaterStarted, "2"},
+        {"package here, same version", signedConfiguration(12, 0, "KexonSetup.run"), true, CheckUpdateActivity::NothingToDo, nullptr},
+        {"the settings file is no package", signedConfiguration(13, 0, "settings.ini"), false, CheckUpdateActivity::NothingToDo, nullptr},
         {"no configuration", "<html>busy</html>", true, CheckUpdateActivity::ConfigNotFetched, nullptr},
     };
     QStringList expectedModes;
@@ -212,10 +224,61 @@ TEST_F(UpdateCheckTest, TheCheckBeforeTheSignInHandsOverOnlyWhenItShould)
     EXPECT_EQ(modes, expectedModes);
 
     // An updater that cannot start leaves the user to sign in.
-    server.setReply("/util/info.php", TestHttpServer::Reply::json(configuration("13", 3, "KexonSetup.run")));
+    server.setReply("/util/info.php", TestHttpServer::Reply::json(signedConfiguration(13, 3, "KexonSetup.run")));
     ASSERT_TRUE(QFile::remove(folder.filePath(UpdaterFiles::program())));
     QDir(folder.filePath("DVNUpdate")).removeRecursively();
     EXPECT_EQ(CheckUpdateActivity::startCheck(), CheckUpdateActivity::NothingToDo);
+}
+
+// An update at start-up, or a package already here, that cannot be verified
+// would make the updater take over at every start only to fail: the user
+// signs in as usual, and the log says whether the key file or the
+// announcement is at fault.
+TEST_F(UpdateCheckTest, AnAnnouncementThatCannotBeVerifiedLeavesTheUserToSignIn)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(folder.writeFile("config/settings.ini",
+                                 "[Server]\nconfigUrl=" + server.url("/util/info.php").toUtf8() + "\n"));
+    StubRecord record(folder.path());
+    const QString keyFile = folder.filePath("config/update_key.pem");
+    const QByteArray rsaKey = PackageSigner::rsaPublicKeyPem();
+    QJsonObject garbled = QJsonDocument::fromJson(signedConfiguration(13, 3, "KexonSetup.run")).object();
+    garbled.insert("dl_signature", QString::fromLatin1(QByteArray(64, '\x5a').toBase64()));
+    QJsonObject unsigned_ = garbled;
+    unsigned_.remove("dl_signature");
+    struct Case
+    {
+        const char* name;
+        const char* key; // the key file's contents; nullptr: no key file
+        QByteArray reply;
+        bool packageHere;
+        QString logged;
+    };
+    const QByteArray rightKey = publisher.publicKeyPem();
+    const Case cases[] = {
+        {"no key file", nullptr, signedConfiguration(13, 3, "KexonSetup.run"), false, keyFile + " is missing"},
+        {"an empty key file", "", signedConfiguration(13, 3, "KexonSetup.run"), false, keyFile + " holds no Ed25519"},
+        {"an RSA key", rsaKey.constData(), signedConfiguration(13, 3, "KexonSetup.run"), false, keyFile + " holds no Ed25519"},
+        {"a garbage signature", rightKey.constData(), QJsonDocument(garbled).toJson(), false, "signature does not verify"},
+        {"no signature", rightKey.constData(), QJsonDocument(unsigned_).toJson(), false, "no well-formed"},
+        {"a package here, no key file", nullptr, signedConfiguration(13, 0, "KexonSetup.run"), true, keyFile + " is missing"},
+        {"a package here, a garbage signature", rightKey.constData(), QJsonDocument(garbled).toJson(), true,
+         "signature does not verify"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(keyFile);
+        if (c.key)
+            ASSERT_TRUE(folder.writeFile("config/update_key.pem", c.key));
+        QFile::remove(folder.filePath("config/KexonSetup.run"));
+        if (c.packageHere)
+            ASSERT_TRUE(folder.writeFile("config/KexonSetup.run", "package"));
+        server.setReply("/util/info.php", TestHttpServer::Reply::json(c.reply));
+        MessageCapture messages;
+        EXPECT_EQ(CheckUpdateActivity::startCheck(), CheckUpdateActivity::NothingToDo);
+        EXPECT_TRUE(messages.contains(c.logged)) << messages.lines().join('\n').toStdString();
+    }
+    EXPECT_TRUE(nothingHappens([&] { return !record.starts().isEmpty(); }, 200)) << "the updater never started";
 }
 
 TEST_F(UpdateCheckTest, CopiesFoldersWholeButNeverOverAnything)

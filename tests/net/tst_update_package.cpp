@@ -1,10 +1,15 @@
-// Naming the announced installer package in the configuration folder, and
-// reading its digest and signature.
+// Naming the announced installer package in the configuration folder,
+// reading its digest and signature, and checking the signature with the
+// publisher's key file.
 #include "ClientConfig.h"
+#include "PackageSeal.h"
+#include "PackageSigner.h"
 #include "TempProgramFolder.h"
 #include "UpdatePackage.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -97,6 +102,63 @@ TEST(PackageSignature, ThePublishersKeyIsInTheConfigurationFolder)
 {
     TempProgramFolder folder;
     EXPECT_EQ(UpdatePackage::publicKeyPath(), folder.path() + QStringLiteral("/config/update_key.pem"));
+}
+
+// What checking a seal finds, the key file's faults told apart from the
+// announcement's, and the log's sentence naming the key file where it is
+// the cause.
+TEST(PackageSealVerdict, TellsTheKeyFileFromTheAnnouncement)
+{
+    using Verdict = PackageSeal::Verdict;
+    const PackageSigner publisher = PackageSigner::generate();
+    const PackageSigner stranger = PackageSigner::generate();
+    ASSERT_TRUE(publisher.isValid() && stranger.isValid());
+    const QByteArray package("installer bytes");
+    const QByteArray rsaKey = PackageSigner::rsaPublicKeyPem();
+    const QString garbage = QString::fromLatin1(QByteArray(64, '\x5a').toBase64());
+    struct Case
+    {
+        const char* name;
+        const char* keyFile; // nullptr: none
+        QByteArray key;
+        QString signature;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"signed", "update_key.pem", publisher.publicKeyPem(), publisher.announce(13, package), Verdict::Signed},
+        {"no key file", nullptr, {}, publisher.announce(13, package), Verdict::KeyFileMissing},
+        {"a folder for a key file", "update_key.pem/", {}, publisher.announce(13, package), Verdict::KeyFileMissing},
+        {"an empty key file", "update_key.pem", "", publisher.announce(13, package), Verdict::KeyFileUnusable},
+        {"an RSA key", "update_key.pem", rsaKey, publisher.announce(13, package), Verdict::KeyFileUnusable},
+        {"no PEM", "update_key.pem", "ed25519 please", publisher.announce(13, package), Verdict::KeyFileUnusable},
+        {"no signature", "update_key.pem", publisher.publicKeyPem(), QString(), Verdict::SealMalformed},
+        {"a signature that is no base64", "update_key.pem", publisher.publicKeyPem(), QStringLiteral("*"), Verdict::SealMalformed},
+        {"a garbage signature", "update_key.pem", publisher.publicKeyPem(), garbage, Verdict::BadSignature},
+        {"another publisher", "update_key.pem", publisher.publicKeyPem(), stranger.announce(13, package), Verdict::BadSignature},
+        {"another version", "update_key.pem", publisher.publicKeyPem(), publisher.announce(12, package), Verdict::BadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        if (c.keyFile && QByteArray(c.keyFile).endsWith('/'))
+            ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("config/") + QLatin1String(c.keyFile))));
+        else if (c.keyFile)
+            ASSERT_TRUE(folder.writeFile(QStringLiteral("config/") + QLatin1String(c.keyFile), c.key));
+        ServerConfigInfo record;
+        record.version = 13;
+        record.dl_sha256 = PackageSigner::digestText(package);
+        record.dl_signature = c.signature;
+        const PackageSeal seal = PackageSeal::of(record);
+        EXPECT_EQ(seal.verdict(), c.verdict);
+        EXPECT_EQ(seal.isSignedByPublisher(), c.verdict == Verdict::Signed);
+    }
+
+    TempProgramFolder folder;
+    const QString keyFile = UpdatePackage::publicKeyPath();
+    for (Verdict named : {Verdict::KeyFileMissing, Verdict::KeyFileUnusable, Verdict::BadSignature})
+        EXPECT_TRUE(PackageSeal::explain(named).contains(keyFile)) << PackageSeal::explain(named).toStdString();
+    EXPECT_FALSE(PackageSeal::explain(Verdict::SealMalformed).contains(keyFile));
+    EXPECT_NE(PackageSeal::explain(Verdict::KeyFileMissing), PackageSeal::explain(Verdict::KeyFileUnusable));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // started again.
 #include "UpdaterFixture.h"
 
+#include "MessageCapture.h"
 #include "PackageCheck.h"
 #include "TextEditItemValueWidget.h"
 #include "UpdatePackage.h"
@@ -230,8 +231,9 @@ TEST_F(UpdaterTest, InterruptedDownloadResumesAndIsChecked)
 enum class Digest { Right, Wrong, Missing, Malformed };
 enum class Present { None, Same, Tampered };
 // Who vouches for the digest: the publisher, another key, the publisher for
-// another version, nobody, garbage; or the installation carries no key.
-enum class Seal { Publisher, OtherKey, OtherVersion, Missing, Malformed, NoKeyInstalled };
+// another version, nobody, garbage; or the installation carries no key, or a
+// key of another kind.
+enum class Seal { Publisher, OtherKey, OtherVersion, Missing, Malformed, NoKeyInstalled, RsaKeyInstalled };
 
 struct VerifyCase
 {
@@ -242,6 +244,7 @@ struct VerifyCase
     bool installs;
     int requests; // to the content host
     Seal seal = Seal::Publisher;
+    const char* logged = nullptr; // what the log says of a refused seal
 };
 
 class Verification : public UpdaterTest, public ::testing::WithParamInterface<VerifyCase>
@@ -265,6 +268,7 @@ TEST_P(Verification, OnlyTheAnnouncedBytesRun)
     switch (c.seal) {
     case Seal::Publisher:
     case Seal::NoKeyInstalled:
+    case Seal::RsaKeyInstalled:
         signature = signatureOf(publisher, 11, digest);
         break;
     case Seal::OtherKey:
@@ -282,15 +286,20 @@ TEST_P(Verification, OnlyTheAnnouncedBytesRun)
     writeServerConfig(11, url, digest, QStringLiteral("新版本说明"), signature);
     if (c.seal == Seal::NoKeyInstalled)
         ASSERT_TRUE(QFile::remove(updaterFile(QStringLiteral("config/update_key.pem"))));
+    if (c.seal == Seal::RsaKeyInstalled)
+        ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/update_key.pem"), PackageSigner::rsaPublicKeyPem()));
     const QByteArray kexonBefore = fileBytes(updaterFile(QStringLiteral("config/kexon")));
     if (c.present != Present::None)
         ASSERT_TRUE(program.writeFile(QStringLiteral("DVNUpdate/config/KexonSetup.run"),
                                       c.present == Present::Same ? package : tampered));
 
+    MessageCapture messages;
     window = open(1);
     click();
     ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty() || stateName() == QLatin1String("WaitForInstallState"); }));
     EXPECT_EQ(server.requestCount(), c.requests);
+    if (c.logged)
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(c.logged))) << messages.lines().join('\n').toStdString();
     if (!c.installs) {
         EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
         EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
@@ -319,12 +328,18 @@ const VerifyCase kVerify[] = {
     {"EmptyUrl", "", Digest::Right, Present::None, false, 0},
     // Whoever answers for the configuration can announce any digest: only the
     // publisher's signature for this version lets a package in.
-    {"SignedByAnotherKey", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::OtherKey},
+    {"SignedByAnotherKey", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::OtherKey,
+     "signature does not verify with the publisher's key"},
     {"SignedForAnotherVersion", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::OtherVersion},
     {"SignatureMissing", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::Missing},
-    {"SignatureMalformed", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::Malformed},
+    {"SignatureMalformed", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::Malformed,
+     "no well-formed package digest and signature"},
     {"SignatureMissingWithFilePresent", "/dl/KexonSetup.run", Digest::Right, Present::Same, false, 0, Seal::Missing},
-    {"NoPublisherKeyInstalled", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::NoKeyInstalled},
+    // A key file at fault is named as such, not blamed on the server.
+    {"NoPublisherKeyInstalled", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::NoKeyInstalled,
+     "config/update_key.pem is missing"},
+    {"RsaKeyInstalled", "/dl/KexonSetup.run", Digest::Right, Present::None, false, 0, Seal::RsaKeyInstalled,
+     "config/update_key.pem holds no Ed25519 public key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Packages, Verification, ::testing::ValuesIn(kVerify),

@@ -25,9 +25,9 @@ bool isNewerThanInstalled(const PackageSeal& seal)
 
 bool admissible(const PackageSeal& seal)
 {
-    if (!seal.isSignedByPublisher()) {
-        qCDebug(lcUpdater) << "the package's signature does not verify with the publisher's key"
-                           << UpdatePackage::publicKeyPath();
+    const PackageSeal::Verdict verdict = seal.verdict();
+    if (verdict != PackageSeal::Verdict::Signed) {
+        qCDebug(lcUpdater).noquote() << "the package is refused:" << PackageSeal::explain(verdict);
         return false;
     }
     if (!isNewerThanInstalled(seal)) {

@@ -45,8 +45,9 @@ void WaitForUpdateState::doAction()
     }
     // Without the publisher's word for the digest nothing can be trusted, so
     // nothing is downloaded or installed.
-    if (!m_seal.isSignedByPublisher()) {
-        qCDebug(lcUpdater) << "the server configuration gives no package digest signed by the publisher";
+    const PackageSeal::Verdict verdict = m_seal.verdict();
+    if (verdict != PackageSeal::Verdict::Signed) {
+        qCDebug(lcUpdater).noquote() << "nothing downloaded or installed:" << PackageSeal::explain(verdict);
         PackageCheck::discard(path);
         reportFailure(TransferFailed);
         return;

@@ -37,8 +37,9 @@ void AutoUpdatePolicy::execute()
     // The configuration may come from anyone on the way: nothing is fetched
     // that the publisher did not sign for this version, and what an earlier
     // download of it left goes.
-    if (!PackageSeal::of(record).isSignedByPublisher()) {
-        qCDebug(lcApp) << "the announced package is not signed by the publisher, nothing downloaded";
+    const PackageSeal::Verdict verdict = PackageSeal::of(record).verdict();
+    if (verdict != PackageSeal::Verdict::Signed) {
+        qCDebug(lcApp).noquote() << "nothing downloaded:" << PackageSeal::explain(verdict);
         UpdatePackage::removePartialDownload(package);
         return;
     }

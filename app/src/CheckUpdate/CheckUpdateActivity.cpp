@@ -2,6 +2,7 @@
 
 #include "CheckUpdate/UpdaterFiles.h"
 #include "DVNLogin.h"
+#include "PackageSeal.h"
 #include "ProgramFolder.h"
 #include "UpdatePackage.h"
 #include "WarningMsgBox.h"
@@ -70,6 +71,14 @@ CheckUpdateActivity::CheckState CheckUpdateActivity::startCheck()
         mode = 1;
     if (mode < 0)
         return NothingToDo;
+    // The updater takes only a package the publisher signed: an announcement
+    // that does not verify could only end in a failed update, at every start,
+    // for whoever answers the configuration request.
+    const PackageSeal::Verdict verdict = PackageSeal::of(record).verdict();
+    if (verdict != PackageSeal::Verdict::Signed) {
+        qCDebug(lcApp).noquote() << "startCheck does not hand over to the updater:" << PackageSeal::explain(verdict);
+        return NothingToDo;
+    }
 
     // The user signs in as usual when the updater cannot take over.
     if (!startUpdater(mode)) {

@@ -27,7 +27,8 @@ public:
 
     // The check before the sign-in: fetches the remote configuration and
     // starts the updater when a newer version's package is already here
-    // (mode 2) or the server asks for an update at start-up ("update" 3, mode 1).
+    // (mode 2) or the server asks for an update at start-up ("update" 3, mode 1),
+    // but only for an announcement the publisher signed (PackageSeal).
     static CheckState startCheck();
 
     // Fills record from the server configuration file (nothing is fetched) and

@@ -24,15 +24,26 @@ using Bio = std::unique_ptr<BIO, Deleter<BIO, freeBio>>;
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Context = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
-bool verifyWithKey(const QByteArray& publicKeyPem, const QByteArray& message, const QByteArray& signature)
+// The Ed25519 key of a PEM "PUBLIC KEY"; null for anything else.
+Key readPublicKey(const QByteArray& publicKeyPem)
 {
-    if (signature.size() != 64 || publicKeyPem.isEmpty())
-        return false;
+    if (publicKeyPem.isEmpty())
+        return nullptr;
     Bio bio(BIO_new_mem_buf(publicKeyPem.constData(), publicKeyPem.size()));
     if (!bio)
-        return false;
+        return nullptr;
     Key key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+        return nullptr;
+    return key;
+}
+
+bool verifyWithKey(const QByteArray& publicKeyPem, const QByteArray& message, const QByteArray& signature)
+{
+    if (signature.size() != 64)
+        return false;
+    const Key key = readPublicKey(publicKeyPem);
+    if (!key)
         return false;
     Context context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
@@ -53,6 +64,13 @@ bool verify(const QByteArray& publicKeyPem, const QByteArray& message, const QBy
     // A refused key or signature leaves its reasons in this thread's queue.
     ERR_clear_error();
     return valid;
+}
+
+bool isPublicKey(const QByteArray& publicKeyPem)
+{
+    const bool usable = readPublicKey(publicKeyPem) != nullptr;
+    ERR_clear_error();
+    return usable;
 }
 
 } // namespace Ed25519

@@ -10,4 +10,7 @@ namespace Ed25519 {
 // key). Any malformed input gives false.
 bool verify(const QByteArray& publicKeyPem, const QByteArray& message, const QByteArray& signature);
 
+// True when publicKeyPem holds an Ed25519 public key that verify() can use.
+bool isPublicKey(const QByteArray& publicKeyPem);
+
 } // namespace Ed25519

@@ -1,11 +1,14 @@
 #include "StartupScenario.h"
 
+#include "DlgTitleBar.h"
 #include "Startup/VequaStartup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -96,4 +99,23 @@ QByteArray StartupScenario::logs() const
             all += log.readAll();
     }
     return all;
+}
+
+void StartupScenario::closeTheFirstDialog()
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (DlgTitleBar* bar : window->findChildren<DlgTitleBar*>()) {
+                if (auto* close = bar->findChild<QPushButton*>(QStringLiteral("close"))) {
+                    poll->stop();
+                    close->click();
+                    return;
+                }
+            }
+        }
+    });
+    poll->start(50);
 }

@@ -50,6 +50,10 @@ public:
     QByteArray logs() const;
     QStringList logFiles() const;
 
+    // Clicks the close button of the first window with a title bar that
+    // shows (the login dialog): call it once the application object exists.
+    static void closeTheFirstDialog();
+
 private:
     QTemporaryDir m_runtime;
     TempProgramFolder m_folder;

@@ -1,6 +1,8 @@
-// When the server asks for an update at start-up, the updater takes over in
-// mode 1 and the program ends with 0 before anyone signs in.
+// When the server asks for an update at start-up, announcing a package the
+// publisher signed, the updater takes over in mode 1 and the program ends
+// with 0 before anyone signs in.
 #include "CheckUpdate/UpdaterFiles.h"
+#include "PackageSigner.h"
 #include "StartupScenario.h"
 #include "StubRecord.h"
 
@@ -32,7 +34,13 @@ TEST(Startup, AnUpdateAtStartUpHandsOverToTheUpdater)
     StartupScenario scenario;
     ASSERT_TRUE(StubRecord::installAt(scenario.folder().filePath(UpdaterFiles::program())));
     StubRecord record(scenario.folder().path());
-    scenario.announce(QJsonObject{{"version", "13"}, {"update", 3}, {"dl_url", "http://127.0.0.1:1/dl/KexonSetup.run"}});
+    const PackageSigner publisher = PackageSigner::generate();
+    ASSERT_TRUE(scenario.folder().writeFile("config/update_key.pem", publisher.publicKeyPem()));
+    scenario.announce(QJsonObject{{"version", "13"},
+                                  {"update", 3},
+                                  {"dl_url", "http://127.0.0.1:1/dl/KexonSetup.run"},
+                                  {"dl_sha256", PackageSigner::digestText("package")},
+                                  {"dl_signature", publisher.announce(13, "package")}});
     ShownWindows windows;
     scenario.whenApplicationStarts([&] { qApp->installEventFilter(&windows); });
 

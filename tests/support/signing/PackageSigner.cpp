@@ -80,3 +80,13 @@ QString PackageSigner::digestText(const QByteArray& package)
 {
     return QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
 }
+
+QByteArray PackageSigner::rsaPublicKeyPem()
+{
+    return QByteArrayLiteral("-----BEGIN PUBLIC KEY-----\n"
+                             "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQC2+41wg/zc9/OXvpP4gB+j54Ux\n"
+                             "vfdtS23mxxIr5PhV9obaVHNIGeiCJqtw1MojCRl3TLJuuQ5yTaRg4WBXtlwrdneR\n"
+                             "lJR3UrKfUIXxBSpSzmGOyL9Im1za9AuthDJq5Btaquqh6rcOrDSC81q6vzh+plN7\n"
+                             "+KDYd6DlOLLQe4uS+wIDAQAB\n"
+                             "-----END PUBLIC KEY-----\n");
+}

@@ -25,6 +25,9 @@ public:
     QString announce(int version, const QByteArray& package) const;
     // The "dl_sha256" text of package bytes.
     static QString digestText(const QByteArray& package);
+    // A PEM public key of another kind (RSA): a key file that can verify no
+    // package.
+    static QByteArray rsaPublicKeyPem();
 
 private:
     struct Key;
