@@ -1,0 +1,242 @@
+// Pictures from outside the program: the declared size is read first, what no
+// window could show is refused undecoded, the rest decoded at the size shown,
+// and, from the window's thread, off it.
+#include "BoundedPicture.h"
+#include "BoundedPictureLater.h"
+#include "PictureBombs.h"
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+QByteArray gifOfOnePixel()
+{
+    return PictureBombs::gif(QSize(1, 1));
+}
+
+BoundedPicture decodeBytes(const QByteArray& bytes, const QSize& shown,
+                           Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeBoundedPicture(&buffer, shown, mode);
+}
+
+class PictureFiles
+{
+public:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QSize shown;
+        Qt::AspectRatioMode mode;
+        QSize decoded;
+        QSize full;
+    } cases[] = {
+        {"PNG covering a tile", PictureBombs::picture({640, 480}, "PNG"), {66, 66}, Qt::KeepAspectRatioByExpanding,
+         {88, 66}, {640, 480}},
+        {"JPEG covering a tile", PictureBombs::picture({640, 480}, "JPG"), {66, 66}, Qt::KeepAspectRatioByExpanding,
+         {88, 66}, {640, 480}},
+        {"PNG fitted into the viewer", PictureBombs::picture({640, 480}, "PNG"), {600, 600}, Qt::KeepAspectRatio,
+         {600, 450}, {640, 480}},
+        {"BMP smaller than what it covers", PictureBombs::picture({100, 50}, "BMP"), {66, 66},
+         Qt::KeepAspectRatioByExpanding, {100, 50}, {100, 50}},
+        {"GIF of one pixel", gifOfOnePixel(), {70, 70}, Qt::KeepAspectRatioByExpanding, {1, 1}, {1, 1}},
+        {"nothing shown: the whole picture", PictureBombs::picture({640, 480}, "PNG"), {}, Qt::KeepAspectRatio,
+         {640, 480}, {640, 480}},
+        {"a picture at the limit of pixels", PictureBombs::png({8000, 5000}), {70, 70},
+         Qt::KeepAspectRatioByExpanding, {112, 70}, {8000, 5000}},
+        {"a picture at the limit of a side", PictureBombs::png({8000, 8}), {70, 70}, Qt::KeepAspectRatioByExpanding,
+         {8000, 8}, {8000, 8}},
+    };
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(c.bytes, c.shown, c.mode);
+        EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
+        EXPECT_EQ(picture.image.size(), c.decoded) << c.what;
+        EXPECT_EQ(picture.fullSize, c.full) << c.what;
+    }
+}
+
+TEST(BoundedPicture, WhatNoWindowCouldShowIsRefusedUndecoded)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0)},
+        {"PNG of 20,000 x 20,000", PictureBombs::png({20000, 20000}, 0)},
+        {"JPEG of 30,000 x 30,000", PictureBombs::jpeg({30000, 30000})},
+        {"GIF of 30,000 x 30,000", PictureBombs::gif({30000, 30000})},
+        {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000})},
+        {"one side a pixel too long", PictureBombs::png({8001, 1}, 0)},
+        {"one row of pixels too many", PictureBombs::png({8000, 5001}, 0)},
+        {"a square a row too large", PictureBombs::png({6400, 6251}, 0)},
+    };
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(c.bytes, QSize(70, 70));
+        EXPECT_EQ(picture.outcome, BoundedPicture::TooLarge) << c.what;
+        EXPECT_TRUE(picture.image.isNull()) << c.what;
+    }
+    EXPECT_EQ(decodeBytes(PictureBombs::jpeg({30000, 30000}), QSize(70, 70)).fullSize, QSize(30000, 30000))
+        << "the size the file declares";
+}
+
+TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)
+{
+    const QByteArray png = PictureBombs::picture({64, 48}, "PNG");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"an HTML page", PictureBombs::htmlPage()},
+        {"an empty file", QByteArray()},
+        {"a GIF without a frame", PictureBombs::gif({70, 70}, 0)},
+        {"a GIF of no pixels", PictureBombs::gif({0, 0})},
+        {"a PNG cut after its header", png.left(33)},
+        {"a PNG of no rows", PictureBombs::png({64, 0}, 0)},
+        {"text that starts like a BMP", QByteArrayLiteral("BMW 320i, 2016, 80,000 km")},
+        {"a picture format that is not read", QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
+        {"XPM", QByteArrayLiteral("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n")},
+    };
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(c.bytes, QSize(70, 70));
+        EXPECT_EQ(picture.outcome, BoundedPicture::NoPicture) << c.what;
+        EXPECT_TRUE(picture.image.isNull()) << c.what;
+    }
+
+    PictureFiles files;
+    const BoundedPicture misnamed = decodeBoundedPictureFile(files.write("photo.jpg", png), QSize());
+    EXPECT_EQ(misnamed.outcome, BoundedPicture::Decoded) << "the first bytes say PNG";
+    EXPECT_EQ(misnamed.image.pixelColor(1, 1), QColor(Qt::darkCyan));
+    EXPECT_TRUE(decodeBoundedPictureFile(files.write("page.png", PictureBombs::htmlPage()), QSize()).outcome
+                == BoundedPicture::NoPicture);
+    EXPECT_TRUE(decodeBoundedPictureFile(files.write("x", QByteArray()) + "-missing", QSize()).outcome
+                == BoundedPicture::NoPicture);
+}
+
+TEST(BoundedPictureLater, TheResultComesOnTheAskersThread)
+{
+    PictureFiles files;
+    const QString path = files.write("a.png", PictureBombs::picture({640, 480}, "PNG"));
+    QObject receiver;
+    std::unique_ptr<BoundedPicture> result;
+    QThread* handedOn = nullptr;
+    decodeBoundedPictureLater(path, QSize(66, 66), Qt::KeepAspectRatioByExpanding, &receiver,
+                              [&](const BoundedPicture& picture) {
+                                  result = std::make_unique<BoundedPicture>(picture);
+                                  handedOn = QThread::currentThread();
+                              });
+    EXPECT_FALSE(result) << "never at once";
+    ASSERT_TRUE(waitUntil([&] { return result != nullptr; }));
+    EXPECT_EQ(handedOn, receiver.thread());
+    EXPECT_EQ(result->image.size(), QSize(88, 66));
+}
+
+TEST(BoundedPictureLater, NothingComesToAnAskerThatWentOrStopped)
+{
+    PictureFiles files;
+    const QString path = files.write("a.png", PictureBombs::png({4000, 4000}));
+    int handedOver = 0;
+    auto gone = std::make_unique<QObject>();
+    decodeBoundedPictureLater(path, QSize(70, 70), Qt::KeepAspectRatio, gone.get(),
+                              [&](const BoundedPicture&) { ++handedOver; });
+    gone.reset();
+    QObject stopped;
+    decodeBoundedPictureLater(path, QSize(70, 70), Qt::KeepAspectRatio, &stopped,
+                              [&](const BoundedPicture&) { ++handedOver; });
+    stopBoundedPicturesLater(&stopped);
+    // A later decode of the same file that ends shows the earlier ones would
+    // have by then.
+    QObject probe;
+    bool probed = false;
+    decodeBoundedPictureLater(path, QSize(70, 70), Qt::KeepAspectRatio, &probe,
+                              [&](const BoundedPicture&) { probed = true; });
+    ASSERT_TRUE(waitUntil([&] { return probed; }));
+    EXPECT_TRUE(nothingHappens([&] { return handedOver > 0; }, 100));
+}
+
+TEST(BoundedPictureLater, ALabelKeepsWhatItShowedUnlessThePictureIsThere)
+{
+    PictureFiles files;
+    QPixmap placeholder(10, 10);
+    placeholder.fill(Qt::red);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        BoundedPicture::Outcome outcome;
+    } cases[] = {
+        {"a picture", PictureBombs::picture({640, 480}, "PNG"), BoundedPicture::Decoded},
+        {"an HTML page", PictureBombs::htmlPage(), BoundedPicture::NoPicture},
+        {"a picture bomb", PictureBombs::png({30000, 30000}, 0), BoundedPicture::TooLarge},
+    };
+    for (const auto& c : cases) {
+        QLabel label;
+        label.setPixmap(placeholder);
+        std::unique_ptr<BoundedPicture> ended;
+        showBoundedPictureLater(&label, files.write(QStringLiteral("shown.png"), c.bytes), QSize(30, 30),
+                                [&](const BoundedPicture& picture) {
+                                    ended = std::make_unique<BoundedPicture>(picture);
+                                });
+        ASSERT_TRUE(waitUntil([&] { return ended != nullptr; })) << c.what;
+        EXPECT_EQ(ended->outcome, c.outcome) << c.what;
+        const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
+        if (c.outcome == BoundedPicture::Decoded) {
+            EXPECT_EQ(shown.height(), qRound(30 * label.devicePixelRatioF())) << c.what;
+            EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::darkCyan)) << c.what;
+        } else {
+            EXPECT_EQ(shown.size(), QSize(10, 10)) << c.what;
+        }
+    }
+}
+
+TEST(BoundedPictureLater, AnOlderPictureNeverReplacesANewerOne)
+{
+    PictureFiles files;
+    const QString older = files.write("older.png", PictureBombs::png({2000, 2000}));
+    const QString newer = files.write("newer.png", PictureBombs::picture({64, 64}, "PNG"));
+    const QString slow = files.write("slow.png", PictureBombs::png({8000, 5000}));
+    QLabel label;
+    showBoundedPictureLater(&label, older, QSize(30, 30));
+    bool newerShown = false;
+    showBoundedPictureLater(&label, newer, QSize(30, 30), [&](const BoundedPicture&) { newerShown = true; });
+    // Asked for after the older one, and a larger task: by the time it is
+    // handed over, so would the older picture have been.
+    QObject probe;
+    bool probed = false;
+    decodeBoundedPictureLater(slow, QSize(70, 70), Qt::KeepAspectRatio, &probe,
+                              [&](const BoundedPicture&) { probed = true; });
+    ASSERT_TRUE(waitUntil([&] { return newerShown && probed; }));
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
+}
+
+} // namespace

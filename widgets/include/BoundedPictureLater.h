@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BoundedPicture.h"
+#include "KXUIUtilityGlobal.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QObject;
+
+// Pictures from outside the program decoded off the user-interface thread:
+// decodeBoundedPictureFile on the pictures' own two threads (the decodes
+// asked for beyond two wait, in the order asked), the result handed over on
+// the thread of the object that asked for it, which may go at any time.
+//
+// Threads: call from the receiver's (the label's) thread, which must run an
+// event loop; `done` runs there.
+
+using BoundedPictureDone = std::function<void(const BoundedPicture& picture)>;
+
+// Decodes the file at path for `shown` (as decodeBoundedPictureFile) and hands
+// the result to done. When receiver is deleted, or its decodes are stopped,
+// before that, done is never called, and a decode that has not begun never
+// begins.
+KXUI_EXPORT void decodeBoundedPictureLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,
+                                           QObject* receiver, BoundedPictureDone done);
+
+// Stops every decode asked for with receiver that has not handed its result
+// over (those of showBoundedPictureLater too).
+KXUI_EXPORT void stopBoundedPicturesLater(QObject* receiver);
+
+// Shows the picture file at path on label, decoded to cover `shown` (the size
+// it takes on the screen, the label's own measure) at the screen's scale.
+// What the label shows now stays until the picture is there, and for good when
+// the file is no picture or one too large (ended, when given, runs after the
+// picture is set, or is not, and tells which). A later call for the same
+// label stops one that has not ended, so an older picture never replaces a
+// newer one; so does stopBoundedPicturesLater(label), which a caller setting
+// the label's picture otherwise calls first.
+KXUI_EXPORT void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown,
+                                         BoundedPictureDone ended = {});

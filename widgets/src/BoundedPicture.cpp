@@ -1,0 +1,81 @@
+#include "BoundedPicture.h"
+
+#include "details/PicturesLog.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+Q_LOGGING_CATEGORY(lcPictures, "kx.widgets.pictures")
+
+namespace {
+
+// The format of the picture on device from its first bytes; empty for none
+// that is read.
+QByteArray readFormat(QIODevice* device)
+{
+    const QByteArray start = device->peek(8);
+    if (start == QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return QByteArrayLiteral("png");
+    if (start.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (start.startsWith("GIF87a") || start.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (start.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
+bool isBeyondLimits(const QSize& size)
+{
+    return size.width() > kBoundedPictureMaxSide || size.height() > kBoundedPictureMaxSide
+           || qint64(size.width()) * size.height() > kBoundedPictureMaxPixels;
+}
+
+} // namespace
+
+QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectRatioMode mode)
+{
+    if (shown.isEmpty() || fullSize.isEmpty())
+        return fullSize;
+    const QSize scaled = fullSize.scaled(shown, mode);
+    if (scaled.width() >= fullSize.width() || scaled.height() >= fullSize.height())
+        return fullSize;
+    return scaled.expandedTo(QSize(1, 1));
+}
+
+BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode)
+{
+    BoundedPicture picture;
+    // The reader of the format the first bytes show, and no other: one chosen
+    // by a name or a guess could read a format that declares no size.
+    const QByteArray format = readFormat(device);
+    if (format.isEmpty())
+        return picture;
+    QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize fullSize = reader.size();
+    if (fullSize.isEmpty())
+        return picture;
+    picture.fullSize = fullSize;
+    if (isBeyondLimits(fullSize)) {
+        qCInfo(lcPictures) << "refused a picture of" << fullSize.width() << "x" << fullSize.height() << "pixels";
+        picture.outcome = BoundedPicture::TooLarge;
+        return picture;
+    }
+    const QSize decoded = boundedPictureScale(fullSize, shown, mode);
+    if (decoded != fullSize)
+        reader.setScaledSize(decoded);
+    picture.image = reader.read();
+    if (!picture.image.isNull())
+        picture.outcome = BoundedPicture::Decoded;
+    return picture;
+}
+
+BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BoundedPicture();
+    return decodeBoundedPicture(&file, shown, mode);
+}

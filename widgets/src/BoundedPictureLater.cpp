@@ -1,0 +1,128 @@
+#include "BoundedPictureLater.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QPixmap>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+// Two decodes at a time: what one may hold while it reads (a picture at the
+// limits that its reader cannot scale while reading) stays twice that at
+// most, and the rest of the machine keeps its cores.
+constexpr int kPictureThreads = 2;
+
+const char kLaterName[] = "kx_bounded_picture_later";
+const char kLabelName[] = "kx_bounded_picture_on_label";
+
+class PictureThreads : public QThreadPool
+{
+public:
+    PictureThreads() { setMaxThreadCount(kPictureThreads); }
+    // Decodes still waiting at the end of the process are dropped; the
+    // running ones are waited for.
+    ~PictureThreads() override { clear(); }
+};
+
+Q_GLOBAL_STATIC(PictureThreads, pictureThreads)
+
+// Whether the asker still wants the picture; the asker's side clears it under
+// the lock, so a result is posted only while the asker is there.
+struct LaterTicket
+{
+    QMutex lock;
+    bool wanted = true;
+};
+
+// The asker's side of one decode: a child of the receiver, on its thread.
+class LaterDelivery : public QObject
+{
+public:
+    LaterDelivery(QObject* receiver, const char* name, BoundedPictureDone done)
+        : QObject(receiver)
+        , m_ticket(std::make_shared<LaterTicket>())
+        , m_done(std::move(done))
+    {
+        setObjectName(QLatin1String(name));
+    }
+
+    ~LaterDelivery() override
+    {
+        // A result posted before this is dropped with the object's events.
+        QMutexLocker lock(&m_ticket->lock);
+        m_ticket->wanted = false;
+    }
+
+    std::shared_ptr<LaterTicket> ticket() const { return m_ticket; }
+
+    // Goes, then hands the picture over (done may delete the receiver).
+    void deliver(const BoundedPicture& picture)
+    {
+        const BoundedPictureDone done = std::move(m_done);
+        delete this;
+        if (done)
+            done(picture);
+    }
+
+private:
+    std::shared_ptr<LaterTicket> m_ticket;
+    BoundedPictureDone m_done;
+};
+
+void stopDeliveries(QObject* receiver, const char* name)
+{
+    const QList<QObject*> pending = receiver->findChildren<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    qDeleteAll(pending);
+}
+
+void decodeLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mode, QObject* receiver,
+                 const char* name, BoundedPictureDone done)
+{
+    auto* delivery = new LaterDelivery(receiver, name, std::move(done));
+    std::shared_ptr<LaterTicket> ticket = delivery->ticket();
+    pictureThreads()->start(QRunnable::create([ticket, delivery, path, shown, mode] {
+        {
+            QMutexLocker lock(&ticket->lock);
+            if (!ticket->wanted)
+                return;
+        }
+        const BoundedPicture picture = decodeBoundedPictureFile(path, shown, mode);
+        QMutexLocker lock(&ticket->lock);
+        if (ticket->wanted)
+            QMetaObject::invokeMethod(
+                delivery, [delivery, picture] { delivery->deliver(picture); }, Qt::QueuedConnection);
+    }));
+}
+
+} // namespace
+
+void decodeBoundedPictureLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mode, QObject* receiver,
+                               BoundedPictureDone done)
+{
+    decodeLater(path, shown, mode, receiver, kLaterName, std::move(done));
+}
+
+void stopBoundedPicturesLater(QObject* receiver)
+{
+    stopDeliveries(receiver, kLaterName);
+    stopDeliveries(receiver, kLabelName);
+}
+
+void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown, BoundedPictureDone ended)
+{
+    stopDeliveries(label, kLabelName);
+    const QSize pixels = shown * label->devicePixelRatioF();
+    decodeLater(path, pixels, Qt::KeepAspectRatioByExpanding, label, kLabelName,
+                [label, ended = std::move(ended)](const BoundedPicture& picture) {
+                    if (picture.isDecoded())
+                        label->setPixmap(QPixmap::fromImage(picture.image));
+                    if (ended)
+                        ended(picture);
+                });
+}
