@@ -112,7 +112,7 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
                               QColor(0x9b, 0x59, 0xb6)};
     FeedTestEnvironment::routes().serve("@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(100, 100, faces.at(0))));
     int face = 0;
-    for (const char* user : {"10001", "10003", "10004", "10008"}) {
+    for (const char* user : {"10001", "10005", "10006", "10008"}) {
         const QByteArray hash = QCryptographicHash::hash(QByteArray(user) + contenthost::kAvatarSalt, QCryptographicHash::Md5)
                                     .toHex()
                                     .toUpper();
@@ -142,7 +142,7 @@ TEST(FeedScreenshots, OneEntryOfEachKind)
     page.scrollArea()->dynDataCtrler()->addDynData(weather);
     ASSERT_TRUE(waitUntil([&] { return list->entries().size() >= 20; }));
     // The served avatars and every thumbnail have arrived before the grab.
-    const QSet<QString> servedFaces{"10001", "10003", "10004", "10008"};
+    const QSet<QString> servedFaces{"10001", "10005", "10006", "10008"};
     ASSERT_TRUE(waitUntil([&] {
         for (const SingleDynamicWdt* entry : list->entries()) {
             if (servedFaces.contains(entry->header()->userId()) && entry->header()->headerPath().isEmpty())

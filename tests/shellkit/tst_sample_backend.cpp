@@ -23,6 +23,8 @@
 #include "RequestParams.h"
 #include "Session/UserSession.h"
 
+#include <google/protobuf/text_format.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -525,6 +527,180 @@ TEST_F(SampleWorldTest, EverySampleProjectHasItsDetailsMembersFeedTasksAndFiles)
         }
     }
     EXPECT_EQ(prjDataStorager().getProject(QStringLiteral("9999")), nullptr) << "an unknown project";
+}
+
+// The people, tasks, cloud files and files of the sample world, as a record
+// names them. A person is a member of the record's project under the same
+// name, and the backend hands out a card with that name; a task or report is
+// one of the project's own on the board, with the text the record shows; a
+// cloud file is in the project's files; a file lies in the object store's
+// sample folder at its key with the size the record states.
+class WorldCheck
+{
+public:
+    explicit WorldCheck(fake::SampleBackend& world) : m_world(world) {}
+
+    pb_user_t_info card(int uid) const
+    {
+        const fake::Reply reply = m_world.answer(request(CmdFriendCard, {"uin", QString::number(uid)}, kUserNumber));
+        return reply.result == 0 ? parsed(reply.body).f_friend_info() : pb_user_t_info();
+    }
+
+    void person(const QString& project, int uid, const std::string& name) const
+    {
+        SCOPED_TRACE(name);
+        const std::vector<pb_prj_t_user> members = m_world.projects().members(project);
+        const auto member = std::find_if(members.begin(), members.end(),
+                                         [uid](const pb_prj_t_user& m) { return m.f_uid() == uid; });
+        ASSERT_NE(member, members.end()) << uid << " is no member of " << project.toStdString();
+        EXPECT_EQ(member->f_name(), name);
+        EXPECT_EQ(card(uid).f_name(), name) << "the card of " << uid;
+    }
+
+    static void object(const pb_im_t_msg_attach& file)
+    {
+        const QFileInfo stored(kSampleDir + QStringLiteral("/objects/") + QString::fromStdString(file.f_attach_url()));
+        EXPECT_TRUE(stored.isFile()) << file.f_attach_url();
+        EXPECT_EQ(stored.size(), file.f_attach_size()) << file.f_attach_url();
+    }
+
+    void cloudFile(const QString& project, const pb_im_t_msg_attach& file) const
+    {
+        const std::vector<pb_prj_t_base_file> files = m_world.projects().files(project);
+        const auto found = std::find_if(files.begin(), files.end(), [&file](const pb_prj_t_base_file& f) {
+            return f.f_fid() == file.f_attach_id();
+        });
+        ASSERT_NE(found, files.end()) << file.f_attach_id() << " is no cloud file of " << project.toStdString();
+        EXPECT_EQ(found->f_baseinfo().f_attach_name(), file.f_attach_name());
+        EXPECT_EQ(found->f_baseinfo().f_attach_url(), file.f_attach_url());
+    }
+
+    void report(const QString& project, const pb_prj_t_task_report& report) const
+    {
+        person(project, report.f_sponsor().f_uid(), report.f_sponsor().f_name());
+        if (report.has_f_reply_to())
+            person(project, report.f_reply_to().f_uid(), report.f_reply_to().f_name());
+        for (const pb_prj_t_base_file& file : report.f_attach_list())
+            object(file.f_baseinfo());
+    }
+
+    // A task as a feed record shows it, with its last report.
+    void task(const QString& project, const pb_im_t_msg_task& shown) const
+    {
+        SCOPED_TRACE(shown.f_task_id());
+        const std::vector<pb_prj_t_task> tasks = m_world.tasks().tasks(project);
+        const auto found = std::find_if(tasks.begin(), tasks.end(), [&shown](const pb_prj_t_task& t) {
+            return t.f_task_id() == shown.f_task_id();
+        });
+        ASSERT_NE(found, tasks.end()) << "no task of " << project.toStdString();
+        EXPECT_EQ(found->f_task_desc(), shown.f_task_desc());
+        if (!shown.has_f_last_report())
+            return;
+        const std::vector<pb_prj_t_task_report> reports = m_world.tasks().reports(QString::fromStdString(shown.f_task_id()));
+        const auto reported = std::find_if(reports.begin(), reports.end(), [&shown](const pb_prj_t_task_report& r) {
+            return r.f_report_id() == shown.f_last_report().f_report_id();
+        });
+        ASSERT_NE(reported, reports.end()) << "no report " << shown.f_last_report().f_report_id();
+        EXPECT_EQ(reported->f_content(), shown.f_last_report().f_content());
+        report(project, shown.f_last_report());
+    }
+
+    void record(const QString& project, const pb_im_t_msg_item& item) const
+    {
+        constexpr int kFileRemoved = 8;
+        SCOPED_TRACE(item.f_msg_id());
+        person(project, item.f_sender_id(), item.f_sender_name());
+        for (const pb_im_t_msg_attach& file : item.f_attch())
+            object(file);
+        const pb_im_t_msg_prj_record& about = item.f_msg_prj_record();
+        if (about.has_sender())
+            person(project, about.sender().f_uid(), about.sender().f_name());
+        for (const pb_im_t_msg_prj_record_base_user& receiver : about.receivers())
+            person(project, receiver.f_uid(), receiver.f_name());
+        for (const pb_prj_t_base_file& file : about.f_files()) {
+            object(file.f_baseinfo());
+            if (about.record_type() != kFileRemoved)
+                cloudFile(project, file.f_baseinfo());
+        }
+        for (const pb_im_t_msg_task* shown : {&about.f_task_info(), &item.f_msg_task()}) {
+            if (shown->has_f_task_id())
+                task(project, *shown);
+        }
+    }
+
+private:
+    fake::SampleBackend& m_world;
+};
+
+// Every record of the sample world leads to what it names: the feeds' records
+// and the pushes (but the hostile one, which names nothing on purpose), the
+// tasks with their reports and readers, the cloud files, the members and the
+// user's friends. A member's card is what the program's personal information
+// shows.
+TEST_F(SampleWorldTest, EveryRecordLeadsToWhatItNames)
+{
+    const WorldCheck check(*m_world);
+    const QStringList own = listedProjects(*m_world);
+    for (const QString& project : own) {
+        SCOPED_TRACE(project.toStdString());
+        const pb_clt_t_user groups = parsed(m_world->answer(request(CmdProjectGroups, {project})).body);
+        for (const pb_im_t_msg_item& item :
+             m_world->tasks().messages(QString::fromStdString(groups.f_prj_record_group().f_im_group(0).f_group_id())))
+            check.record(project, item);
+    }
+    QDirIterator pushes(kSampleDir + QStringLiteral("/feed/pushes"), {QStringLiteral("*.txt")}, QDir::Files);
+    while (pushes.hasNext()) {
+        QFile file(pushes.next());
+        if (QFileInfo(file).fileName() == QLatin1String("hostile.txt"))
+            continue;
+        SCOPED_TRACE(file.fileName().toStdString());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        pb_clt_t_user push;
+        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(file.readAll().toStdString(), &push));
+        for (const pb_im_t_msg_item& item : push.f_im_msg().f_msg())
+            check.record(kProject, item);
+    }
+
+    for (const char* id : {"1001", "1002", "1003", "2001", "3001"}) {
+        const QString project = QString::fromLatin1(id);
+        SCOPED_TRACE(id);
+        for (const pb_prj_t_task& task : m_world->tasks().tasks(project)) {
+            SCOPED_TRACE(task.f_task_id());
+            check.person(project, task.f_sponsor().f_uid(), task.f_sponsor().f_name());
+            for (const pb_prj_t_user& receiver : task.f_members())
+                check.person(project, receiver.f_uid(), receiver.f_name());
+            for (const pb_prj_t_base_file& file : task.f_attach_list())
+                check.object(file.f_baseinfo());
+            for (const pb_prj_t_task_report& report : m_world->tasks().reports(QString::fromStdString(task.f_task_id())))
+                check.report(project, report);
+            const fake::Request views =
+                request(CmdGetViews, {kUser, QString::fromStdString(task.f_task_id()), "1", "100"}, kUserNumber);
+            const pb_clt_t_user readers = parsed(m_world->answer(views).body);
+            for (const pb_prj_t_task_view& reader : readers.f_task_details().f_view_list())
+                check.person(project, reader.f_uin(), reader.f_name());
+        }
+        for (const pb_prj_t_base_file& file : m_world->projects().files(project))
+            check.person(project, file.f_cre_uin(), file.f_cre_name());
+        for (const pb_prj_t_user& member : m_world->projects().members(project)) {
+            const pb_user_t_info card = check.card(member.f_uid());
+            EXPECT_EQ(card.f_name(), member.f_name()) << member.f_uid();
+            EXPECT_EQ(card.f_phone(), member.f_phone()) << member.f_uid();
+        }
+    }
+    const pb_clt_t_user signIn = parsed(m_world->answer(request(CmdUserData, {}, kUserNumber)).body);
+    for (const pb_user_t_friend& friendEntry : signIn.f_friend_list().f_friends())
+        EXPECT_EQ(check.card(int(friendEntry.f_uin())).f_name(), friendEntry.f_name()) << friendEntry.f_uin();
+
+    // The card as the program asks for it, and a number nobody has.
+    std::unique_ptr<IBusinessCard, void (*)(IBusinessCard*)> card(ContactBook::getFriendCard(QStringLiteral("10006")),
+                                                                  [](IBusinessCard* c) {
+                                                                      if (c)
+                                                                          c->release();
+                                                                  });
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name(), QStringLiteral("李经理"));
+    EXPECT_EQ(card->company(), QStringLiteral("滨江置业"));
+    EXPECT_EQ(m_world->answer(request(CmdFriendCard, {"uin", "99999"}, kUserNumber)).result, 1);
 }
 
 // What the user creates, leaves, changes on the card and asks to join is what

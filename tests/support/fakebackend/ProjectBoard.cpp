@@ -166,6 +166,20 @@ public:
         return Reply();
     }
 
+    // The arguments: "uin", the user's number.
+    Reply friendCard(const Request& request) const
+    {
+        const QStringList args = request.args();
+        if (args.size() < 2 || args.at(0) != QLatin1String("uin"))
+            return Reply::code(kFailed);
+        const auto user = users.find(args.at(1).toUInt());
+        if (user == users.end())
+            return Reply::code(kFailed);
+        pb_clt_t_user reply;
+        *reply.mutable_f_friend_info() = user->second.card;
+        return Reply::message(reply);
+    }
+
     Reply create(const Request& request)
     {
         const pb_req_t_req& wanted = request.message;
@@ -470,6 +484,8 @@ std::optional<Reply> ProjectBoard::answer(const Request& request)
         return m_state->userData(request);
     case CmdSaveCard:
         return m_state->saveCard(request);
+    case CmdFriendCard:
+        return m_state->friendCard(request);
     case CmdCreateProject:
         return m_state->create(request);
     case CmdApplyJoin:

@@ -15,7 +15,7 @@
 // the user whose number its header carries:
 //   CmdUserData that user's card, friends and projects, and the recommended
 //       projects; CmdSaveCard stores the user's card (its keyword and value
-//       pairs);
+//       pairs); CmdFriendCard the card of the user its "uin" names;
 //   CmdCreateProject creates a project with the user as its creator and one of
 //       its members; CmdApplyJoin keeps the user's request to join a project
 //       (one per user and project);
@@ -51,7 +51,8 @@ public:
     // The board's answer to a request, or nothing when the command is not its own.
     std::optional<Reply> answer(const Request& request);
 
-    // Seeding. A user's card and friends; a project with its members,
+    // Seeding. A user's card and friends (the card replaces one the board
+    // holds, and so do the friends); a project with its members,
     // milestones and files (newest first); the recommended projects.
     void addUser(const pb_user_t_info& card, const pb_clt_t_friend& friends = pb_clt_t_friend());
     void addProject(const pb_prj_t_info& info, const std::vector<pb_prj_t_user>& members = {},

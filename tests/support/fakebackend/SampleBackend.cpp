@@ -13,7 +13,7 @@ namespace {
 constexpr int kBoardCommands[] = {CmdUserData,         CmdSaveCard,     CmdCreateProject, CmdApplyJoin,
                                   CmdProjectDetails,   CmdAddMembers,   CmdRemoveMembers, CmdProjectMembers,
                                   CmdExitProject,      CmdRegisterFile, CmdFileList,      CmdUpdateProject,
-                                  CmdChangeMemberJobs, CmdDeleteFile,   CmdSaveMilestones};
+                                  CmdChangeMemberJobs, CmdDeleteFile,   CmdSaveMilestones, CmdFriendCard};
 
 template <class T>
 std::vector<T> listOf(const google::protobuf::RepeatedPtrField<T>& items)
@@ -77,6 +77,9 @@ void moveProjects(CannedReplies& replies, ProjectBoard& board)
         const CannedReply* found = replies.find(command, key);
         return found ? found->message : pb_clt_t_user();
     };
+    // Everyone's card, then the user's own with the friends.
+    for (const QString& uin : replies.keys(CmdFriendCard))
+        board.addUser(canned(CmdFriendCard, uin).f_friend_info());
     const pb_clt_t_user signIn = canned(CmdUserData);
     const pb_user_t_info& user = signIn.f_info();
     board.addUser(user, signIn.f_friend_list());

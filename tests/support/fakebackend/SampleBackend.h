@@ -14,10 +14,11 @@
 // projects and cloud files live on a project board, its tasks and message
 // groups on a task board, and the rest of its replies stay canned:
 //   backend/  the sign-in synchronisation (CmdUserData: the user's card and
-//             friends, the user's projects, the recommended projects), and per
+//             friends, the user's projects, the recommended projects), per
 //             project "<command>-<id>.txt" of CmdProjectDetails (details,
 //             milestones), CmdProjectMembers (members) and CmdFileList
-//             (files), besides any other canned reply;
+//             (files), and per person "<command>-<uin>.txt" of CmdFriendCard
+//             (the card anyone may ask for), besides any other canned reply;
 //   feed/     the groups of the projects (CmdProjectGroups) and their pages
 //             (CmdGroupMessages, or "<command>-<group id>.txt" of it), their
 //             times counted as the tasks' (see seed::moveGroups);

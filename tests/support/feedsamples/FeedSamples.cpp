@@ -102,7 +102,7 @@ pb_clt_t_user pushedRecord(RecordKind kind, int seq, int textLength, qint64 time
     pb_im_t_msg_item* item = page->add_f_msg();
     item->set_f_msg_id(QStringLiteral("m-%1").arg(seq).toStdString());
     item->set_f_msg_type(kProjectRecord);
-    item->set_f_sender_id(10003);
+    item->set_f_sender_id(10006);
     item->set_f_sender_name("李经理");
     item->set_f_send_time(int(time));
     item->set_f_msg_seq_id(seq);
@@ -110,7 +110,7 @@ pb_clt_t_user pushedRecord(RecordKind kind, int seq, int textLength, qint64 time
     pb_im_t_msg_prj_record* record = item->mutable_f_msg_prj_record();
     record->set_f_prj_id(kProjectId.toStdString());
     pb_im_t_msg_prj_record_base_user* sender = record->mutable_sender();
-    sender->set_f_uid(10003);
+    sender->set_f_uid(10006);
     sender->set_f_name("李经理");
     sender->set_f_job_type("项目经理");
     switch (kind) {
@@ -131,7 +131,7 @@ pb_clt_t_user pushedRecord(RecordKind kind, int seq, int textLength, qint64 time
         setTask(task, seq, text, time);
         pb_prj_t_task_report& report = *task.mutable_f_last_report();
         report.set_f_report_id(QStringLiteral("r-burst-%1").arg(seq).toStdString());
-        report.mutable_f_sponsor()->set_f_uid(10003);
+        report.mutable_f_sponsor()->set_f_uid(10006);
         report.mutable_f_sponsor()->set_f_name("李经理");
         report.set_f_content(text);
         report.set_f_content_type(1);
