@@ -6,14 +6,18 @@
 #include "details/TransferTimeouts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 
@@ -282,6 +286,80 @@ TEST_F(DownloadTest, BlockingDownload)
     EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/stall.zip")), path(QStringLiteral("s.zip"))),
               TransferFailed);
     EXPECT_FALSE(exists(QStringLiteral("s.zip")));
+}
+
+// Holds the calling thread, as a program busy elsewhere does (no events run),
+// until the server has sent `flood` bytes more or has sent nothing for 300 ms;
+// returns what it sent meanwhile. Time is what this waits on: the server
+// standing still is the point.
+qint64 holdWhileTheServerSends(const TestHttpServer& server, qint64 flood)
+{
+    const qint64 start = server.endlessBytesSent();
+    qint64 last = start;
+    QElapsedTimer still;
+    still.start();
+    QElapsedTimer whole;
+    whole.start();
+    while (last - start < flood && still.elapsed() < 300 && whole.elapsed() < 20000) {
+        QThread::msleep(5);
+        const qint64 now = server.endlessBytesSent();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+    }
+    return last - start;
+}
+
+// What a download has not read yet stays with the server: while the program
+// is busy, its reply keeps a few MiB of an answer without end, not whatever
+// the server can send.
+TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
+{
+    constexpr qint64 kFlood = 256 * 1024 * 1024;
+    constexpr qint64 kAtMost = 96 * 1024 * 1024; // the reply's buffer and both sockets' with room to spare
+    // Announced longer than it gets to be: ended early, each download fails.
+    TestHttpServer::EndlessRoute route;
+    route.announcedLength = 2 * kFlood;
+    server.serveEndless("/endless", route);
+    const QString from = server.url(QStringLiteral("/endless"));
+    const QString to = path(QStringLiteral("e.bin"));
+    const struct
+    {
+        const char* kind;
+        std::function<void()> run; // starts the download and waits for its end
+    } cases[] = {
+        {"resumable", [&] {
+             RecordingSink sink;
+             http.downloadFile(from, to, &sink);
+             EXPECT_TRUE(sink.waitFinished());
+         }},
+        {"package", [&] {
+             RecordingSink sink;
+             http.downloadPackage(from, to, qint64(1) << 30, &sink);
+             EXPECT_TRUE(sink.waitFinished());
+         }},
+        {"blocking", [&] { EXPECT_NE(http.downloadFile(from, to), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const qint64 before = server.endlessBytesSent();
+        qint64 taken = -1;
+        // Once the answer flows, the thread is held, and then the server ends it.
+        QTimer busy;
+        busy.setInterval(5);
+        QObject::connect(&busy, &QTimer::timeout, [&] {
+            if (taken >= 0 || server.endlessBytesSent() == before)
+                return;
+            taken = holdWhileTheServerSends(server, kFlood);
+            server.endEndlessAnswers();
+        });
+        busy.start();
+        c.run();
+        EXPECT_GE(taken, 0);
+        EXPECT_LT(taken, kAtMost);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(DownloadTest, AFileThatCannotTakeTheDataFailsTheDownload)

@@ -145,6 +145,17 @@ void TestHttpServer::setHandler(std::function<Reply(const Request&)> handler)
     m_script->handler = std::move(handler);
 }
 
+qint64 TestHttpServer::endlessBytesSent() const
+{
+    return m_script->endlessSent.load();
+}
+
+void TestHttpServer::endEndlessAnswers()
+{
+    HttpServerWorker* worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker] { worker->endEndless(); }, Qt::BlockingQueuedConnection);
+}
+
 QList<TestHttpServer::Request> TestHttpServer::requests() const
 {
     QMutexLocker guard(&m_script->lock);

@@ -98,6 +98,11 @@ public:
     void serveEndless(const QByteArray& path, const EndlessRoute& route);
     void setHandler(std::function<Reply(const Request&)> handler);
 
+    // Body bytes the endless answers have handed to their connections so far.
+    qint64 endlessBytesSent() const;
+    // Closes the connections of the endless answers now.
+    void endEndlessAnswers();
+
     QList<Request> requests() const;
     int requestCount() const;
     void clearRequests();

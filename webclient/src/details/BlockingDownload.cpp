@@ -5,6 +5,7 @@
 #include "details/DownloadReply.h"
 #include "details/DownloadTarget.h"
 #include "details/HttpLog.h"
+#include "details/ReplyLimits.h"
 #include "details/TransferTimeouts.h"
 
 #include <QEventLoop>
@@ -34,7 +35,7 @@ int run(const QString& url, const QString& path)
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     DownloadReply::followSafeRedirects(request);
-    QNetworkReply* reply = manager.get(request);
+    QNetworkReply* reply = ReplyLimits::bounded(manager.get(request));
     QEventLoop loop;
     QTimer stall;
     stall.setSingleShot(true);

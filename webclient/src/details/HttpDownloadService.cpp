@@ -4,6 +4,7 @@
 #include "details/DownloadReply.h"
 #include "details/DownloadTarget.h"
 #include "details/HttpLog.h"
+#include "details/ReplyLimits.h"
 #include "details/TransferTimeouts.h"
 
 #include <QNetworkReply>
@@ -69,7 +70,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     else
         DownloadReply::followSafeRedirects(request);
-    m_reply = m_manager.get(request);
+    m_reply = ReplyLimits::bounded(m_manager.get(request));
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
 
     if (m_limits.webOnly)

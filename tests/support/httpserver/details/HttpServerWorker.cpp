@@ -106,6 +106,15 @@ void HttpServerWorker::shutdown()
     }
 }
 
+void HttpServerWorker::endEndless()
+{
+    const QList<QPointer<QTcpSocket>> sockets = m_endless;
+    m_endless.clear();
+    for (const QPointer<QTcpSocket>& socket : sockets)
+        if (socket)
+            socket->abort();
+}
+
 void HttpServerWorker::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -262,13 +271,19 @@ void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::En
     const QByteArray chunk(qMax(1, route.chunkSize), 'e');
     const qint64 stallAfter = route.stallAfter;
     auto sent = std::make_shared<qint64>(0);
-    auto sendNext = [socket, chunk, stallAfter, sent] {
+    std::atomic<qint64>* total = &m_script->endlessSent;
+    auto sendNext = [socket, chunk, stallAfter, sent, total] {
         if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= chunk.size())
             return;
         if (stallAfter >= 0 && *sent >= stallAfter)
             return;
-        *sent += socket->write(chunk);
+        const qint64 written = socket->write(chunk);
+        if (written > 0) {
+            *sent += written;
+            *total += written;
+        }
     };
+    m_endless.append(socket);
     socket->write(headBlock(200, {Header("Content-Type", "application/octet-stream")}, route.announcedLength));
     sendNext();
     connect(socket, &QTcpSocket::bytesWritten, socket, sendNext);

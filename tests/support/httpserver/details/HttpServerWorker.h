@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+
+#include <atomic>
 
 #include <memory>
 
@@ -21,6 +24,7 @@ struct HttpServerScript
     QHash<QByteArray, TestHttpServer::EndlessRoute> endless;
     std::function<TestHttpServer::Reply(const TestHttpServer::Request&)> handler;
     QList<TestHttpServer::Request> requests;
+    std::atomic<qint64> endlessSent{0}; // body bytes of all endless answers
 };
 
 // Lives on the server's thread: accepts connections, reads one request from
@@ -34,6 +38,8 @@ public:
 
     quint16 listen();
     void shutdown();
+    // Closes the connections of the endless answers.
+    void endEndless();
 
 private:
     void accept();
@@ -47,4 +53,5 @@ private:
     std::shared_ptr<HttpServerScript> m_script;
     QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, QByteArray> m_pending;
+    QList<QPointer<QTcpSocket>> m_endless;
 };
