@@ -3,6 +3,7 @@
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
 #include "UtilInfoRequest.h"
+#include "WaitUntil.h"
 #include "details/DVNHttpImpl.h"
 #include "details/TransferTimeouts.h"
 
@@ -176,6 +177,36 @@ TEST_F(HttpClientTest, SynchronousCallsGiveUpAfter2000Ms)
         EXPECT_EQ(http.getAsJson(server.url(QStringLiteral("/slow")), RequestParams()), QJsonObject()) << c.name;
         EXPECT_GE(clock.elapsed(), 1900) << c.name;
     }
+}
+
+// No real API answer comes near 4 MiB: a longer one is a failed request, cut
+// off as soon as it is known to be longer, whether it says so or never ends.
+TEST_F(HttpClientTest, AnAnswerLongerThanFourMiBIsNoAnswer)
+{
+    constexpr int kLimit = 4 * 1024 * 1024;
+    const auto jsonOf = [](int size) {
+        QByteArray json = R"({"a":")";
+        json += QByteArray(size - json.size() - 2, 'x');
+        return json + "\"}";
+    };
+    server.setReply("/at-limit", Reply::json(jsonOf(kLimit)));
+    server.setReply("/over", Reply::json(jsonOf(kLimit + 1)));
+    server.serveEndless("/endless", TestHttpServer::EndlessRoute());
+
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/at-limit")), RequestParams()).size(), kLimit);
+    EXPECT_EQ(http.postAsJson(server.url(QStringLiteral("/at-limit")), RequestParams()).value("a").toString().size(),
+              kLimit - 8);
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/over")), RequestParams()), QByteArray());
+    EXPECT_EQ(http.postAsJson(server.url(QStringLiteral("/over")), RequestParams()), QJsonObject());
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/endless")), RequestParams()), QByteArray());
+    // Cut off at the limit, not read on until the time-out.
+    EXPECT_LT(server.endlessBytesSent(), 64 * 1024 * 1024);
+
+    // An answer nobody reads does not flow on either.
+    const qint64 before = server.endlessBytesSent();
+    http.getAsync(server.url(QStringLiteral("/endless")), RequestParams());
+    ASSERT_TRUE(waitUntil([&] { return server.endlessBytesSent() > before; }));
+    EXPECT_TRUE(nothingHappens([&] { return server.endlessBytesSent() - before > 64 * 1024 * 1024; }, 500));
 }
 
 TEST_F(HttpClientTest, EachCallWaitsForItsOwnReply)

@@ -1,5 +1,6 @@
 #include "DVNHttp.h"
 
+#include "details/ApiBody.h"
 #include "details/BlockingDownload.h"
 #include "details/DVNHttpImpl.h"
 #include "details/HttpDownloadService.h"
@@ -64,7 +65,9 @@ QJsonObject DVNHttp::postAsJson(const QString& url, const RequestParams& params)
 void DVNHttp::getAsync(const QString& url, const RequestParams& params)
 {
     QNetworkReply* reply = d->sendGet(RequestAddress::withQuery(url, params.toString()));
-    // Nobody reads the answer; the reply only has to be freed once it is done.
+    // Nobody looks at the answer: it is read and dropped so that it ends (a
+    // long one is cut off), and the reply is freed once it is done.
+    ApiBody::read(reply, false);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

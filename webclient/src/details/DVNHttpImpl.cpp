@@ -1,6 +1,8 @@
 #include "details/DVNHttpImpl.h"
 
 #include "UtilInfoRequest.h"
+#include "details/ApiBody.h"
+#include "details/ReplyLimits.h"
 #include "details/TransferTimeouts.h"
 
 #include <QEventLoop>
@@ -27,19 +29,21 @@ QNetworkRequest DVNHttpImpl::prepare(const QString& address)
 
 QNetworkReply* DVNHttpImpl::sendGet(const QString& address)
 {
-    return m_manager.get(prepare(address));
+    return ReplyLimits::bounded(m_manager.get(prepare(address)));
 }
 
 QNetworkReply* DVNHttpImpl::sendPost(const QString& url, const QByteArray& body)
 {
     QNetworkRequest request = prepare(url);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    return m_manager.post(request, body);
+    return ReplyLimits::bounded(m_manager.post(request, body));
 }
 
 QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
 {
     QPointer<QNetworkReply> guarded(reply);
+    const std::shared_ptr<ApiBody> body = ApiBody::read(reply, true);
+    bool timedOut = false;
     {
         QEventLoop loop;
         // Only this call's reply ends the wait; replies of other calls on the
@@ -47,7 +51,8 @@ QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         // A precise timer: a coarse one may end the wait up to 5% early or late.
-        QTimer::singleShot(TransferTimeouts::requestMs(), Qt::PreciseTimer, &loop, [guarded] {
+        QTimer::singleShot(TransferTimeouts::requestMs(), Qt::PreciseTimer, &loop, [guarded, &timedOut] {
+            timedOut = true;
             if (guarded)
                 guarded->abort();
         });
@@ -56,8 +61,8 @@ QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
     }
     if (!guarded) // the client was destroyed while waiting
         return QByteArray();
-    // An aborted reply is closed and has nothing more to read.
-    const QByteArray body = guarded->isOpen() ? guarded->readAll() : QByteArray();
+    // A reply aborted at the time-out gives nothing of what it had received.
+    const QByteArray bytes = timedOut ? QByteArray() : body->take(guarded);
     guarded->deleteLater();
-    return body;
+    return bytes;
 }

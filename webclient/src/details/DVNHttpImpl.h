@@ -23,8 +23,9 @@ public:
     QNetworkReply* sendGet(const QString& address);
     QNetworkReply* sendPost(const QString& url, const QByteArray& body);
     // Waits (nested loop, no user input) until reply has finished or the
-    // request time-out has passed (then the reply is aborted), reads what
-    // arrived and frees the reply.
+    // request time-out has passed (then the reply is aborted and gives
+    // nothing), reads what arrived and frees the reply. An answer past the
+    // API limit (ApiBody) gives nothing either.
     static QByteArray waitForBody(QNetworkReply* reply);
 
 private:

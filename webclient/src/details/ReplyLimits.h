@@ -14,6 +14,9 @@ namespace ReplyLimits {
 // The unread part of an answer Qt keeps before it stops reading the socket.
 constexpr qint64 kReadBufferBytes = 2 * 1024 * 1024;
 
+// The longest body an API call takes: no real JSON answer comes near it.
+constexpr qint64 kApiBodyBytes = 4 * 1024 * 1024;
+
 // Bounds what reply keeps unread to kReadBufferBytes; returns reply.
 QNetworkReply* bounded(QNetworkReply* reply);
 
