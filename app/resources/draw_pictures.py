@@ -25,8 +25,9 @@ shellkit/resources/images.
 - down.png, up.png (12 x 12): the arrows of the switch buttons that open and
   close a section (the new-project dialog's optional fields, a task's work
   flow), blue chevrons;
-- today.png (16 x 16): the task page's current-week button, a white calendar
-  sheet with its day marked, for the blue button;
+- today.png (14 x 14): the task page's current-week button, a white calendar
+  sheet with its day marked, for the blue button, as high as the room inside
+  it;
 - add_file.png (24 x 24): the add-file tile of the task form and the work
   report dialog, a grey plus.
 """
@@ -186,14 +187,14 @@ def up_shape(x, y):
     return SWITCH_BLUE if chevron(x, y, False) else None
 
 
-TODAY = 16
+TODAY = 14
 
 
 def today_shape(x, y):
-    sheet = outline(x, y, 2.5, 3, 13.5, 14, 1.2)
-    band = 2.5 <= x <= 13.5 and 3 <= y <= 6
-    rings = any(abs(x - cx) <= 0.8 for cx in (5.5, 10.5)) and 1.5 <= y <= 4
-    day = 6.5 <= x <= 9.5 and 8.5 <= y <= 11.5
+    sheet = outline(x, y, 2, 2.5, 12, 12.5, 1.1)
+    band = 2 <= x <= 12 and 2.5 <= y <= 5.2
+    rings = any(abs(x - cx) <= 0.75 for cx in (4.8, 9.2)) and 1.2 <= y <= 3.4
+    day = 5.6 <= x <= 8.4 and 7.4 <= y <= 10.2
     return WHITE if sheet or band or rings or day else None
 
 

@@ -36,7 +36,9 @@
 #include "pb_hxr_req.pb.h"
 #include "ControlLook.h"
 #include "Screenshots.h"
+#include "PictureAtScale.h"
 #include "ScreenMargin.h"
+#include "ScreenScale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +58,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
@@ -148,47 +151,23 @@ void expectAddFileButton(QPushButton* button)
     EXPECT_LT(middle.value(), 160) << "no plus in the middle: " << middle.name().toStdString();
 }
 
-// How many rows of a picture hold some of its ink.
-int inkRows(const QImage& picture, const std::function<bool(QColor)>& isInk)
-{
-    int rows = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        bool ink = false;
-        for (int x = 0; x < picture.width() && !ink; ++x)
-            ink = isInk(picture.pixelColor(x, y));
-        rows += ink ? 1 : 0;
-    }
-    return rows;
-}
-
-// A button shows its picture whole: as many rows of the picture show inside
-// its border, on its fill, as the picture has.
+// A button shows its picture whole, at the picture's own size, from the file
+// drawn for the screen's scale: in the middle of the button inside its
+// 1-pixel border, every pixel as drawn.
 void expectWholePicture(QPushButton* button, const QString& picturePath)
 {
     ASSERT_NE(button, nullptr);
-    const QImage picture(picturePath);
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QImage picture = PictureAtScale::pictureForScale(picturePath);
     ASSERT_FALSE(picture.isNull()) << picturePath.toStdString();
-
-    const QImage grabbed = button->grab().toImage();
-    const QColor fill = grabbed.pixelColor(4, grabbed.height() / 2);
-    const auto standsOut = [fill](QColor pixel) {
-        return qAbs(pixel.red() - fill.red()) + qAbs(pixel.green() - fill.green()) + qAbs(pixel.blue() - fill.blue())
-               > 120;
-    };
-    // The picture's rows that stand out once drawn on the fill (a soft rim
-    // pixel may, or may not).
-    const int pictureRows = inkRows(picture, [&](QColor pixel) {
-        const qreal a = pixel.alphaF();
-        return standsOut(QColor::fromRgbF(pixel.redF() * a + fill.redF() * (1 - a),
-                                          pixel.greenF() * a + fill.greenF() * (1 - a),
-                                          pixel.blueF() * a + fill.blueF() * (1 - a)));
-    });
-    // The middle columns, inside the top and bottom border.
-    const int middle = grabbed.width() / 2;
-    const QImage inside = grabbed.copy(middle - picture.width(), 1, 2 * picture.width(), grabbed.height() - 2);
-    const int shownRows = inkRows(inside, standsOut);
-    EXPECT_NEAR(shownRows, pictureRows, 1) << button->objectName().toStdString() << " is "
-                                           << button->height() << " high";
+    const QImage shown = button->grab().toImage();
+    const qreal scale = shown.devicePixelRatio();
+    const QColor fill = shown.pixelColor(QPoint(4, button->height() / 2) * scale);
+    const QRect inside = button->rect().adjusted(1, 1, -1, -1);
+    const QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QImage(picturePath).size(), inside);
+    EXPECT_TRUE(inside.contains(place)) << "the picture is larger than the room inside the border";
+    EXPECT_GT(ScreenScale::pictureMatchNear(shown, place.topLeft() * scale, picture, fill), 0.95)
+        << "not the picture as drawn, at its size";
 }
 
 struct Releaser
@@ -271,18 +250,6 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
             light += QColor(button.pixel(x, y)).lightness() > 200 ? 1 : 0;
     EXPECT_GT(light, 10) << "a white picture on the blue button";
 
-    // The week buttons show their pictures whole.
-    const struct
-    {
-        const char* button;
-        const char* picture;
-    } weekButtons[] = {{"pushButtonPreWeek", ":/icon/resources/images/calendar/prev.png"},
-                       {"pushButtonCurrentWeek", ":/icon/resources/images/calendar/today.png"},
-                       {"pushButtonNextWeek", ":/icon/resources/images/calendar/next.png"}};
-    for (const auto& week : weekButtons)
-        expectWholePicture(page->page()->findChild<QPushButton*>(QLatin1String(week.button)),
-                           QLatin1String(week.picture));
-
     // The calendar scrolls with the program's scroll bar, and the current-week
     // button's tip is the program's.
     EXPECT_EQ(ControlLook::scrollBarFaults(page->page()->calendar()->scrollBar(), Qt::white), QStringList());
@@ -292,6 +259,33 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     saveAppScreenshot(tip, QStringLiteral("task_week_tool_tip"));
     EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
     QToolTip::hideText();
+}
+
+// The previous, current and next week buttons keep their size, 48 x 16, and
+// show their pictures whole in it, at every scale.
+TEST_F(TaskScreenshots, TheWeekButtonsShowTheirPicturesWhole)
+{
+    QWidget window;
+    window.resize(960, 200);
+    auto* page = new TaskUI(&window);
+    page->resize(window.size());
+    window.show();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+    QWidget* header = page->page()->findChild<QPushButton*>(QStringLiteral("pushButtonPreWeek"))->parentWidget();
+    saveAppScreenshot(header, QStringLiteral("task_week_buttons_x") + QString::number(ScreenScale::runScale()));
+    const struct
+    {
+        const char* button;
+        const char* picture;
+    } weekButtons[] = {{"pushButtonPreWeek", ":/icon/resources/images/calendar/prev.png"},
+                       {"pushButtonCurrentWeek", ":/icon/resources/images/calendar/today.png"},
+                       {"pushButtonNextWeek", ":/icon/resources/images/calendar/next.png"}};
+    for (const auto& week : weekButtons) {
+        auto* button = page->page()->findChild<QPushButton*>(QLatin1String(week.button));
+        ASSERT_NE(button, nullptr) << week.button;
+        EXPECT_EQ(button->size(), QSize(48, 16)) << week.button;
+        expectWholePicture(button, QLatin1String(week.picture));
+    }
 }
 
 TEST_F(TaskScreenshots, TheCreateDialogWithTilesAndReceivers)

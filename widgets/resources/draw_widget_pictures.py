@@ -15,8 +15,8 @@ changing a colour or a shape:
 - titlebar/close.png, back.png, minimize.png (12 x 12): a cross, a chevron
   pointing left and a bar, grey; their _hover pictures red (the cross) or
   blue;
-- calendar/prev.png, next.png (16 x 16): dark chevrons pointing left and
-  right;
+- calendar/prev.png, next.png (14 x 14): dark chevrons pointing left and
+  right, as high as the room inside the task page's week buttons;
 - dateDown.png, dateUp.png (12 x 8): grey triangles pointing down and up;
 - dialog_message.png (56 x 56): a blue disc with a white "i", the message
   box's picture;
@@ -442,9 +442,10 @@ TITLE_BAR = (("close.png", 12, 12, cross(INK)),
              ("back_hover.png", 12, 12, strokes(BACK, 0.85, BLUE)),
              ("minimize.png", 12, 12, bar(INK)),
              ("minimize_hover.png", 12, 12, bar(BLUE)))
-PREV = ((9.9, 2.4), (4.9, 7.5), (4.9, 8.5), (9.9, 13.6))
-CALENDAR = (("prev.png", 16, 16, strokes(PREV, 0.9, DARK)),
-            ("next.png", 16, 16, strokes(tuple((16 - x, y) for x, y in PREV), 0.9, DARK)))
+WEEK_ARROW = 14
+PREV = ((8.7, 2.1), (4.3, 6.6), (4.3, 7.4), (8.7, 11.9))
+CALENDAR = (("prev.png", WEEK_ARROW, WEEK_ARROW, strokes(PREV, 0.85, DARK)),
+            ("next.png", WEEK_ARROW, WEEK_ARROW, strokes(tuple((WEEK_ARROW - x, y) for x, y in PREV), 0.85, DARK)))
 DATE = (("dateDown.png", 12, 8, triangle(True)),
         ("dateUp.png", 12, 8, triangle(False)))
 

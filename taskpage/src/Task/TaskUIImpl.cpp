@@ -36,9 +36,9 @@ const QString kRelateWithMeFilter = QStringLiteral("RelateWithMeFilter");
 constexpr int kAllTasks = -1;
 // The list push that removes tasks.
 constexpr int kTasksRemoved = 3;
-// The week buttons: their 16-pixel pictures inside a border and some air,
-// as high as the check box beside them.
-const QSize kWeekButtonSize(48, 30);
+// The week buttons: their pictures are drawn as high as the room inside
+// their border.
+const QSize kWeekButtonSize(48, 16);
 
 template <class Filter, class... Args>
 std::shared_ptr<TaskFilter> newFilter(Args&&... args)
