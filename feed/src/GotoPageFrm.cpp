@@ -12,12 +12,15 @@
 GotoPageFrm::GotoPageFrm(QWidget* parent)
     : KXFrame(parent)
     , m_edit(new VQLineEdit(QStringLiteral("PageNavigateWdt_gotoPageEdit"), this))
-    , m_validator(new QIntValidator(this))
     , m_button(new VQButton(QStringLiteral("PageNavigateWdt_gotoPageBtn"), this))
 {
     m_edit->setMaximumWidth(36);
-    m_validator->setBottom(1);
-    m_edit->setValidator(m_validator);
+    // Any page number from 1: a bound at the page count would swallow the
+    // digits typed past it ("999" with one page left "9"), and a page that
+    // does not exist is told of when the box goes.
+    auto* validator = new QIntValidator(this);
+    validator->setBottom(1);
+    m_edit->setValidator(validator);
     // Enter in the box goes to the page as the button does. The box's own
     // returnPressed comes only for a number the validator takes whole, so a
     // page out of range would pass without a word.
@@ -40,7 +43,6 @@ GotoPageFrm::GotoPageFrm(QWidget* parent)
 void GotoPageFrm::setPageCount(int count)
 {
     m_pageCount = qMax(0, count);
-    m_validator->setRange(1, m_pageCount);
 }
 
 void GotoPageFrm::onGotoPage()

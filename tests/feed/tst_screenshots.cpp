@@ -289,9 +289,9 @@ Notice checkedNoticeDuring(const std::function<void()>& action)
 }
 
 // The go-to box by keyboard: a page typed and Enter shows it, as the button
-// does. A page that does not exist (past the last, 0, letters, which the box
-// refuses) says so in a notice, whole and in Chinese, and the page shown
-// stays as it was.
+// does. The box takes every digit of a page past the last; a page that does
+// not exist (past the last, 0, letters, which the box refuses) says so in a
+// notice, whole and in Chinese, and the page shown stays as it was.
 TEST(FeedScreenshots, TheGoToBoxGoesOnEnterAndSaysWhenThereIsNoSuchPage)
 {
     useShippedLooksAndSamplePage();
@@ -333,12 +333,16 @@ TEST(FeedScreenshots, TheGoToBoxGoesOnEnterAndSaysWhenThereIsNoSuchPage)
         const char* told;
     } cases[] = {
         {"4", "第4页不存在，请输入1到3之间的页码。"},
+        {"10", "第10页不存在，请输入1到3之间的页码。"},
+        {"999", "第999页不存在，请输入1到3之间的页码。"},
         {"0", "请输入1到3之间的页码。"},
         {"abc", "请输入1到3之间的页码。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         type(QString::fromLatin1(c.typed));
+        if (QByteArray(c.typed).toInt() > 0)
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "every digit typed stays";
         const Notice notice = checkedNoticeDuring([edit] { QTest::keyClick(edit, Qt::Key_Return); });
         EXPECT_EQ(notice.text, QString::fromUtf8(c.told));
         EXPECT_EQ(notice.faults, QStringList());

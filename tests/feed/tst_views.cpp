@@ -147,9 +147,6 @@ TEST(FeedNavigation, TheGoToBoxTakesPagesFromOne)
         QApplication::sendEvent(box->edit(), &enter);
         EXPECT_EQ(changed.count(), repeat ? 0 : 1) << "repeat " << repeat;
     }
-    int position = 0;
-    QString beyond = QStringLiteral("21");
-    EXPECT_NE(box->edit()->validator()->validate(beyond, position), QValidator::Acceptable);
 }
 
 // Records for the entry list: no sender, so no avatar is fetched.

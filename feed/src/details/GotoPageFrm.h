@@ -3,12 +3,12 @@
 #include "KXFrame.h"
 #include "ProjectFeedGlobal.h"
 
-class QIntValidator;
 class VQButton;
 class VQLineEdit;
 
-// The "go to page" box of the page navigation: the button or Enter in the
-// box goes to the page typed, or tells the user that there is no such page.
+// The "go to page" box of the page navigation: it takes any page number, and
+// the button or Enter in the box goes to the page typed, or tells the user
+// that there is no such page.
 class PROJECTFEED_TEST_EXPORT GotoPageFrm : public KXFrame
 {
     Q_OBJECT
@@ -34,6 +34,5 @@ private:
 
     int m_pageCount = 0;
     VQLineEdit* m_edit;
-    QIntValidator* m_validator;
     VQButton* m_button;
 };
