@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -30,7 +29,7 @@ struct RequestRecord
     Packet packet;
     NetCallback callback;
     int timeoutSeconds = 0;
-    std::time_t stamp = 0;
+    std::int64_t stamp = 0; // when it was queued, in whole seconds of the steady clock
 };
 
 // The one socket transport of the process: a worker thread that connects and
@@ -38,6 +37,8 @@ struct RequestRecord
 // matches replies by sequence, ends requests that time out, and runs every
 // callback. Created on first use; it lives until the process ends (at exit the
 // worker is stopped after its current pass, without further callbacks).
+// Time-outs and the heartbeat interval are measured on the steady clock, in
+// whole seconds: setting the wall clock neither holds nor hurries them.
 class DVNCOMM_TEST_EXPORT HXRCNet
 {
 public:
@@ -84,11 +85,11 @@ private:
     void runPass();
     int pollSocket(int& error);
     void waitForWake(int ms);
-    void queueHeartbeat(std::time_t now);
+    void queueHeartbeat(std::int64_t now);
     void sendQueued();
     int HandleResponse(ReplyFrame& frame);
     void handleFrame(const ReplyFrame& frame);
-    void expirePending(std::time_t now);
+    void expirePending(std::int64_t now);
     void clearHeartbeatMark(std::uint32_t sequence);
     void wakeWorker();
     void stopWorker();
@@ -112,7 +113,8 @@ private:
     std::atomic<int> m_heartbeatOn{0};
     std::atomic<std::uint32_t> m_heartbeatSequence{0};
     std::atomic<bool> m_heartbeatOutstanding{false};
-    std::int64_t m_lastHeartbeat = 0;  // worker only
+    std::int64_t m_lastHeartbeat = 0;  // worker only, steady seconds
+    bool m_heartbeatSent = false;      // worker only
     std::atomic<int> m_heartbeatUin{0};
     std::atomic<int> m_heartbeatInterval{120};
     std::atomic<int> m_frameDeadlineMs{10000};

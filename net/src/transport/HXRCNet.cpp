@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <algorithm>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -29,6 +30,13 @@ double wallClock()
 {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// What time-outs and heartbeats count in.
+std::int64_t steadySeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 __HXRNetArg makeArg(int code, std::uint32_t sequence, int cmd)
@@ -69,7 +77,7 @@ void HXRCNet::open(const std::string& host, int port, std::uint32_t version)
         if (!m_socket)
             m_socket = std::make_unique<TcpSocket>(host, port);
         // Requests queued before open count their time-out from now.
-        const std::time_t now = std::time(nullptr);
+        const std::int64_t now = steadySeconds();
         for (auto& record : m_sendList)
             record->stamp = now;
         m_opened.store(true);
@@ -115,7 +123,7 @@ int HXRCNet::Request(Packet packet, int timeoutSeconds, NetCallback callback)
     record->packet = std::move(packet);
     record->callback = std::move(callback);
     record->timeoutSeconds = timeoutSeconds;
-    record->stamp = std::time(nullptr);
+    record->stamp = steadySeconds();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         netLog("[%s:%d][Request] UIN:%u CMD:%d %s:%d", "HXRCNet::Request", 501, record->packet.uin,
@@ -197,7 +205,7 @@ void HXRCNet::Loop()
 
 void HXRCNet::runPass()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::int64_t now = steadySeconds();
     queueHeartbeat(now);
     sendQueued();
     if (!m_running.load())
@@ -258,12 +266,11 @@ void HXRCNet::waitForWake(int ms)
     ++m_wakeUps;
 }
 
-void HXRCNet::queueHeartbeat(std::time_t now)
+void HXRCNet::queueHeartbeat(std::int64_t now)
 {
     if (!m_heartbeatOn.load() || m_heartbeatOutstanding.load())
         return;
-    const std::int64_t elapsed = std::int64_t(now) - m_lastHeartbeat;
-    if (elapsed < 0 || elapsed < m_heartbeatInterval.load())
+    if (m_heartbeatSent && now - m_lastHeartbeat < m_heartbeatInterval.load())
         return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -271,6 +278,7 @@ void HXRCNet::queueHeartbeat(std::time_t now)
             return;
     }
     m_lastHeartbeat = now;
+    m_heartbeatSent = true;
     Packet packet;
     packet.command = kHeartbeatCommand;
     packet.uin = std::uint32_t(m_heartbeatUin.load());
@@ -290,7 +298,7 @@ void HXRCNet::queueHeartbeat(std::time_t now)
         m_sendList.push_back(std::move(record));
     }
     netLog("[%s:%d][HXRNet] [HEARTBEAT] SEND  uin:%d, sequence:%d sendtime:%lld", "HXRCNet::Loop", 261,
-           m_heartbeatUin.load(), int(sequence), static_cast<long long>(now));
+           m_heartbeatUin.load(), int(sequence), static_cast<long long>(std::time(nullptr)));
 }
 
 void HXRCNet::sendQueued()
@@ -441,14 +449,14 @@ void HXRCNet::handleFrame(const ReplyFrame& frame)
     record->callback(std::move(arg));
 }
 
-void HXRCNet::expirePending(std::time_t now)
+void HXRCNet::expirePending(std::int64_t now)
 {
     std::vector<std::unique_ptr<RequestRecord>> expired;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_pending.begin(); it != m_pending.end();) {
             RequestRecord& record = *it->second;
-            if (std::int64_t(record.stamp) + record.timeoutSeconds < std::int64_t(now)) {
+            if (record.stamp + record.timeoutSeconds < now) {
                 clearHeartbeatMark(it->first);
                 expired.push_back(std::move(it->second));
                 it = m_pending.erase(it);
