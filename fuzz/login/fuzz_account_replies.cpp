@@ -1,8 +1,10 @@
 // Replies of the account service as the HTTP client hands them over (the
 // body's JSON object, empty when it is none), read as every reply kind: the
 // sign-in, the simple reply and the SMS service's reply. Each reading, sent
-// back as a reply of its kind (through JSON text), reads back the same: no
-// reader keeps a value its own kind of reply cannot carry.
+// back as a reply of its kind, reads back the same: no reader keeps a value
+// its own kind of reply cannot carry. Numbers and texts go through JSON text;
+// the SMS reply's content, any object, is compared as read, since Qt's writer
+// rounds whole numbers above 2^53 inside it, which says nothing of a reader.
 #include "FuzzInput.h"
 #include "QtJsonLeak.h"
 #include "details/AccountReplies.h"
@@ -41,10 +43,11 @@ void checkReply(const QJsonObject& object)
 void checkSms(const QJsonObject& object)
 {
     const AccountReplyV2 sms = AccountReplyV2::fromJson(object);
-    const AccountReplyV2 again = AccountReplyV2::fromJson(throughText(
-        {{QStringLiteral("error"), sms.error}, {QStringLiteral("message"), sms.message},
-         {QStringLiteral("content"), sms.content}}));
-    FUZZ_CHECK(again.error == sms.error && again.message == sms.message && again.content == sms.content);
+    const QJsonObject sent{{QStringLiteral("error"), sms.error}, {QStringLiteral("message"), sms.message},
+                           {QStringLiteral("content"), sms.content}};
+    const AccountReplyV2 again = AccountReplyV2::fromJson(throughText(sent));
+    FUZZ_CHECK(again.error == sms.error && again.message == sms.message);
+    FUZZ_CHECK(AccountReplyV2::fromJson(sent).content == sms.content);
     // What a failed SMS request logs.
     QJsonDocument(sms.content).toJson(QJsonDocument::Compact);
     sms.content.value(QStringLiteral("seq_id")).toVariant().toString();
