@@ -23,6 +23,14 @@ KXATTACHTILES_EXPORT int pictureFileType(const QString& path);
 // Returns the pixmap's size (empty when nothing could be loaded).
 KXATTACHTILES_EXPORT QSize setFilePixmap(QLabel* label, const QString& path);
 
+// Shows a file as a tile side pixels wide (at the screen's scale): a picture
+// as the square from its middle, decoded at the tile's size off the window's
+// thread (BoundedPictureLater.h) and shown once it is there (a file that is
+// no picture, or one too large, shows its type's icon); any other file at
+// once, as setFilePixmap does. A later call for the label, and
+// stopBoundedPicturesLater, stop a decode that has not ended.
+KXATTACHTILES_EXPORT void setTilePixmap(QLabel* label, const QString& path, int side);
+
 // Shapes the widget by the mask picture scaled to size (black shows, white
 // does not), with soft edges at the screen's scale; false, and the widget left
 // alone, when the picture does not exist.

@@ -22,6 +22,9 @@ public:
     // none was asked for, or the key cannot name one.
     QString localPath() const { return m_localPath; }
     bool isDownloading() const { return m_download.isRunning(); }
+    // A side above 0: the picture shows as a tile of that side (the square
+    // from its middle, setTilePixmap), whatever its own size.
+    void setTileSide(int side) { m_tileSide = side; }
 
     void response(qint64 done, qint64 total) override;
     void finished(int code, const QString& uploadId) override;
@@ -43,9 +46,11 @@ private:
     // Gives up a running download; labels waiting for its file try again.
     void stopDownload();
     void wakeWaiting();
+    void showFile(const QString& path);
 
     TileDownload m_download;
     QString m_localPath;
     QString m_key;
     QString m_folder;
+    int m_tileSide = 0;
 };

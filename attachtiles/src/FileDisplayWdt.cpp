@@ -1,5 +1,6 @@
 #include "FileDisplayWdt.h"
 
+#include "FirstSight.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
 #include "TileFolders.h"
@@ -29,19 +30,6 @@ constexpr int kNameLines = 1;
 // The side of the file-type icons a tile shows.
 constexpr int kPictureSide = 66;
 
-// A picture shown in a tile: a square cut from its middle, as large as the
-// file-type icons of the other tiles.
-void showAsTile(QLabel* label)
-{
-    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
-    if (shown.isNull())
-        return;
-    const int side = qMin(shown.width(), shown.height());
-    const QRect middle((shown.width() - side) / 2, (shown.height() - side) / 2, side, side);
-    label->setPixmap(
-        shown.copy(middle).scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 } // namespace
 
 QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
@@ -66,9 +54,12 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
     m_picture->setObjectName(QStringLiteral("FileDisplayWdt_picLbl"));
     m_picture->setProperty("filepath", displayPath);
     m_picture->setCursor(Qt::ArrowCursor);
-    setFilePixmap(m_picture, displayPath);
+    // A picture shows as a tile as large as the file-type icons, whatever
+    // its own size; its place is kept while it is read.
+    m_picture->setTileSide(kPictureSide);
     if (pictureFileType(displayPath) == PictureFileKind)
-        showAsTile(m_picture);
+        m_picture->setFixedSize(kPictureSide, kPictureSide);
+    setTilePixmap(m_picture, displayPath, kPictureSide);
 
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
@@ -102,8 +93,12 @@ FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, Q
 {
     m_busy = true;
     m_service = createCloudFileService(QString(), QString());
-    if (pictureFileType(key) == PictureFileKind)
-        m_picture->setFile(key, TileFolders::root());
+    if (pictureFileType(key) == PictureFileKind) {
+        // Its place is kept from the start; its picture is read or fetched
+        // once the tile comes into view (a task may hold many).
+        m_picture->setFixedSize(kPictureSide, kPictureSide);
+        onFirstSight(m_picture, [this, key] { m_picture->setFile(key, TileFolders::root()); });
+    }
     wireClicks(key);
     m_key = key;
     m_nameLabel->hide(); // the name is the tile's tool tip

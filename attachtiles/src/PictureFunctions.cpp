@@ -1,5 +1,7 @@
 #include "PictureFunctions.h"
 
+#include "BoundedPicture.h"
+#include "BoundedPictureLater.h"
 #include "FileTypeIconTable.h"
 #include "PictureLabel.h"
 #include "ProgramFolder.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSet>
+#include <QtMath>
 
 int pictureFileType(const QString& path)
 {
@@ -18,6 +21,16 @@ int pictureFileType(const QString& path)
                                         QStringLiteral("jpeg")};
     return pictures.contains(QFileInfo(path).suffix()) ? PictureFileKind : OtherFileKind;
 }
+
+namespace {
+
+// The outline icon of the file's type.
+QPixmap fileTypeIcon(const QString& path)
+{
+    return loadPicture(fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape")), "png");
+}
+
+} // namespace
 
 QSize setFilePixmap(QLabel* label, const QString& path)
 {
@@ -28,10 +41,38 @@ QSize setFilePixmap(QLabel* label, const QString& path)
         const QByteArray formatName = format.toLatin1();
         pixmap = loadPicture(path, formatName.isEmpty() ? nullptr : formatName.constData());
     } else {
-        pixmap = loadPicture(fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape")), "png");
+        pixmap = fileTypeIcon(path);
     }
     label->setPixmap(pixmap);
     return shownSize(pixmap);
+}
+
+void setTilePixmap(QLabel* label, const QString& path, int side)
+{
+    // A later call for the label wins over one still decoding.
+    stopBoundedPicturesLater(label);
+    if (pictureFileType(path) != PictureFileKind) {
+        setFilePixmap(label, path);
+        return;
+    }
+    const qreal scale = label->devicePixelRatioF();
+    const int pixels = qCeil(side * scale);
+    decodeBoundedPictureLater(path, QSize(pixels, pixels), Qt::KeepAspectRatioByExpanding, label,
+                              [label, path, pixels, scale](const BoundedPicture& picture) {
+                                  if (!picture.isDecoded()) {
+                                      // Its type's icon, as any other file's.
+                                      label->setPixmap(fileTypeIcon(path));
+                                      return;
+                                  }
+                                  const QImage& image = picture.image;
+                                  const int cut = qMin(image.width(), image.height());
+                                  const QImage middle = image.copy((image.width() - cut) / 2,
+                                                                   (image.height() - cut) / 2, cut, cut);
+                                  QPixmap tile = QPixmap::fromImage(middle.scaled(
+                                      pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                                  tile.setDevicePixelRatio(scale);
+                                  label->setPixmap(tile);
+                              });
 }
 
 bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile)

@@ -57,7 +57,7 @@ void ThumbnailLabel::finished(int code, const QString&)
     if (code != TransferSucceeded) {
         qCDebug(lcTiles) << "failed to download picture" << m_localPath;
     } else if (QFile::exists(m_localPath)) {
-        ::setFilePixmap(this, m_localPath);
+        showFile(m_localPath);
         update();
     }
     wakeWaiting();
@@ -74,7 +74,7 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
         return;
     }
     if (QFile::exists(m_localPath)) {
-        ::setFilePixmap(this, m_localPath);
+        showFile(m_localPath);
     } else if (pictureFileType(m_localPath) != PictureFileKind) {
         ::setFilePixmap(this, m_localPath);
         setToolTip(Qt::convertFromPlainText(key, Qt::WhiteSpaceNoWrap)); // a key is no markup
@@ -84,6 +84,14 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
             return service.downloadThumbnail(key, target, kSmallThumbnail, sink);
         });
     }
+}
+
+void ThumbnailLabel::showFile(const QString& path)
+{
+    if (m_tileSide > 0)
+        setTilePixmap(this, path, m_tileSide);
+    else
+        ::setFilePixmap(this, path);
 }
 
 void ThumbnailLabel::downloadAvatarInto(const QString& userId)

@@ -12,6 +12,9 @@
 #include "WaitUntil.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -281,13 +284,34 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));
 }
 
+// A picture in the cloud shows, once its tile is in view, as a tile as large
+// as the file-type icons (66 pixels a side): the square from the middle of
+// its thumbnail, however large that is (a camera's 1600 x 1200 here, in
+// orange with a blue middle).
 TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
 {
-    TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(40, 30)));
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(0xe0, 0x70, 0x20));
+    QPainter(&photo).fillRect(200, 0, 1200, 1200, QColor(0x10, 0x40, 0xc0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, bytes));
     FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !tile.pictureLabel()->isDownloading(); }));
+    tile.show();
+    const auto blueMiddle = [&] {
+        const QImage shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+        return !shown.isNull() && QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).blue() == 0xc0;
+    };
+    ASSERT_TRUE(waitUntil(blueMiddle));
     EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
-    EXPECT_EQ(tile.pictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 30));
+    const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
+    EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
+    EXPECT_EQ(tile.pictureLabel()->size(), QSize(66, 66));
+    const QImage tileImage = shown.toImage();
+    for (const QPoint at : {QPoint(2, 2), QPoint(tileImage.width() - 3, tileImage.height() - 3)})
+        EXPECT_EQ(QColor(tileImage.pixel(at)).blue(), 0xc0) << "the middle square alone, at " << at.x();
 }
 
 // A local file being attached shows its name under its picture until it
@@ -328,6 +352,25 @@ TEST_F(FileTileTest, TheNameShowsUnderALocalFileUntilItUploads)
         tip.setHtml(tile->toolTip());
         EXPECT_EQ(tip.toPlainText(), QStringLiteral("验收记录.pdf"));
     }
+}
+
+// A task may hold hundreds of pictures: a tile reads or fetches its picture
+// only once it comes into view, not while it lies outside of it.
+TEST_F(FileTileTest, APictureTileOutOfViewFetchesNothing)
+{
+    const int before = http().requestCount();
+    QWidget window;
+    auto* tile = new FileDisplayWdt(QStringLiteral("file/ab15.png"), QStringLiteral("远处.png"), &window);
+    window.resize(200, 200);
+    tile->move(0, 400); // below the window's edge
+    window.show();
+    EXPECT_TRUE(nothingHappens([&] { return http().requestCount() > before || tile->pictureLabel()->isDownloading(); }, 300));
+    EXPECT_EQ(tile->pictureLabel()->localPath(), QString());
+
+    TilesTestEnvironment::serve("/file/ab15.png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(40, 30)));
+    tile->move(0, 0);
+    EXPECT_TRUE(waitUntil([&] { return http().requestCount() == before + 1 && !tile->pictureLabel()->isDownloading(); }));
+    EXPECT_EQ(tile->pictureLabel()->localPath(), TileFolders::root() + "/file/ab15.png");
 }
 
 TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)

@@ -4,6 +4,7 @@
 
 #include "DldPictureLabel.h"
 #include "FileDisplayWdt.h"
+#include "FirstSight.h"
 #include "FlowLayout.h"
 #include "KXVoice.h"
 #include "OShadowWdt.h"
@@ -81,7 +82,10 @@ QWidget* TaskRptContentFrm::makePictureTile(const QString& key)
     auto* picture = new DldPictureLabel(this);
     picture->setFixedSize(kThumbnailSide, kThumbnailSide);
     setFilePixmap(picture, QStringLiteral(":/icon/resources/images/thumb.png"));
-    picture->setPicture(key, TileFolders::root());
+    // The thumbnail is read or fetched once the tile comes into view, and
+    // kept at the tile's size whatever the picture's.
+    picture->setTileSide(kThumbnailSide);
+    onFirstSight(picture, [picture, key] { picture->setPicture(key, TileFolders::root()); });
     picture->setData(key);
     picture->connectClickedData(this, SLOT(onViewPicture(QVariant)), Qt::QueuedConnection);
     return picture;
