@@ -8,6 +8,7 @@
 #include "ShownText.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -178,13 +179,18 @@ inline QStringList cutIn(QWidget* root)
     return found;
 }
 
-// The shown widgets that stick out of their parent's rectangle.
+// The shown widgets that stick out of their parent's rectangle (but what a
+// scroll area scrolls).
 inline QStringList outsideParent(QWidget* root)
 {
     QStringList found;
     forEachShown(root, [&found, root](QWidget* widget) {
         QWidget* parent = widget->parentWidget();
         if (widget == root || !parent || widget->isWindow())
+            return;
+        // What a scroll area holds may be larger than its view: it scrolls.
+        auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        if (area && area->viewport() == parent)
             return;
         if (!parent->rect().contains(widget->geometry()))
             found << where(widget, QString()) + QStringLiteral(" at (%1, %2, %3 x %4) in %5 x %6")

@@ -667,22 +667,29 @@ QStringList cutAcross(QScrollArea* scroll)
     return found;
 }
 
-std::vector<pb_req_t_base_file> storedAttachments()
+// Four stored attachments; the second a photo whose thumbnail is a camera's
+// 1600 x 1200 picture.
+std::vector<pb_req_t_base_file> storedAttachments(const QString& photoKey)
 {
     std::vector<pb_req_t_base_file> stored(4);
     const char* names[] = {"施工图-3号楼.pdf", "现场照片.png", "材料清单.xlsx", "验收记录.docx"};
     for (int i = 0; i < 4; ++i) {
         stored[i].mutable_f_baseinfo()->set_f_attach_name(names[i]);
-        stored[i].mutable_f_baseinfo()->set_f_attach_url("file/0123abcd" + std::to_string(i));
+        stored[i].mutable_f_baseinfo()->set_f_attach_url(i == 1 ? photoKey.toStdString()
+                                                                  : "file/0123abcd" + std::to_string(i));
     }
     return stored;
 }
 
-// A sponsor's task with four attachments, viewed and then edited, and a new
-// task with four files: the whole form shows on a 1280 x 800 screen without
-// scrolling, inside the screen; and where a screen is too small for it, the
-// scroll bar covers no field.
-TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
+// The task dialogs grew with their form, and a camera-sized photo among a
+// task's attachments made the details 1703 pixels wide, off a smaller screen.
+// A task of four attachments, one such a photo, viewed and then edited, and a
+// new task with four files: each dialog keeps its own height (630 pixels to
+// view, 660 to create; the screen's free height where that is less, as on the
+// small screen this test also runs on), the form scrolls inside it with its
+// bar covering no field, the photo is a tile as large as the others, and the
+// dialog is only as wide as its form needs, inside its screen.
+TEST_F(TaskScreenshots, TheTaskDialogsKeepTheirSizeOnTheirScreen)
 {
     QTemporaryDir files;
     for (const char* name : {"施工图-3号楼.pdf", "现场照片.png", "材料清单.xlsx", "验收记录.docx"}) {
@@ -691,9 +698,19 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
         file.write(QByteArray(2048, 'x'));
         shell->files << file.fileName();
     }
+    const QString photoKey = QStringLiteral("file/7c1e0c3d2b4f6a7e8d9c0b1a2f3e4d5c.png");
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(0x8a, 0x6a, 0x3a));
+    TestHttpServer::FileRoute thumbnail;
+    QBuffer buffer(&thumbnail.content);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    AppDataEnvironment::http().serveFile("/cdn//" + photoKey.toLatin1() + "@!sm", thumbnail);
+    QFile::remove(TileFolders::localPathForKey(TileFolders::root(), photoKey));
+
     std::unique_ptr<IDVNPrjTask, Releaser> viewed(createPrjTaskFromPb(
         serverTask("s", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}, {92003, "王芳"}})));
-    viewed->setAttachments(storedAttachments());
+    viewed->setAttachments(storedAttachments(photoKey));
     std::unique_ptr<IDVNPrjTask, Releaser> created(project->newTask());
 
     const struct
@@ -701,9 +718,10 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
         const char* name;
         bool create;
         bool edit;
-    } cases[] = {{"task_view_dialog_attachments", false, false},
-                 {"task_view_dialog_editing", false, true},
-                 {"task_create_dialog_four_files", true, false}};
+        int height;
+    } cases[] = {{"task_view_dialog_attachments", false, false, 630},
+                 {"task_view_dialog_editing", false, true, 630},
+                 {"task_create_dialog_four_files", true, false, 660}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<VQDialog> dialog;
@@ -724,21 +742,34 @@ TEST_F(TaskScreenshots, TheTaskDialogsShowTheirWholeForm)
         dialog->show();
         if (c.create)
             form->attachments()->onAddFile();
+        QScrollArea* scroll = formScroll(form);
+        ASSERT_NE(scroll, nullptr);
+        // The tiles in sight, with their pictures.
+        const QList<FileDisplayWdt*> tiles = form->findChildren<FileDisplayWdt*>();
+        ASSERT_EQ(tiles.size(), 4);
+        scroll->ensureWidgetVisible(tiles.last());
+        if (!c.create) {
+            ASSERT_TRUE(waitUntil([&] {
+                const QImage shown = tiles.at(1)->pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+                return !shown.isNull() && shown.pixel(shown.width() / 2, shown.height() / 2) == photo.pixel(0, 0);
+            })) << "the photo's tile";
+        }
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
         saveAppScreenshot(dialog.get(), QString::fromLatin1(c.name));
         expectReadable(dialog.get());
 
-        QScrollArea* scroll = formScroll(form);
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the whole form shows";
-        EXPECT_EQ(cutAcross(scroll), QStringList());
+        for (FileDisplayWdt* tile : tiles)
+            EXPECT_EQ(tile->pictureLabel()->size(), QSize(66, 66)) << tile->fileName().toStdString();
         const QRect screen = dialog->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
-            << dialog->frameGeometry().height() << " high on " << screen.height();
-
-        // A smaller screen: the form scrolls, and its bar covers no field.
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+        EXPECT_EQ(dialog->height(), qMin(c.height, screen.height()));
+        if (!c.create && !c.edit)
+            EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the form scrolls";
         EXPECT_EQ(cutAcross(scroll), QStringList());
+        // The Part's least width and the bar's room; never a picture's width.
+        EXPECT_LE(dialog->width(), 560);
+        EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " on "
+            << screen.width() << " x " << screen.height();
     }
 }
 

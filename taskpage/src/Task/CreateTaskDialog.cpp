@@ -35,7 +35,7 @@ CreateTaskDialog::CreateTaskDialog(IDVNPrjTask* task, bool isNew, QWidget* paren
     addSubLayout(column);
     setModal(true);
     setFixedHeight(660);
-    new FormScrollFit(this, scroll, height());
+    new FormScrollFit(this, scroll);
 }
 
 void CreateTaskDialog::closeDialog()

@@ -48,7 +48,7 @@ ViewTaskDlg::ViewTaskDlg(IDVNPrjTask* task, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_form);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    new FormScrollFit(this, m_scroll, height());
+    new FormScrollFit(this, m_scroll);
     connect(m_form, &TaskInfoFrm::finished, this, &ViewTaskDlg::onSwitchEditAndView);
 
     m_switchButton = new VQButton(QStringLiteral("VQButton_switchBtn"), this);

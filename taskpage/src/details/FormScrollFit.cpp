@@ -5,18 +5,16 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 
-FormScrollFit::FormScrollFit(QWidget* dialog, QScrollArea* scroll, int leastHeight)
+FormScrollFit::FormScrollFit(QWidget* dialog, QScrollArea* scroll)
     : QObject(dialog)
     , m_dialog(dialog)
     , m_scroll(scroll)
-    , m_form(scroll->widget())
-    , m_leastHeight(leastHeight)
+    , m_height(dialog->height())
 {
     dialog->installEventFilter(this);
-    m_form->installEventFilter(this);
+    scroll->installEventFilter(this);
 }
 
 bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
@@ -25,56 +23,54 @@ bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
     // its final size. A dialog nobody has placed is then placed by its own
     // show, centred over its parent's window in that size, as every dialog
     // is; the moves of fitting must not count as a place given, or it would
-    // stay where it was made (the screen's top left corner). A form's rows
-    // change its layout, which settles after this event: fit once it has.
+    // stay where it was made (the screen's top left corner).
     if (watched == m_dialog && event->type() == QEvent::Show) {
         const bool placed = m_dialog->testAttribute(Qt::WA_Moved);
-        fit(Keep::Centre);
+        fit();
         if (!placed)
             m_dialog->setAttribute(Qt::WA_Moved, false);
-    } else if (watched == m_form && event->type() == QEvent::LayoutRequest)
-        fitLater();
+        m_shown = true;
+    } else if (watched == m_dialog && event->type() == QEvent::Hide) {
+        m_shown = false;
+    } else if (watched == m_scroll && event->type() == QEvent::Show && m_shown) {
+        // The details shown again after the work flow: the form has its
+        // width only now.
+        fit();
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void FormScrollFit::fitLater()
-{
-    if (m_fitPending)
-        return;
-    m_fitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_fitPending = false;
-        fit(Keep::Top);
-    });
-}
-
-void FormScrollFit::fit(Keep keep)
+void FormScrollFit::fit()
 {
     QWidget* form = m_scroll->widget();
-    if (!m_dialog->isVisible() || !m_scroll->isVisible() || !form)
+    if (!form)
         return;
+    const QRect screen = m_dialog->screen()->availableGeometry();
+    const QRect frame = m_dialog->frameGeometry();
+    const QSize decoration = frame.size() - m_dialog->size();
     const QSize before = m_dialog->size();
 
+    const int height = qMin(m_height, screen.height() - decoration.height());
+    if (height != m_dialog->height())
+        m_dialog->setFixedHeight(height);
     // The bar's room is kept whether it shows or not. The dialog's own least
-    // width rules over its layout's: widen the dialog itself.
+    // width rules over its layout's: widen the dialog itself. A hidden form
+    // (the work flow shown instead) has no width of its own yet.
+    activateLayout();
+    if (!m_scroll->isVisibleTo(m_dialog)) {
+        keepOnScreen();
+        return;
+    }
     const int barWidth = m_scroll->verticalScrollBar()->sizeHint().width();
     const int narrowBy =
         form->minimumSizeHint().width() + barWidth + 2 * m_scroll->frameWidth() - m_scroll->width();
-    if (narrowBy > 0)
-        m_dialog->setMinimumWidth(m_dialog->width() + narrowBy);
-    activateLayout();
-
-    const int formWidth = m_scroll->viewport()->width();
-    const int needed = form->hasHeightForWidth() ? form->heightForWidth(formWidth) : form->sizeHint().height();
-    const int screenHeight = m_dialog->screen()->availableGeometry().height();
-    const int height =
-        qMin(qMax(m_leastHeight, m_dialog->height() + needed - m_scroll->viewport()->height()), screenHeight);
-    if (height != m_dialog->height()) {
-        m_dialog->setFixedHeight(height);
+    if (narrowBy > 0) {
+        m_dialog->setMinimumWidth(qMin(m_dialog->width() + narrowBy, screen.width() - decoration.width()));
         activateLayout();
     }
+    // Placed as it was, centred on where it was.
     const QSize growth = m_dialog->size() - before;
-    if (keep == Keep::Centre && !growth.isNull())
+    if (!growth.isNull())
         m_dialog->move(m_dialog->pos() - QPoint(growth.width() / 2, growth.height() / 2));
     keepOnScreen();
 }
