@@ -121,6 +121,51 @@ TEST_F(LoginScreenshots, LoginDialogWithSavedLoginsAndAnErrorTip)
     save(dialog->loginDialog(), QStringLiteral("login_dialog_error"));
 }
 
+// A sign-in that gets no answer, or one that is no JSON, ends with the
+// network text in the name box: when the attempt is over, the orange text
+// stands inside the box, whole, in the shipped look with the Chinese texts.
+TEST_F(LoginScreenshots, ASignInWithoutAUsableAnswerEndsWithTheNetworkTextInTheNameBox)
+{
+    ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/KXUIUtility.qm")));
+    loadLanguage(QStringLiteral("chinese"));
+    BraskSettings settings;
+    UserLoginConfigInfo saved;
+    saved.user = QStringLiteral("107651");
+    saved.phone = QStringLiteral("13800138000");
+    saved.password = QStringLiteral("abcd1234");
+    saved.rememberPassword = true;
+    settings.saveLoginInfo(saved);
+    open();
+    QPushButton* signIn = loginButton(QStringLiteral("登录"));
+    QWidget* nameBox = loginPage()->findChild<ComboxItemValueWidget*>();
+    ASSERT_TRUE(signIn && nameBox);
+
+    const struct
+    {
+        const char* name;
+        Reply reply;
+    } cases[] = {
+        {"never", Reply::noAnswer()},
+        {"malformed", Reply::json(R"({"success":fal)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.answer("/account/login.do", c.reply);
+        signIn->click();
+        ASSERT_TRUE(waitUntil([&] { return signIn->isEnabled() && signIn->text() == QStringLiteral("登录"); }));
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+        QLabel* tip = nameBox->findChild<QLabel*>(QStringLiteral("OToolTip_m_label"));
+        ASSERT_TRUE(tip && tip->isVisible());
+        EXPECT_EQ(tip->text(), QStringLiteral("由于网络原因登录失败，请检查网络后再试"));
+        EXPECT_TRUE(nameBox->rect().contains(tip->geometry())) << tip->geometry().x() << "," << tip->geometry().y();
+        // The text's own pixels, inside the box's orange "error" border.
+        const QImage inside = nameBox->grab().toImage().copy(nameBox->rect().adjusted(4, 4, -4, -4));
+        EXPECT_GT(warningColourPixels(inside), 100);
+        save(dialog->loginDialog(), QStringLiteral("login_dialog_network_%1").arg(QLatin1String(c.name)));
+        tip->hide(); // the next case shows it afresh
+    }
+}
+
 TEST_F(LoginScreenshots, RegistrationInBothModes)
 {
     services.answer("/account/checkPhone/13700137000", Reply::json(R"({"success":false,"code":0})"));
