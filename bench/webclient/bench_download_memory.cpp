@@ -59,7 +59,10 @@ int downloadChild(TestHttpServer& server, const QString& folder, qint64 bytes)
     EndingSink sink;
     http.downloadPackage(server.url(QStringLiteral("/endless")), folder + QStringLiteral("/p.run"), bytes, &sink);
     QCoreApplication::exec();
-    return sink.code() == TransferFailed ? 0 : 1;
+    if (sink.code() == TransferFailed)
+        return 0;
+    std::fprintf(stderr, "the download ended with %d, not cut at its limit\n", sink.code());
+    return 1;
 }
 
 // A plain socket, its answer written to a file as it comes, until as many
