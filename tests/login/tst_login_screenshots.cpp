@@ -86,6 +86,17 @@ protected:
         return nullptr;
     }
 
+    // A login saved on this machine; with a password, one remembered.
+    static void saveLogin(const QString& user, const QString& phone, const QString& password = QString())
+    {
+        UserLoginConfigInfo login;
+        login.user = user;
+        login.phone = phone;
+        login.password = password;
+        login.rememberPassword = !password.isEmpty();
+        BraskSettings().saveLoginInfo(login);
+    }
+
     TempProgramFolder folder;
     AccountServices services;
     std::unique_ptr<OLoginMainDialog> dialog;
@@ -93,17 +104,8 @@ protected:
 
 TEST_F(LoginScreenshots, LoginDialogWithSavedLoginsAndAnErrorTip)
 {
-    BraskSettings settings;
-    UserLoginConfigInfo older;
-    older.user = QStringLiteral("107650");
-    older.phone = QStringLiteral("13912345678");
-    settings.saveLoginInfo(older);
-    UserLoginConfigInfo newest;
-    newest.user = QStringLiteral("107651");
-    newest.phone = QStringLiteral("13800138000");
-    newest.password = QStringLiteral("abcd1234");
-    newest.rememberPassword = true;
-    settings.saveLoginInfo(newest);
+    saveLogin(QStringLiteral("107650"), QStringLiteral("13912345678"));
+    saveLogin(QStringLiteral("107651"), QStringLiteral("13800138000"), QStringLiteral("abcd1234"));
     services.answer("/account/login.do", Reply::json(R"({"success":false,"code":1})"));
 
     open();
@@ -128,13 +130,7 @@ TEST_F(LoginScreenshots, ASignInWithoutAUsableAnswerEndsWithTheNetworkTextInTheN
 {
     ASSERT_TRUE(folder.copyFromBuild(QStringLiteral("language/chinese/KXUIUtility.qm")));
     loadLanguage(QStringLiteral("chinese"));
-    BraskSettings settings;
-    UserLoginConfigInfo saved;
-    saved.user = QStringLiteral("107651");
-    saved.phone = QStringLiteral("13800138000");
-    saved.password = QStringLiteral("abcd1234");
-    saved.rememberPassword = true;
-    settings.saveLoginInfo(saved);
+    saveLogin(QStringLiteral("107651"), QStringLiteral("13800138000"), QStringLiteral("abcd1234"));
     open();
     QPushButton* signIn = loginButton(QStringLiteral("登录"));
     QWidget* nameBox = loginPage()->findChild<ComboxItemValueWidget*>();
