@@ -12,6 +12,7 @@
 //     widgets process doing the raw read under a maximised frame (each a
 //     child process: this program started again with --child=...).
 #include "PairedRounds.h"
+#include "TaskBenchSetup.h"
 
 #include "FakeBackend.h"
 #include "TaskBoard.h"
@@ -54,28 +55,14 @@
 
 namespace {
 
+using namespace taskbench;
+
 constexpr int kTasks = 10000;
 constexpr int kWeeks = 100;
 constexpr int kMembers = 4;
 // The enciphered body of an answer stops one byte short of this.
 constexpr int kBodyLimit = 2047999;
-const char kUser[] = "91001";
 const char kProject[] = "9100";
-
-// The peak resident size of this process's own memory since it started its
-// program (VmHWM). Not getrusage()'s ru_maxrss: that keeps the peak of the
-// memory a child inherits at fork, here the whole parent's, across exec.
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // The size of a body once enciphered: a fill to whole blocks of 8 bytes
 // around the text, with 10 bytes of its own.
@@ -156,70 +143,6 @@ void printAnswerSize(fake::TaskBoard& board)
     std::printf("task list answer of %d tasks: %d bytes, %d enciphered (%.1f bytes a task); one answer "
                 "carries at most %d such tasks (enciphered body below %d bytes)\n",
                 kTasks, body.size(), encipheredSize(body.size()), perTask, fitting, kBodyLimit + 1);
-}
-
-bool copyBuilt(const QDir& built, const QDir& root, const QString& name)
-{
-    root.mkpath(QFileInfo(root.filePath(name)).path());
-    return QFile::copy(built.filePath(name), root.filePath(name));
-}
-
-// A program folder for the page: the database driver and template, the
-// style sheet and the task types, and the backend's address.
-bool layOut(const QString& folder, const fake::FakeBackend& backend)
-{
-    ::umask(022);
-    const QDir built(QStringLiteral(KX_PROGRAM_DIR));
-    const QDir root(folder);
-    bool ready = copyBuilt(built, root, QStringLiteral("UserData/data_template.db"));
-    for (const QString& name : QDir(built.filePath(QStringLiteral("DBDrivers"))).entryList(QDir::Files))
-        ready = ready && copyBuilt(built, root, QStringLiteral("DBDrivers/") + name);
-    for (const char* file : {"qss/default.qss", "resources/combox/f_task_type"})
-        ready = ready && copyBuilt(built, root, QString::fromLatin1(file));
-    return ready && backend.writeClientConfig(folder);
-}
-
-void useStyle()
-{
-    QFile style(ProgramFolder::path() + QStringLiteral("/qss/default.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-}
-
-bool runSql(const QString& database, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(database).constData(), &db) == SQLITE_OK
-              && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-QString databaseOf(const QString& folder)
-{
-    return folder + QStringLiteral("/UserData/%1/data.db").arg(QLatin1String(kUser));
-}
-
-// Signs the user in with a name of their own on their card, and waits until
-// the backend answers (a task it does not have reads as deleted).
-bool signIn()
-{
-    if (!UserSession::instance().initialize(QString::fromLatin1(kUser)))
-        return false;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        IDVNPrjTask* none = nullptr;
-        if (ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK)->getTask(QStringLiteral("none"), none) == 2)
-            break;
-        if (waited.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    }
-    return runSql(databaseOf(ProgramFolder::path()),
-                  QStringLiteral("insert or replace into tb_users (f_uin, f_name, f_phone) "
-                                 "values ('%1', '王工', '13700000000')")
-                      .arg(QLatin1String(kUser)));
 }
 
 // One task as a plain struct.
