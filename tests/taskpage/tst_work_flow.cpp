@@ -260,6 +260,12 @@ TEST_F(WorkFlowTest, EntriesShowTextVoiceAndTilesAsTheReportSays)
     ASSERT_TRUE(bare->header()->layout());
     EXPECT_GE(bare->header()->layout()->indexOf(bare->header()->timeLabel()), 0);
 
+    // A report of a megabyte shows its beginning, as every text from a server.
+    pb_prj_t_task_report huge = reportAt(kNow, QString(1024 * 1024, QLatin1Char('x')));
+    std::unique_ptr<TaskReportFrm> bounded(makeReportFrm(&huge));
+    ASSERT_TRUE(bounded->body()->textLabel());
+    EXPECT_LE(bounded->body()->textLabel()->serverText().size(), ServerTextLabel::kMaxCharacters + 3);
+
     pb_prj_t_task_report marked = reportAt(kNow, QStringLiteral("<a href='x'>点这里</a>"));
     marked.mutable_f_sponsor()->set_f_name("<i>王</i>");
     std::unique_ptr<TaskReportFrm> plain(makeReportFrm(&marked));
