@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -18,10 +20,21 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new BackendEnviron
 
 constexpr int kSilent = 701; // never answered
 constexpr std::int64_t kDay = 24 * 60 * 60;
+std::int64_t g_shift = 0; // what the wall clock is set by now
 
 fake::FakeBackend& backend()
 {
     return BackendEnvironment::backend();
+}
+
+// Sets the wall clock by jump seconds; false when the process does not see it
+// (the clock functions are not this program's).
+bool setClock(std::int64_t jump)
+{
+    const std::int64_t before = std::int64_t(std::time(nullptr)) - g_shift;
+    WallClockShift::set(jump);
+    g_shift = jump;
+    return std::llabs(std::int64_t(std::time(nullptr)) - before - jump) < 60;
 }
 
 struct ClientDeleter
@@ -41,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        WallClockShift::set(0);
+        setClock(0);
         hxr::HXRCNet::instance().setHeartbeatInterval(120);
         client->close();
     }
@@ -60,10 +73,10 @@ TEST_F(ClockJumpTest, ARequestEndsAfterItsTimeOutWhereverTheClockIsSet)
         hxr::HXRCNet::instance().Request(4242, kSilent, 2, QByteArray("x"),
                                          [code](__HXRNetArg arg) { *code = arg.code; });
         ASSERT_TRUE(backend().waitForRequests(1, 5000, kSilent));
-        WallClockShift::set(jump);
+        ASSERT_TRUE(setClock(jump));
         EXPECT_TRUE(nothingHappens([&] { return code->load() != 1; }, 1000));
         EXPECT_TRUE(waitUntil([&] { return code->load() == HXR_TIMEOUT; }, 6000));
-        WallClockShift::set(0);
+        setClock(0);
     }
 }
 
@@ -72,7 +85,7 @@ TEST_F(ClockJumpTest, HeartbeatsGoOnAfterTheClockIsSetBack)
 {
     hxr::HXRCNet::instance().setHeartbeatInterval(1);
     ASSERT_TRUE(backend().waitForRequests(1, 5000, CmdHeartbeat));
-    WallClockShift::set(-kDay);
+    ASSERT_TRUE(setClock(-kDay));
     backend().clear();
     EXPECT_TRUE(backend().waitForRequests(2, 6000, CmdHeartbeat));
 }
