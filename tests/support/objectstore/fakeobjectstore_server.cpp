@@ -4,7 +4,7 @@
 // from that folder talks to it.
 //
 //   fakeobjectstore_server --program-folder <dir> [--data <folder>] [--objects <folder>]
-//                          [--content-address]
+//                          [--content-address [--stand-in-picture <file>]]
 //
 // --data keeps the stored objects and open uploads in the folder, so that a
 // server started again on it (at another port) still holds them: the store
@@ -13,7 +13,8 @@
 // --content-address makes the store the folder's content host as well: "cdn"
 // of "config/kexon" (which must exist) names the bucket, and a picture that
 // is not stored is answered with a stand-in picture, so avatars and sample
-// pictures show. Prints "fakeobjectstore listening on
+// pictures show; --stand-in-picture answers with the file instead (whatever
+// it holds, to see what the program makes of it). Prints "fakeobjectstore listening on
 // 127.0.0.1:<port>" and runs until SIGINT or SIGTERM.
 #include "FakeObjectStore.h"
 #include "StopSignals.h"
@@ -37,7 +38,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: fakeobjectstore_server --program-folder <dir> [--data <folder>] [--objects <folder>]"
-                 " [--content-address]\n");
+                 " [--content-address [--stand-in-picture <file>]]\n");
     return 2;
 }
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString programFolder, data, objects;
+    QString programFolder, data, objects, standIn;
     bool contentAddress = false;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -99,11 +100,22 @@ int main(int argc, char** argv)
             data = args.takeFirst();
         else if (arg == QLatin1String("--objects") && !args.isEmpty())
             objects = args.takeFirst();
+        else if (arg == QLatin1String("--stand-in-picture") && !args.isEmpty())
+            standIn = args.takeFirst();
         else
             return usage();
     }
-    if (programFolder.isEmpty())
+    if (programFolder.isEmpty() || (!standIn.isEmpty() && !contentAddress))
         return usage();
+    QByteArray standInBytes = standInPicture();
+    if (!standIn.isEmpty()) {
+        QFile file(standIn);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "fakeobjectstore_server: cannot read %s\n", qPrintable(standIn));
+            return 1;
+        }
+        standInBytes = file.readAll();
+    }
 
     fake::FakeObjectStore store;
     if (!store.isListening() || !store.writeClientSettings(programFolder)) {
@@ -124,7 +136,7 @@ int main(int argc, char** argv)
                          qPrintable(programFolder));
             return 1;
         }
-        store.setStandInPicture(standInPicture());
+        store.setStandInPicture(standInBytes);
     }
     if (!quitOnStopSignals(app)) {
         std::fprintf(stderr, "fakeobjectstore_server: cannot take the stop signals\n");
