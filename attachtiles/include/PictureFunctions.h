@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedPictureLater.h"
 #include "KXAttachTilesGlobal.h"
 
 #include <QSize>
@@ -18,18 +19,32 @@ enum PictureFileKind { OtherFileKind = 1, PictureFileKind = 2 };
 // "jpeg" (case counts: "x.JPG" is another file), else OtherFileKind.
 KXATTACHTILES_EXPORT int pictureFileType(const QString& path);
 
-// Shows a picture file itself (its real format found from its first bytes),
-// any other file as the outline icon of its type; the pixmap is set unscaled.
-// Returns the pixmap's size (empty when nothing could be loaded).
+// The outline icon of the file's type (one of the program's pictures).
+KXATTACHTILES_EXPORT QString typeIconPicture(const QString& path);
+
+// Shows a picture file itself, any other file as the outline icon of its type
+// (showPictureFile: one of the program's pictures at once; a picture from
+// outside later, its format found from its first bytes, decoded within bounds
+// off this thread to the label's size, the label keeping what it showed until
+// then and for good when the file is no picture or too large). Returns the
+// size the label shows now (empty when nothing could be loaded, or the
+// picture comes later). User-interface thread only.
 KXATTACHTILES_EXPORT QSize setFilePixmap(QLabel* label, const QString& path);
 
 // Shows a file as a tile side pixels wide (at the screen's scale): a picture
 // as the square from its middle, decoded at the tile's size off the window's
 // thread (BoundedPictureLater.h) and shown once it is there (a file that is
-// no picture, or one too large, shows its type's icon); any other file at
-// once, as setFilePixmap does. A later call for the label, and
-// stopBoundedPicturesLater, stop a decode that has not ended.
-KXATTACHTILES_EXPORT void setTilePixmap(QLabel* label, const QString& path, int side);
+// no picture, or one too large, shows its type's icon; ended, when given, is
+// told after either); any other file at once, as setFilePixmap does. A later
+// call for the label, and stopBoundedPicturesLater, stop a decode that has not
+// ended.
+KXATTACHTILES_EXPORT void setTilePixmap(QLabel* label, const QString& path, int side,
+                                        BoundedPictureDone ended = {});
+
+// Shows the avatar file at path on label: the default avatar while it comes,
+// and for good when there is none at path or it is no picture; a label that
+// shows that file's picture already keeps it while it comes again.
+KXATTACHTILES_EXPORT void setAvatarPixmap(QLabel* label, const QString& path);
 
 // Shapes the widget by the mask picture scaled to size (black shows, white
 // does not), with soft edges at the screen's scale; false, and the widget left

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+struct BoundedPicture;
 class PictureViewLbl;
 class QHBoxLayout;
 class QLabel;
@@ -17,10 +18,11 @@ class VQToolButton;
 
 // The large picture of a key in the cloud, in a frameless dialog: a waiting
 // animation until the picture is there (from the cache folder, or downloaded
-// in the large size each time the dialog shows), then the picture, the dialog
-// sized to it and the picture fitted into the dialog in proportion. When the
-// download fails or the file is no readable picture, a short text takes the
-// animation's place.
+// in the large size each time the dialog shows, and decoded off the window's
+// thread at the size the dialog can show), then the picture, the dialog sized
+// to it and the picture fitted into the dialog in proportion. When the
+// download fails or the file is no readable picture, or one too large for any
+// window, a short text takes the animation's place.
 class KXATTACHTILES_EXPORT PictureViewDlg : public OFramelessDlg, public FileTransferSink
 {
     Q_OBJECT
@@ -40,8 +42,8 @@ signals:
     void showed();
 
 public slots:
-    // Shows the file and fits the dialog to it (nothing for a missing file,
-    // the failure text for one that is no readable picture).
+    // Shows the file, once decoded, and fits the dialog to it (nothing for a
+    // missing file, the failure text for one that is no readable picture).
     void setPicturePath(QString picPath);
     void onWidgetShow();
 
@@ -50,6 +52,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showPicture(const QString& picPath, const BoundedPicture& picture);
     // Sizes the label to what it shows, fitted into the dialog.
     void fitViewer();
     // Ends the animation and shows text in the picture's place.

@@ -33,9 +33,12 @@ public slots:
     virtual void onViewPicture(QVariant pathVar) = 0;
 
 protected:
-    // Shows folder/key: the local copy when there is one; a file that is no
-    // picture as its type's icon; otherwise the thumbnail is downloaded. A
-    // key that cannot name a file below folder leaves the label as it is.
+    // Shows folder/key: the local copy when there is one (decoded off this
+    // thread, what the label shows staying until then, and for good when the
+    // copy is no picture or one too large, which then goes); a file that is
+    // no picture as its type's icon; otherwise the thumbnail is downloaded
+    // and then shown so. A key that cannot name a file below folder leaves
+    // the label as it is.
     void showThumbnail(const QString& key, const QString& folder);
     void downloadAvatarInto(const QString& userId);
     // Runs the large-picture viewer of url over the dialog that holds the
@@ -45,8 +48,8 @@ protected:
 private:
     // Gives up a running download; labels waiting for its file try again.
     void stopDownload();
+    void showLocalCopy();
     void wakeWaiting();
-    void showFile(const QString& path);
 
     TileDownload m_download;
     QString m_localPath;

@@ -1,11 +1,8 @@
 #include "PictureFunctions.h"
 
-#include "BoundedPicture.h"
 #include "BoundedPictureLater.h"
 #include "FileTypeIconTable.h"
-#include "PictureLabel.h"
 #include "ProgramFolder.h"
-#include "ScreenPictures.h"
 #include "details/SoftMask.h"
 
 #include <QFile>
@@ -22,57 +19,54 @@ int pictureFileType(const QString& path)
     return pictures.contains(QFileInfo(path).suffix()) ? PictureFileKind : OtherFileKind;
 }
 
-namespace {
-
-// The outline icon of the file's type.
-QPixmap fileTypeIcon(const QString& path)
+QString typeIconPicture(const QString& path)
 {
-    return loadPicture(fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape")), "png");
+    return fileTypeIconTable::instance().iconPath(path + QStringLiteral("_Shape"));
 }
-
-} // namespace
 
 QSize setFilePixmap(QLabel* label, const QString& path)
 {
-    QPixmap pixmap;
-    if (pictureFileType(path) == PictureFileKind) {
-        QString format;
-        PictureLabel::ImageFormate(path, format);
-        const QByteArray formatName = format.toLatin1();
-        pixmap = loadPicture(path, formatName.isEmpty() ? nullptr : formatName.constData());
-    } else {
-        pixmap = fileTypeIcon(path);
-    }
-    label->setPixmap(pixmap);
-    return shownSize(pixmap);
+    return showPictureFile(label, pictureFileType(path) == PictureFileKind ? path : typeIconPicture(path));
 }
 
-void setTilePixmap(QLabel* label, const QString& path, int side)
+void setAvatarPixmap(QLabel* label, const QString& path)
 {
-    // A later call for the label wins over one still decoding.
-    stopBoundedPicturesLater(label);
+    const bool there = !path.isEmpty() && QFile::exists(path);
+    // Another file's picture never stands for this one's while it comes.
+    if (!there || shownPictureFile(label) != path)
+        showPictureFile(label, QStringLiteral(":/icon/resources/images/default_header.png"));
+    if (there)
+        showPictureFile(label, path);
+}
+
+void setTilePixmap(QLabel* label, const QString& path, int side, BoundedPictureDone ended)
+{
     if (pictureFileType(path) != PictureFileKind) {
         setFilePixmap(label, path);
         return;
     }
+    // A later call for the label wins over one still decoding.
+    stopBoundedPicturesLater(label);
     const qreal scale = label->devicePixelRatioF();
     const int pixels = qCeil(side * scale);
-    decodeBoundedPictureLater(path, QSize(pixels, pixels), Qt::KeepAspectRatioByExpanding, label,
-                              [label, path, pixels, scale](const BoundedPicture& picture) {
-                                  if (!picture.isDecoded()) {
-                                      // Its type's icon, as any other file's.
-                                      label->setPixmap(fileTypeIcon(path));
-                                      return;
-                                  }
-                                  const QImage& image = picture.image;
-                                  const int cut = qMin(image.width(), image.height());
-                                  const QImage middle = image.copy((image.width() - cut) / 2,
-                                                                   (image.height() - cut) / 2, cut, cut);
-                                  QPixmap tile = QPixmap::fromImage(middle.scaled(
-                                      pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                                  tile.setDevicePixelRatio(scale);
-                                  label->setPixmap(tile);
-                              });
+    showBoundedPictureLater(label, path, QSize(side, side),
+                            [label, path, pixels, scale, ended = std::move(ended)](const BoundedPicture& picture) {
+                                if (picture.isDecoded()) {
+                                    const QImage& image = picture.image;
+                                    const int cut = qMin(image.width(), image.height());
+                                    const QImage middle = image.copy((image.width() - cut) / 2,
+                                                                     (image.height() - cut) / 2, cut, cut);
+                                    QPixmap tile = QPixmap::fromImage(middle.scaled(
+                                        pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                                    tile.setDevicePixelRatio(scale);
+                                    label->setPixmap(tile);
+                                } else {
+                                    // Its type's icon, as any other file's.
+                                    showPictureFile(label, typeIconPicture(path));
+                                }
+                                if (ended)
+                                    ended(picture);
+                            });
 }
 
 bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile)

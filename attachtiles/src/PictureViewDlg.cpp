@@ -1,7 +1,7 @@
 #include "PictureViewDlg.h"
 
+#include "BoundedPictureLater.h"
 #include "DialogShadow.h"
-#include "PictureFunctions.h"
 #include "PictureLabel.h"
 #include "ScreenPictures.h"
 #include "TileFolders.h"
@@ -107,18 +107,28 @@ void PictureViewDlg::setPicturePath(QString picPath)
 {
     if (!QFile::exists(picPath))
         return;
-    delete m_waiting;
-    m_waiting = nullptr;
-    const QSize pictureSize = setFilePixmap(m_viewer, picPath);
-    if (pictureSize.isEmpty()) {
+    stopBoundedPicturesLater(this);
+    // Decoded at the largest size the viewer shows, off this thread; the
+    // waiting animation runs meanwhile.
+    const QSize box = QSize(kViewerBox, kViewerBox) * devicePixelRatioF();
+    decodeBoundedPictureLater(picPath, box, Qt::KeepAspectRatio, this,
+                              [this, picPath](const BoundedPicture& picture) { showPicture(picPath, picture); });
+}
+
+void PictureViewDlg::showPicture(const QString& picPath, const BoundedPicture& picture)
+{
+    if (!picture.isDecoded()) {
         qCDebug(lcTiles) << "not a readable picture" << picPath;
-        // A downloaded copy that is no picture would be shown from the cache
+        // A downloaded copy that cannot be shown would fail from the cache
         // forever: it goes, so the next opening asks the host again.
         if (picPath == m_localPath)
             QFile::remove(picPath);
         showFailure(QStringLiteral("图片无法显示"));
         return;
     }
+    delete m_waiting;
+    m_waiting = nullptr;
+    m_viewer->setPixmap(QPixmap::fromImage(picture.image));
     if (m_failure) {
         m_failure->hide();
         m_viewer->show();
@@ -128,7 +138,7 @@ void PictureViewDlg::setPicturePath(QString picPath)
         delete m_column->takeAt(2);
         delete m_column->takeAt(0);
     }
-    m_pictureSize = pictureSize;
+    m_pictureSize = picture.fullSize;
     QSize size(qRound(m_pictureSize.width() / 100.0), qRound(m_pictureSize.height() / 100.0));
     size.scale(kViewerBox, kViewerBox, Qt::KeepAspectRatio);
     resize(size);

@@ -1,5 +1,6 @@
 #include "ThumbnailLabel.h"
 
+#include "BoundedPictureLater.h"
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
 #include "TileFolders.h"
@@ -54,13 +55,28 @@ void ThumbnailLabel::response(qint64, qint64)
 void ThumbnailLabel::finished(int code, const QString&)
 {
     m_download.ended();
-    if (code != TransferSucceeded) {
+    if (code != TransferSucceeded)
         qCDebug(lcTiles) << "failed to download picture" << m_localPath;
-    } else if (QFile::exists(m_localPath)) {
-        showFile(m_localPath);
-        update();
-    }
+    else if (QFile::exists(m_localPath))
+        showLocalCopy();
     wakeWaiting();
+}
+
+void ThumbnailLabel::showLocalCopy()
+{
+    const QString path = m_localPath;
+    auto ended = [path](const BoundedPicture& picture) {
+        if (picture.isDecoded())
+            return;
+        // A copy that is no picture, or one too large to show, counts as a
+        // failed download: it goes, so the next showing asks the server again.
+        qCDebug(lcTiles) << "failed to download picture" << path << "(none that shows)";
+        QFile::remove(path);
+    };
+    if (m_tileSide > 0)
+        setTilePixmap(this, path, m_tileSide, std::move(ended));
+    else
+        showPictureFile(this, path, std::move(ended));
 }
 
 void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
@@ -74,7 +90,7 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
         return;
     }
     if (QFile::exists(m_localPath)) {
-        showFile(m_localPath);
+        showLocalCopy();
     } else if (pictureFileType(m_localPath) != PictureFileKind) {
         ::setFilePixmap(this, m_localPath);
         setToolTip(Qt::convertFromPlainText(key, Qt::WhiteSpaceNoWrap)); // a key is no markup
@@ -84,14 +100,6 @@ void ThumbnailLabel::showThumbnail(const QString& key, const QString& folder)
             return service.downloadThumbnail(key, target, kSmallThumbnail, sink);
         });
     }
-}
-
-void ThumbnailLabel::showFile(const QString& path)
-{
-    if (m_tileSide > 0)
-        setTilePixmap(this, path, m_tileSide);
-    else
-        ::setFilePixmap(this, path);
 }
 
 void ThumbnailLabel::downloadAvatarInto(const QString& userId)

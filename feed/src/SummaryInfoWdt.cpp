@@ -4,6 +4,7 @@
 #include "details/FeedText.h"
 #include "details/SingleDynamicWdt.h"
 
+#include "BoundedPictureLater.h"
 #include "ICloudDocService.h"
 #include "KexonInformation.h"
 #include "LocalClock.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const QString kAvatarMask = QStringLiteral(":/icon/resources/images/picture_mask.png");
-const QString kDefaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
 // The sender of system messages, who has no card.
 const QString kSystemSender = QStringLiteral("10000");
 
@@ -40,10 +40,10 @@ SummaryInfoWdt::SummaryInfoWdt(QWidget* parent)
 SummaryInfoWdt::~SummaryInfoWdt()
 {
     // The next entry of that sender tries again.
-    if (m_download.isRunning()) {
+    if (m_download.isRunning())
         m_download.cancel();
+    if (!m_downloadingUserId.isEmpty())
         forgetDownload();
-    }
 }
 
 void SummaryInfoWdt::setUserInfo(const QString& headerPath, const QString& userId, const QString& userName,
@@ -67,7 +67,7 @@ void SummaryInfoWdt::setUserHeader(const QString& path)
         m_headerLabel->setFixedSize(m_smryHeight, m_smryHeight);
         setWidgetMask(m_headerLabel, QSize(m_smryHeight, m_smryHeight), kAvatarMask);
     }
-    setFilePixmap(m_headerLabel, !path.isEmpty() && QFile::exists(path) ? path : kDefaultAvatar);
+    setAvatarPixmap(m_headerLabel, path);
 }
 
 void SummaryInfoWdt::setUserId(const QString& userId)
@@ -85,7 +85,7 @@ void SummaryInfoWdt::setUserId(const QString& userId)
     // A header given to another sender lets the download of its former one
     // finish, since other entries of that sender wait for it; this sender's
     // avatar follows when it has ended.
-    if (m_download.isRunning())
+    if (!m_downloadingUserId.isEmpty())
         return;
     m_dldingUserIdList.append(userId);
     m_downloadingUserId = userId;
@@ -102,10 +102,27 @@ void SummaryInfoWdt::response(qint64, qint64)
 void SummaryInfoWdt::finished(int code, const QString&)
 {
     m_download.ended();
+    const QString path = avatarFilePath(m_downloadingUserId);
+    if (code != TransferSucceeded || !QFile::exists(path)) {
+        endDownload(false);
+        return;
+    }
+    // What came may be no picture, or one too large to show: a failed
+    // download too, whose copy goes. The other entries of the sender wait.
+    decodeBoundedPictureLater(path, QSize(m_smryHeight, m_smryHeight), Qt::KeepAspectRatioByExpanding, this,
+                              [this, path](const BoundedPicture& picture) {
+                                  if (!picture.isDecoded())
+                                      QFile::remove(path);
+                                  endDownload(picture.isDecoded());
+                              });
+}
+
+void SummaryInfoWdt::endDownload(bool arrived)
+{
     const QString userId = m_downloadingUserId;
     const QString path = avatarFilePath(userId);
     forgetDownload();
-    if (code == TransferSucceeded && QFile::exists(path)) {
+    if (arrived) {
         if (userId == m_userId)
             setUserHeader(path);
         if (!m_dldedUserIdList.contains(userId))
@@ -206,7 +223,7 @@ void SummaryInfoWdt::resetUserHeader(const QString& userId)
 {
     const QString path = avatarFilePath(userId);
     if (userId == m_userId && !path.isEmpty() && QFile::exists(path) && m_headerLabel)
-        setFilePixmap(m_headerLabel, path);
+        setAvatarPixmap(m_headerLabel, path);
 }
 
 void SummaryInfoWdt::onHeaderDownloaded(const QString& userId, const QString& headerPath)

@@ -7,18 +7,23 @@
 #include "ControlLook.h"
 #include "WaitUntil.h"
 
+#include "BoundedPictureLater.h"
 #include "Close/KXTray.h"
 #include "HomeFrame.h"
 #include "LoginUserInfo.h"
 #include "CheckBoxItemValueWidget.h"
 #include "ComboxItemValueWidget.h"
 #include "MainWindow/Vequa.h"
+#include "PictureBombs.h"
+#include "PictureFileWdt.h"
+#include "PictureFunctions.h"
 #include "Settings/SettingsDialog.h"
 #include "Session/UserSession.h"
 #include "TitleBar/VQTitlebar.h"
 #include "VQButton.h"
 #include "VQMenu.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -112,6 +117,54 @@ TEST_F(MainWindowScreenshots, TheWindowOpensOnTheWholeScreen)
     EXPECT_EQ(home.top(), window.titleBar()->geometry().bottom() + 1);
     EXPECT_EQ(home.width(), inside.width());
     EXPECT_EQ(home.bottom(), inside.bottom()) << "the home page does not reach the window's foot";
+}
+
+// An avatar that comes as no picture (an HTML page) counts as a failed
+// download: the title bar keeps showing the default avatar, drawn in its slot
+// over the bar's background, and the cached copy goes.
+TEST_F(MainWindowScreenshots, AnAvatarThatIsNoPictureLeavesTheDefaultOne)
+{
+    struct HtmlAvatars
+    {
+        HtmlAvatars()
+        {
+            AppDataEnvironment::http().setHandler([](const TestHttpServer::Request& request) {
+                return request.path().startsWith("/cdn/head/")
+                           ? TestHttpServer::Reply::withStatus(200, PictureBombs::htmlPage())
+                           : TestHttpServer::Reply::withStatus(404);
+            });
+        }
+        ~HtmlAvatars() { AppDataEnvironment::http().setHandler({}); }
+    } htmlAvatars;
+    AppDataEnvironment::http().clearRequests();
+    Vequa window;
+    LoginUserInfo user;
+    user.userId = QStringLiteral("93003");
+    user.loginName = QStringLiteral("13800093003");
+    ASSERT_EQ(window.init(user), 0);
+    window.show();
+    auto* avatar = window.titleBar()->findChild<PictureFileWdt*>(QStringLiteral("VQTitlebar_m_headSculptureLabel"));
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(waitUntil([avatar] { return !avatar->isDownloading(); }));
+    int served = 0;
+    for (const TestHttpServer::Request& request : AppDataEnvironment::http().requests())
+        served += request.path().startsWith("/cdn/head/") ? 1 : 0;
+    ASSERT_EQ(served, 1) << "the page was not served as the avatar";
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(avatarFilePath(user.userId)); }))
+        << "the page served as the avatar is kept as one";
+    saveAppScreenshot(&window, QStringLiteral("main_window_avatar_no_picture"));
+
+    const QImage bar = window.titleBar()->grab().toImage();
+    const qreal scale = bar.devicePixelRatio();
+    const QRect slot(QRect(avatar->mapTo(window.titleBar(), QPoint(0, 0)), avatar->size()).topLeft() * scale,
+                     avatar->size() * scale);
+    const QColor background = bar.pixelColor(slot.left() - int(4 * scale), slot.center().y());
+    int drawn = 0;
+    for (int y = slot.top(); y <= slot.bottom(); ++y)
+        for (int x = slot.left(); x <= slot.right(); ++x)
+            drawn += bar.pixelColor(x, y) != background ? 1 : 0;
+    EXPECT_GT(drawn, slot.width() * slot.height() / 2) << "the avatar's slot shows nothing but the bar";
+    EXPECT_EQ(shownPictureFile(avatar), QStringLiteral(":/icon/resources/images/default_header.png"));
 }
 
 // The two ways to close the main window: its own close button and the

@@ -4,8 +4,10 @@
 #include "TilesTestEnvironment.h"
 
 #include "AppLoaders.h"
+#include "BoundedPictureLater.h"
 #include "DldPictureLabel.h"
 #include "PictureFileWdt.h"
+#include "PictureBombs.h"
 #include "PictureFunctions.h"
 #include "PictureViewDlg.h"
 #include "Screenshots.h"
@@ -90,7 +92,7 @@ TEST_F(TileDownloadsTest, AThumbnailIsDownloadedOnceAndThenShownFromItsCopy)
     first.setPicture("file/aa01.png", folder);
     ASSERT_TRUE(first.isDownloading());
     ASSERT_TRUE(waitUntil([&] { return !first.isDownloading(); }));
-    EXPECT_EQ(shownSize(first), QSize(30, 20));
+    EXPECT_TRUE(waitUntil([&] { return shownSize(first) == QSize(30, 20); }));
     EXPECT_EQ(first.localPath(), folder + "/file/aa01.png");
     EXPECT_TRUE(QFileInfo::exists(folder + "/file/aa01.png"));
     EXPECT_EQ(http().requestCount(), 1);
@@ -98,14 +100,14 @@ TEST_F(TileDownloadsTest, AThumbnailIsDownloadedOnceAndThenShownFromItsCopy)
     DldPictureLabel second(nullptr);
     second.setPicture("file/aa01.png", folder);
     EXPECT_FALSE(second.isDownloading());
-    EXPECT_EQ(shownSize(second), QSize(30, 20));
+    EXPECT_TRUE(waitUntil([&] { return shownSize(second) == QSize(30, 20); }));
     EXPECT_EQ(http().requestCount(), 1) << "the copy is used";
 
     PictureFileWdt tile(nullptr);
     tile.setFile("file/aa01.png", TileFolders::root());
     ASSERT_TRUE(waitUntil([&] { return !tile.isDownloading(); }));
     EXPECT_EQ(tile.localPath(), TileFolders::root() + "/file/aa01.png") << "tiles keep thumbnails in the root";
-    EXPECT_EQ(shownSize(tile), QSize(30, 20));
+    EXPECT_TRUE(waitUntil([&] { return shownSize(tile) == QSize(30, 20); }));
 }
 
 TEST_F(TileDownloadsTest, HostileKeysWriteNothingAndAskForNothing)
@@ -153,7 +155,7 @@ TEST_F(TileDownloadsTest, AvatarsGoToTheAvatarCacheForNumericIdsOnly)
     EXPECT_EQ(path, TilesTestEnvironment::folder().filePath("UserData/header/10007.png"));
     ASSERT_TRUE(waitUntil([&] { return !avatar.isDownloading(); }));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(shownSize(avatar), QSize(70, 70));
+    EXPECT_TRUE(waitUntil([&] { return shownSize(avatar) == QSize(70, 70); }));
 
     http().clearRequests();
     for (const char* id : {"", "../10007", "abc"}) {
@@ -163,6 +165,46 @@ TEST_F(TileDownloadsTest, AvatarsGoToTheAvatarCacheForNumericIdsOnly)
     }
     QApplication::processEvents();
     EXPECT_EQ(http().requestCount(), 0);
+}
+
+// What a server sends as a picture that is none, or that declares more pixels
+// than any window could show (a few hundred bytes that would take gigabytes),
+// counts as a failed download: a thumbnail keeps its placeholder, an avatar
+// the picture it showed, and the copy goes so that the next showing asks
+// again. Nothing of such a picture is decoded.
+TEST_F(TileDownloadsTest, WhatIsNoPictureOrTooLargeCountsAsAFailedDownload)
+{
+    const QString defaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"an HTML page", PictureBombs::htmlPage()},
+        {"an empty GIF", PictureBombs::gif({70, 70}, 0)},
+        {"a PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0)},
+        {"a JPEG of 30,000 x 30,000", PictureBombs::jpeg({30000, 30000})},
+    };
+    int served = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TilesTestEnvironment::clearRoutes();
+        TilesTestEnvironment::serve(".png@!sm", TestHttpServer::Reply::withStatus(200, c.body));
+        DldPictureLabel thumbnail(nullptr);
+        setFilePixmap(&thumbnail, QStringLiteral(":/icon/resources/images/thumb.png"));
+        thumbnail.setPicture(QStringLiteral("file/served%1.png").arg(++served), TileFolders::feedFolder());
+        PictureFileWdt avatar(nullptr);
+        avatar.setFixedSize(30, 30);
+        setFilePixmap(&avatar, defaultAvatar);
+        const QString avatarFile = avatar.downloadAvatar(QStringLiteral("1010%1").arg(served));
+        ASSERT_TRUE(waitUntil([&] { return !thumbnail.isDownloading() && !avatar.isDownloading(); }));
+        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(thumbnail.localPath()) && !QFileInfo::exists(avatarFile); }))
+            << "a copy that cannot be shown is not kept";
+        EXPECT_EQ(shownPictureFile(&thumbnail), QStringLiteral(":/icon/resources/images/thumb.png"));
+        EXPECT_EQ(shownSize(thumbnail), QSize(100, 100)) << "the placeholder stays";
+        EXPECT_EQ(shownPictureFile(&avatar), defaultAvatar) << "the avatar shown before stays";
+        EXPECT_FALSE(avatar.pixmap(Qt::ReturnByValue).isNull());
+    }
 }
 
 // The label goes while its download hangs: the download is cancelled and its
@@ -242,7 +284,7 @@ TEST_F(TileDownloadsTest, TheViewerFitsTheLargePictureIntoItsBox)
         ASSERT_TRUE(writeBytes(file, contenthost::png(c.picture.width(), c.picture.height())));
         PictureViewDlg viewer(QStringLiteral("none"), QString(), nullptr);
         viewer.setPicturePath(file);
-        EXPECT_EQ(viewer.size(), c.dialog);
+        EXPECT_TRUE(waitUntil([&] { return viewer.size() == c.dialog; })) << "decoded off the window's thread";
         // The picture fills the dialog inside its margins, in proportion.
         const QRect shown = viewerLabelArea(viewer);
         const QRect room = viewer.rect().adjusted(5, 5, -5, -5);
@@ -271,17 +313,20 @@ TEST_F(TileDownloadsTest, TheViewerKeepsTheLargePictureBesideTheThumbnail)
         PictureViewDlg viewer(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
         viewer.show();
         ASSERT_TRUE(waitUntil([&] { return viewer.size() == QSize(600, 400); }));
-        // The picture stays: no frame of the waiting animation comes over it.
+        // The picture is decoded at the size the viewer shows, not the file's,
+        // and stays: no frame of the waiting animation comes over it.
         auto* label = viewer.findChild<QLabel*>(QStringLiteral("PictureViewLbl"));
         ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(nothingHappens([label] { return label->pixmap(Qt::ReturnByValue).size() != QSize(900, 600); }, 300));
+        const QSize decoded = QSize(600, 400) * label->devicePixelRatioF();
+        EXPECT_EQ(label->pixmap(Qt::ReturnByValue).size(), decoded);
+        EXPECT_TRUE(nothingHappens([&] { return label->pixmap(Qt::ReturnByValue).size() != decoded; }, 300));
         EXPECT_EQ(viewer.largePicturePath(), TileFolders::feedFolder() + "/file/big01_larger.png");
         EXPECT_TRUE(QFileInfo::exists(viewer.largePicturePath()));
     }
     EXPECT_EQ(http().requestCount(), 1);
     PictureViewDlg again(QStringLiteral("file/big01.png"), TileFolders::feedFolder(), nullptr);
     again.show();
-    EXPECT_EQ(again.size(), QSize(600, 400)) << "shown from the copy at once";
+    EXPECT_TRUE(waitUntil([&] { return again.size() == QSize(600, 400); })) << "shown from the copy";
     EXPECT_EQ(http().requestCount(), 1);
 }
 
@@ -308,6 +353,7 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
         {"refused", "file/refused01.png", 403, "forbidden", QStringLiteral("下载失败")},
         {"missing", "file/missing02.png", 0, {}, QStringLiteral("下载失败")},
         {"not a picture", "file/junk01.png", 200, "<html>no picture here</html>", QStringLiteral("图片无法显示")},
+        {"a picture bomb", "file/bomb01.png", 200, PictureBombs::png({20000, 20000}, 0), QStringLiteral("图片无法显示")},
         {"a key that leaves the cache", "file/../junk02.png", 0, {}, QStringLiteral("图片无法显示")},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,13 @@
 // user is told for each result, and a tile that goes mid-download.
 #include "TilesTestEnvironment.h"
 
+#include "BoundedPictureLater.h"
 #include "FileDisplayWdt.h"
 #include "FileOpener.h"
 #include "NoticeDuring.h"
+#include "PictureBombs.h"
 #include "PictureFileWdt.h"
+#include "ScreenPictures.h"
 #include "TileFolders.h"
 #include "ViewFileSink.h"
 #include "WaitUntil.h"
@@ -312,6 +315,47 @@ TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
     const QImage tileImage = shown.toImage();
     for (const QPoint at : {QPoint(2, 2), QPoint(tileImage.width() - 3, tileImage.height() - 3)})
         EXPECT_EQ(QColor(tileImage.pixel(at)).blue(), 0xc0) << "the middle square alone, at " << at.x();
+}
+
+// A local picture being attached shows in its tile as a square cut from its
+// middle, decoded off the window's thread; one that is no picture, or declares
+// more pixels than any window could show, shows its type's icon, as any other
+// file does.
+TEST_F(FileTileTest, ALocalPictureShowsAsASquareOrElseItsTypesIcon)
+{
+    const QString folder = TilesTestEnvironment::folder().filePath(QStringLiteral("chosen"));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool shows;
+    } cases[] = {
+        {"photo.jpg", PictureBombs::picture({640, 480}, "JPG", Qt::darkCyan), true},
+        {"bomb.png", PictureBombs::png({30000, 30000}, 0), false},
+        {"bomb.jpg", PictureBombs::jpeg({30000, 30000}), false},
+        {"page.jpg", PictureBombs::htmlPage(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(writeBytes(path, c.bytes));
+        FileDisplayWdt tile(path, nullptr);
+        const QString icon = QStringLiteral(":/icon/Resources/images/%1_Shape.png").arg(QFileInfo(path).suffix());
+        ASSERT_TRUE(waitUntil([&] { return !shownPictureFile(tile.pictureLabel()).isEmpty(); }));
+        const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
+        if (c.shows) {
+            EXPECT_EQ(shownPictureFile(tile.pictureLabel()), path);
+            EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
+            const QColor middle = shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
+            EXPECT_LE(qAbs(middle.red() - QColor(Qt::darkCyan).red()) + qAbs(middle.green() - QColor(Qt::darkCyan).green())
+                          + qAbs(middle.blue() - QColor(Qt::darkCyan).blue()),
+                      12);
+        } else {
+            EXPECT_EQ(shownPictureFile(tile.pictureLabel()), icon);
+            EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      loadPicture(icon).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+    }
 }
 
 // A local file being attached shows its name under its picture until it

@@ -70,7 +70,9 @@ TEST(TilePictures, PicturesShowThemselvesAndOtherFilesTheirTypesOutline)
     ASSERT_TRUE(writeFile(folder.filePath("tiny.png"), "x"));
 
     QLabel label;
-    EXPECT_EQ(setFilePixmap(&label, pngNamedJpg), QSize(64, 48)) << "found to be PNG from its first bytes";
+    EXPECT_TRUE(setFilePixmap(&label, pngNamedJpg).isEmpty()) << "a picture from outside comes later";
+    ASSERT_TRUE(waitUntil([&] { return label.pixmap(Qt::ReturnByValue).size() == QSize(64, 48); }))
+        << "found to be PNG from its first bytes";
     EXPECT_EQ(label.pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
 
     const struct

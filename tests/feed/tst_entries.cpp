@@ -14,6 +14,9 @@
 #include "details/SDynData.h"
 #include "details/SingleDynamicWdt.h"
 #include "details/SummaryInfoWdt.h"
+
+#include "BoundedPictureLater.h"
+#include "PictureBombs.h"
 #include "details/TaskReportWdt.h"
 #include "details/WeatherForecastWdt.h"
 
@@ -182,6 +185,43 @@ TEST_F(FeedEntryTest, AFailedAvatarIsTriedAgainByTheNextEntry)
     page.addDynInfo({second.get()}, true);
     ASSERT_TRUE(waitUntil([&] { return page.entries().first()->header()->headerPath() == avatarFilePath("10022"); }));
     EXPECT_EQ(avatarRequests("10022"), 2);
+}
+
+// What comes as an avatar but is no picture (an HTML page, a GIF without a
+// frame) or declares more pixels than any window could show is a failed
+// download: the entry keeps the default avatar, the copy goes, and the next
+// entry of that sender tries again.
+TEST_F(FeedEntryTest, AnAvatarThatIsNoPictureIsAFailedDownload)
+{
+    const QString defaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
+    const struct
+    {
+        const char* id;
+        QByteArray body;
+    } cases[] = {
+        {"10041", PictureBombs::htmlPage()},
+        {"10042", PictureBombs::gif({70, 70}, 0)},
+        {"10043", PictureBombs::png({30000, 30000}, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        FeedTestEnvironment::routes().serve(avatarRoute(id), TestHttpServer::Reply::withStatus(200, c.body));
+        DynamicPage page(nullptr);
+        auto first = record(SDynData::Text, id, 1);
+        page.addDynInfo({first.get()}, true);
+        ASSERT_TRUE(waitUntil([&] { return avatarRequests(id) == 1; }));
+        EXPECT_TRUE(nothingHappens([&] { return !page.entries().first()->header()->headerPath().isEmpty(); }, 200));
+        auto* shown = page.entries().first()->header()->findChild<QLabel*>(QStringLiteral("SummaryInfoWdt_headerLbl"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shownPictureFile(shown), defaultAvatar);
+        EXPECT_FALSE(shown->pixmap(Qt::ReturnByValue).isNull()) << "the avatar's place is empty";
+        EXPECT_FALSE(QFile::exists(avatarFilePath(id))) << "kept as an avatar";
+
+        auto second = record(SDynData::Text, id, 2);
+        page.addDynInfo({second.get()}, true);
+        EXPECT_TRUE(waitUntil([&] { return avatarRequests(id) == 2; })) << "not tried again";
+    }
 }
 
 // The page is rebuilt while an avatar loads, and the header that fetches it is

@@ -10,6 +10,7 @@
 
 #include "ShownText.h"
 #include "TextFit.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QFile>
@@ -394,7 +395,8 @@ TEST(PictureLabel, ShowsPicturesEvenUnderTheWrongSuffix)
     PictureLabel label(nullptr);
     EXPECT_EQ(label.objectName(), QStringLiteral("PictureLabel"));
     EXPECT_TRUE(label.hasScaledContents());
-    EXPECT_EQ(label.setFilePixmap(path), QSize(64, 40));
+    EXPECT_TRUE(label.setFilePixmap(path).isEmpty()) << "a picture from outside comes later";
+    EXPECT_TRUE(waitUntil([&] { return label.pixmap(Qt::ReturnByValue).size() == QSize(64, 40); }));
     EXPECT_TRUE(label.setFilePixmap(dir.filePath(QStringLiteral("gone.jpg"))).isEmpty());
 }
 

@@ -42,3 +42,19 @@ KXUI_EXPORT void stopBoundedPicturesLater(QObject* receiver);
 // the label's picture otherwise calls first.
 KXUI_EXPORT void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown,
                                          BoundedPictureDone ended = {});
+
+// The largest a picture from outside is shown: the large-picture viewer's box.
+constexpr int kLargestShownPicture = 600;
+
+// Shows the picture file at path on label, whatever it comes from: one of the
+// program's own (a resource, ":/...") at once, at the screen's scale
+// (loadPicture); any other later, as showBoundedPictureLater, to cover the
+// label's largest size, at most kLargestShownPicture a side, ended then
+// running as there. Returns the size the label shows now: the program's
+// picture's (empty when it does not load); empty for a picture that comes
+// later.
+KXUI_EXPORT QSize showPictureFile(QLabel* label, const QString& path, BoundedPictureDone ended = {});
+
+// The file whose picture label shows, as showPictureFile or
+// showBoundedPictureLater put it there; empty when none has come.
+KXUI_EXPORT QString shownPictureFile(const QLabel* label);

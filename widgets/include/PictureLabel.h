@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedPictureLater.h"
 #include "FileTypeIconTable.h"
 #include "KXUIUtilityGlobal.h"
 #include "ScreenPictures.h"
@@ -37,21 +38,15 @@ public:
         setScaledContents(true);
     }
 
-    // Shows the file and returns the size the pixmap takes on the screen
-    // (empty when nothing could be loaded).
+    // Shows the file, or the outline icon of its type (showPictureFile: a
+    // picture from outside the program comes later, decoded within bounds off
+    // this thread), and returns the size the pixmap takes on the screen now
+    // (empty when nothing could be loaded, or the picture comes later).
     QSize setFilePixmap(const QString& path)
     {
-        QPixmap pixmap;
-        if (pictureFileType(path) == PictureFile) {
-            QString format;
-            ImageFormate(path, format);
-            pixmap = loadPicture(path, format.toLatin1().constData());
-        } else {
-            const QString icon = fileTypeIconTable::instance().iconPath(QStringLiteral("%1_Shape").arg(path));
-            pixmap = loadPicture(icon, "png");
-        }
-        setPixmap(pixmap);
-        return shownSize(pixmap);
+        if (pictureFileType(path) == PictureFile)
+            return showPictureFile(this, path);
+        return showPictureFile(this, fileTypeIconTable::instance().iconPath(QStringLiteral("%1_Shape").arg(path)));
     }
 
     // PictureFile when the suffix names a picture (any case), OtherFile otherwise.

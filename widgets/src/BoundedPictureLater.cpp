@@ -1,5 +1,7 @@
 #include "BoundedPictureLater.h"
 
+#include "ScreenPictures.h"
+
 #include <QLabel>
 #include <QMetaObject>
 #include <QMutex>
@@ -20,6 +22,8 @@ constexpr int kPictureThreads = 2;
 
 const char kLaterName[] = "kx_bounded_picture_later";
 const char kLabelName[] = "kx_bounded_picture_on_label";
+// The label's property that names the file it shows.
+const char kShownFileProperty[] = "kx_shown_picture_file";
 
 class PictureThreads : public QThreadPool
 {
@@ -119,10 +123,32 @@ void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& sh
     stopDeliveries(label, kLabelName);
     const QSize pixels = shown * label->devicePixelRatioF();
     decodeLater(path, pixels, Qt::KeepAspectRatioByExpanding, label, kLabelName,
-                [label, ended = std::move(ended)](const BoundedPicture& picture) {
-                    if (picture.isDecoded())
+                [label, path, ended = std::move(ended)](const BoundedPicture& picture) {
+                    if (picture.isDecoded()) {
                         label->setPixmap(QPixmap::fromImage(picture.image));
+                        label->setProperty(kShownFileProperty, path);
+                    }
                     if (ended)
                         ended(picture);
                 });
+}
+
+QSize showPictureFile(QLabel* label, const QString& path, BoundedPictureDone ended)
+{
+    stopBoundedPicturesLater(label);
+    if (!path.startsWith(QLatin1String(":/"))) {
+        showBoundedPictureLater(label, path,
+                                label->maximumSize().boundedTo(QSize(kLargestShownPicture, kLargestShownPicture)),
+                                std::move(ended));
+        return QSize();
+    }
+    const QPixmap pixmap = loadPicture(path);
+    label->setPixmap(pixmap);
+    label->setProperty(kShownFileProperty, pixmap.isNull() ? QString() : path);
+    return shownSize(pixmap);
+}
+
+QString shownPictureFile(const QLabel* label)
+{
+    return label->property(kShownFileProperty).toString();
 }

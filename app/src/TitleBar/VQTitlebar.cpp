@@ -245,7 +245,7 @@ void VQTitlebar::onPersonalInfo()
     if (!card)
         return;
     m_userName->setText(neutralisedText(card->name()));
-    setFilePixmap(m_avatar, shownAvatar());
+    setAvatarPixmap(m_avatar, m_avatarPath);
 }
 
 void VQTitlebar::onLoginOut()

@@ -72,6 +72,8 @@ private:
     void makeClickable(VQLabel* label, const QString& userId, bool clickable);
     void layoutNameSmryTime();
     void layoutSmryJob();
+    // The avatar download ends: the avatar has arrived, or it failed.
+    void endDownload(bool arrived);
     void forgetDownload();
 
     static const int m_smryHeight;
@@ -91,5 +93,5 @@ private:
     VQLabel* m_summaryLabel = nullptr;
     VQLabel* m_timeLabel = nullptr;
     TileDownload m_download;
-    QString m_downloadingUserId; // whose avatar the running download fetches
+    QString m_downloadingUserId; // whose avatar the running download fetches, until it has ended
 };

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kDefaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
 const QString kAvatarMask = QStringLiteral(":/png/Resources/images/personinfo_mask.png");
 constexpr int kFieldWidth = 387;
 constexpr int kFieldHeight = 45;
@@ -179,7 +178,7 @@ void PersonInfo::loadAvatar()
 {
     const QString uin = m_card->uin();
     const QString path = avatarFilePath(uin);
-    setFilePixmap(m_avatar, !path.isEmpty() && QFile::exists(path) ? path : kDefaultAvatar);
+    setAvatarPixmap(m_avatar, path);
     m_avatar->downloadAvatar(uin);
 }
 

@@ -115,7 +115,7 @@ SelectAvatar::~SelectAvatar()
 void SelectAvatar::setAvatarPath(const QString& path)
 {
     m_avatarPath = path;
-    setFilePixmap(m_avatar, path);
+    setAvatarPixmap(m_avatar, path);
 }
 
 void SelectAvatar::onSelectPic()
