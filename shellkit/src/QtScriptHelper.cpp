@@ -1,7 +1,6 @@
 #include "helper/QtScriptHelper.h"
 
 #include "AppLog.h"
-#include "details/ScriptBlockMarks.h"
 #include "details/ScriptFiles.h"
 #include "details/ScriptTimeLimit.h"
 #include "details/ScriptWorker.h"
@@ -15,7 +14,7 @@ namespace {
 class TimedRun
 {
 public:
-    explicit TimedRun(ScriptTimeLimit& limit) : m_limit(limit) { m_limit.start(); }
+    TimedRun(ScriptTimeLimit& limit, ScriptTimeLimit::Run run) : m_limit(limit) { m_limit.start(run); }
     ~TimedRun() { m_limit.stop(); }
 
 private:
@@ -51,13 +50,13 @@ bool QtScriptHelper::runTimed(const QString& what, const Job& job, QScriptValue&
     ScriptOutcome outcome;
     // Everything the job needs goes with it: it may outlive this call.
     const ScriptWorker::Result run = m_worker->run(
-        [job](ScriptContext& context) {
+        [job, setUp](ScriptContext& context) {
             ScriptOutcome outcome;
             {
                 // Taking the value apart runs script code too (a getter of a
                 // returned object, the toString of a thrown one): timed with
                 // the run, so that the limit reaches a loop there as well.
-                TimedRun timed(context.limit);
+                TimedRun timed(context.limit, setUp ? ScriptTimeLimit::Run::Evaluation : ScriptTimeLimit::Run::Call);
                 const QScriptValue value = job(context.engine, context.module);
                 if (!context.limit.wasAborted()) {
                     outcome = ScriptOutcome::of(value);
@@ -97,7 +96,7 @@ bool QtScriptHelper::load(const QString& path)
     }
     QTextStream stream(&script);
     stream.setCodec("utf-8");
-    const QString text = markScriptBlocks(stream.readAll());
+    const QString text = stream.readAll();
     script.close();
 
     QScriptValue ignored;

@@ -2,6 +2,7 @@
 
 #include "details/ScriptTimeLimit.h"
 
+#include <QEventLoop>
 #include <QScriptEngine>
 #include <QStringList>
 
@@ -55,6 +56,9 @@ struct ScriptWorker::Shared
 
 void ScriptWorker::Shared::loop(int limitMs)
 {
+    // The time limit's timer needs an event dispatcher on this thread, which
+    // a thread that Qt did not start gets with its first event loop.
+    { QEventLoop givesDispatcher; }
     auto engine = std::make_unique<Engine>(limitMs);
     Job setUp; // run on every fresh engine
 

@@ -1,7 +1,6 @@
 // Layout scripts: what they see of their host, where they may come from, and
 // how long they may run.
 #include "helper/JSAble.h"
-#include "details/ScriptBlockMarks.h"
 #include "helper/QtScriptHelper.h"
 #include "details/ScriptFiles.h"
 
@@ -203,78 +202,52 @@ TEST_F(ScriptTest, OnlyFilesOfTheScriptFolderThatOthersCannotChangeRun)
     EXPECT_TRUE(direct.load(folder.filePath("script/ok.js")));
 }
 
-TEST(ScriptBlockMarks, EveryBlockGetsAStatementAndNothingElseChanges)
+// The time limit leaves the script as written: each of these evaluates under
+// it to what it evaluates to in a plain engine. They are the places where
+// telling a block from an object literal, or a division from a regular
+// expression, takes the whole grammar: after a label, a case, a statement
+// without ";", a statement head's ")" or a block's "}"; object literals in a
+// "for" head; a module that is the value of a block, loop or "try"; and the
+// source text a function shows. The strings of the last lines hold what a
+// misreading would change.
+TEST_F(ScriptTest, ValidScriptsEvaluateUnderTheLimitAsWritten)
 {
+    const QString tail = QStringLiteral("\nvar trap = '/', t = ';{', u = \"}{x\";\n"
+                                        "({ value: function () { return v + ' ' + t + u; } })");
+    // A regular expression with a quote, then a string with a block's start.
+    const QString probe = QStringLiteral("\n/'/.test(\"'\") && (v += \";{\");");
+    const QString module = QStringLiteral("var m = ({ value: function () { return 'kept'; } });\n");
     struct Case
     {
-        const char* source;
-        const char* marked;
+        const char* name;
+        QString script;
     };
     const Case cases[] = {
-        {"while (true) {}", "while (true) {void 0;}"},
-        {"for (;;) {}", "for (;;) {void 0;}"},
-        {"do {} while (x)", "do {void 0;} while (x)"},
-        {"if (a) { b(); } else { c(); }", "if (a) {void 0; b(); } else {void 0; c(); }"},
-        {"try {} catch (e) {} finally {}", "try {void 0;} catch (e) {void 0;} finally {void 0;}"},
-        {"{ {} }", "{void 0; {void 0;} }"},
-        {"function f(a) { return {x: {y: 1}}; }", "function f(a) {void 0; return {x: {y: 1}}; }"},
-        {"({ f: function () {}, g: [{}] })", "({ f: function () {void 0;}, g: [{}] })"},
-        {R"(var s = "{" + '}{' + "\"{";)", R"(var s = "{" + '}{' + "\"{";)"},
-        {"// a { comment\n/* { */ x = 1;", "// a { comment\n/* { */ x = 1;"},
-        {"var r = /a{2}[{]/g; y = 4 / 2 / {}.z;", "var r = /a{2}[{]/g; y = 4 / 2 / {}.z;"},
-        {"return {a: 1}", "return {a: 1}"},
-        {"switch (f(k)) { case 1: while (x) {} }", "switch (f(k)) { case 1: while (x) {void 0;} }"},
-        {"if (switchy(k)) {}", "if (switchy(k)) {void 0;}"},
+        {"label", "var v = 'a';\nfoo: { v += 'b' }" + probe + tail},
+        {"case", "var v = 'a';\nswitch (1) { case 1: { v += 'b' }" + probe + " }" + tail},
+        {"no semicolon", "var v = 'a', x\nx = 1\n{ v += x }" + probe + tail},
+        {"regex after a head", "var v = 'a'; if (true)" + probe + tail},
+        {"regex after a block", "var v = 'a';\nif (v) {}" + probe + tail},
+        {"division", "var a = [6], n = 8, w = 3; var v = (n) / 2 / a[0] / {valueOf: function () { return 2; }} / w++ / n;"
+                     + tail},
+        {"for head", "var v = 0; for (var i = 0; {}.x; ) v = 9; for (var j = 0; {a: 3}.a > j; j++) v += j;" + tail},
+        {"block value", module + "m;\n{}"},
+        {"loop value", module + "m;\nfor (var i = 0; i < 2; i++) {}"},
+        {"try value", module + "try { m } finally {}"},
+        {"if value", module + "m;\nif (m) {}"},
+        {"function source", "var v = String(function g(a) { if (a) { return {b: 1}; } }) + (function () {});" + tail},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(markScriptBlocks(QString::fromUtf8(c.source)).toStdString(), c.marked);
-    }
-}
+        SCOPED_TRACE(c.name);
+        QScriptEngine plain;
+        const QScriptValue written = plain.evaluate(c.script);
+        ASSERT_FALSE(plain.hasUncaughtException()) << written.toString().toStdString();
+        const QString expected = written.property(QStringLiteral("value")).call(written).toString();
 
-// Where a "/" divides and where it starts a regular expression decides what
-// the marker takes for code. A wrong guess reads on to the next "/" (here the
-// one in the string of the line after) and from there takes the ends of
-// strings for their starts, so that a style sheet's braces got marks. Each
-// script, marked, evaluates to what it evaluates to as written.
-TEST(ScriptBlockMarks, StringsAndRegularExpressionsComeOutUnchanged)
-{
-    struct Case
-    {
-        const char* code; // sets v
-        const char* value;
-    };
-    const Case cases[] = {
-        // Division after a postfix operator, a closing bracket, a number, a name.
-        {"var a = 4; var v = a++ / 2;", "2"},
-        {"var x = 9; x-- / 3; var v = x;", "8"},
-        {"var q = [6]; var v = q[0] / 2 / 1;", "3"},
-        {"var n = 8 / 4, v = n / 2;", "1"},
-        // Division after a "}" that ends an expression: an object literal,
-        // a function expression.
-        {"var v = isNaN({} / 2);", "true"},
-        {"var v = isNaN(function () { return 1; } / 2);", "true"},
-        {"var v = {valueOf: function () { return 6; }} / 2;", "3"},
-        // A regular expression after a block's "}", a statement head's ")", a
-        // keyword and an operator; its braces and quotes are its own.
-        {"var v = 0;\nif (v) {}\n/'{/.test(\"'{\") && (v = 1);", "1"},
-        {"var v = 'n'; if (true) /'{/.test(\"'{\") && (v = 'y');", "y"},
-        {"function f() { return /[/{]'/.source; } var v = f();", "[/{]'"},
-        {"var v = 1 ? /\"{/.source : 0;", "\"{"},
-        // A postfix operator's reach: over a line break to a division after
-        // it, but not to a "++" on the next line, which starts a statement.
-        {"var a = 8; var v = a++\n/ 4;", "2"},
-        {"var v = 1; v\n++/'/.lastIndex; v += ';{';", "1;{"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const QString source =
-            QString::fromUtf8(c.code) + QStringLiteral("\nvar trap = '/', t = ';{', u = \"}{x\";\nv + ' ' + t + u");
-        const std::string value = std::string(c.value) + " ;{}{x";
-        QScriptEngine asWritten;
-        EXPECT_EQ(asWritten.evaluate(source).toString().toStdString(), value);
-        QScriptEngine marked;
-        EXPECT_EQ(marked.evaluate(markScriptBlocks(source)).toString().toStdString(), value);
+        writeScript("valid.js", c.script.toUtf8());
+        QtScriptHelper script;
+        EXPECT_TRUE(script.load(folder.filePath("script/valid.js")));
+        EXPECT_EQ(script.call("value").toString().toStdString(), expected.toStdString());
     }
 }
 
@@ -327,15 +300,22 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     ASSERT_TRUE(becomesFree(globals.scriptRunner()));
     EXPECT_EQ(globals.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("plain"));
 
-    // Loops of every form, with and without a body of their own.
-    for (const char* loop : {"while (true);", "while (true) {;}", "do {} while (true);", "for (var i = 0;; i++) {}",
-                             "while (true) { {} }", "var n = 0; while (n >= 0) { n++; }"}) {
+    // Loops of every form, with and without a statement in them, also in a
+    // function and in one that a built-in calls; each is stopped at the
+    // limit, not left running.
+    for (const char* loop :
+         {"while (true) {}", "for (;;) {}", "do {} while (1)", "while (true);", "while (true) { {} }",
+          "for (var i = 0;; i++) {}", "var n = 0; while (n >= 0) { n++; }", "(function f() { for (;;); })()",
+          "[2, 1].sort(function () { for (;;); })", "'ab'.replace(/a/, function () { while (true) {} })"}) {
         SCOPED_TRACE(loop);
         writeScript("each.js", QByteArray(loop) + "\n({})");
         messages.clear();
         QtScriptHelper script;
+        clock.restart();
         EXPECT_FALSE(script.load(folder.filePath("script/each.js")));
+        EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
         EXPECT_TRUE(messages.contains(QStringLiteral("script stopped")));
+        EXPECT_TRUE(becomesFree(script));
     }
 }
 

@@ -19,9 +19,9 @@ class ScriptWorker;
 // The scripts come from the installation, not from us, so they are held
 // short: only files inside the script folder that group and others cannot
 // write are run, and the engine runs on a thread of its own (ScriptWorker).
-// Each evaluation, call or read is stopped after about a second between
-// statements, and the user-interface thread waits for it a little longer at
-// most: a run that is still in one long built-in call by then gives an
+// Each evaluation, call or read is stopped after about a second, the script
+// left as written, and the user-interface thread waits for it a little longer
+// at most: a run that is still in one long built-in call by then gives an
 // invalid value, and until it has ended every further use of this script
 // gives an invalid value at once. Nothing runs the event loop meanwhile, so a
 // layout pass stays a layout pass. A stopped run leaves the script as just
@@ -60,8 +60,8 @@ public:
     // Whether a run that overran its wait still occupies the script's engine.
     bool isBusy() const;
 
-    // How long one evaluation or call may run between statements, and how
-    // long the caller waits for it at most.
+    // How long one evaluation or call may run, and how long the caller waits
+    // for it at most.
     static constexpr int kTimeLimitMs = 1000;
     static constexpr int kWaitLimitMs = kTimeLimitMs + 250;
 
@@ -69,7 +69,8 @@ private:
     using Job = std::function<QScriptValue(QScriptEngine&, QScriptValue& module)>;
     // Runs job timed on the engine's thread; false when it was stopped or
     // could not run. what names it in the log. setUp: the job evaluates the
-    // script, and runs again on the fresh engine that follows a stop.
+    // script, and runs again on the fresh engine that follows a stop; any
+    // other job calls a function or reads a value.
     bool runTimed(const QString& what, const Job& job, QScriptValue& result, bool setUp = false) const;
 
     std::function<QVariantMap()> m_host;

@@ -38,12 +38,14 @@ struct ScriptContext
 
 // One script engine on a thread of its own, so that no script run can hold
 // the user-interface thread: a built-in call such as a join of millions of
-// elements runs in the engine's own code, where no statement hook can stop it.
+// elements runs in the engine's own code, where the time limit cannot stop it.
 // Jobs run there one at a time. The caller waits for its job up to a deadline
-// (and a little longer for a job that the statement hook has stopped, which
-// is only unwinding); a job that overruns it runs on to its end with its
-// result dropped, and until then the worker refuses new jobs at once. The
-// engine is made, used and destroyed on the worker's thread only.
+// (and a little longer for a job that the time limit has stopped, which is
+// only unwinding); a job that overruns it runs on to its end with its result
+// dropped, and until then the worker refuses new jobs at once. The engine is
+// made, used and destroyed on the worker's thread only; the thread has an
+// event dispatcher for the time limit's timer, whose events run only inside a
+// job, when the engine runs them.
 //
 // A stopped job leaves its engine stopping later jobs at their first long
 // loop, so the worker then puts a fresh engine in its place, before the job
@@ -55,7 +57,7 @@ class ScriptWorker
 public:
     using Job = std::function<ScriptOutcome(ScriptContext&)>;
 
-    // limitMs: the statement hook's limit for each job (ScriptTimeLimit).
+    // limitMs: the time limit of each job (ScriptTimeLimit).
     explicit ScriptWorker(int limitMs);
     // Never waits for a running job: the thread ends by itself after it.
     ~ScriptWorker();
