@@ -10,12 +10,10 @@ Q_LOGGING_CATEGORY(lcPictures, "kx.widgets.pictures")
 
 namespace {
 
-// The format of the picture on device from its first bytes; empty for none
-// that is read.
-QByteArray readFormat(QIODevice* device)
+// The format of a picture from its first bytes; empty for none that is read.
+QByteArray readFormat(const QByteArray& start)
 {
-    const QByteArray start = device->peek(8);
-    if (start == QByteArray("\x89PNG\r\n\x1a\n", 8))
+    if (start.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
         return QByteArrayLiteral("png");
     if (start.startsWith("\xff\xd8\xff"))
         return QByteArrayLiteral("jpeg");
@@ -24,6 +22,18 @@ QByteArray readFormat(QIODevice* device)
     if (start.startsWith("BM"))
         return QByteArrayLiteral("bmp");
     return QByteArray();
+}
+
+// The size a GIF's first frame is decoded at: its reader declares the frame's
+// size, but draws the frame on the whole screen the file declares (its
+// "logical screen", its bytes 6 to 9), which may be far larger.
+QSize gifDrawnSize(const QByteArray& start, const QSize& declared)
+{
+    if (start.size() < 10)
+        return declared;
+    const auto* bytes = reinterpret_cast<const uchar*>(start.constData());
+    const QSize screen(bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8);
+    return declared.expandedTo(screen);
 }
 
 bool isBeyondLimits(const QSize& size)
@@ -49,14 +59,17 @@ BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::A
     BoundedPicture picture;
     // The reader of the format the first bytes show, and no other: one chosen
     // by a name or a guess could read a format that declares no size.
-    const QByteArray format = readFormat(device);
+    const QByteArray start = device->peek(10);
+    const QByteArray format = readFormat(start);
     if (format.isEmpty())
         return picture;
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize fullSize = reader.size();
+    QSize fullSize = reader.size();
     if (fullSize.isEmpty())
         return picture;
+    if (format == "gif")
+        fullSize = gifDrawnSize(start, fullSize);
     picture.fullSize = fullSize;
     if (isBeyondLimits(fullSize)) {
         qCInfo(lcPictures) << "refused a picture of" << fullSize.width() << "x" << fullSize.height() << "pixels";
