@@ -1,6 +1,7 @@
 #include "details/CloudFileInfoService.h"
 
 #include "details/FileRecords.h"
+#include "details/HeldFiles.h"
 
 CloudFileInfoService::CloudFileInfoService(ICloudDocService::FileListCallback callback)
     : m_callback(std::move(callback))
@@ -9,6 +10,7 @@ CloudFileInfoService::CloudFileInfoService(ICloudDocService::FileListCallback ca
 
 void CloudFileInfoService::handleReply(NetResponse& response)
 {
+    holdFiles(response->f_prj_files());
     const std::vector<DVNFileInfo> files = fileInfosFromPb(response->f_prj_files());
     if (m_callback)
         m_callback(files, response.code());

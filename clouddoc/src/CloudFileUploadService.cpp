@@ -3,6 +3,7 @@
 #include "details/CloudCommands.h"
 #include "details/CloudLog.h"
 #include "details/FileRecords.h"
+#include "details/HeldFiles.h"
 #include "details/OpenClient.h"
 #include "details/PartPlan.h"
 
@@ -52,9 +53,10 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     NetResponse response;
     pb_prj_t_base_file found;
-    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, [&](qint64 since, Sightings& seen) {
-        return findRegistered(userId, info.fileName(), key, since, seen, found);
-    });
+    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, heldFiles(),
+                                       [&](qint64 since, Sightings& seen) {
+                                           return findRegistered(userId, info.fileName(), key, since, seen, found);
+                                       });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcCloudDoc) << "register upload: no answer, not known whether registered," << info.fileName();
@@ -66,7 +68,9 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     if (answered && files.f_files_size() == 0)
         return false;
 
-    auto* record = new DVNFileInfo(fileInfoFromPb(answered ? files.f_files(0) : found));
+    const pb_prj_t_base_file& registered = answered ? files.f_files(0) : found;
+    holdFile(registered);
+    auto* record = new DVNFileInfo(fileInfoFromPb(registered));
     record->projectId = m_projectId;
     m_callback = std::move(callback);
     emit callCallBack(record);
@@ -86,7 +90,7 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
     for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {
         const pb_im_t_msg_attach& file = held.f_baseinfo();
         if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
-            && QString::number(held.f_cre_uin()) == userId && qint64(quint32(file.f_attach_uploadtime())) >= since
+            && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= since
             && seen.add(held.f_fid()))
             found = held;
     }

@@ -5,26 +5,31 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <functional>
-#include <set>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 // Requests that make something on the backend (a work report, a task, a
 // project, a cloud file's record) are made once, however often the user sends
 // them again after one went unanswered.
 //
-// A request without an answer in time has an unknown outcome, not a failed
-// one: the backend may have carried it out, and its late answer is dropped.
-// Sending it again as it is would make the thing twice. So the outcome is
-// looked up instead: a read of what the request makes tells whether it is
-// there. Until a look has found it, or found it absent, the request is
-// remembered (by its bytes, for the run of the process), and sending the same
-// request again looks first and sends only when the thing is absent.
+// A request that is answered is the one request sent: nothing is read before
+// or after it. A request without an answer in time has an unknown outcome,
+// not a failed one: the backend may have carried it out, and its late answer
+// is dropped. Sending it again as it is would make the thing twice. So the
+// outcome is looked up instead: one read of the newest of what the request
+// makes tells whether it is there. Until a look has found it, or found it
+// absent, the request is remembered (by its bytes, for the run of the
+// process), and sending the same request again looks first and sends only
+// when the thing is absent.
 //
 // The same user may make an equal thing on purpose (the same short report
-// twice): what is like it already, before the request is first sent, is never
-// taken for what it made. So a look runs before the first send as well and
-// notes those; when that look has no answer, the request is not sent.
+// twice): what the client held already when the request was sent (what it
+// read and what it made of that kind, kept in a HeldThings) is never taken for
+// what the request made. An equal thing the client never came to hold, made
+// shortly before elsewhere, cannot be told apart.
 
 // What became of a request that makes something.
 enum class Creation {
@@ -37,49 +42,86 @@ enum class Creation {
 enum class Sighting {
     Found,
     Absent,
-    Unanswered, // the look itself had no answer
+    Unanswered, // the look had no answer, or what it read cannot tell
+};
+
+// A time the backend sends: seconds since 1970, UTC, in an int32 read as
+// unsigned.
+inline qint64 backendSeconds(qint32 time)
+{
+    return qint64(quint32(time));
+}
+
+// The things of one kind that the client holds (those it read from the
+// backend or its local data, and those it made), by their backend ids, each
+// with the mark of when the client first came to hold it. Only things recent
+// enough for a look to reach are kept. Thread-safe.
+class HXRCLIENT_EXPORT HeldThings
+{
+public:
+    using Mark = quint64;
+
+    // Notes a thing by its id and the backend's time of it (backendSeconds()).
+    // One older than any look reaches back is left out.
+    void note(const std::string& id, qint64 madeAt);
+    // What is held now: what is noted later is not held at this mark.
+    Mark mark() const;
+    // Whether the thing was held at the mark.
+    bool heldAt(const std::string& id, Mark mark) const;
+    // Holds nothing any more (another user signed in); marks go on rising.
+    void clear();
+
+private:
+    struct Held
+    {
+        Mark noted;
+        qint64 madeAt;
+    };
+    // Drops what no look reaches any more (under m_lock).
+    void dropStale(qint64 now);
+
+    mutable std::mutex m_lock;
+    std::unordered_map<std::string, Held> m_held;
+    Mark m_notes = 0;
+    std::size_t m_dropAt = 1024;
 };
 
 // What one look saw: the backend's ids of the things like the one the request
-// makes, told apart from those that were there before it was first sent.
+// makes, told apart from those the client held when it was sent.
 class HXRCLIENT_EXPORT Sightings
 {
 public:
-    explicit Sightings(std::set<std::string> before = {});
-    // For the look before the first send: it notes what is there already and
-    // keeps none of it, since nothing has been made yet.
-    static Sightings beforeSending();
+    Sightings(const HeldThings& held, HeldThings::Mark sent);
 
     // Notes a thing like the one the request makes, by its id. True for the
-    // first one that was not there before: the one the look keeps. Never true
-    // before sending.
+    // first one that was not held when it was sent: the one the look keeps.
     bool add(const std::string& id);
     // Found once add() was true, else Absent.
     Sighting outcome() const;
-    const std::set<std::string>& ids() const { return m_seen; }
 
 private:
-    std::set<std::string> m_before;
-    std::set<std::string> m_seen;
+    const HeldThings& m_held;
+    HeldThings::Mark m_sent;
     bool m_new = false;
-    bool m_keepsNone = false;
 };
 
-// Reads what the backend holds for things like the one the request makes, made
-// no earlier than since (seconds since 1970, UTC; the difference of the two
-// clocks is allowed for already), and adds each to seen; answers seen's
-// outcome(), or Unanswered when the read had no answer. The thing seen's add()
+// Reads the newest of what the backend holds for things like the one the
+// request makes, made no earlier than since (seconds since 1970, UTC; the
+// difference of the two clocks is allowed for already), and adds each to
+// seen; answers seen's outcome(), or Unanswered when the read had no answer
+// or does not reach back to since without finding it. The thing seen's add()
 // chose is kept for the caller, who takes it from there once sendCreating()
 // says it was made by a look (reply holds no answer then).
 using CreationLook = std::function<Sighting(qint64 since, Sightings& seen)>;
 
 // Sends request on client and waits at most timeoutMs, as HXRClient::send()
-// does, looking with look before the first send and when no answer came (see
-// above). Made by an answer: reply holds it (code 0); made as a look found:
-// reply's code is not 0. Refused without sending when the look before it had
-// no answer. Blocks the calling thread, lookups included.
+// does; looks with look only when no answer came, and before sending again a
+// request whose outcome is unknown (see above), leaving out what held held
+// when it was sent. Made by an answer: reply holds it (code 0); made as a
+// look found: reply's code is not 0. Blocks the calling thread, lookups
+// included.
 HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply,
-                                       int timeoutMs, const CreationLook& look);
+                                       int timeoutMs, const HeldThings& held, const CreationLook& look);
 
 // Whether a request that ended with this code may have been carried out
 // although nothing said so: no answer in time, or an answer that could not be

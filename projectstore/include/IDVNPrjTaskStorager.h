@@ -24,8 +24,10 @@
 // create(), remove() and removeTask() change the backend only: the local rows
 // follow with the next synchronisation. Creating a task and adding a report
 // make them once, however often they are sent again after going unanswered
-// (see CreatingRequest.h): without an answer in time the backend is asked
-// whether it made them, and create() is true when it did. update() writes the task's members
+// (see CreatingRequest.h): answered, they are the one request; without an
+// answer in time the backend is asked whether it made them, and create() is
+// true when it did. Tasks and reports the storager listed, fetched,
+// synchronised or made are never taken for the new one. update() writes the task's members
 // and row locally, then sends what changed since the task's snapshot (nothing
 // changed: true, nothing sent); when the backend refuses or fails, the local
 // rows are put back as they were (when they could be read beforehand; else

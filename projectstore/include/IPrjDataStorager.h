@@ -39,8 +39,10 @@ public:
 // failure (false, the project as it was), and a local row that cannot be
 // written is logged (true: the backend has the project). The project is made
 // once, however often it is sent again after going unanswered (see
-// CreatingRequest.h): without an answer in time the backend is asked whether
-// it made it, and create() is true when it did. update() sends only
+// CreatingRequest.h): answered, it is the one request; without an answer in
+// time the backend is asked whether it made it, and create() is true when it
+// did (the projects made or synchronised here are never taken for it).
+// update() sends only
 // what changed since the project's snapshot (nothing changed: true, nothing
 // sent) and rewrites the local row; remove() and saveList() touch the local
 // table only.

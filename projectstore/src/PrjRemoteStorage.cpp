@@ -26,14 +26,13 @@ void addMemberEntries(pb_hxr_req_helper& request, const QList<ProjectMember>& me
 constexpr int kFlagProjects = 64;
 
 // A project the user created, as the backend lists it, is the one a creation
-// sent: the same name, kind and place, added no earlier than since (read as
-// unsigned seconds).
+// sent: the same name, kind and place, added no earlier than since.
 bool sameProjectAs(const pb_req_t_project& sent, const pb_prj_t_info& held, const QString& creator, qint64 since)
 {
     return !held.f_prj_id().empty() && QString::number(held.f_creater_uin()) == creator
            && held.f_prj_name() == sent.f_prj_name() && held.f_prj_type() == sent.f_prj_type()
            && held.f_province() == sent.f_province() && held.f_city() == sent.f_city()
-           && held.f_prj_address() == sent.f_prj_address() && qint64(quint32(held.f_add_time())) >= since;
+           && held.f_prj_address() == sent.f_prj_address() && backendSeconds(held.f_add_time()) >= since;
 }
 
 // A request with the project id as its one string argument.
@@ -71,7 +70,7 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     NetResponse reply;
     pb_prj_t_info found;
     const Creation made =
-        sendCreation(request, reply, [&](qint64 since, Sightings& seen) {
+        sendCreation(request, reply, m_heldProjects, [&](qint64 since, Sightings& seen) {
             return findProject(request->f_project(), since, seen, found);
         });
     if (made != Creation::Made) {
@@ -79,19 +78,34 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
             qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
         return made;
     }
-    if (reply.code() != 0) { // found by the look
-        project->fromPb(found);
-        return Creation::Made;
-    }
+    const bool answered = reply.code() == 0; // else found by the look
     // An acceptance must name the project the backend made: without its id
     // the project would be stored under no key, and nothing could open it.
     const pb_prj_t_details& details = reply->f_prj_details();
-    if (!details.has_f_info() || details.f_info().f_prj_id().empty()) {
+    if (answered && (!details.has_f_info() || details.f_info().f_prj_id().empty())) {
         qCDebug(lcProjectStore, "createProject failed , the answer names no project");
         return Creation::Refused;
     }
-    project->fromPb(details.f_info());
+    const pb_prj_t_info& madeProject = answered ? details.f_info() : found;
+    holdProject(madeProject);
+    project->fromPb(madeProject);
     return Creation::Made;
+}
+
+void PrjRemoteStorage::holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+{
+    for (const pb_prj_t_info& project : projects)
+        holdProject(project);
+}
+
+void PrjRemoteStorage::forgetHeld()
+{
+    m_heldProjects.clear();
+}
+
+void PrjRemoteStorage::holdProject(const pb_prj_t_info& project)
+{
+    m_heldProjects.note(project.f_prj_id(), backendSeconds(project.f_add_time()));
 }
 
 Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen,

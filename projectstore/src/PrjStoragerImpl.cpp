@@ -20,6 +20,7 @@ bool PrjStoragerImpl::initialize(const QString& userId, ProgramState state)
         std::lock_guard<std::mutex> lock(m_leftMutex);
         m_left.clear();
     }
+    m_remote.forgetHeld();
     return m_remote.initialize(userId, state);
 }
 
@@ -83,6 +84,7 @@ void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
 void PrjStoragerImpl::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
     m_local->saveServerProjects(projects);
+    m_remote.holdProjects(projects);
 }
 
 bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)

@@ -13,11 +13,9 @@ constexpr int kListFirst = 0;
 constexpr int kListCount = 100000;
 constexpr int kListFlag = 0;
 
-// How many of a task's reports, newest first, one read of a look for a report
-// sent takes; and how far down the list a look reads at most, so that a
-// backend giving the same reports again and again cannot keep it going.
+// How many of a task's reports, newest first, a look for a report sent reads:
+// the newest page, as the work flow shows it.
 constexpr int kReportsLooked = 100;
-constexpr int kMostReportsLooked = 10000;
 
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
@@ -29,10 +27,10 @@ struct TaskArgsRequest : pb_hxr_req_helper
     }
 };
 
-// A time of the backend's (seconds, read as unsigned) no earlier than since.
+// A time of the backend's no earlier than since.
 bool madeSince(qint32 time, qint64 since)
 {
-    return qint64(quint32(time)) >= since;
+    return backendSeconds(time) >= since;
 }
 
 // The same files, by their keys, in the same order.
@@ -89,7 +87,7 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     NetResponse reply;
     pb_prj_t_task found;
     const Creation made =
-        sendCreation(request, reply, [&](qint64 since, Sightings& seen) {
+        sendCreation(request, reply, m_heldTasks, [&](qint64 since, Sightings& seen) {
             return findTask(request->f_task(), since, seen, found);
         });
     if (made != Creation::Made) {
@@ -98,8 +96,27 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
         return made;
     }
     // Not answered, it was found by the look.
-    task->fromPb(reply.code() == 0 ? reply->f_task_details().f_task() : found);
+    const pb_prj_t_task& madeTask = reply.code() == 0 ? reply->f_task_details().f_task() : found;
+    holdTask(madeTask);
+    task->fromPb(madeTask);
     return Creation::Made;
+}
+
+void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
+{
+    for (const pb_prj_t_task& task : tasks)
+        holdTask(task);
+}
+
+void PrjTaskRemoteStorage::forgetHeld()
+{
+    m_heldTasks.clear();
+    m_heldReports.clear();
+}
+
+void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
+{
+    m_heldTasks.note(task.f_task_id(), backendSeconds(task.f_task_begin()));
 }
 
 Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen,
@@ -157,6 +174,7 @@ bool PrjTaskRemoteStorage::enumTasks(const QString& projectId, QList<IDVNPrjTask
         return false;
     }
     const auto& received = reply->f_task_list().f_tasks();
+    holdTasks(received);
     tasks.reserve(tasks.size() + received.size());
     for (const pb_prj_t_task& task : received)
         tasks.append(createPrjTaskFromPb(task));
@@ -171,6 +189,7 @@ int PrjTaskRemoteStorage::getTask(const QString& taskId, IDVNPrjTask*& task)
         qCDebug(lcProjectStore, "getTask failed !");
         return reply.code();
     }
+    holdTask(reply->f_task_details().f_task());
     task = createPrjTaskFromPb(reply->f_task_details().f_task());
     return 0;
 }
@@ -188,31 +207,40 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     task.set_f_task_id(taskId.toStdString());
     *task.add_f_report_list() = report;
     NetResponse reply;
-    return sendCreation(request, reply,
-                        [&](qint64 since, Sightings& seen) { return findReport(taskId, report, since, seen); });
+    pb_prj_t_task_report found;
+    const Creation made = sendCreation(request, reply, m_heldReports, [&](qint64 since, Sightings& seen) {
+        return findReport(taskId, report, since, seen, found);
+    });
+    // The answer names no report: one that was answered is held once the
+    // task's reports are read again, as the work flow does.
+    if (made == Creation::Made && reply.code() != 0)
+        holdReport(found);
+    return made;
 }
 
 Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since,
-                                          Sightings& seen)
+                                          Sightings& seen, pb_prj_t_task_report& found)
 {
-    // Others may have reported since: the list is read on, newest first,
-    // until it reaches back before since or ends.
-    for (int first = 1; first <= kMostReportsLooked; first += kReportsLooked) {
-        std::vector<pb_prj_t_task_report> page;
-        if (!getTaskReports(taskId, first, kReportsLooked, page))
-            return Sighting::Unanswered;
-        bool reachesBack = int(page.size()) < kReportsLooked;
-        for (const pb_prj_t_task_report& held : page) {
-            if (!madeSince(held.f_report_time(), since))
-                reachesBack = true;
-            else if (sameReportAs(sent, held))
-                seen.add(held.f_report_id());
-        }
-        if (reachesBack)
-            return seen.outcome();
+    std::vector<pb_prj_t_task_report> page;
+    if (!getTaskReports(taskId, 1, kReportsLooked, page))
+        return Sighting::Unanswered;
+    bool reachesBack = int(page.size()) < kReportsLooked;
+    for (const pb_prj_t_task_report& held : page) {
+        if (!madeSince(held.f_report_time(), since))
+            reachesBack = true;
+        else if (sameReportAs(sent, held) && seen.add(held.f_report_id()))
+            found = held;
     }
-    // More reports since than a look reads: whether it is among them is not known.
-    return Sighting::Unanswered;
+    // Others reported more since than the newest page holds: whether it is
+    // further down is not known.
+    if (seen.outcome() == Sighting::Absent && !reachesBack)
+        return Sighting::Unanswered;
+    return seen.outcome();
+}
+
+void PrjTaskRemoteStorage::holdReport(const pb_prj_t_task_report& report)
+{
+    m_heldReports.note(report.f_report_id(), backendSeconds(report.f_report_time()));
 }
 
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,
@@ -227,6 +255,8 @@ bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int 
         return false;
     }
     const auto& received = reply->f_task_details().f_report_list();
+    for (const pb_prj_t_task_report& report : received)
+        holdReport(report);
     reports.assign(received.begin(), received.end());
     return true;
 }

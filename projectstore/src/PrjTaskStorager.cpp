@@ -6,6 +6,7 @@ PrjTaskStorager::PrjTaskStorager(const SharedSession& session) : m_local(session
 
 bool PrjTaskStorager::initialize(const QString& userId, ProgramState state)
 {
+    m_remote.forgetHeld();
     return m_local.initialize(userId, state) && m_remote.initialize(userId, state);
 }
 
@@ -71,6 +72,7 @@ void PrjTaskStorager::saveList(const QList<IDVNPrjTask*>& tasks)
 void PrjTaskStorager::saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
     m_local.saveServerTasks(tasks);
+    m_remote.holdTasks(tasks);
 }
 
 bool PrjTaskStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)

@@ -39,10 +39,11 @@ bool RemoteStorageBase::execute(const pb_req_t_req& request)
     return held && held->execute(request, kTimeoutMs);
 }
 
-Creation RemoteStorageBase::sendCreation(const pb_req_t_req& request, NetResponse& reply, const CreationLook& look)
+Creation RemoteStorageBase::sendCreation(const pb_req_t_req& request, NetResponse& reply, const HeldThings& held,
+                                         const CreationLook& look)
 {
-    auto held = client();
-    return held ? sendCreating(*held, request, reply, kTimeoutMs, look) : Creation::Refused;
+    auto opened = client();
+    return opened ? sendCreating(*opened, request, reply, kTimeoutMs, held, look) : Creation::Refused;
 }
 
 ProgramState RemoteStorageBase::state() const

@@ -145,9 +145,6 @@ protected:
     void SetUp() override
     {
         backend().clear();
-        // A registration reads the project's files first: none of them is
-        // refused as an earlier test left it.
-        backend().clearReply(CmdFileList);
         http().clearRequests();
     }
 
@@ -315,7 +312,6 @@ TEST_F(ServiceTest, ARegistrationAnsweredLateIsMadeOnce)
     backend().clearReply(CmdFileList);
     backend().delayAnswers(CmdRegisterFile, 8000);
     // The look at the project's files after the time-out fails as well.
-    backend().queueReply(CmdFileList, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
     backend().queueReply(CmdFileList, fake::Reply::code(1));
 
     const QString path = makeFile("late.pdf", "registered late");
@@ -331,6 +327,50 @@ TEST_F(ServiceTest, ARegistrationAnsweredLateIsMadeOnce)
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first().fileId, QString::fromStdString(files.front().f_fid()));
     EXPECT_EQ(received.first().name, QStringLiteral("late.pdf"));
+}
+
+// A registration that is answered is the one request. The same file
+// registered shortly before from another computer is not taken for one that
+// goes unanswered once the project's file list has shown it: sent again, that
+// one is registered.
+TEST_F(ServiceTest, ARegistrationIsOneRequestAndAListedEqualFileIsNotTakenForIt)
+{
+    fake::ProjectBoard board;
+    pb_prj_t_info project;
+    project.set_f_prj_id("project-twice");
+    pb_prj_t_user member;
+    member.set_f_uid(10001);
+    board.addProject(project, {member});
+    struct Restore
+    {
+        ~Restore() { backend().setHandler(nullptr); }
+    } restore;
+    backend().setHandler([&board](const fake::Request& request) { return board.answer(request).value_or(fake::Reply()); });
+    backend().clearReply(CmdRegisterFile);
+    backend().clearReply(CmdFileList);
+
+    const QString path = makeFile("twice.pdf", "registered twice");
+    Service service(createCloudFileService("10001", "project-twice"));
+    const auto ignore = [](DVNFileInfo*) {};
+    ASSERT_TRUE(service->registerUpload(ignore, path, "project-twice"));
+    QList<int> sent;
+    for (const fake::Request& request : backend().requests())
+        if (!request.isHeartbeat())
+            sent << request.command;
+    EXPECT_EQ(sent, QList<int>{CmdRegisterFile});
+
+    ASSERT_TRUE(board.answer(backend().requests(CmdRegisterFile).first())) << "from the other computer";
+    ListResult listed;
+    ASSERT_TRUE(service->enumFileInfos(listed.callback()));
+    ASSERT_TRUE(listed.wait());
+    EXPECT_EQ(listed.names, (QStringList{"twice.pdf", "twice.pdf"}));
+
+    backend().setReply(CmdRegisterFile, fake::Reply::of(fake::Reply::Kind::Silence));
+    EXPECT_FALSE(service->registerUpload(ignore, path, "project-twice")) << "the listed one was taken for it";
+    backend().clearReply(CmdRegisterFile);
+    ASSERT_TRUE(service->registerUpload(ignore, path, "project-twice"));
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 3);
+    EXPECT_EQ(board.files("project-twice").size(), 3u);
 }
 
 TEST_F(ServiceTest, FilesWithoutAnObjectAreNotRegistered)

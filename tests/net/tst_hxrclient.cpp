@@ -261,24 +261,35 @@ pb_req_t_req creation(const char* what)
 // A look that answers from a queue of what the backend holds like the
 // request's thing (ids; none: the look had no answer), counting its calls,
 // keeping the last time it was given and, as the data layer does, the thing
-// it took for the request's.
+// it took for the request's. What the client holds of that kind is held;
+// cameToHold is what it comes to hold as the first look reads (as a list read
+// while the answer is awaited would).
 struct Look
 {
+    HeldThings held;
     QList<std::optional<std::vector<std::string>>> answers;
+    std::vector<std::string> cameToHold;
     int calls = 0;
     qint64 since = 0;
     std::string kept;
 
+    void hold(const std::vector<std::string>& ids)
+    {
+        for (const std::string& id : ids)
+            held.note(id, QDateTime::currentSecsSinceEpoch());
+    }
+
     CreationLook function()
     {
         return [this](qint64 madeSince, Sightings& seen) {
-            ++calls;
+            if (++calls == 1)
+                hold(cameToHold);
             since = madeSince;
-            const std::optional<std::vector<std::string>> held =
+            const std::optional<std::vector<std::string>> found =
                 answers.isEmpty() ? std::vector<std::string>() : answers.takeFirst();
-            if (!held)
+            if (!found)
                 return Sighting::Unanswered;
-            for (const std::string& id : *held) {
+            for (const std::string& id : *found) {
                 if (seen.add(id))
                     kept = id;
             }
@@ -287,38 +298,36 @@ struct Look
     }
 };
 
-// Answered, the backend's word holds and nothing is looked for after it;
-// refused before or by the backend, it was not made. The one look is the one
-// before sending, and without its answer nothing is sent.
-TEST_F(ClientTest, AnAnsweredCreationIsOnlyLookedForBeforeItIsSent)
+Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply, int timeoutMs, Look& look)
+{
+    return sendCreating(client, request, reply, timeoutMs, look.held, look.function());
+}
+
+// Answered, the backend's word holds and nothing is read before or after it;
+// refused before or by the backend, it was not made.
+TEST_F(ClientTest, AnAnsweredCreationIsTheOneRequest)
 {
     backend().clear();
     backend().queueReply(CmdCreateProject, fake::Reply::code(4));
     Look look;
+    look.hold({"old"});
     NetResponse refused;
-    EXPECT_EQ(sendCreating(client, creation("refused"), refused, 3000, look.function()), Creation::Refused);
+    EXPECT_EQ(sendCreating(client, creation("refused"), refused, 3000, look), Creation::Refused);
     EXPECT_EQ(refused.code(), 4);
     NetResponse made;
-    look.answers = {std::vector<std::string>{"old"}};
-    EXPECT_EQ(sendCreating(client, creation("answered"), made, 3000, look.function()), Creation::Made);
+    EXPECT_EQ(sendCreating(client, creation("answered"), made, 3000, look), Creation::Made);
     EXPECT_EQ(made->f_info().f_name(), "echo");
-    EXPECT_EQ(look.kept, "") << "an equal thing there before was taken for the answered one";
     HXRClient closed;
     NetResponse unsent;
-    EXPECT_EQ(sendCreating(closed, creation("unsent"), unsent, 3000, look.function()), Creation::Refused);
-    EXPECT_EQ(look.calls, 3);
-    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
-
-    look.answers = {std::nullopt};
-    NetResponse unlooked;
-    EXPECT_EQ(sendCreating(client, creation("not looked at"), unlooked, 3000, look.function()), Creation::Refused);
+    EXPECT_EQ(sendCreating(closed, creation("unsent"), unsent, 3000, look), Creation::Refused);
+    EXPECT_EQ(look.calls, 0);
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
 }
 
 // Without an answer in time the request may have been carried out: it is
 // looked for at once, among what was made since shortly before it was sent
-// and was not there before, and a request whose outcome stays unknown is
-// looked for again, never sent, until the look tells.
+// and was not held when it was sent, and a request whose outcome stays
+// unknown is looked for again, never sent, until the look tells.
 TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
 {
     backend().clear();
@@ -329,26 +338,31 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
     const struct
     {
         const char* what;
-        QList<Held> looks; // before the first send, at the time-out, then before each send again
+        std::vector<std::string> heldBefore;
+        std::vector<std::string> cameToHold;
+        QList<Held> looks; // at the time-out, then before each send again
         QList<Creation> outcomes;
         int sent;
     } cases[] = {
-        {"found at once", {none, Held({"new"})}, {Creation::Made}, 1},
-        {"unknown, then found", {none, unanswered, unanswered, Held({"new"})},
+        {"found at once", {}, {}, {Held({"new"})}, {Creation::Made}, 1},
+        {"unknown, then found", {}, {}, {unanswered, unanswered, Held({"new"})},
          {Creation::Unknown, Creation::Unknown, Creation::Made}, 1},
-        {"absent, then absent again: sent again", {none, none, none, Held({"new"})},
+        {"absent, then absent again: sent again", {}, {}, {none, none, Held({"new"})},
          {Creation::Unknown, Creation::Made}, 2},
-        {"an equal one made before is not it", {Held({"old"}), Held({"old"}), Held({"old"}), Held({"old", "new"})},
+        {"an equal one held before is not it", {"old"}, {}, {Held({"old"}), Held({"old"}), Held({"old", "new"})},
          {Creation::Unknown, Creation::Made}, 2},
+        {"one held only since it was sent is it", {}, {"new"}, {Held({"new"})}, {Creation::Made}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Look look;
+        look.hold(c.heldBefore);
+        look.cameToHold = c.cameToHold;
         look.answers = c.looks;
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < c.outcomes.size(); ++i) {
             NetResponse reply;
-            EXPECT_EQ(sendCreating(client, creation(c.what), reply, 999, look.function()), c.outcomes[i]) << i;
+            EXPECT_EQ(sendCreating(client, creation(c.what), reply, 999, look), c.outcomes[i]) << i;
             // Only the thing the request made is ever taken for it.
             EXPECT_EQ(look.kept, c.outcomes[i] == Creation::Made ? "new" : "") << i;
             if (i == 0) {
@@ -365,11 +379,36 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
     }
     backend().delayAnswers(CmdCreateProject, 0);
 
-    // Once made, the same request is a new one: sent after the look before.
+    // Once made, the same request is a new one: sent, and nothing looked for.
     Look look;
     NetResponse again;
-    EXPECT_EQ(sendCreating(client, creation("found at once"), again, 3000, look.function()), Creation::Made);
-    EXPECT_EQ(look.calls, 1);
+    EXPECT_EQ(sendCreating(client, creation("found at once"), again, 3000, look), Creation::Made);
+    EXPECT_EQ(look.calls, 0);
+}
+
+// What the client holds is kept only while a look can reach it, and from the
+// first time it came to hold it.
+TEST(HeldThings, KeepsWhatALookCanReachFromWhenItCameFirst)
+{
+    HeldThings held;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const HeldThings::Mark empty = held.mark();
+    held.note("recent", now - 9 * 60);
+    held.note("long ago", now - 11 * 60);
+    // Many at once: sweeping out what no look reaches keeps them all.
+    for (int i = 0; i < 5000; ++i)
+        held.note("many-" + std::to_string(i), now);
+    const HeldThings::Mark noted = held.mark();
+    held.note("recent", now);
+    held.note("later", now);
+
+    EXPECT_FALSE(held.heldAt("recent", empty));
+    EXPECT_TRUE(held.heldAt("recent", noted));
+    EXPECT_FALSE(held.heldAt("long ago", noted));
+    EXPECT_TRUE(held.heldAt("many-0", noted));
+    EXPECT_TRUE(held.heldAt("many-4999", noted));
+    EXPECT_FALSE(held.heldAt("later", noted));
+    EXPECT_TRUE(held.heldAt("later", held.mark()));
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -265,17 +265,14 @@ TEST_F(NewProjectTest, AnAcceptanceWithoutTheProjectIsReportedAsAFailure)
 TEST_F(NewProjectTest, AnUnansweredCreationThatCannotBeCheckedSaysSo)
 {
     backend().setReply(CmdCreateProject, fake::Reply::of(fake::Reply::Kind::Silence));
-    // The user's projects are read before sending, then the look after the
-    // time-out fails.
-    backend().queueReply(CmdUserData, fake::Reply::of(fake::Reply::Kind::AsUsual));
-    backend().queueReply(CmdUserData, fake::Reply::code(1));
+    backend().queueReply(CmdUserData, fake::Reply::code(1)); // the look after the time-out
     NewProjectDlg dialog(true, nullptr);
     row(&dialog, "Project Name")->lineEditor()->setText(QStringLiteral("南京南站改造"));
     pickLocation(dialog);
     EXPECT_EQ(complete(dialog), QStringLiteral("no answer yet whether the project was saved, please try again later."));
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
     EXPECT_EQ(row(&dialog, "Project Name")->lineEditor()->text(), QStringLiteral("南京南站改造"));
-    EXPECT_EQ(backend().requests(CmdUserData).size(), 2);
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
 }
 
 TEST_F(NewProjectTest, AMarkedUpSameNameAsksFirstAndDecliningCreatesNothing)

@@ -1,6 +1,7 @@
-// Requests that make something on a backend that carries them out but
-// answers too late: the project data layer looks for what was made before it
-// sends a request again, so nothing is made twice.
+// Requests that make something: answered, they are the one request sent; on
+// a backend that carries them out but answers too late, the project data
+// layer looks for what was made before it sends a request again, so nothing
+// is made twice, and never takes what the client held already for it.
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
 
@@ -29,6 +30,16 @@ IDVNPrjTaskStorager* tasks()
 
 // Longer than the data layer waits for an answer.
 constexpr int kLateMs = 8000;
+
+// A work report of the signed-in user's with that text.
+pb_req_t_task_report usersReport(const char* text)
+{
+    pb_req_t_task_report report;
+    report.set_f_content(text);
+    report.set_f_content_type(1);
+    report.mutable_f_sponsor()->set_f_uin(10001);
+    return report;
+}
 
 const char* const kCreationNames[] = {"Made", "Refused", "Unknown"};
 
@@ -59,40 +70,45 @@ protected:
     }
     void TearDown() override { backend().setHandler(nullptr); }
 
+    // A new work report, task and project, each with the command that makes
+    // it, the read that looks for it and how many of them the backend holds.
+    struct Creations
+    {
+        const char* what;
+        int command;
+        int look;
+        std::function<Creation()> make;
+        std::function<size_t()> held;
+    };
+    std::vector<Creations> oneOfEach()
+    {
+        m_task.reset(createPrjTaskFromPb(serverTask("", "P-1")));
+        m_project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
+        return {
+            {"a work report", CmdAddReport, CmdGetReports,
+             [this] { return tasks()->addTaskReport(QStringLiteral("T-1"), m_report); },
+             [this] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
+            {"a task", CmdCreateTask, CmdListTasks, [this] { return tasks()->createTask(m_task.get()); },
+             [this] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
+            {"a project", CmdCreateProject, CmdUserData,
+             [this] { return projectStorager()->createProject(m_project.get()); },
+             [this] { return size_t(projects.project(m_project->projectId()).has_value()); }},
+        };
+    }
+
     fake::ProjectBoard projects;
     fake::TaskBoard taskBoard;
+    const pb_req_t_task_report m_report = usersReport("今日完成 80%");
+    Owned<IDVNPrjTask> m_task;
+    Owned<IProjectInfo> m_project;
 };
 
 TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 {
-    pb_req_t_task_report report;
-    report.set_f_content("今日完成 80%");
-    report.set_f_content_type(1);
-    report.mutable_f_sponsor()->set_f_uin(10001);
-    Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", "P-1")));
-    Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
-
-    const struct
-    {
-        const char* what;
-        int command;
-        int look; // the read that tells whether it was made
-        std::function<Creation()> make;
-        std::function<size_t()> held;
-    } cases[] = {
-        {"a work report", CmdAddReport, CmdGetReports,
-         [&] { return tasks()->addTaskReport(QStringLiteral("T-1"), report); },
-         [&] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
-        {"a task", CmdCreateTask, CmdListTasks, [&] { return tasks()->createTask(task.get()); },
-         [&] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
-        {"a project", CmdCreateProject, CmdUserData, [&] { return projectStorager()->createProject(project.get()); },
-         [&] { return size_t(projects.project(project->projectId()).has_value()); }},
-    };
-    for (const auto& c : cases) {
+    for (const Creations& c : oneOfEach()) {
         SCOPED_TRACE(c.what);
         backend().delayAnswers(c.command, kLateMs);
         // The look after the time-out fails as well: not known yet.
-        backend().queueReply(c.look, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
         backend().queueReply(c.look, fake::Reply::code(1));
         EXPECT_EQ(c.make(), Creation::Unknown);
         // Sent again, it is looked for first, found, and not sent.
@@ -101,61 +117,125 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
         EXPECT_EQ(backend().requests(c.command).size(), 1);
         EXPECT_EQ(c.held(), 1u);
     }
-    EXPECT_FALSE(task->taskId().isEmpty()) << "the task takes the id the backend gave it";
-    EXPECT_NE(project->projectId(), QStringLiteral("local")) << "the project takes the id the backend gave it";
+    EXPECT_FALSE(m_task->taskId().isEmpty()) << "the task takes the id the backend gave it";
+    EXPECT_NE(m_project->projectId(), QStringLiteral("local")) << "the project takes the id the backend gave it";
 }
 
 // The user makes an equal thing again on purpose shortly after the first (the
 // same short report, the same task or project), and the backend loses it
-// without an answer: the first one is not taken for it, and sent again it is
-// made.
+// without an answer: an equal one the client holds is not taken for it, and
+// sent again it is made. The client holds what it made (the answer to a
+// report does not name it: the task view reads its work flow again after each
+// report), and an equal one made shortly before elsewhere (another of the
+// user's computers sent the same request) once it has listed, synchronised or
+// read it.
 TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewOne)
 {
-    pb_req_t_task_report report;
-    report.set_f_content("ok");
-    report.set_f_content_type(1);
-    report.mutable_f_sponsor()->set_f_uin(10001);
+    const pb_req_t_task_report report = usersReport("ok");
+    pb_prj_t_task_details second;
+    *second.mutable_f_task() = serverTask("T-2", "P-1");
+    taskBoard.addTask(second);
     QStringList projectIds;
+
+    const auto newTask = [](const char* projectId) {
+        return [projectId] {
+            Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", projectId)));
+            return tasks()->createTask(task.get());
+        };
+    };
+    const auto tasksIn = [this](const char* projectId) {
+        return [this, projectId] { return taskBoard.tasks(QString::fromLatin1(projectId)).size(); };
+    };
+    const auto reportAndRead = [&report](const char* taskId) {
+        return [&report, taskId] {
+            const Creation made = tasks()->addTaskReport(QString::fromLatin1(taskId), report);
+            std::vector<pb_prj_t_task_report> flow;
+            if (made == Creation::Made)
+                EXPECT_TRUE(tasks()->getTaskReports(QString::fromLatin1(taskId), 1, 100, flow));
+            return made;
+        };
+    };
+    const auto reportsOf = [this](const char* taskId) {
+        return [this, taskId] { return taskBoard.reports(QString::fromLatin1(taskId)).size(); };
+    };
+    const auto newProject = [&projectIds] {
+        Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
+        const Creation made = projectStorager()->createProject(project.get());
+        if (made == Creation::Made)
+            projectIds << project->projectId();
+        return made;
+    };
+    const auto projectsMade = [&] {
+        size_t held = 0;
+        for (const QString& id : QSet<QString>(projectIds.begin(), projectIds.end()))
+            held += projects.project(id).has_value();
+        return held;
+    };
+    // The request the first creation sent, sent again from elsewhere.
+    const auto madeElsewhere = [this](int command) {
+        const fake::Request sent = backend().requests(command).first();
+        const std::optional<fake::Reply> answer =
+            command == CmdCreateProject ? projects.answer(sent) : taskBoard.answer(sent);
+        pb_clt_t_user reply;
+        EXPECT_TRUE(answer && reply.ParseFromString(answer->body.toStdString()));
+        return reply;
+    };
+    using Hold = std::function<void(const pb_clt_t_user& elsewhere)>;
 
     const struct
     {
         const char* what;
         int command;
         std::function<Creation()> make;
+        Hold hold; // none: nothing made elsewhere
         std::function<size_t()> held;
     } cases[] = {
-        {"a work report", CmdAddReport, [&] { return tasks()->addTaskReport(QStringLiteral("T-1"), report); },
-         [&] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
-        {"a task", CmdCreateTask,
-         [&] {
-             Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", "P-1")));
-             return tasks()->createTask(task.get());
+        {"a work report", CmdAddReport, reportAndRead("T-1"), nullptr, reportsOf("T-1")},
+        {"a task", CmdCreateTask, newTask("P-1"), nullptr, tasksIn("P-1")},
+        {"a project", CmdCreateProject, newProject, nullptr, projectsMade},
+        {"a report made elsewhere that the work flow read", CmdAddReport, reportAndRead("T-2"),
+         [](const pb_clt_t_user&) {
+             std::vector<pb_prj_t_task_report> flow;
+             EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-2"), 1, 100, flow));
          },
-         [&] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
-        {"a project", CmdCreateProject,
-         [&] {
-             Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
-             const Creation made = projectStorager()->createProject(project.get());
-             if (made == Creation::Made)
-                 projectIds << project->projectId();
-             return made;
+         reportsOf("T-2")},
+        {"a task made elsewhere that the task page listed", CmdCreateTask, newTask("P-2"),
+         [](const pb_clt_t_user&) {
+             QList<IDVNPrjTask*> listed;
+             EXPECT_TRUE(tasks()->enumTasks(QStringLiteral("P-2"), listed));
+             for (IDVNPrjTask* task : listed)
+                 task->release();
          },
-         [&] {
-             size_t held = 0;
-             for (const QString& id : QSet<QString>(projectIds.begin(), projectIds.end()))
-                 held += projects.project(id).has_value();
-             return held;
-         }},
+         tasksIn("P-2")},
+        {"a task made elsewhere and synchronised", CmdCreateTask, newTask("P-3"),
+         [](const pb_clt_t_user& elsewhere) {
+             pb_prj_t_task_list list;
+             *list.add_f_tasks() = elsewhere.f_task_details().f_task();
+             tasks()->saveServerTasks(list.f_tasks());
+         },
+         tasksIn("P-3")},
+        {"a project made elsewhere and synchronised", CmdCreateProject, newProject,
+         [&projectIds](const pb_clt_t_user& elsewhere) {
+             pb_prj_t_prj list;
+             *list.add_f_prjs() = elsewhere.f_prj_details().f_info();
+             projectIds << QString::fromStdString(elsewhere.f_prj_details().f_info().f_prj_id());
+             projectStorager()->saveServerProjects(list.f_prjs());
+         },
+         projectsMade},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        backend().clear();
+        const size_t before = c.held();
         ASSERT_EQ(c.make(), Creation::Made);
+        if (c.hold)
+            c.hold(madeElsewhere(c.command));
         backend().setReply(c.command, fake::Reply::of(fake::Reply::Kind::Silence));
-        EXPECT_EQ(c.make(), Creation::Unknown) << "the earlier one was taken for it";
+        EXPECT_EQ(c.make(), Creation::Unknown) << "an equal one made before was taken for it";
         backend().clearReply(c.command);
         EXPECT_EQ(c.make(), Creation::Made);
         EXPECT_EQ(backend().requests(c.command).size(), 3);
-        EXPECT_EQ(c.held(), 2u);
+        EXPECT_EQ(c.held() - before, c.hold ? 3u : 2u);
     }
 }
 
@@ -164,9 +244,9 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
 namespace {
 
 // Others report on the task while the answer to the user's report is on its
-// way: the newest reports the look reads first are all theirs, and the user's
-// lies further down the task's list.
-TEST_F(UnansweredCreationTest, AReportBelowTheFirstPageOfLaterOnesIsFound)
+// way: the newest page of reports the look reads is all theirs. Whether the
+// user's lies further down is not known, and it is never sent again.
+TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsNotKnownAndNotSentAgain)
 {
     constexpr int kLaterReports = 150;
     backend().setHandler([this](const fake::Request& request) {
@@ -182,16 +262,32 @@ TEST_F(UnansweredCreationTest, AReportBelowTheFirstPageOfLaterOnesIsFound)
         }
         return answer.value_or(fake::Reply());
     });
-    pb_req_t_task_report report;
-    report.set_f_content("钢筋已进场");
-    report.set_f_content_type(1);
-    report.mutable_f_sponsor()->set_f_uin(10001);
+    const pb_req_t_task_report report = usersReport("钢筋已进场");
 
     backend().delayAnswers(CmdAddReport, kLateMs);
-    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Unknown);
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Unknown);
     backend().delayAnswers(CmdAddReport, 0);
     EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
     EXPECT_EQ(taskBoard.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
+    // One page for each look.
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
+}
+
+// A creation that is answered is the one request: nothing is read before it
+// or after it.
+TEST_F(UnansweredCreationTest, AnAnsweredCreationIsTheOneRequest)
+{
+    for (const Creations& c : oneOfEach()) {
+        SCOPED_TRACE(c.what);
+        backend().clear();
+        EXPECT_EQ(c.make(), Creation::Made);
+        QList<int> sent;
+        for (const fake::Request& request : backend().requests())
+            if (!request.isHeartbeat())
+                sent << request.command;
+        EXPECT_EQ(sent, QList<int>{c.command});
+    }
 }
 
 } // namespace

@@ -371,14 +371,11 @@ TEST_F(TaskFormTest, AnUnansweredCreationThatCannotBeCheckedSaysSo)
     form->descEdit()->setPlainText(QStringLiteral("没有回音的任务"));
     QSignalSpy finished(form, &TaskInfoFrm::finished);
     backend().setReply(CmdCreateTask, fake::Reply::of(fake::Reply::Kind::Silence));
-    // The project's tasks are read before sending, then the look after the
-    // time-out fails.
-    backend().queueReply(CmdListTasks, fake::Reply::of(fake::Reply::Kind::AsUsual));
-    backend().queueReply(CmdListTasks, fake::Reply::code(1));
+    backend().queueReply(CmdListTasks, fake::Reply::code(1)); // the look after the time-out
     form->onDone();
     ASSERT_TRUE(waitUntil([&] { return !driver.banners.isEmpty(); }, 20000));
     EXPECT_EQ(driver.banners, QStringList{QStringLiteral("网络异常，暂时无法确认任务是否已创建，请稍后再试！")});
-    EXPECT_EQ(backend().requests(CmdListTasks).size(), 2);
+    EXPECT_EQ(backend().requests(CmdListTasks).size(), 1);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(form->descEdit()->toPlainText(), QStringLiteral("没有回音的任务"));
 }

@@ -346,9 +346,7 @@ TEST_F(ViewDialogFlowTest, TheFlowLoadsOnceAndAnAcceptedReportReloadsIt)
     EXPECT_TRUE(dialog.flow()->isVisibleTo(&dialog));
     EXPECT_EQ(backend().requests(CmdGetReports).size(), 1);
 
-    // A report that was stored reloads the flow from its first report (after
-    // the read of the task's reports that goes before sending it).
-    backend().queueReply(CmdGetReports, fake::Reply::of(fake::Reply::Kind::AsUsual));
+    // A report that was stored reloads the flow from its first report.
     backend().queueReply(CmdGetReports, reportsReply({reportAt(kNow.addSecs(-5), QStringLiteral("刚汇报的"))}));
     driver.answerNext([](QDialog* shown) {
         auto* report = qobject_cast<WorkReport*>(shown);
@@ -358,7 +356,7 @@ TEST_F(ViewDialogFlowTest, TheFlowLoadsOnceAndAnAcceptedReportReloadsIt)
     });
     dialog.onNewReport();
     ASSERT_EQ(backend().requests(CmdAddReport).size(), 1);
-    ASSERT_EQ(backend().requests(CmdGetReports).size(), 3);
+    ASSERT_EQ(backend().requests(CmdGetReports).size(), 2);
     EXPECT_EQ(firstAsked(backend().requests(CmdGetReports).last()), 1);
     const WorkFlowPage* page = dialog.flow()->scrollArea()->page();
     ASSERT_EQ(page->entries().size(), 1);
@@ -368,7 +366,7 @@ TEST_F(ViewDialogFlowTest, TheFlowLoadsOnceAndAnAcceptedReportReloadsIt)
     // A report given up reloads nothing.
     driver.answerNext(Answers::reject);
     dialog.onNewReport();
-    EXPECT_EQ(backend().requests(CmdGetReports).size(), 3);
+    EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
 }
 
 TEST_F(ViewDialogFlowTest, TheMainWindowsQuestionReachesARunningReport)

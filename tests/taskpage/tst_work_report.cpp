@@ -347,7 +347,6 @@ TEST_F(WorkReportTest, AReportAnsweredLateIsStoredOnce)
     backend().clearReply(CmdAddReport);
     backend().delayAnswers(CmdAddReport, 8000);
     // The look for it after the time-out fails as well.
-    backend().queueReply(CmdGetReports, fake::Reply::of(fake::Reply::Kind::AsUsual)); // the look before sending
     backend().queueReply(CmdGetReports, fake::Reply::code(1));
 
     WorkReport report(task.get(), nullptr);

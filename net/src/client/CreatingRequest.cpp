@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <mutex>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -13,16 +13,22 @@ namespace {
 
 // What the look allows for a backend clock behind this machine's: the
 // request's thing is looked for among those made from this long before it was
-// sent. Equal things made earlier on purpose are told apart by the look before
-// the first send, not by this.
+// sent. Equal things made earlier on purpose are told apart by what the client
+// held when it was sent, not by this.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
 
+// The earliest backend time a look starting now reaches back to.
+qint64 lookReachesBackTo()
+{
+    return QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds;
+}
+
 // A request whose outcome is unknown: since when its thing is looked for, and
-// the like things that were there before it was first sent.
+// what the client held when it was sent.
 struct UnknownOutcome
 {
     qint64 since = 0;
-    std::set<std::string> before;
+    HeldThings::Mark sent = 0;
 };
 
 // The requests whose outcome is unknown.
@@ -47,7 +53,7 @@ public:
     void remember(const std::string& request, UnknownOutcome outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_sent[request] = std::move(outcome);
+        m_sent[request] = outcome;
     }
     void forget(const std::string& request)
     {
@@ -62,19 +68,56 @@ private:
 
 } // namespace
 
-Sightings::Sightings(std::set<std::string> before) : m_before(std::move(before)) {}
-
-Sightings Sightings::beforeSending()
+void HeldThings::note(const std::string& id, qint64 madeAt)
 {
-    Sightings survey;
-    survey.m_keepsNone = true;
-    return survey;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (madeAt < now - kClockSlackSeconds)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    // The first time the client came to hold it counts.
+    if (!m_held.emplace(id, Held{m_notes + 1, madeAt}).second)
+        return;
+    ++m_notes;
+    if (m_held.size() >= m_dropAt)
+        dropStale(now);
 }
+
+void HeldThings::dropStale(qint64 now)
+{
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (held->second.madeAt < now - kClockSlackSeconds)
+            held = m_held.erase(held);
+        else
+            ++held;
+    }
+    // The next sweep once as many again have come.
+    m_dropAt = std::max<std::size_t>(1024, 2 * m_held.size());
+}
+
+HeldThings::Mark HeldThings::mark() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_notes;
+}
+
+bool HeldThings::heldAt(const std::string& id, Mark mark) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_held.find(id);
+    return held != m_held.end() && held->second.noted <= mark;
+}
+
+void HeldThings::clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_held.clear();
+}
+
+Sightings::Sightings(const HeldThings& held, HeldThings::Mark sent) : m_held(held), m_sent(sent) {}
 
 bool Sightings::add(const std::string& id)
 {
-    m_seen.insert(id);
-    if (m_keepsNone || m_new || m_before.count(id))
+    if (m_new || m_held.heldAt(id, m_sent))
         return false;
     m_new = true;
     return true;
@@ -99,13 +142,13 @@ bool outcomeUnknown(int code)
 }
 
 Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply, int timeoutMs,
-                      const CreationLook& look)
+                      const HeldThings& held, const CreationLook& look)
 {
     const std::string bytes = request.SerializeAsString();
     UnknownOutcomes& unknown = UnknownOutcomes::instance();
     UnknownOutcome outcome;
     if (unknown.find(bytes, outcome)) {
-        Sightings seen(outcome.before);
+        Sightings seen(held, outcome.sent);
         switch (look(outcome.since, seen)) {
         case Sighting::Found:
             unknown.forget(bytes);
@@ -113,25 +156,20 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
         case Sighting::Unanswered:
             return Creation::Unknown;
         case Sighting::Absent:
-            // Not made: sent again below. What was like it before is still
-            // all there is like it.
+            // Not made: sent again below, as a new request.
             unknown.forget(bytes);
             break;
         }
-    } else {
-        Sightings already = Sightings::beforeSending();
-        if (look(QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds, already) == Sighting::Unanswered)
-            return Creation::Refused;
-        outcome.before = already.ids();
     }
 
-    outcome.since = QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds;
+    outcome.since = lookReachesBackTo();
+    outcome.sent = held.mark();
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
         return Creation::Refused;
     unknown.remember(bytes, outcome);
-    Sightings seen(outcome.before);
+    Sightings seen(held, outcome.sent);
     switch (look(outcome.since, seen)) {
     case Sighting::Found:
         unknown.forget(bytes);

@@ -21,8 +21,13 @@ public:
     // Sends the project with its members, made once (sendCreation()); made,
     // the project takes what the backend answered (its id, add time, ...), or
     // the project the look found among the user's. In the offline state 1
-    // nothing is sent and the project stays as it is.
+    // nothing is sent and the project stays as it is. The projects the client
+    // made or synchronised (holdProjects()) are never taken for the new one.
     Creation createProject(IProjectInfo* project);
+    // Notes the user's projects the client keeps (its local table).
+    void holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
+    // Holds no project any more (a user signs in).
+    void forgetHeld();
     // Sends what changed since the project's snapshot; nothing changed: true
     // without a request.
     bool updateProject(IProjectInfo* project);
@@ -44,6 +49,8 @@ private:
     // Looks among the user's projects for those like the one sent, added
     // since then (a CreationLook).
     Sighting findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen, pb_prj_t_info& found);
+    void holdProject(const pb_prj_t_info& project);
 
     QString m_apiBase;
+    HeldThings m_heldProjects;
 };

@@ -14,19 +14,28 @@
 // calling thread; a refusal, a failure or a time-out gives false (or the code)
 // and leaves what was given to be filled as it was. Requests with arguments
 // start with the signed-in user's id.
+//
+// The tasks and reports the client holds (HeldThings: those it listed, fetched,
+// synchronised or made) are noted as they pass, so that a look after an
+// unanswered creation never takes one of them for the new one.
 class PROJECTSTORE_TEST_EXPORT PrjTaskRemoteStorage : public RemoteStorageBase
 {
 public:
     // Sends the whole task, made once (sendCreation()); made, the task takes
     // the backend's answer, or the task the look found.
     Creation createTask(IDVNPrjTask* task);
+    // Notes tasks the client keeps from elsewhere (its local table).
+    void holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
+    // Holds no task or report any more (a user signs in).
+    void forgetHeld();
     // Sends what changed since the task's snapshot (nothing changed: true
     // without a request); on success the task takes the backend's answer.
     bool updateTask(IDVNPrjTask* task);
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks);
     int getTask(const QString& taskId, IDVNPrjTask*& task);
     void touchTask(const QString& taskId);
-    // Made once (sendCreation()): a look reads the task's latest reports.
+    // Made once (sendCreation()): a look reads the task's newest page of
+    // reports.
     Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
     bool getTaskReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views);
@@ -41,7 +50,13 @@ private:
     // Looks among the project's tasks for those like the one sent, begun
     // since then (a CreationLook).
     Sighting findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen, pb_prj_t_task& found);
-    // Looks among the task's reports made since then for those like the one
-    // sent (a CreationLook).
-    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen);
+    // Looks among the task's newest reports, made since then, for those like
+    // the one sent (a CreationLook).
+    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen,
+                        pb_prj_t_task_report& found);
+    void holdTask(const pb_prj_t_task& task);
+    void holdReport(const pb_prj_t_task_report& report);
+
+    HeldThings m_heldTasks;
+    HeldThings m_heldReports;
 };

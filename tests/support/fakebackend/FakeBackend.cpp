@@ -210,8 +210,7 @@ public:
         if (queuedFor != queued.end() && !queuedFor->second.empty()) {
             Reply reply = queuedFor->second.front();
             queuedFor->second.pop_front();
-            if (reply.kind != Reply::Kind::AsUsual)
-                return reply;
+            return reply;
         }
         auto standingFor = standing.find(request.command);
         if (standingFor != standing.end())

@@ -48,7 +48,6 @@ struct Reply
         CloseMidFrame, // half a reply, then the connection closes
         Close,         // the connection closes without an answer
         Trickle,       // the reply one byte at a time, byteIntervalMs apart
-        AsUsual,       // queued: the answer the request gets without the queue
     };
     enum class Body { Enciphered, Plain, Undecipherable };
 
