@@ -1,18 +1,31 @@
+// Two cases of the project data layer, each against a raw baseline in the
+// same run, in alternating rounds; prints the median ratio of each.
+//
 // Saving 10,000 tasks of a plan, three members each, through the plan-task
 // storager (one transaction: the plan's old rows out, every task row and its
 // member rows in), against raw SQLite prepared inserts of the same rows in one
-// transaction, in the same run. Prints the median ratio of the rounds.
+// transaction.
+//
+// Creating a task in a project of 10,000 tasks, which the client has listed,
+// through the project-task storager, against sending the same request on a
+// protocol client of its own; both against the fake backend on loopback.
+#include "FakeBackend.h"
+#include "HXRClient.h"
+#include "IDVNPrjTaskStorager.h"
 #include "IPlanDataStorager.h"
 #include "IProjectInfo.h"
 #include "BenchMain.h"
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
+#include "TaskBoard.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -28,6 +41,7 @@ namespace {
 constexpr int kTasks = 10000;
 constexpr int kMembersPerTask = 3;
 const char kUser[] = "90001";
+const char kProject[] = "P-bench";
 
 struct TaskData
 {
@@ -40,11 +54,32 @@ struct TaskData
     std::vector<std::string> members;
 };
 
-// A program folder with the driver and the template, the user's database open
-// through ProjectManager, and the tasks to write (as objects and as raw rows).
+// A task of the project as the backend holds it, begun now.
+pb_prj_t_task_details projectTask(int i)
+{
+    pb_prj_t_task_details details;
+    pb_prj_t_task& task = *details.mutable_f_task();
+    task.set_f_task_id("T-bench-" + std::to_string(i));
+    task.set_f_prj_id(kProject);
+    task.set_f_task_type(1);
+    task.set_f_task_desc("第 " + std::to_string(i) + " 项：钢筋绑扎与验收");
+    task.set_f_task_desc_type(1);
+    task.set_f_position("三号楼");
+    task.mutable_f_sponsor()->set_f_uid(std::stoi(kUser));
+    task.add_f_members()->set_f_uid(10001 + i % 50);
+    task.set_f_task_begin(int(QDateTime::currentSecsSinceEpoch()));
+    task.set_f_task_end(int(QDateTime::currentSecsSinceEpoch()) + 7 * 86400);
+    return details;
+}
+
+// A program folder with the driver and the template and the fake backend's
+// address, the user's database open through ProjectManager, the plan tasks to
+// write (as objects and as raw rows), and the project's tasks on the backend.
 struct Fixture
 {
     QTemporaryDir folder;
+    fake::FakeBackend backend;
+    fake::TaskBoard board;
     std::string planId;
     std::vector<TaskData> data;
     std::vector<std::unique_ptr<IDVNPlanTask, IBaseReleaser>> objects;
@@ -59,11 +94,27 @@ struct Fixture
         for (const QString& name : QDir(built.filePath("DBDrivers")).entryList(QDir::Files))
             QFile::copy(built.filePath("DBDrivers/" + name), root.filePath("DBDrivers/" + name));
         QFile::copy(built.filePath("UserData/data_template.db"), root.filePath("UserData/data_template.db"));
+        if (!backend.start() || !backend.writeClientConfig(folder.path()))
+            fail("cannot start the fake backend");
+        for (int i = 0; i < kTasks; ++i)
+            board.addTask(projectTask(i));
+        // Every creation is answered with the same new task: the board would
+        // grow with each one, and with it what it pushes after each.
+        pb_clt_t_user made;
+        *made.mutable_f_task_details() = projectTask(kTasks);
+        backend.setReply(CmdCreateTask, fake::Reply::message(made));
+        board.install(backend);
         ProgramFolder::setPath(folder.path());
-        if (!ProjectManager::initialize(QString::fromLatin1(kUser), ProgramOffline)) {
-            std::fprintf(stderr, "cannot open the user's database\n");
-            std::abort();
-        }
+        if (!ProjectManager::initialize(QString::fromLatin1(kUser), ProgramOnline))
+            fail("cannot open the user's database");
+        // The task page lists the project's tasks when it shows them.
+        QList<IDVNPrjTask*> listed;
+        if (!ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK)
+                 ->enumTasks(QString::fromLatin1(kProject), listed)
+            || listed.size() != kTasks)
+            fail("cannot list the project's tasks");
+        for (IDVNPrjTask* task : listed)
+            task->release();
 
         std::unique_ptr<IProjectInfo, IBaseReleaser> project(createNewProject(QStringLiteral("10001")));
         std::unique_ptr<IPlanInfo, IBaseReleaser> plan(project->newPlan(
@@ -95,7 +146,17 @@ struct Fixture
         }
     }
 
-    ~Fixture() { ProjectManager::unInitialize(); }
+    ~Fixture()
+    {
+        ProjectManager::unInitialize();
+        backend.stop();
+    }
+
+    static void fail(const char* what)
+    {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
 
     QString databasePath() const { return folder.path() + "/UserData/" + kUser + "/data.db"; }
 };
@@ -189,10 +250,55 @@ void BM_SaveTasks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
+// A new task for the project, as the task form fills it.
+std::unique_ptr<IDVNPrjTask, IBaseReleaser> newProjectTask()
+{
+    pb_prj_t_task_details details = projectTask(0);
+    details.mutable_f_task()->clear_f_task_id();
+    details.mutable_f_task()->set_f_task_desc("新建：二层楼板验收");
+    return std::unique_ptr<IDVNPrjTask, IBaseReleaser>(createPrjTaskFromPb(details.f_task()));
+}
+
+// The baseline: the request the storager sends, on a client of its own.
+void BM_RawCreateSend(benchmark::State& state)
+{
+    HXRClient client;
+    if (!client.open(QString::fromLatin1(kUser))) {
+        state.SkipWithError("cannot open a client");
+        return;
+    }
+    pb_hxr_req_helper request(CmdCreateTask);
+    newProjectTask()->toPb(*request->mutable_f_task());
+    NetResponse reply;
+    for (auto _ : state) {
+        if (!client.send(request, reply, 5000)) {
+            state.SkipWithError("send failed");
+            break;
+        }
+    }
+    client.close();
+    g_fixture->backend.clear();  // the recorded requests are not what is measured
+}
+
+void BM_CreateTask(benchmark::State& state)
+{
+    IDVNPrjTaskStorager* storager = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+    const auto task = newProjectTask();
+    for (auto _ : state) {
+        if (storager->createTask(task.get()) != Creation::Made) {
+            state.SkipWithError("createTask failed");
+            break;
+        }
+    }
+    g_fixture->backend.clear();
+}
+
 } // namespace
 
 int kxbench::runCases(int rounds)
 {
+    // The transport's per-request log lines would dominate what is measured.
+    QLoggingCategory::setFilterRules(QStringLiteral("kx.net.debug=false"));
     Fixture fixture;
     g_fixture = &fixture;
 
@@ -200,9 +306,14 @@ int kxbench::runCases(int rounds)
     pairs.add("saveTasks with members / raw inserts:", "BM_RawTaskInserts", BM_RawTaskInserts, "BM_SaveTasks",
               BM_SaveTasks, [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3); },
               3.0);
+    const auto roundTrips = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealTime();
+    };
+    pairs.add("createTask in a project of 10,000 tasks / raw send:", "BM_RawCreateSend", BM_RawCreateSend,
+              "BM_CreateTask", BM_CreateTask, roundTrips, 1.1);
     pairs.registerRounds(rounds);
     pairs.runAndReport();
-    std::printf("%d tasks with %d members each\n", kTasks, kMembersPerTask);
+    std::printf("%d plan tasks with %d members each; %d tasks in the project\n", kTasks, kMembersPerTask, kTasks);
     g_fixture = nullptr;
     return 0;
 }
