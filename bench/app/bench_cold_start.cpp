@@ -10,6 +10,7 @@
 #include "Startup/VequaStartup.h"
 
 #include "ComboxItemValueWidget.h"
+#include "DemoFolder.h"
 #include "SampleStandIn.h"
 
 #include <QApplication>
@@ -101,19 +102,6 @@ int bareChild(int argc, char** argv)
     return application.exec();
 }
 
-bool copyTree(const QString& from, const QString& to)
-{
-    const QFileInfo source(from);
-    if (source.isDir()) {
-        QDir().mkpath(to);
-        for (const QString& name : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
-                return false;
-        return true;
-    }
-    return QFile::copy(from, to);
-}
-
 // Milliseconds from the start of the child until it reports its first paint;
 // -1 when it fails.
 double measure(const QStringList& arguments, const QProcessEnvironment& environment)
@@ -161,19 +149,10 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     ::umask(022);
     QTemporaryDir folder;
-    const QString built = QStringLiteral(KX_PROGRAM_DIR);
-    for (const char* part : {"DBDrivers", "UserData", "qss", "script", "resources", "language"}) {
-        const QString name = QString::fromLatin1(part);
-        if (QFileInfo::exists(built + QLatin1Char('/') + name) && !copyTree(built + QLatin1Char('/') + name, folder.filePath(name))) {
-            std::fprintf(stderr, "cannot lay out the program folder\n");
-            return 1;
-        }
+    if (!kxbench::layOutDemoFolder(QStringLiteral(KX_PROGRAM_DIR), folder.path())) {
+        std::fprintf(stderr, "cannot lay out the program folder\n");
+        return 1;
     }
-    QDir().mkpath(folder.filePath(QStringLiteral("config")));
-    QFile config(folder.filePath(QStringLiteral("config/config")));
-    config.open(QIODevice::WriteOnly);
-    config.write(R"({"channel": 1000, "version": "7"})");
-    config.close();
 
     const QString sample = QStringLiteral(KX_SAMPLE_DIR);
     SampleStandIn backend(QStringLiteral(KX_FAKEBACKEND_SERVER),

@@ -15,6 +15,7 @@
 #include "Startup/VequaStartup.h"
 
 #include "ComboxItemValueWidget.h"
+#include "DemoFolder.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
 #include "PictureBombs.h"
 #include "ProjectFeedPage.h"
@@ -194,19 +195,6 @@ void hookProgram()
 }
 Q_COREAPP_STARTUP_FUNCTION(hookProgram)
 
-bool copyTree(const QString& from, const QString& to)
-{
-    const QFileInfo source(from);
-    if (source.isDir()) {
-        QDir().mkpath(to);
-        for (const QString& name : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
-                return false;
-        return true;
-    }
-    return QFile::copy(from, to);
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -250,15 +238,7 @@ class World
 public:
     explicit World(const QString& kind)
     {
-        const QString built = QStringLiteral(KX_PROGRAM_DIR);
-        for (const char* part : {"DBDrivers", "UserData", "qss", "script", "resources", "language"}) {
-            const QString name = QString::fromLatin1(part);
-            if (QFileInfo::exists(built + QLatin1Char('/') + name)
-                && !copyTree(built + QLatin1Char('/') + name, m_folder.filePath(name)))
-                return;
-        }
-        QDir().mkpath(m_folder.filePath(QStringLiteral("config")));
-        if (!writeFile(m_folder.filePath(QStringLiteral("config/config")), R"({"channel": 1000, "version": "7"})"))
+        if (!kxbench::layOutDemoFolder(QStringLiteral(KX_PROGRAM_DIR), m_folder.path()))
             return;
         const QString sample = QStringLiteral(KX_SAMPLE_DIR);
         QString objects = sample + QStringLiteral("/objects");
@@ -266,7 +246,7 @@ public:
         if (kind != QLatin1String("sample")) {
             const Pictures pictures = picturesOf(kind);
             objects = m_pictures.filePath(QStringLiteral("objects"));
-            if (!copyTree(sample + QStringLiteral("/objects"), objects))
+            if (!kxbench::copyTree(sample + QStringLiteral("/objects"), objects))
                 return;
             size_t next = 0;
             QDirIterator files(objects, {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif"}, QDir::Files,
