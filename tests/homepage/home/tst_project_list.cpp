@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <sys/stat.h>
 
@@ -404,6 +405,38 @@ TEST(ProjectListViewFocus, TabWalksTheTilesAsTheyStand)
     EXPECT_EQ(walked, QStringList({"A", "C", "B", "ProjectListView_createProject", "before"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(name(QApplication::focusWidget()), QStringLiteral("ProjectListView_createProject"));
+}
+
+// A tile takes the keyboard, yet its name is the one plain line a label draws
+// alone: it holds no text document (Qt makes one for a label that takes the
+// keyboard, which a home page of a thousand tiles paid a thousand times),
+// neither when made, nor once the keyboard has been on it, nor after a refresh.
+TEST_F(ProjectListViewTest, TilesHoldNoTextDocument)
+{
+    setThree();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    const auto documents = [this] {
+        int count = 0;
+        for (ProjectOverview* tile : view.findChildren<ProjectOverview*>())
+            count += tile->findChildren<QTextDocument*>().size();
+        return count;
+    };
+    EXPECT_EQ(documents(), 0) << "made";
+
+    for (int i : {0, 1}) {
+        tileAt(view, i)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return tileAt(view, i)->hasFocus(); }));
+    }
+    EXPECT_EQ(documents(), 0) << "after the keyboard was on them";
+
+    Owned<IProjectInfo> renamed = project("B", "新乙");
+    view.update(renamed.get());
+    EXPECT_EQ(tileAt(view, 1)->text(), QStringLiteral("新乙"));
+    EXPECT_TRUE(tileAt(view, 1)->hasFocus());
+    EXPECT_EQ(documents(), 0) << "after a refresh";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tileAt(view, i)->focusPolicy(), Qt::TabFocus);
 }
 
 // A layout script that reaches for the tiles through its host, as one that

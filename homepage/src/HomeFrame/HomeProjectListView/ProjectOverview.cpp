@@ -71,7 +71,7 @@ ProjectOverview::~ProjectOverview() = default;
 void ProjectOverview::update(IProjectInfo* project)
 {
     m_projectId = project->projectId();
-    setText(neutralisedText(project->name()));
+    setName(neutralisedText(project->name()));
     m_typeText->setText(DataDefine::projectTypes().value(project->prjType()));
     // One fill, so a "%1" inside the province is never filled again.
     m_addressText->setText(
@@ -87,8 +87,39 @@ void ProjectOverview::setJoinState(int state)
         setStyledProperty(widget, "state", value);
 }
 
+// Qt gives a text label that takes the keyboard a text document of its own,
+// made when the text is set, when the label is polished and when it takes
+// the keyboard (some 13 KiB with its layout): a home page of a thousand tiles
+// paid it a thousand times. The name is one plain line, which the label
+// draws without one; so the tile takes no keyboard at the first two, and
+// leaves QLabel's part out at the third.
+template <class Step>
+void ProjectOverview::withoutTextDocument(Step step)
+{
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    step();
+    setFocusPolicy(policy);
+}
+
+void ProjectOverview::setName(const QString& name)
+{
+    withoutTextDocument([this, &name] { setText(name); });
+}
+
+void ProjectOverview::focusInEvent(QFocusEvent* event)
+{
+    // The ring is the style sheet's.
+    QFrame::focusInEvent(event);
+}
+
 bool ProjectOverview::event(QEvent* event)
 {
+    if (event->type() == QEvent::Polish) {
+        bool handled = false;
+        withoutTextDocument([this, event, &handled] { handled = QLabel::event(event); });
+        return handled;
+    }
     const bool released = event->type() == QEvent::MouseButtonRelease;
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const bool activated = key && isActivationKey(key);

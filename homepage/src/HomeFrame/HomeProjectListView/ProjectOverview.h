@@ -32,8 +32,15 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // Runs step with the tile taking no keyboard: Qt then makes no text
+    // document for its name.
+    template <class Step>
+    void withoutTextDocument(Step step);
+    void setName(const QString& name);
+
     QString m_projectId;
     VQLabel* m_typeText = nullptr;
     VQLabel* m_addressText = nullptr;
