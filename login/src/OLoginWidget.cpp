@@ -13,6 +13,7 @@
 #include "details/SavedLoginCache.h"
 #include "details/SyncActionController.h"
 #include "details/UserDataNotice.h"
+#include "details/UserDataPreparation.h"
 
 #include "ComboxItemValueWidget.h"
 #include "ContactBook.h"
@@ -334,9 +335,23 @@ void OLoginWidget::onRegisteredRequest()
 
 void OLoginWidget::firstSync(const QString& userId, const QString& loginName)
 {
+    // The database is checked away from this thread; the page stays as it is
+    // meanwhile, its inputs disabled and its animation running.
+    auto* preparation = new UserDataPreparation(this);
+    connect(preparation, &UserDataPreparation::ready, this,
+            [this, preparation, userId, loginName](const ostrel::UserDatabaseState& state) {
+                preparation->deleteLater();
+                openUserData(userId, loginName, state);
+            });
+    preparation->start(userId);
+}
+
+void OLoginWidget::openUserData(const QString& userId, const QString& loginName,
+                                const ostrel::UserDatabaseState& state)
+{
     auto* controller = new SyncActionController(m_signIn);
     m_syncController = controller;
-    if (!prepareUserData(userId, window())) {
+    if (!tellUserDataState(state, userId, window())) {
         delete controller;
         emit loginFail();
         return;

@@ -3,7 +3,6 @@
 #include "details/LoginLog.h"
 #include "details/LoginText.h"
 
-#include "UserDatabase.h"
 #include "VQMessageBox.h"
 
 #include <QFileInfo>
@@ -40,9 +39,8 @@ void tell(const QString& notice, QWidget* parent)
 
 } // namespace
 
-bool prepareUserData(const QString& userId, QWidget* parent)
+bool tellUserDataState(const UserDatabaseState& state, const QString& userId, QWidget* parent)
 {
-    const UserDatabaseState state = ostrel::prepareUserDatabase(userId);
     const QString notice = noticeOf(state);
     if (!notice.isEmpty()) {
         qCDebug(lcLogin).noquote() << "local data of" << userId << ":" << state.outcome << state.detail;

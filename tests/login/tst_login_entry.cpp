@@ -38,6 +38,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -405,6 +406,93 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalDataTest, ::testing::ValuesIn(kLocalDataCas
                          [](const ::testing::TestParamInfo<LocalDataCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+// The user's database is made ready away from the window: while that waits
+// (here for a lock another program holds, as checking a large database
+// takes its time), the window answers and its sign-in animation moves on.
+class HeldDatabaseTest : public LoginEntryTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginEntryTest::SetUp();
+        const QString userFolder = folder().userFolder(kSignedInUser);
+        ASSERT_TRUE(QDir(userFolder).removeRecursively());
+        ASSERT_TRUE(layDatabase(userFolder, {}));
+        held = std::make_unique<HeldDatabase>(folder().databasePath(kSignedInUser));
+        ASSERT_TRUE(held->isHeld());
+    }
+    void TearDown() override
+    {
+        watch.stop();
+        held.reset();
+        LoginEntryTest::TearDown();
+    }
+
+    // Runs action once the sign-in button has shown a new frame of its
+    // animation after the account service took the request: the window
+    // turned while its database was being made ready.
+    void onceTheWindowTurnsWhileHeld(std::function<void()> action)
+    {
+        QObject::connect(&watch, &QTimer::timeout, [this, action] {
+            if (api().requests("/account/login.do").isEmpty())
+                return;
+            const QString text = signInButton()->text();
+            if (frames.isEmpty() || frames.last() != text)
+                frames << text;
+            if (frames.size() == 2) {
+                watch.stop();
+                action();
+            }
+        });
+        watch.start(10);
+    }
+
+    std::unique_ptr<HeldDatabase> held;
+    QTimer watch;
+    QStringList frames;
+};
+
+TEST_F(HeldDatabaseTest, TheWindowAnswersWhileItsDatabaseIsMadeReady)
+{
+    onceTheWindowTurnsWhileHeld([this] { held->release(); });
+    LoginUserInfo info = filledRecord();
+    ModalAnswer<VQMessageBox> boxes;
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    const int result = DVN_LoginIn(&info);
+
+    EXPECT_EQ(frames.size(), 2) << "the window did not turn while the database was held";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(info.userId, kSignedInUser);
+    EXPECT_EQ(boxes.told(), QStringList());
+    EXPECT_EQ(backend().requests(CmdUserData).size(), 1);
+    EXPECT_TRUE(userDataClosed());
+}
+
+TEST_F(HeldDatabaseTest, ClosingWhileTheDatabaseIsMadeReadyEndsWithTwoAndLeavesItClosed)
+{
+    std::thread releaser;
+    onceTheWindowTurnsWhileHeld([this, &releaser] {
+        closeLoginDialog();
+        // The window's thread now waits for the preparation to end.
+        releaser = std::thread([this] { held->release(); });
+    });
+    LoginUserInfo info = filledRecord();
+    ModalAnswer<VQMessageBox> boxes;
+    signInWhenShown(QStringLiteral("13800138000"), QStringLiteral("Pa55&word"), true);
+    const int result = DVN_LoginIn(&info);
+    if (releaser.joinable())
+        releaser.join();
+
+    EXPECT_EQ(frames.size(), 2) << "the window did not turn while the database was held";
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(boxes.told(), QStringList());
+    EXPECT_EQ(info.userId, QStringLiteral("old-id"));
+    EXPECT_TRUE(userDataClosed());
+    EXPECT_TRUE(QDir(folder().userFolder(kSignedInUser)).entryList({QStringLiteral("data.db.damaged-*")}).isEmpty());
+    EXPECT_EQ(sqliteValue(folder().databasePath(kSignedInUser), QStringLiteral("PRAGMA quick_check")),
+              QStringLiteral("ok"));
+}
 
 // A service whose own database connection does not open.
 class UnstartableSyncService : public ISyncService

@@ -156,6 +156,36 @@ QString sqliteValue(const QString& databasePath, const QString& sql)
     return rows.isEmpty() ? QString() : rows.first();
 }
 
+HeldDatabase::HeldDatabase(const QString& databasePath)
+{
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+HeldDatabase::~HeldDatabase()
+{
+    release();
+}
+
+bool HeldDatabase::isHeld() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_db != nullptr;
+}
+
+void HeldDatabase::release()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
 namespace {
 
 quint32 bigEndian32(const QByteArray& bytes, int at)

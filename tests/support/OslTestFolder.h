@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
+struct sqlite3;
+
 class OslTestFolder
 {
 public:
@@ -56,6 +60,25 @@ QString sqliteValue(const QString& databasePath, const QString& sql);
 // growing count is the commits made meanwhile (the log begins anew only after
 // a checkpoint, some thousand pages on).
 int sqliteWalCommits(const QString& databasePath);
+
+// Holds a database file as another program holding its lock would: while it
+// is held, no other connection opens, reads or writes it (each waits for its
+// busy time-out). Let go by release(), from any thread, or when it goes.
+class HeldDatabase
+{
+public:
+    explicit HeldDatabase(const QString& databasePath);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    bool isHeld() const;
+    void release();
+
+private:
+    mutable std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+};
 
 // A test with the database of user "10001" open on a connection of type
 // Connection (DBConnection or ORMSession).

@@ -27,8 +27,9 @@ struct UserDatabaseState
 };
 
 // Makes the database of one user ready before the services that work on it
-// open their connections: at each sign-in, on the signing-in thread, while no
-// connection of the process has it open. It makes the user's folder and, when
+// open their connections: at each sign-in, on any one thread (checking a
+// large database takes seconds: not the window's), while no connection of
+// the process has it open. It makes the user's folder and, when
 // it has none, the database from the template (both for their owner's eyes
 // only, as it makes every file there), checks the file, and adds the tables,
 // columns and indexes of the template that it lacks. A database that is

@@ -16,6 +16,9 @@ class QPushButton;
 class QTimer;
 class SyncActionController;
 class VQButton;
+namespace ostrel {
+struct UserDatabaseState;
+}
 
 // The page of the login dialog: the login name (a phone number, also listing
 // the logins saved on this machine), the password, "remember password" and
@@ -65,7 +68,10 @@ private:
     void stopAnimation();
     void finishAttempt();
     void saveLogin(const QString& name, const QString& password);
+    // Makes the user's database ready on a thread of its own, then opens the
+    // user's data and runs the first synchronisation (openUserData).
     void firstSync(const QString& userId, const QString& loginName);
+    void openUserData(const QString& userId, const QString& loginName, const ostrel::UserDatabaseState& state);
     bool initializeUserData(const QString& userId);
     void closeUserData();
 
