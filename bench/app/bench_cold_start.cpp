@@ -9,20 +9,17 @@
 // (--rounds=N, 5 by default).
 #include "Startup/VequaStartup.h"
 
-#include "ComboxItemValueWidget.h"
 #include "DemoFolder.h"
+#include "LoginPageShown.h"
 #include "SampleStandIn.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -62,21 +59,7 @@ private:
 // login page shows.
 void signInAtOnce()
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* page = window->isVisible() ? window->findChild<QWidget*>(QStringLiteral("OLoginWidget")) : nullptr;
-            if (!page || !page->isVisible())
-                continue;
-            poll->stop();
-            page->findChild<ComboxItemValueWidget*>()->setCurrentText(QStringLiteral("13800010001"));
-            page->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord"))->setText(QStringLiteral("sample"));
-            for (QPushButton* button : page->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("登录"))
-                    return button->click();
-        }
-    });
-    poll->start(2);
+    whenLoginPageShows([](QWidget* page) { signInOn(page, QStringLiteral("13800010001"), QStringLiteral("sample")); });
 }
 
 bool g_programChild = false;

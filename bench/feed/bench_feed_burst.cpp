@@ -10,6 +10,7 @@
 #include "FeedTestEnvironment.h"
 
 #include "EventLoopGaps.h"
+#include "LongestGaps.h"
 #include "PairedRounds.h"
 #include "WaitUntil.h"
 #include "details/DynamicPage.h"
@@ -25,7 +26,6 @@
 #include <QTextCodec>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -139,12 +139,6 @@ void plainLabels(benchmark::State& state, const Burst& burst)
     }
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 int runCases(int rounds)
 {
     std::vector<Burst> bursts = {{"200 long project changes", 200, false, {}, {}},
@@ -160,11 +154,8 @@ int runCases(int rounds)
     }
     pairs.registerRounds(rounds);
     pairs.runAndReport();
-    for (const Burst& burst : bursts) {
-        std::printf("%-44s longest gap of the event loop: median %lld ms, at most %lld ms (aim: 200 ms)\n",
-                    burst.title.c_str(), median(burst.gapsMs),
-                    burst.gapsMs.empty() ? 0LL : *std::max_element(burst.gapsMs.begin(), burst.gapsMs.end()));
-    }
+    for (const Burst& burst : bursts)
+        kxbench::printLongestGaps(burst.title, burst.gapsMs);
     return 0;
 }
 

@@ -12,11 +12,12 @@
 
 #include "EventLoopGaps.h"
 #include "FakeBackend.h"
+#include "LoginPageShown.h"
+#include "LongestGaps.h"
 #include "OslTestFolder.h"
 #include "PairedRounds.h"
 
 #include "BackendCommands.h"
-#include "ComboxItemValueWidget.h"
 #include "DVNLogin.h"
 #include "LoginUserInfo.h"
 
@@ -24,11 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPushButton>
 #include <QTextCodec>
-#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -104,33 +102,18 @@ void warm(const QString& path)
 struct Case
 {
     QString user;
+    std::string title;
     std::vector<qint64> gapsMs; // the longest gap of each run
 };
 
-// Presses the sign-in button as soon as the login page shows; the meter
-// starts with the press.
+// Signs in as soon as the login page shows; the meter starts right before
+// the account is typed and the button pressed.
 void signInOnceShown(std::unique_ptr<EventLoopGaps>& gaps)
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &gaps] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* page = window->isVisible() ? window->findChild<QWidget*>(QStringLiteral("OLoginWidget")) : nullptr;
-            if (!page || !page->isVisible())
-                continue;
-            poll->deleteLater();
-            poll->stop();
-            page->findChild<ComboxItemValueWidget*>()->setCurrentText(QStringLiteral("13800138000"));
-            page->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord"))->setText(QStringLiteral("Pa55&word"));
-            for (QPushButton* button : page->findChildren<QPushButton*>()) {
-                if (button->text() == QStringLiteral("登录")) {
-                    gaps = std::make_unique<EventLoopGaps>();
-                    button->click();
-                    return;
-                }
-            }
-        }
+    whenLoginPageShows([&gaps](QWidget* page) {
+        gaps = std::make_unique<EventLoopGaps>();
+        signInOn(page, QStringLiteral("13800138000"), QStringLiteral("Pa55&word"));
     });
-    poll->start(2);
 }
 
 void signIn(benchmark::State& state, Case& c)
@@ -159,28 +142,18 @@ void signIn(benchmark::State& state, Case& c)
     }
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 int runCases(int rounds, qint64 megabytes)
 {
-    std::vector<Case> cases = {{kFreshUser, {}}, {kLargeUser, {}}};
+    const std::string large = "sign-in, " + std::to_string(megabytes) + " MB database";
+    std::vector<Case> cases = {{kFreshUser, "sign-in, fresh database", {}}, {kLargeUser, large, {}}};
     kxbench::PairedRounds pairs;
-    const std::string title = "sign-in, " + std::to_string(megabytes) + " MB database / fresh one";
-    pairs.add(title, "sign_in_fresh_database", [&cases](benchmark::State& state) { signIn(state, cases[0]); },
+    pairs.add(large + " / fresh one", "sign_in_fresh_database", [&cases](benchmark::State& state) { signIn(state, cases[0]); },
               "sign_in_large_database", [&cases](benchmark::State& state) { signIn(state, cases[1]); },
               [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
     pairs.registerRounds(rounds);
     pairs.runAndReport();
-    for (const Case& c : cases) {
-        const std::string name = c.user == kLargeUser ? std::to_string(megabytes) + " MB database" : "fresh database";
-        std::printf("sign-in, %-35s longest gap of the event loop: median %lld ms, at most %lld ms (aim: 200 ms)\n",
-                    name.c_str(), median(c.gapsMs),
-                    c.gapsMs.empty() ? 0LL : *std::max_element(c.gapsMs.begin(), c.gapsMs.end()));
-    }
+    for (const Case& c : cases)
+        kxbench::printLongestGaps(c.title, c.gapsMs);
     return 0;
 }
 

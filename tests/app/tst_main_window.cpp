@@ -21,6 +21,7 @@
 #include "ContactBook.h"
 #include "DVNLogin.h"
 #include "FakeBackend.h"
+#include "LoginPageShown.h"
 #include "LoginTestSupport.h"
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
@@ -86,24 +87,13 @@ void knowUser(const char* uid, const char* name)
 // Once the login page shows, types the account and presses "登录".
 void signInWhenShown(const QString& phone)
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, phone] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* page = window->isVisible() ? window->findChild<QWidget*>(QStringLiteral("OLoginWidget")) : nullptr;
-            if (!page || !page->isVisible())
-                continue;
-            poll->deleteLater();
-            poll->stop();
-            page->findChild<ComboxItemValueWidget*>()->setCurrentText(phone);
-            page->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord"))->setText(QStringLiteral("Pa55&word"));
+    whenLoginPageShows(
+        [phone](QWidget* page) {
             page->findChild<QCheckBox*>(QStringLiteral("checkBoxRemember"))->setChecked(true);
-            for (QPushButton* button : page->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("登录"))
-                    return button->click();
-            ADD_FAILURE() << "no sign-in button";
-        }
-    });
-    poll->start(20);
+            if (!signInOn(page, phone, QStringLiteral("Pa55&word")))
+                ADD_FAILURE() << "no sign-in button";
+        },
+        20);
 }
 
 LoginUserInfo signIn(const char* uid, const char* name, const QString& phone)
@@ -289,14 +279,9 @@ TEST_F(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* vequa = qobject_cast<Vequa*>(window)) {
                 // The login dialog that follows the sign-out is closed unanswered.
-                auto* poll = new QTimer(qApp);
-                QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-                    for (QWidget* top : QApplication::topLevelWidgets()) {
-                        auto* page = top->isVisible() ? top->findChild<QWidget*>(QStringLiteral("OLoginWidget")) : nullptr;
-                        if (!page || !page->isVisible())
-                            continue;
-                        poll->stop();
-                        poll->deleteLater();
+                whenLoginPageShows(
+                    [](QWidget* page) {
+                        QWidget* top = page->window();
                         // The kept login is filled in: the keyboard is on the
                         // sign-in button, so Enter signs in again.
                         QWidget* focused = top->focusWidget();
@@ -306,10 +291,8 @@ TEST_F(MainWindow, ASignOutWithoutANewSignInEndsTheProgram)
                         if (auto* dialog = qobject_cast<QDialog*>(top))
                             return dialog->reject();
                         top->close();
-                        return;
-                    }
-                });
-                poll->start(20);
+                    },
+                    20);
                 emit vequa->titleBar()->loginOut();
                 return;
             }

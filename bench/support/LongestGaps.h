@@ -1,0 +1,26 @@
+#pragma once
+
+// The longest time the event loop stood still in each measured run of a case
+// (EventLoopGaps.h of the tests' support), reported beside the case's ratio:
+// what a person feels as a window that does not answer.
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kxbench {
+
+// "<title> longest gap of the event loop: median <n> ms, at most <m> ms (aim: 200 ms)".
+inline void printLongestGaps(const std::string& title, std::vector<qint64> gapsMs)
+{
+    std::sort(gapsMs.begin(), gapsMs.end());
+    const long long median = gapsMs.empty() ? 0 : gapsMs[gapsMs.size() / 2];
+    const long long longest = gapsMs.empty() ? 0 : gapsMs.back();
+    std::printf("%-44s longest gap of the event loop: median %lld ms, at most %lld ms (aim: 200 ms)\n", title.c_str(),
+                median, longest);
+}
+
+} // namespace kxbench
