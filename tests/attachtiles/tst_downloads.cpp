@@ -207,6 +207,25 @@ TEST_F(TileDownloadsTest, WhatIsNoPictureOrTooLargeCountsAsAFailedDownload)
     }
 }
 
+// A large picture costs what it is shown at, not what the file holds: a
+// thumbnail of a camera's 4000 x 3000 photo in a feed's 100-pixel label, and
+// that photo as an avatar of 30 pixels, keep pictures just covering the label.
+TEST_F(TileDownloadsTest, APictureIsKeptAtTheSizeItIsShown)
+{
+    TilesTestEnvironment::serve(".png@!sm", TestHttpServer::Reply::withStatus(200, contenthost::png(4000, 3000)));
+    DldPictureLabel thumbnail(nullptr);
+    thumbnail.setFixedSize(100, 100);
+    thumbnail.setPicture(QStringLiteral("file/photo01.png"), TileFolders::feedFolder());
+    PictureFileWdt avatar(nullptr);
+    avatar.setFixedSize(30, 30);
+    avatar.downloadAvatar(QStringLiteral("10120"));
+    const qreal scale = thumbnail.devicePixelRatioF();
+    EXPECT_TRUE(waitUntil([&] { return shownSize(thumbnail) == QSize(133, 100) * scale; }))
+        << shownSize(thumbnail).width() << " x " << shownSize(thumbnail).height();
+    EXPECT_TRUE(waitUntil([&] { return shownSize(avatar) == QSize(40, 30) * scale; }))
+        << shownSize(avatar).width() << " x " << shownSize(avatar).height();
+}
+
 // The label goes while its download hangs: the download is cancelled and its
 // end reaches nobody (checked under the sanitizers).
 TEST_F(TileDownloadsTest, ALabelDestroyedMidDownload)
