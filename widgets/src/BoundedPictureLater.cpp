@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRunnable>
 #include <QThreadPool>
+#include <QVariant>
 
 #include <memory>
 
