@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -422,16 +423,27 @@ TEST_F(TileDownloadsTest, AClickOnAThumbnailRunsTheViewerOverItsDimmedDialog)
 
     qreal opacityWhileShown = -1;
     QSize viewerSize;
-    QTimer::singleShot(50, [&] {
+    // The viewer is closed once its picture is there (decoded off the
+    // window's thread), or after a while without it.
+    QElapsedTimer shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* viewer = qobject_cast<PictureViewDlg*>(window); viewer && viewer->isVisible()) {
-                viewerSize = viewer->size();
-                opacityWhileShown = host.windowOpacity();
-                viewer->accept();
-            }
+            auto* viewer = qobject_cast<PictureViewDlg*>(window);
+            if (!viewer || !viewer->isVisible())
+                continue;
+            if (!shown.isValid())
+                shown.start();
+            if (viewer->size() == QSize(500, 500) && shown.elapsed() < 10000)
+                continue;
+            viewerSize = viewer->size();
+            opacityWhileShown = host.windowOpacity();
+            viewer->accept();
         }
     });
+    poll.start(10);
     label->onViewPicture(QStringLiteral("file/click01.png"));
+    poll.stop();
     EXPECT_EQ(viewerSize, QSize(600, 600));
     EXPECT_EQ(opacityWhileShown, 0.0);
     EXPECT_EQ(host.windowOpacity(), 1.0);
