@@ -14,9 +14,9 @@
 // picture, the median against the sample (--rounds=N, 3 by default).
 #include "Startup/VequaStartup.h"
 
-#include "ComboxItemValueWidget.h"
 #include "DemoFolder.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
+#include "LoginPageShown.h"
 #include "PictureBombs.h"
 #include "ProjectFeedPage.h"
 #include "SampleStandIn.h"
@@ -27,9 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,17 +122,6 @@ private:
 Meter g_meter;
 bool g_programChild = false;
 
-QWidget* visibleWindowChild(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        if (auto* child = window->findChild<QWidget*>(name); child && child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
-
 template <typename T>
 T* visibleOfClass(const std::function<bool(T*)>& wanted)
 {
@@ -152,23 +139,13 @@ T* visibleOfClass(const std::function<bool(T*)>& wanted)
 // has shown for a while.
 void walk()
 {
+    whenLoginPageShows([](QWidget* page) {
+        g_meter.start();
+        // After this turn of the loop: the sign-in runs loops of its own.
+        QTimer::singleShot(0, page, [page] { signInOn(page, QStringLiteral("13800010001"), QStringLiteral("sample")); });
+    });
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        if (!g_meter.started()) {
-            QWidget* page = visibleWindowChild(QStringLiteral("OLoginWidget"));
-            if (!page)
-                return;
-            page->findChild<ComboxItemValueWidget*>()->setCurrentText(QStringLiteral("13800010001"));
-            page->findChild<QLineEdit*>(QStringLiteral("lineEditPassWord"))->setText(QStringLiteral("sample"));
-            for (QPushButton* button : page->findChildren<QPushButton*>()) {
-                if (button->text() == QStringLiteral("登录")) {
-                    g_meter.start();
-                    QTimer::singleShot(0, button, &QPushButton::click);
-                    return;
-                }
-            }
-            return;
-        }
         static bool entered = false;
         if (!entered) {
             ProjectOverview* tile = visibleOfClass<ProjectOverview>(
