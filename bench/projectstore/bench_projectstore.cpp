@@ -259,7 +259,11 @@ std::unique_ptr<IDVNPrjTask, IBaseReleaser> newProjectTask()
     return std::unique_ptr<IDVNPrjTask, IBaseReleaser>(createPrjTaskFromPb(details.f_task()));
 }
 
-// The baseline: the request the storager sends, on a client of its own.
+// The baseline: the one request a creation needs, on a client of its own:
+// the task written into the request, sent, and the answer taken into the
+// task, as the storager does around it. (Without the task's own work on each
+// side the baseline's requests follow each other so closely that the
+// transport's thread never sleeps between them, and the ratio measures that.)
 void BM_RawCreateSend(benchmark::State& state)
 {
     HXRClient client;
@@ -267,14 +271,16 @@ void BM_RawCreateSend(benchmark::State& state)
         state.SkipWithError("cannot open a client");
         return;
     }
-    pb_hxr_req_helper request(CmdCreateTask);
-    newProjectTask()->toPb(*request->mutable_f_task());
-    NetResponse reply;
+    const auto task = newProjectTask();
     for (auto _ : state) {
+        pb_hxr_req_helper request(CmdCreateTask);
+        task->toPb(*request->mutable_f_task());
+        NetResponse reply;
         if (!client.send(request, reply, 5000)) {
             state.SkipWithError("send failed");
             break;
         }
+        task->fromPb(reply->f_task_details().f_task());
     }
     client.close();
     g_fixture->backend.clear();  // the recorded requests are not what is measured
