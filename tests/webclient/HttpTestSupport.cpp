@@ -62,3 +62,14 @@ QByteArray patternedContent(int size)
     }
     return content;
 }
+
+TestHttpServer::Reply compressedAnswer(int inflated)
+{
+    TestHttpServer::Reply reply;
+    // qCompress gives the length in four bytes and then a zlib stream, which
+    // is what HTTP calls "deflate".
+    reply.body = qCompress(QByteArray(inflated, '\0'), 9).mid(4);
+    reply.headers.append(TestHttpServer::Header("Content-Type", "application/octet-stream"));
+    reply.headers.append(TestHttpServer::Header("Content-Encoding", "deflate"));
+    return reply;
+}

@@ -2,6 +2,7 @@
 
 #include "FileTransfer.h"
 #include "MachineInfo.h"
+#include "TestHttpServer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,3 +56,8 @@ QByteArray fileBytes(const QString& path);
 
 // Content that shows any shifted or repeated byte.
 QByteArray patternedContent(int size);
+
+// A compression bomb: an answer of a few tens of kB, sent compressed
+// ("Content-Encoding: deflate") whatever the client asked for, that inflates
+// to inflated bytes of zeros. body holds it as sent.
+TestHttpServer::Reply compressedAnswer(int inflated);

@@ -362,6 +362,46 @@ TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
     }
 }
 
+// Every kind of download asks for the file as it is and writes what the
+// server sent, never inflated: a server that compresses anyway cannot make a
+// few tens of kB take hundreds of MB of memory or disk.
+TEST_F(DownloadTest, ACompressedAnswerIsWrittenAsSentNeverInflated)
+{
+    const TestHttpServer::Reply bomb = compressedAnswer(64 * 1024 * 1024);
+    server.setReply("/f.zip", bomb);
+    const QString to = path(QStringLiteral("f.zip"));
+    const struct
+    {
+        const char* kind;
+        std::function<int()> run; // the download's code once it has ended
+    } cases[] = {
+        {"resumable", [&] {
+             RecordingSink sink;
+             http.downloadFile(url(), to, &sink);
+             return sink.waitFinished() ? sink.code() : -1;
+         }},
+        {"package", [&] {
+             RecordingSink sink;
+             http.downloadPackage(url(), to, qint64(1) << 30, &sink);
+             return sink.waitFinished() ? sink.code() : -1;
+         }},
+        {"avatar", [&] {
+             RecordingSink sink;
+             http.downloadAvatar(url(), to, &sink);
+             return sink.waitFinished() ? sink.code() : -1;
+         }},
+        {"blocking", [&] { return http.downloadFile(url(), to) == 0 ? int(TransferSucceeded) : -1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QFile::remove(to);
+        EXPECT_EQ(c.run(), TransferSucceeded);
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), QByteArray("identity"));
+        EXPECT_EQ(sizeOf(QStringLiteral("f.zip")), bomb.body.size());
+        EXPECT_EQ(fileBytes(to), bomb.body);
+    }
+}
+
 TEST_F(DownloadTest, AFileThatCannotTakeTheDataFailsTheDownload)
 {
     server.serveFile("/f.zip", fileRoute(content));

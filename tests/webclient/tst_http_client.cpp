@@ -209,6 +209,21 @@ TEST_F(HttpClientTest, AnAnswerLongerThanFourMiBIsNoAnswer)
     EXPECT_TRUE(nothingHappens([&] { return server.endlessBytesSent() - before > 64 * 1024 * 1024; }, 500));
 }
 
+// Qt inflates a compressed answer before anyone reads it, past every limit
+// of the client: a few tens of kB could take hundreds of MB. The client asks
+// for answers as they are, and takes one compressed anyway as it was sent,
+// never inflated (for JSON it is then no answer).
+TEST_F(HttpClientTest, ACompressedAnswerIsTakenAsSentNeverInflated)
+{
+    const Reply bomb = compressedAnswer(64 * 1024 * 1024);
+    server.setReply("/bomb", bomb);
+
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/bomb")), RequestParams()), bomb.body);
+    EXPECT_EQ(lastRequest().header("Accept-Encoding"), QByteArray("identity"));
+    EXPECT_EQ(http.postAsJson(server.url(QStringLiteral("/bomb")), RequestParams()), QJsonObject());
+    EXPECT_EQ(lastRequest().header("Accept-Encoding"), QByteArray("identity"));
+}
+
 TEST_F(HttpClientTest, EachCallWaitsForItsOwnReply)
 {
     Reply slow = Reply::json(R"({"who":"slow"})");

@@ -16,9 +16,10 @@ class DVNHttpImpl;
 // in a nested event loop (user input held back) for at most 2000 ms and then
 // return what arrived; an answer longer than 4 MiB (no real one comes near)
 // is cut off as soon as that is known and returns nothing, as a failed
-// request. What a reply has not read yet is held to a few MiB (the rest
-// waits at the server), so memory stays small whatever a server sends. Use
-// it on a thread with a Qt event loop.
+// request. Every answer is asked for uncompressed, and one compressed anyway
+// is taken as sent, never inflated; what a reply has not read yet is held to
+// a few MiB (the rest waits at the server), so memory stays small whatever a
+// server sends. Use it on a thread with a Qt event loop.
 class DVNHTTP_EXPORT DVNHttp
 {
 public:

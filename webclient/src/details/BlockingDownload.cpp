@@ -35,7 +35,7 @@ int run(const QString& url, const QString& path)
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     DownloadReply::followSafeRedirects(request);
-    QNetworkReply* reply = ReplyLimits::bounded(manager.get(request));
+    QNetworkReply* reply = ReplyLimits::get(manager, request);
     QEventLoop loop;
     QTimer stall;
     stall.setSingleShot(true);

@@ -29,14 +29,14 @@ QNetworkRequest DVNHttpImpl::prepare(const QString& address)
 
 QNetworkReply* DVNHttpImpl::sendGet(const QString& address)
 {
-    return ReplyLimits::bounded(m_manager.get(prepare(address)));
+    return ReplyLimits::get(m_manager, prepare(address));
 }
 
 QNetworkReply* DVNHttpImpl::sendPost(const QString& url, const QByteArray& body)
 {
     QNetworkRequest request = prepare(url);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    return ReplyLimits::bounded(m_manager.post(request, body));
+    return ReplyLimits::post(m_manager, request, body);
 }
 
 QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)

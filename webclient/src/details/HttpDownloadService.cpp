@@ -70,7 +70,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     else
         DownloadReply::followSafeRedirects(request);
-    m_reply = ReplyLimits::bounded(m_manager.get(request));
+    m_reply = ReplyLimits::get(m_manager, request);
     m_stallTimer.start(TransferTimeouts::downloadStallMs());
 
     if (m_limits.webOnly)
