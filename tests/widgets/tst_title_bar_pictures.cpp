@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,8 +67,10 @@ protected:
 
     // Where `button` shows `picturePath` in `window`'s picture: as large on
     // the screen as the picture's ink, and on a screen scaled by two the
-    // picture drawn for it.
-    static void expectShownAtItsSize(QWidget* window, QPushButton* button, const QString& picturePath)
+    // picture drawn for it. Only what lies `inset` pixels inside the button's
+    // edge is looked at (a ring may run along the edge).
+    static void expectShownAtItsSize(QWidget* window, QPushButton* button, const QString& picturePath,
+                                     int inset = 0)
     {
         ASSERT_NE(button, nullptr);
         SCOPED_TRACE(button->objectName().toStdString());
@@ -76,8 +79,10 @@ protected:
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const qreal scale = shown.devicePixelRatio();
         const QRect place(button->mapTo(window, QPoint(0, 0)) * scale, button->size() * scale);
-        const QColor ground = shown.pixelColor(place.topLeft() + QPoint(1, 1));
-        const QRect ink = inkIn(shown, place, ground);
+        const int edge = qCeil(inset * scale);
+        const QRect inside = place.adjusted(edge, edge, -edge, -edge);
+        const QColor ground = shown.pixelColor(inside.topLeft() + QPoint(1, 1));
+        const QRect ink = inkIn(shown, inside, ground);
         const QSize expected = inkOf(QImage(picturePath)) * scale;
         EXPECT_NEAR(ink.width(), expected.width(), 2) << "drawn " << ink.width() << " pixels wide";
         EXPECT_NEAR(ink.height(), expected.height(), 2) << "drawn " << ink.height() << " pixels high";
@@ -121,6 +126,21 @@ TEST_F(TitleBarPictures, ADialogsTitleBarButtons)
     for (const auto& c : cases)
         expectShownAtItsSize(&dialog, dialog.titlebar()->findChild<QPushButton*>(QLatin1String(c.button)),
                              QLatin1String(c.picture));
+
+    // With the keyboard's place on it (where a failed sign-in leaves it, as
+    // the fields it came from are disabled) a button shows its ring along its
+    // edge, and the picture inside it as without.
+    QApplication::setActiveWindow(&dialog);
+    for (const auto& c : cases) {
+        auto* button = dialog.titlebar()->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        if (button->focusPolicy() == Qt::NoFocus)
+            continue;
+        SCOPED_TRACE("with the keyboard's place");
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([button] { return button->hasFocus(); }));
+        expectShownAtItsSize(&dialog, button, QLatin1String(c.picture), 3);
+    }
 }
 
 // The property sheet's own close button.
