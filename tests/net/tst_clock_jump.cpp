@@ -63,19 +63,22 @@ protected:
 };
 
 // A request waits its own time-out, however the wall clock is set meanwhile:
-// set back, it still ends; set forward, it does not end early.
+// set back, it still ends; set forward, it does not end early. The time-out
+// leaves seconds of room after the jump, however late a busy machine gets
+// there.
 TEST_F(ClockJumpTest, ARequestEndsAfterItsTimeOutWhereverTheClockIsSet)
 {
+    constexpr int kTimeOutSeconds = 5;
     for (const std::int64_t jump : {-kDay, kDay}) {
         SCOPED_TRACE(jump);
         backend().clear();
         auto code = std::make_shared<std::atomic<int>>(1);
-        hxr::HXRCNet::instance().Request(4242, kSilent, 2, QByteArray("x"),
+        hxr::HXRCNet::instance().Request(4242, kSilent, kTimeOutSeconds, QByteArray("x"),
                                          [code](__HXRNetArg arg) { *code = arg.code; });
         ASSERT_TRUE(backend().waitForRequests(1, 5000, kSilent));
         ASSERT_TRUE(setClock(jump));
         EXPECT_TRUE(nothingHappens([&] { return code->load() != 1; }, 1000));
-        EXPECT_TRUE(waitUntil([&] { return code->load() == HXR_TIMEOUT; }, 6000));
+        EXPECT_TRUE(waitUntil([&] { return code->load() == HXR_TIMEOUT; }, (kTimeOutSeconds + 4) * 1000));
         setClock(0);
     }
 }
