@@ -51,14 +51,24 @@ endfunction()
 # kx_add_x11_variants(<name> <program target> LABEL <folder> VARIANTS <v...>
 #   [ENVIRONMENT <VAR=value>...]): one kx_add_x11_test per variant, named
 # <name><variant>. A variant is plain, or made of _scaled (a 2560x1600 screen
-# at scale two) and _under_window_manager (under openbox, which the test is
-# told by KX_TEST_WINDOW_MANAGER=openbox); "plain" adds no suffix.
+# at scale two) or _scaled_by_<whole>_<fraction> (_scaled_by_1_25: a screen
+# of 1280x800 times 1.25 at scale 1.25) and _under_window_manager (under
+# openbox, which the test is told by KX_TEST_WINDOW_MANAGER=openbox); "plain"
+# adds no suffix.
 function(kx_add_x11_variants name target)
   cmake_parse_arguments(V "" "LABEL" "VARIANTS;ENVIRONMENT" ${ARGN})
   foreach(variant IN LISTS V_VARIANTS)
     set(options LABEL ${V_LABEL})
     set(environment ${V_ENVIRONMENT})
-    if(variant MATCHES "_scaled")
+    if(variant MATCHES "_scaled_by_([0-9]+)_([0-9]+)")
+      set(fraction "${CMAKE_MATCH_2}")
+      string(LENGTH "${fraction}" places)
+      string(REPEAT "0" ${places} zeros)
+      math(EXPR width "1280 * ${CMAKE_MATCH_1}${fraction} / 1${zeros}")
+      math(EXPR height "800 * ${CMAKE_MATCH_1}${fraction} / 1${zeros}")
+      list(APPEND options SCREEN ${width}x${height}x24)
+      list(APPEND environment "QT_SCALE_FACTOR=${CMAKE_MATCH_1}.${fraction}")
+    elseif(variant MATCHES "_scaled")
       list(APPEND options SCREEN 2560x1600x24)
       list(APPEND environment "QT_SCALE_FACTOR=2")
     endif()

@@ -12,6 +12,7 @@
 #include "QtPrinters.h"
 #include "ScopedEnvironment.h"
 #include "Screenshots.h"
+#include "StyleSheetPictures.h"
 #include "TextFit.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,29 @@ TEST_F(Screenshots, EmptyProject)
     ASSERT_TRUE(browser.open("project-empty", {}));
     ASSERT_TRUE(browser.placeholder()->isVisible());
     save(browser.host, QStringLiteral("clouddocview_empty"));
+}
+
+// The refresh and view buttons stay 26 x 26 and show their 18-pixel pictures
+// at that size on a scaled screen too (the table view's button is on).
+TEST_F(Screenshots, TheViewButtonsShowTheirPicturesAtTheirSize)
+{
+    BrowserHost browser;
+    ASSERT_TRUE(browser.open("project-shots", projectFiles()));
+    const struct
+    {
+        const char* button;
+        const char* picture;
+    } cases[] = {
+        {"CloudDocView_m_refreshButton", ":/icon/Resources/images/refresh.png"},
+        {"CloudDocView_m_viewButtonTable", ":/icon/Resources/images/view_table_checked.png"},
+        {"CloudDocView_m_viewButtonList", ":/icon/Resources/images/view_list.png"},
+    };
+    for (const auto& c : cases) {
+        auto* button = browser.view->findChild<QPushButton*>(QLatin1String(c.button));
+        StyleSheetPictures::expectShownAtItsSize(button, QLatin1String(c.picture));
+        if (button)
+            EXPECT_EQ(button->size(), QSize(26, 26)) << c.button;
+    }
 }
 
 } // namespace

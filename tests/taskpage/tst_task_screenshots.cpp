@@ -39,6 +39,7 @@
 #include "PictureAtScale.h"
 #include "ScreenMargin.h"
 #include "ScreenScale.h"
+#include "StyleSheetPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -149,25 +150,6 @@ void expectAddFileButton(QPushButton* button)
     const QImage picture = button->grab().toImage();
     const QColor middle(picture.pixel(picture.width() / 2, picture.height() / 2));
     EXPECT_LT(middle.value(), 160) << "no plus in the middle: " << middle.name().toStdString();
-}
-
-// A button shows its picture whole, at the picture's own size, from the file
-// drawn for the screen's scale: in the middle of the button inside its
-// 1-pixel border, every pixel as drawn.
-void expectWholePicture(QPushButton* button, const QString& picturePath)
-{
-    ASSERT_NE(button, nullptr);
-    SCOPED_TRACE(button->objectName().toStdString());
-    const QImage picture = PictureAtScale::pictureForScale(picturePath);
-    ASSERT_FALSE(picture.isNull()) << picturePath.toStdString();
-    const QImage shown = button->grab().toImage();
-    const qreal scale = shown.devicePixelRatio();
-    const QColor fill = shown.pixelColor(QPoint(4, button->height() / 2) * scale);
-    const QRect inside = button->rect().adjusted(1, 1, -1, -1);
-    const QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QImage(picturePath).size(), inside);
-    EXPECT_TRUE(inside.contains(place)) << "the picture is larger than the room inside the border";
-    EXPECT_GT(ScreenScale::pictureMatchNear(shown, place.topLeft() * scale, picture, fill), 0.95)
-        << "not the picture as drawn, at its size";
 }
 
 struct Releaser
@@ -284,7 +266,26 @@ TEST_F(TaskScreenshots, TheWeekButtonsShowTheirPicturesWhole)
         auto* button = page->page()->findChild<QPushButton*>(QLatin1String(week.button));
         ASSERT_NE(button, nullptr) << week.button;
         EXPECT_EQ(button->size(), QSize(48, 16)) << week.button;
-        expectWholePicture(button, QLatin1String(week.picture));
+        StyleSheetPictures::expectShownAtItsSize(button, QLatin1String(week.picture));
+    }
+}
+
+// The add-file buttons of a task's form and of a work report stay 66 x 66 and
+// show their plus at its size, at every scale.
+TEST_F(TaskScreenshots, TheAddFileButtonsShowTheirPlusAtItsSize)
+{
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(
+        serverTask("p", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}})));
+    TaskAddFileDisplayWdt attachments(nullptr);
+    attachments.show();
+    WorkReport report(task.get(), nullptr);
+    report.show();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+    for (QPushButton* button : {attachments.findChild<QPushButton*>(QStringLiteral("TaskAddFileDisplayWdt_addFileBtn")),
+                                report.findChild<QPushButton*>(QStringLiteral("WorkReport_addFileBtn"))}) {
+        StyleSheetPictures::expectShownAtItsSize(button, QStringLiteral(":/icon/resources/images/add_file.png"));
+        if (button)
+            EXPECT_EQ(button->size(), QSize(66, 66)) << button->objectName().toStdString();
     }
 }
 

@@ -15,8 +15,9 @@ class QMovie;
 // Qt takes the larger one by itself for icons and for the style sheet's
 // pictures; a pixmap loaded from a file name is loaded through loadPicture().
 // A style sheet's "image" shows at its size only in room no larger than the
-// picture (a padding makes the room): in larger room Qt shows the larger file
-// at its own pixel size, twice as large.
+// picture (a padding makes the room), an icon only at an icon size no larger
+// than the picture: in larger room Qt shows the larger file at its own pixel
+// size, up to twice as large.
 // User-interface thread only.
 
 // Asks Qt for pixmaps at the screen's scale (Qt::AA_UseHighDpiPixmaps). Every
