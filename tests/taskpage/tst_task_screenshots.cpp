@@ -478,6 +478,10 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowGiveTheirNamesAsTool
     ASSERT_TRUE(waitUntil([page] { return !page->entries().isEmpty(); }));
     saveAppScreenshot(&dialog, QStringLiteral("task_work_flow_named_tiles"));
     expectTilesNamedByToolTip(dialog.flow());
+    // The reporter's name, as wide as the room it asks for, is shown whole.
+    auto* reporter = dialog.flow()->findChild<QLabel*>(QStringLiteral("TaskRptBaseFrm_Lbl"));
+    ASSERT_NE(reporter, nullptr);
+    EXPECT_EQ(ShownText::ofLabel(reporter), QStringLiteral("李明"));
     backend().setReply(CmdGetReports, fake::Reply());
 }
 

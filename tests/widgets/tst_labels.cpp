@@ -150,6 +150,28 @@ TEST(ServerTextLabel, OneLineAsksForTheWholeTextAndACallersTipStays)
     EXPECT_EQ(ShownText::ofToolTip(row.label->toolTip()), QStringLiteral("甲,乙,丙,丁"));
 }
 
+// A row gives a name the width it asks for, the width of its text: a name
+// exactly as wide as its room was cut to its first character ("李...").
+TEST(ServerTextLabel, OneLineShowsATextAsWideAsItsRoomWhole)
+{
+    QWidget window;
+    auto* label = new ServerTextLabel(ServerTextLabel::OneLine, QStringLiteral("nameLbl"), &window);
+    const QString name = QStringLiteral("李明");
+    label->setServerText(name);
+    window.show();
+    const int width = label->fontMetrics().horizontalAdvance(name);
+    const struct {
+        int room;
+        bool whole;
+    } cases[] = {{width - 1, false}, {width, true}, {width + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room - width);
+        label->setFixedWidth(c.room);
+        EXPECT_EQ(label->text() == name, c.whole) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip().isEmpty(), c.whole);
+    }
+}
+
 TEST(ServerTextLabel, WrappedBreaksAnywhereAndEndsWhereItsTextEnds)
 {
     const struct {

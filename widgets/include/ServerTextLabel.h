@@ -44,6 +44,8 @@ private:
     void showLine();
     int edgeWidth() const;
     int textRoom() const;
+    // OneLine: the width of the whole line in the label's font.
+    int lineWidth() const;
 
     const Shape m_shape;
     QString m_text; // at most kMaxCharacters characters and "..."

@@ -52,8 +52,10 @@ void ServerTextLabel::showLine()
 {
     // Until a layout gives it its width the label has none to cut to.
     QString shown = m_line;
-    if (testAttribute(Qt::WA_Resized)) {
-        const int room = textRoom();
+    const int room = textRoom();
+    // A line as wide as its room fits: a layout gives the label the width of
+    // its line, which elideText() would cut.
+    if (testAttribute(Qt::WA_Resized) && lineWidth() > room) {
         shown = elideText(m_line, this, room, 1, m_dotsWidth);
         // The beginning and "..." measured apart may round a pixel short of
         // the line they make.
@@ -94,11 +96,15 @@ QSize ServerTextLabel::sizeHint() const
             hint = QSize(width(), heightForWidth(width()));
         return hint;
     }
-    const QFontMetrics metrics = fontMetrics();
-    if (m_lineWidth < 0)
-        m_lineWidth = metrics.horizontalAdvance(m_line);
-    hint.setWidth(hint.width() - metrics.horizontalAdvance(text()) + m_lineWidth);
+    hint.setWidth(hint.width() - fontMetrics().horizontalAdvance(text()) + lineWidth());
     return hint;
+}
+
+int ServerTextLabel::lineWidth() const
+{
+    if (m_lineWidth < 0)
+        m_lineWidth = fontMetrics().horizontalAdvance(m_line);
+    return m_lineWidth;
 }
 
 QSize ServerTextLabel::minimumSizeHint() const
