@@ -9,6 +9,7 @@
 #include "NoticeDuring.h"
 #include "PictureBombs.h"
 #include "PictureFileWdt.h"
+#include "PictureFunctions.h"
 #include "ScreenPictures.h"
 #include "TileFolders.h"
 #include "ViewFileSink.h"
@@ -415,6 +416,88 @@ TEST_F(FileTileTest, APictureTileOutOfViewFetchesNothing)
     tile->move(0, 0);
     EXPECT_TRUE(waitUntil([&] { return http().requestCount() == before + 1 && !tile->pictureLabel()->isDownloading(); }));
     EXPECT_EQ(tile->pictureLabel()->localPath(), TileFolders::root() + "/file/ab15.png");
+}
+
+// The process's peak resident memory in KiB since the peak was last reset.
+long peakResidentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Brings the peak down to what the process holds now.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
+
+// The copy of a picture in the cloud may lie in the cache before its tile is
+// made, fetched by an earlier run from whatever server gave it (the cache is
+// the user's, kept across runs and program folders). It is read as a download
+// is: a photo shows as the tile's square without a fetch; a copy declaring
+// 20,000 x 20,000 pixels (a few hundred kilobytes that decode to 1.6 GB, and a
+// tile that widens the task's details to 20,000 pixels) costs nothing of its
+// size, leaves the type's icon in the tile's place and goes, so that the next
+// tile of it fetches the picture again.
+TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
+{
+    const struct
+    {
+        const char* key;
+        QByteArray copy;
+        bool shows;
+    } cases[] = {
+        {"file/ab21.png", PictureBombs::picture({1600, 1200}, "PNG", Qt::darkCyan), true},
+        {"file/ab22.png", PictureBombs::png({20000, 20000}), false},
+    };
+    const auto middle = [](const QLabel* label) {
+        const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        const QString copy = TileFolders::localPathForKey(TileFolders::root(), key);
+        ASSERT_TRUE(writeBytes(copy, c.copy));
+        TilesTestEnvironment::serve("/" + QByteArray(c.key) + "@!sm",
+                                    TestHttpServer::Reply::withStatus(200, contenthost::png(80, 80, Qt::darkCyan)));
+        const int requests = http().requestCount();
+        ASSERT_TRUE(resetPeakResident());
+        const long before = peakResidentKib();
+        {
+            FileDisplayWdt tile(key, QStringLiteral("现场.png"), nullptr);
+            tile.show();
+            // Read once the photo shows, or the copy that cannot show is gone.
+            EXPECT_TRUE(waitUntil([&] {
+                return c.shows ? middle(tile.pictureLabel()) == QColor(Qt::darkCyan) : !QFileInfo::exists(copy);
+            }));
+            const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
+            if (c.shows) {
+                EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
+            } else {
+                EXPECT_EQ(
+                    shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                    loadPicture(typeIconPicture(copy)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                    << "the type's icon; shown: " << shown.width() << " x " << shown.height();
+            }
+            EXPECT_LT(peakResidentKib() - before, 100 * 1024) << "KiB held at the peak while the copy was read";
+        }
+        EXPECT_EQ(QFileInfo::exists(copy), c.shows);
+
+        FileDisplayWdt next(key, QStringLiteral("现场.png"), nullptr);
+        next.show();
+        EXPECT_TRUE(waitUntil([&] { return middle(next.pictureLabel()) == QColor(Qt::darkCyan); }));
+        const QPixmap shown = next.pictureLabel()->pixmap(Qt::ReturnByValue);
+        EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
+        EXPECT_EQ(http().requestCount(), requests + (c.shows ? 0 : 1));
+    }
 }
 
 TEST_F(FileTileTest, TheCloseMarkShowsOnHoverUnlessTheTileIsBusy)
