@@ -34,6 +34,10 @@ void decodeAndCheck(const QByteArray& bytes, const QSize& shown, Qt::AspectRatio
         FUZZ_CHECK(picture.image.isNull());
         FUZZ_CHECK(!withinLimits(picture.fullSize));
         break;
+    case BoundedPicture::TooManyScans:
+        FUZZ_CHECK(picture.image.isNull());
+        FUZZ_CHECK(withinLimits(picture.fullSize));
+        break;
     case BoundedPicture::NoPicture:
         FUZZ_CHECK(picture.image.isNull());
         break;

@@ -16,6 +16,13 @@
 #include <QThread>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,53 @@ BoundedPicture decodeBytes(const QByteArray& bytes, const QSize& shown,
     buffer.open(QIODevice::ReadOnly);
     return decodeBoundedPicture(&buffer, shown, mode);
 }
+
+// A picture file that comes slowly, as from a server that stalls: a named
+// pipe of which the decode reads what has been sent so far, and waits there
+// for more until the pipe ends with this object.
+class SlowPicture
+{
+public:
+    SlowPicture(const QString& path, const QByteArray& bytes)
+        : m_path(path)
+        , m_bytes(bytes.toStdString())
+    {
+        // Open for writing before the decode opens it for reading, so that
+        // neither open waits for the other.
+        if (mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+            m_pipe = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    }
+    ~SlowPicture()
+    {
+        if (m_pipe >= 0)
+            ::close(m_pipe);
+    }
+    SlowPicture(const SlowPicture&) = delete;
+    SlowPicture& operator=(const SlowPicture&) = delete;
+
+    QString path() const { return m_path; }
+    // Sends the next count bytes of the picture.
+    bool send(int count)
+    {
+        if (m_pipe < 0 || m_sent + size_t(count) > m_bytes.size())
+            return false;
+        const ssize_t written = ::write(m_pipe, m_bytes.data() + m_sent, size_t(count));
+        m_sent += size_t(count);
+        return written == count;
+    }
+    // Whether the decode has read all that was sent.
+    bool drained() const
+    {
+        int unread = 0;
+        return m_pipe >= 0 && ::ioctl(m_pipe, FIONREAD, &unread) == 0 && unread == 0;
+    }
+
+private:
+    QString m_path;
+    std::string m_bytes;
+    size_t m_sent = 0;
+    int m_pipe = -1;
+};
 
 class PictureFiles
 {
@@ -113,6 +167,31 @@ TEST(BoundedPicture, WhatNoWindowCouldShowIsRefusedUndecoded)
         << "the size the file declares";
 }
 
+// Its reader works through every scan of a progressive JPEG over the whole
+// picture: 330 kB of scans of 6,000 x 6,000 pixels held a thread for a
+// minute. Writers make about ten; one of more than the limit is refused, and
+// read no further.
+TEST(BoundedPicture, AJpegOfMoreScansThanAnyWriterMakesIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        int scans;
+        BoundedPicture::Outcome outcome;
+    } cases[] = {
+        {"as written", 0, BoundedPicture::Decoded},
+        {"at the limit", kBoundedPictureMaxScans, BoundedPicture::Decoded},
+        {"a scan beyond", kBoundedPictureMaxScans + 1, BoundedPicture::TooManyScans},
+        {"ten thousand scans", 10000, BoundedPicture::TooManyScans},
+    };
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(PictureBombs::jpegScans({400, 300}, c.scans), QSize(70, 70));
+        EXPECT_EQ(picture.outcome, c.outcome) << c.what;
+        EXPECT_EQ(picture.image.isNull(), c.outcome != BoundedPicture::Decoded) << c.what;
+        EXPECT_EQ(picture.fullSize, QSize(400, 300)) << c.what;
+    }
+}
+
 TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)
 {
     const QByteArray png = PictureBombs::picture({64, 48}, "PNG");
@@ -186,6 +265,38 @@ TEST(BoundedPictureLater, NothingComesToAnAskerThatWentOrStopped)
                               [&](const BoundedPicture&) { probed = true; });
     ASSERT_TRUE(waitUntil([&] { return probed; }));
     EXPECT_TRUE(nothingHappens([&] { return handedOver > 0; }, 100));
+}
+
+// A label that goes takes its decode along at the decode's next read: the
+// decode holds none of the two picture threads for the rest of a file that
+// is large or comes slowly. Here both threads read a picture that comes
+// slowly when their labels go; the rest of it then comes but for its last
+// byte, which a decode reading on would wait for. A third picture gets a
+// thread all the same.
+TEST(BoundedPictureLater, ADecodeWhoseLabelWentEndsAtItsNextRead)
+{
+    QTemporaryDir folder;
+    const QByteArray stalling = PictureBombs::png({8000, 5000});
+    const int first = 2000;
+    std::vector<std::unique_ptr<SlowPicture>> slow;
+    std::vector<std::unique_ptr<QLabel>> labels;
+    for (const char* name : {"first.png", "second.png"}) {
+        slow.push_back(std::make_unique<SlowPicture>(folder.filePath(QLatin1String(name)), stalling));
+        ASSERT_TRUE(slow.back()->send(first));
+        labels.push_back(std::make_unique<QLabel>());
+        showBoundedPictureLater(labels.back().get(), slow.back()->path(), QSize(30, 30));
+    }
+    ASSERT_TRUE(waitUntil([&] { return slow[0]->drained() && slow[1]->drained(); })) << "both decodes read";
+    labels.clear();
+    for (const auto& picture : slow)
+        ASSERT_TRUE(picture->send(stalling.size() - first - 1));
+
+    PictureFiles files;
+    QLabel label;
+    bool shown = false;
+    showBoundedPictureLater(&label, files.write("next.png", PictureBombs::picture({64, 64}, "PNG")), QSize(30, 30),
+                            [&](const BoundedPicture& picture) { shown = picture.isDecoded(); });
+    EXPECT_TRUE(waitUntil([&] { return shown; })) << "a thread came free";
 }
 
 TEST(BoundedPictureLater, ALabelKeepsWhatItShowedUnlessThePictureIsThere)

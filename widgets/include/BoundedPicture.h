@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QIODevice;
 
 // Every picture that comes from outside the program (downloaded, or a file
@@ -14,10 +16,10 @@ class QIODevice;
 // more memory or time than a picture a window can show. The size a picture
 // declares is read first; one beyond the limits below is refused undecoded,
 // and the rest is decoded scaled down to the size it is shown at (the JPEG
-// and PNG readers scale while they read, row by row). Only PNG, JPEG, GIF
-// (its first frame) and BMP are read, their format found from their first
-// bytes, never from a file's name. The program's own pictures (resources)
-// are not read through here.
+// and PNG readers scale while they read, row by row); a JPEG is read no
+// further than its scans allow. Only PNG, JPEG, GIF (its first frame) and BMP
+// are read, their format found from their first bytes, never from a file's
+// name. The program's own pictures (resources) are not read through here.
 //
 // Threads: any thread; each call reads on the calling thread. Decoding a
 // large file takes time: from the user-interface thread go through
@@ -27,6 +29,10 @@ class QIODevice;
 // than 40 million pixels in all.
 constexpr int kBoundedPictureMaxSide = 8000;
 constexpr qint64 kBoundedPictureMaxPixels = 40000000;
+// More scans than any JPEG writer makes (they make about ten): its reader
+// works through each one over the whole picture, so that a file of a few
+// hundred kilobytes could hold it for minutes.
+constexpr int kBoundedPictureMaxScans = 100;
 
 struct BoundedPicture
 {
@@ -37,6 +43,8 @@ struct BoundedPicture
         NoPicture,
         // Declares more than the limits; nothing of it was decoded.
         TooLarge,
+        // A JPEG of more scans than kBoundedPictureMaxScans; read no further.
+        TooManyScans,
     };
 
     Outcome outcome = NoPicture;
@@ -56,8 +64,12 @@ struct BoundedPicture
 KXUI_EXPORT QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectRatioMode mode);
 
 // Decodes what device holds (open for reading, from its current position).
+// stopped, when given, is asked before each read of the device: once it says
+// yes, the decode ends there, with NoPicture.
 KXUI_EXPORT BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown,
-                                                Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding);
+                                                Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding,
+                                                const std::function<bool()>& stopped = {});
 // Decodes the file at path (NoPicture when it cannot be opened).
 KXUI_EXPORT BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown,
-                                                    Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding);
+                                                    Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding,
+                                                    const std::function<bool()>& stopped = {});

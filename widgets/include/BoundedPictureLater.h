@@ -23,8 +23,8 @@ using BoundedPictureDone = std::function<void(const BoundedPicture& picture)>;
 
 // Decodes the file at path for `shown` (as decodeBoundedPictureFile) and hands
 // the result to done. When receiver is deleted, or its decodes are stopped,
-// before that, done is never called, and a decode that has not begun never
-// begins.
+// before that, done is never called, a decode that has not begun never
+// begins, and one that has ends at its next read of the file.
 KXUI_EXPORT void decodeBoundedPictureLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,
                                            QObject* receiver, BoundedPictureDone done);
 

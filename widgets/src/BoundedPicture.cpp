@@ -1,5 +1,6 @@
 #include "BoundedPicture.h"
 
+#include "details/PictureSource.h"
 #include "details/PicturesLog.h"
 
 #include <QByteArray>
@@ -54,7 +55,8 @@ QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectR
     return scaled.expandedTo(QSize(1, 1));
 }
 
-BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode)
+BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode,
+                                    const std::function<bool()>& stopped)
 {
     BoundedPicture picture;
     // The reader of the format the first bytes show, and no other: one chosen
@@ -63,7 +65,8 @@ BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::A
     const QByteArray format = readFormat(start);
     if (format.isEmpty())
         return picture;
-    QImageReader reader(device, format);
+    PictureSource source(device, format == "jpeg" ? kBoundedPictureMaxScans : 0, stopped);
+    QImageReader reader(&source, format);
     reader.setAutoDetectImageFormat(false);
     QSize fullSize = reader.size();
     if (fullSize.isEmpty())
@@ -80,15 +83,23 @@ BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::A
     if (decoded != fullSize)
         reader.setScaledSize(decoded);
     picture.image = reader.read();
-    if (!picture.image.isNull())
+    if (source.wasStopped()) {
+        picture.image = QImage();
+    } else if (source.hadTooManyScans()) {
+        qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
+        picture.image = QImage();
+        picture.outcome = BoundedPicture::TooManyScans;
+    } else if (!picture.image.isNull()) {
         picture.outcome = BoundedPicture::Decoded;
+    }
     return picture;
 }
 
-BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode)
+BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,
+                                        const std::function<bool()>& stopped)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return BoundedPicture();
-    return decodeBoundedPicture(&file, shown, mode);
+    return decodeBoundedPicture(&file, shown, mode, stopped);
 }

@@ -31,18 +31,26 @@ class PictureThreads : public QThreadPool
 public:
     PictureThreads() { setMaxThreadCount(kPictureThreads); }
     // Decodes still waiting at the end of the process are dropped; the
-    // running ones are waited for.
+    // running ones are waited for (those whose askers went end at their
+    // next read).
     ~PictureThreads() override { clear(); }
 };
 
 Q_GLOBAL_STATIC(PictureThreads, pictureThreads)
 
 // Whether the asker still wants the picture; the asker's side clears it under
-// the lock, so a result is posted only while the asker is there.
+// the lock, so a result is posted only while the asker is there. The decode
+// reads it between its reads, so that one no longer wanted ends there.
 struct LaterTicket
 {
     QMutex lock;
     bool wanted = true;
+
+    bool unwanted()
+    {
+        QMutexLocker locked(&lock);
+        return !wanted;
+    }
 };
 
 // The asker's side of one decode: a child of the receiver, on its thread.
@@ -97,7 +105,8 @@ void decodeLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mo
             if (!ticket->wanted)
                 return;
         }
-        const BoundedPicture picture = decodeBoundedPictureFile(path, shown, mode);
+        const BoundedPicture picture =
+            decodeBoundedPictureFile(path, shown, mode, [&ticket] { return ticket->unwanted(); });
         QMutexLocker lock(&ticket->lock);
         if (ticket->wanted)
             QMetaObject::invokeMethod(
