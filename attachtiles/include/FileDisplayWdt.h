@@ -25,7 +25,8 @@ class KXATTACHTILES_EXPORT FileDisplayWdt : public QFrame
 public:
     // A tile of a local file being attached.
     FileDisplayWdt(const QString& displayPath, QWidget* parent);
-    // A tile of the file under key in the cloud, shown as displayPath.
+    // A tile of the file under key in the cloud, shown as displayPath, a name
+    // that no local file is read by.
     FileDisplayWdt(const QString& key, const QString& displayPath, QWidget* parent);
     ~FileDisplayWdt() override;
 
@@ -62,6 +63,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Bare {};
+    // The tile without a picture yet.
+    FileDisplayWdt(Bare, const QString& displayPath, QWidget* parent);
+
     void wireClicks(const QString& key);
 
     QProgressBar* m_progress;

@@ -38,7 +38,7 @@ QString FileDisplayWdt::displayName(const QString& name, const QWidget* measure)
     return elideFileName(neutralisedText(name), measure, width, kNameLines);
 }
 
-FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
+FileDisplayWdt::FileDisplayWdt(Bare, const QString& displayPath, QWidget* parent)
     : QFrame(parent)
     , m_progress(new QProgressBar(this))
     , m_nameLabel(new VQLabel(QStringLiteral("FileDisplayWdt_fileNameLabel"), this))
@@ -55,11 +55,8 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
     m_picture->setProperty("filepath", displayPath);
     m_picture->setCursor(Qt::ArrowCursor);
     // A picture shows as a tile as large as the file-type icons, whatever
-    // its own size; its place is kept while it is read.
+    // its own size.
     m_picture->setTileSide(kPictureSide);
-    if (pictureFileType(displayPath) == PictureFileKind)
-        m_picture->setFixedSize(kPictureSide, kPictureSide);
-    setTilePixmap(m_picture, displayPath, kPictureSide);
 
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
@@ -88,9 +85,21 @@ FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
     m_closeMark->connectClicked(this, [this] { emit removeWdt(this); }, Qt::QueuedConnection);
 }
 
-FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, QWidget* parent)
-    : FileDisplayWdt(displayPath, parent)
+FileDisplayWdt::FileDisplayWdt(const QString& displayPath, QWidget* parent)
+    : FileDisplayWdt(Bare(), displayPath, parent)
 {
+    // Its place is kept while it is read.
+    if (pictureFileType(displayPath) == PictureFileKind)
+        m_picture->setFixedSize(kPictureSide, kPictureSide);
+    setTilePixmap(m_picture, displayPath, kPictureSide);
+}
+
+FileDisplayWdt::FileDisplayWdt(const QString& key, const QString& displayPath, QWidget* parent)
+    : FileDisplayWdt(Bare(), displayPath, parent)
+{
+    // The name comes from the server and names no file here: the tile shows
+    // its type until the picture of a picture comes from the cloud.
+    setFilePixmap(m_picture, typeIconPicture(displayPath));
     m_busy = true;
     m_service = createCloudFileService(QString(), QString());
     if (pictureFileType(key) == PictureFileKind) {

@@ -359,6 +359,19 @@ TEST_F(FileTileTest, ALocalPictureShowsAsASquareOrElseItsTypesIcon)
     }
 }
 
+// The name of a file in the cloud comes from the server and names no file
+// on this machine: a tile whose name is the path of a local picture shows
+// the type of that name at once, and never that picture.
+TEST_F(FileTileTest, TheNameOfAFileInTheCloudReadsNoLocalFile)
+{
+    const QString local = TilesTestEnvironment::folder().filePath(QStringLiteral("private/family.png"));
+    ASSERT_TRUE(writeBytes(local, PictureBombs::picture({64, 64}, "PNG")));
+    FileDisplayWdt tile(QStringLiteral("file/ab16.docx"), local, nullptr);
+    tile.show();
+    EXPECT_EQ(shownPictureFile(tile.pictureLabel()), typeIconPicture(local));
+    EXPECT_TRUE(nothingHappens([&] { return shownPictureFile(tile.pictureLabel()) == local; }, 300));
+}
+
 // A local file being attached shows its name under its picture until it
 // uploads; from then on, and on every tile of a file in the cloud, the name
 // is the tile's tool tip alone.
