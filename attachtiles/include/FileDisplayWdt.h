@@ -39,6 +39,11 @@ public:
     void setProgress(int percent);
     // The key of the uploaded file; a click then opens it.
     void setFilePath(const QString& key);
+    // The size in bytes that the file's record gives. The download that
+    // opens it takes no more than that, or without a size (0 or less) no
+    // more than any attachment (DownloadBounds::kAttachment).
+    void setRecordedSize(qint64 bytes) { m_recordedBytes = bytes; }
+    qint64 recordedSize() const { return m_recordedBytes; }
     void setPicture(const QString& path);
     void setPictureSize(int width, int height);
     bool isTransferring() const { return m_transferring; }
@@ -78,6 +83,7 @@ private:
     ICloudDocService* m_service = nullptr;
     FileTransferController* m_controller = nullptr;
     QPointer<ViewFileSink> m_sink;
+    qint64 m_recordedBytes = 0;
     bool m_busy = false;
     bool m_transferring = false;
 };

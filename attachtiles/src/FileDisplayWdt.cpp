@@ -7,6 +7,7 @@
 #include "ViewFileSink.h"
 #include "details/DesktopOpen.h"
 
+#include "DownloadBounds.h"
 #include "ElideText.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
@@ -220,7 +221,8 @@ void FileDisplayWdt::openFile()
     m_sink = sink;
     connect(sink, &ViewFileSink::transferEnd, this, &FileDisplayWdt::transferEnd);
     m_transferring = true;
-    m_controller = m_service->complexDownloadFile(m_key, local, sink);
+    m_controller = m_service->complexDownloadFile(
+        m_key, local, sink, DownloadBounds::ofRecord(m_recordedBytes, DownloadBounds::kAttachment));
 }
 
 bool FileDisplayWdt::eventFilter(QObject* watched, QEvent* event)

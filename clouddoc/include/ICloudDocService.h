@@ -2,6 +2,7 @@
 
 #include "CloudDocServiceGlobal.h"
 #include "DVNFileInfo.h"
+#include "DownloadBounds.h"
 #include "FileTransfer.h"
 #include "IBase.h"
 
@@ -34,8 +35,11 @@ public:
     // 2 refused (the user did not upload the file), otherwise the backend's or
     // the connection's code (-1234 no answer in time, -2345 no connection).
     virtual int deleteFiles(const QString& fileRef) = 0;
-    // Downloads the object under key into localPath; the transfer cannot be
-    // paused or cancelled.
+    // Every download below is bounded (DownloadBounds.h): one announced or
+    // growing longer fails with 1004 and leaves no file.
+    //
+    // Downloads the object under key into localPath, at most as long as any
+    // file the system keeps; the transfer cannot be paused or cancelled.
     virtual void downloadFile(const QString& key, const QString& localPath, FileTransferSink* sink) = 0;
     virtual void reservedA() = 0;
     // Clipboard requests on the project's files; true when posted.
@@ -43,17 +47,21 @@ public:
     virtual bool cut(const QString& arg) = 0;
     virtual bool paste(const QString& arg) = 0;
     // Downloads a user's avatar picture in a size (0 small, 1 medium, 2 large,
-    // otherwise the original). localPath is replaced by the avatar cache path
-    // of the user; a user id that is empty or cannot name a file leaves it as
-    // it was, and the download fails through the sink.
+    // otherwise the original), at most a picture's bound. localPath is
+    // replaced by the avatar cache path of the user; a user id that is empty
+    // or cannot name a file leaves it as it was, and the download fails
+    // through the sink.
     virtual FileTransferController* downloadAvatar(const QString& userId, QString& localPath, int size,
                                                    FileTransferSink* sink) = 0;
-    // Downloads the picture under key from the content host in a size (as above).
+    // Downloads the picture under key from the content host in a size (as
+    // above), at most a picture's bound.
     virtual FileTransferController* downloadThumbnail(const QString& key, const QString& localPath, int size,
                                                       FileTransferSink* sink) = 0;
-    // Resumable download of the object under key into localPath.
+    // Resumable download of the object under key into localPath, at most
+    // maxBytes long: the bound of the file's kind, or the size its record
+    // gives (DownloadBounds::ofRecord).
     virtual FileTransferController* complexDownloadFile(const QString& key, const QString& localPath,
-                                                        FileTransferSink* sink) = 0;
+                                                        FileTransferSink* sink, qint64 maxBytes) = 0;
     virtual void reservedB() = 0;
     // Uploads localPath under fileObjectKey(localPath). A non-empty resumeGroup
     // continues the upload whose id was kept under that name, by

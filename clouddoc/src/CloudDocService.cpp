@@ -1,5 +1,7 @@
 #include "details/CloudDocServiceImpl.h"
 
+#include "DownloadBounds.h"
+
 #include "details/CloudAddressBuilder.h"
 #include "details/CloudCommands.h"
 #include "details/CloudFileInfoService.h"
@@ -62,20 +64,20 @@ QString CloudDocServiceImpl::bucketAddressOf(const QString& key) const
 
 void CloudDocServiceImpl::downloadFile(const QString& key, const QString& localPath, FileTransferSink* sink)
 {
-    m_http.downloadFile(bucketAddressOf(key), localPath, sink);
+    m_http.downloadFile(bucketAddressOf(key), localPath, sink, DownloadBounds::kFile);
 }
 
 FileTransferController* CloudDocServiceImpl::complexDownloadFile(const QString& key, const QString& localPath,
-                                                                 FileTransferSink* sink)
+                                                                 FileTransferSink* sink, qint64 maxBytes)
 {
-    return m_http.complexDownloadFile(bucketAddressOf(key), localPath, sink);
+    return m_http.complexDownloadFile(bucketAddressOf(key), localPath, sink, maxBytes);
 }
 
 FileTransferController* CloudDocServiceImpl::downloadThumbnail(const QString& key, const QString& localPath, int size,
                                                                FileTransferSink* sink)
 {
     const CloudAddressBuilder builder;
-    return m_http.complexDownloadFile(builder.thumbnailAddress(key, size), localPath, sink);
+    return m_http.complexDownloadFile(builder.thumbnailAddress(key, size), localPath, sink, DownloadBounds::kPicture);
 }
 
 FileTransferController* CloudDocServiceImpl::downloadAvatar(const QString& userId, QString& localPath, int size,
@@ -88,7 +90,7 @@ FileTransferController* CloudDocServiceImpl::downloadAvatar(const QString& userI
         localPath = cachePath;
         address = builder.avatarAddress(avatarNameHash(userId, ObjectStoreSettings::load().avatarSalt), size);
     }
-    return m_http.downloadAvatar(address, localPath, sink);
+    return m_http.downloadAvatar(address, localPath, sink, DownloadBounds::kPicture);
 }
 
 FileTransferController* CloudDocServiceImpl::uploadFile(DVNFileInfo*, const QString& localPath,

@@ -14,6 +14,7 @@
 #include "details/TransferListFrame.h"
 
 #include "ClientConfig.h"
+#include "DownloadBounds.h"
 #include "FileTypeIconTable.h"
 #include "ICloudDocService.h"
 #include "InformMsgBox.h"
@@ -50,6 +51,16 @@ QString cdnAddress()
     ServerConfig config;
     config.load(false);
     return config.server().cdn;
+}
+
+// The most a download of the file may take: the size its record gave, with
+// room for the single-precision KiB it came in (off by at most one part in
+// 2^24), or when the record gave none, the longest file the system keeps
+// (which no size read from a damaged transfer list passes either).
+qint64 downloadBoundOf(const FileInfo& info)
+{
+    const qint64 recorded = qBound<qint64>(0, info.fileSize, DownloadBounds::kFile);
+    return DownloadBounds::ofRecord(recorded > 0 ? recorded + (recorded >> 23) + 1 : 0, DownloadBounds::kFile);
 }
 
 } // namespace
@@ -167,7 +178,7 @@ void CloudDocView::startTransfer(FileInfo& info)
         // its way can be continued from the row as a paused one is.
         controller = m_service->uploadFile(&record, info.savePath, info.id, sink);
     } else {
-        controller = m_service->complexDownloadFile(info.url, info.savePath, sink);
+        controller = m_service->complexDownloadFile(info.url, info.savePath, sink, downloadBoundOf(info));
     }
     sink->setController(controller);
     if (info.fileOperator != FileOpen)
@@ -337,7 +348,8 @@ void CloudDocView::downloadFile(const FileInfo& fileInfo)
         sink->finished(TransFailed, QString());
         return;
     }
-    FileTransferController* controller = m_service->complexDownloadFile(fileInfo.url, fileInfo.savePath, sink);
+    FileTransferController* controller =
+        m_service->complexDownloadFile(fileInfo.url, fileInfo.savePath, sink, downloadBoundOf(fileInfo));
     sink->setController(controller);
     m_transferListFrame->setTransferController(fileInfo.id, controller);
 }

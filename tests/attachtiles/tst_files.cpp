@@ -4,6 +4,7 @@
 #include "TilesTestEnvironment.h"
 
 #include "BoundedPictureLater.h"
+#include "DownloadBounds.h"
 #include "FileDisplayWdt.h"
 #include "FileOpener.h"
 #include "NoticeDuring.h"
@@ -267,6 +268,55 @@ TEST_F(FileTileTest, AKeyThatHoldsAnotherKeyAndNameOpensNothingElse)
         EXPECT_TRUE(desktop.files.isEmpty()) << c.key;
         EXPECT_FALSE(tile.isTransferring()) << c.key;
         EXPECT_EQ(http().requestCount(), 0) << c.key;
+    }
+}
+
+// Opening an attachment downloads no more than its record says, or without a
+// size no more than any attachment may be: what goes past is a failed
+// download, which leaves nothing and opens nothing.
+TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
+{
+    using Route = TestHttpServer::EndlessRoute;
+    http().serveEndless("/bucket/file/ab10.zip", Route());
+    Route longerThanAnyAttachment;
+    longerThanAnyAttachment.announcedLength = DownloadBounds::kAttachment + 1;
+    http().serveEndless("/bucket/file/ab11.zip", longerThanAnyAttachment);
+    TestHttpServer::FileRoute honest;
+    honest.content = QByteArray(5000, 'h');
+    http().serveFile("/bucket/file/ab12.zip", honest);
+    const struct
+    {
+        const char* key;
+        qint64 recorded; // 0: the record gives no size
+        const char* notice;
+    } cases[] = {
+        {"file/ab10.zip", 5000, "打开文件失败!"},
+        {"file/ab11.zip", 0, "打开文件失败!"},
+        {"file/ab12.zip", 5000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DesktopRecorder desktop;
+        FileDisplayWdt tile(QString::fromLatin1(c.key), QStringLiteral("attached.zip"), nullptr);
+        tile.setRecordedSize(c.recorded);
+        const qint64 before = http().endlessBytesSent();
+        const QString notice = noticeDuringOrJustAfter([&] {
+            tile.openFile();
+            waitUntil([&] { return !tile.isTransferring(); });
+        });
+        EXPECT_FALSE(tile.isTransferring());
+        EXPECT_EQ(notice, QString::fromUtf8(c.notice));
+        EXPECT_LT(http().endlessBytesSent() - before, 5000 + TestHttpServer::kSentPastAStop);
+        http().endEndlessAnswers();
+        const QString copy = opened(c.key, QStringLiteral("attached.zip"));
+        if (*c.notice) {
+            EXPECT_TRUE(desktop.files.isEmpty());
+            for (const QString& left : {copy, copy + QStringLiteral(".kx"), copy + QStringLiteral(".kx.config")})
+                EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+        } else {
+            EXPECT_EQ(desktop.files, QStringList{copy});
+            EXPECT_EQ(fileBytes(copy), honest.content);
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -399,7 +400,8 @@ TEST_F(ServiceTest, FilesComeFromTheBucket)
     RecordingSink plainSink;
     service->downloadFile("file/0a1b2c.pdf", plain, &plainSink);
     RecordingSink resumableSink;
-    ASSERT_NE(service->complexDownloadFile("file/0a1b2c.pdf", resumable, &resumableSink), nullptr);
+    ASSERT_NE(service->complexDownloadFile("file/0a1b2c.pdf", resumable, &resumableSink, DownloadBounds::kFile),
+              nullptr);
     ASSERT_TRUE(plainSink.waitFinished() && resumableSink.waitFinished());
     EXPECT_EQ(plainSink.code(), TransferSucceeded);
     EXPECT_EQ(resumableSink.code(), TransferSucceeded);
@@ -459,6 +461,115 @@ TEST_F(ServiceTest, AvatarsGoToTheCacheOnlyForSafeUserIds)
     EXPECT_FALSE(QFileInfo::exists(callersPath));
 }
 
+// Every download has a bound that no real file of its kind reaches: a file
+// announced longer is refused before any of it is written, an answer without
+// end stops at the bound, and each leaves nothing behind; a file as long as
+// the bound arrives whole.
+TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
+{
+    using Route = TestHttpServer::EndlessRoute;
+    Service service(createCloudFileService("10001", "project-1"));
+    const TempProgramFolder& folder = ServiceTestEnvironment::folder();
+    const auto avatarPath = [](const QString& userId) {
+        const QByteArray hash =
+            QCryptographicHash::hash(userId.toUtf8() + kSalt, QCryptographicHash::Md5).toHex().toUpper();
+        return "/cdn/head/" + hash + ".png@!sm";
+    };
+    const auto styled = [](const char* style) {
+        return [style](const QString& name) { return "/cdn//file/" + name.toUtf8() + "@!" + style; };
+    };
+    const auto inBucket = [](const QString& name) { return "/bucket/file/" + name.toUtf8(); };
+    // Each start downloads the object named name into target (an avatar goes
+    // to its cache instead) and gives the file it went to.
+    using Start = std::function<QString(const QString& name, const QString& target, FileTransferSink* sink)>;
+    const auto thumbnail = [&](int size) -> Start {
+        return [&, size](const QString& name, const QString& target, FileTransferSink* sink) {
+            service->downloadThumbnail("file/" + name, target, size, sink);
+            return target;
+        };
+    };
+    struct Case
+    {
+        const char* kind;
+        qint64 bound;
+        std::function<QByteArray(const QString& name)> servedAt;
+        Start start;
+        bool streamed; // small enough to send whole in a test
+    };
+    const Case cases[] = {
+        {"avatar", DownloadBounds::kPicture, avatarPath,
+         [&](const QString& name, const QString&, FileTransferSink* sink) {
+             QString path;
+             service->downloadAvatar(name, path, 0, sink);
+             return path;
+         },
+         true},
+        {"thumbnail", DownloadBounds::kPicture, styled("sm"), thumbnail(0), true},
+        {"the viewer's picture", DownloadBounds::kPicture, styled("lg"), thumbnail(2), true},
+        {"a file of a given size", 300000, inBucket,
+         [&](const QString& name, const QString& target, FileTransferSink* sink) {
+             service->complexDownloadFile("file/" + name, target, sink, 300000);
+             return target;
+         },
+         true},
+        {"any file", DownloadBounds::kFile, inBucket,
+         [&](const QString& name, const QString& target, FileTransferSink* sink) {
+             service->downloadFile("file/" + name, target, sink);
+             return target;
+         },
+         false},
+    };
+    const auto leftBehind = [](const QString& path) {
+        return QFileInfo::exists(path) || QFileInfo::exists(path + ".kx") || QFileInfo::exists(path + ".kx.config");
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Each object is new (a user id for avatars): the server answers as
+        // told, and nothing is resumed from an earlier one.
+        const auto download = [&](const std::function<void(const QByteArray& at)>& serve) {
+            const QString name = QString::number(10100 + ++serial);
+            serve(c.servedAt(name));
+            const qint64 before = http().endlessBytesSent();
+            RecordingSink sink;
+            const QString path = c.start(name, folder.filePath("bounded/" + name), &sink);
+            // Well within the 30 s without data after which any download fails.
+            EXPECT_TRUE(sink.waitFinished(20000));
+            struct
+            {
+                int code;
+                QString path;
+                qint64 sent;
+            } result{sink.code(), path, http().endlessBytesSent() - before};
+            http().endEndlessAnswers();
+            return result;
+        };
+
+        Route longer;
+        longer.announcedLength = c.bound + 1;
+        const auto refused = download([&](const QByteArray& at) { http().serveEndless(at, longer); });
+        EXPECT_EQ(refused.code, TransferFailed);
+        EXPECT_LT(refused.sent, TestHttpServer::kSentPastAStop) << "refused from the head";
+        EXPECT_FALSE(leftBehind(refused.path));
+        if (!c.streamed)
+            continue;
+
+        const auto cut = download([&](const QByteArray& at) { http().serveEndless(at, Route()); });
+        EXPECT_EQ(cut.code, TransferFailed);
+        EXPECT_GE(cut.sent, c.bound);
+        EXPECT_LT(cut.sent, c.bound + TestHttpServer::kSentPastAStop);
+        EXPECT_FALSE(leftBehind(cut.path));
+
+        TestHttpServer::FileRoute honest;
+        honest.content = patternedContent(int(c.bound));
+        honest.chunkSize = 1024 * 1024;
+        const auto whole = download([&](const QByteArray& at) { http().serveFile(at, honest); });
+        EXPECT_EQ(whole.code, TransferSucceeded);
+        EXPECT_TRUE(fileBytes(whole.path) == honest.content);
+        QFile::remove(whole.path);
+    }
+}
+
 TEST_F(ServiceTest, ADownloadOutlivesItsService)
 {
     const QByteArray content = patternedContent(200000);
@@ -471,7 +582,7 @@ TEST_F(ServiceTest, ADownloadOutlivesItsService)
     RecordingSink sink;
     {
         Service service(createCloudFileService("10001", "project-1"));
-        service->complexDownloadFile("file/slow.bin", target, &sink);
+        service->complexDownloadFile("file/slow.bin", target, &sink, DownloadBounds::kFile);
     }
     ASSERT_TRUE(sink.waitFinished());
     EXPECT_EQ(sink.code(), TransferSucceeded);

@@ -78,7 +78,7 @@ TEST(StoreRestart, AnUploadContinuesWithWhatTheStoreKept)
     ASSERT_TRUE(store->ready()) << store->output().toStdString();
     const QString target = folder.filePath(QStringLiteral("downloads/地基验收.pdf"));
     RecordingSink downloaded;
-    service->complexDownloadFile(fileObjectKey(path), target, &downloaded);
+    service->complexDownloadFile(fileObjectKey(path), target, &downloaded, DownloadBounds::kFile);
     ASSERT_TRUE(downloaded.waitFinished());
     EXPECT_EQ(downloaded.code(), TransferSucceeded);
     EXPECT_EQ(fileBytes(target), fileBytes(path));
@@ -137,7 +137,7 @@ TEST(StoreRestart, AnUploadCutShortByTheStoreContinuesWhereItStopped)
     EXPECT_EQ(resumed.progress(), (Progress{{600000, 1000000}, {800000, 1000000}, {1000000, 1000000}}));
     const QString target = folder.filePath(QStringLiteral("downloads/隐蔽工程.pdf"));
     RecordingSink downloaded;
-    service->complexDownloadFile(fileObjectKey(path), target, &downloaded);
+    service->complexDownloadFile(fileObjectKey(path), target, &downloaded, DownloadBounds::kFile);
     ASSERT_TRUE(downloaded.waitFinished());
     EXPECT_EQ(fileBytes(target), fileBytes(path));
     service->release();

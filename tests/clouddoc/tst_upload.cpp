@@ -718,7 +718,7 @@ TEST_F(UploadTest, KeysWithSpacesChineseAndEscapeLikeCharactersRoundTrip)
 
         const QString target = UploadTestEnvironment::folder().filePath("downloads/" + QString::fromUtf8(c.name));
         RecordingSink downloaded;
-        m_service->complexDownloadFile(key, target, &downloaded);
+        m_service->complexDownloadFile(key, target, &downloaded, DownloadBounds::kFile);
         ASSERT_TRUE(downloaded.waitFinished());
         EXPECT_EQ(downloaded.code(), TransferSucceeded);
         EXPECT_EQ(fileBytes(target), fileBytes(path));
@@ -735,7 +735,7 @@ TEST_F(UploadTest, UploadedFilesCanBeDownloadedBack)
 
     const QString target = UploadTestEnvironment::folder().filePath("downloads/read back.xlsx");
     RecordingSink downloaded;
-    m_service->complexDownloadFile(fileObjectKey(path), target, &downloaded);
+    m_service->complexDownloadFile(fileObjectKey(path), target, &downloaded, DownloadBounds::kFile);
     ASSERT_TRUE(downloaded.waitFinished());
     EXPECT_EQ(downloaded.code(), TransferSucceeded);
     EXPECT_EQ(fileBytes(target), fileBytes(path));

@@ -367,6 +367,49 @@ TEST_F(BrowserTest, GivingUpARunningDownloadLeavesNothingBehind)
     BrowserEnvironment::setBucketAddress(store().bucketAddress());
 }
 
+// A download takes no more than the file's record says: a file of that size
+// arrives whole, also past 16 MiB where the browser holds the size only to
+// single precision; an answer that goes on fails at that size and leaves
+// nothing behind.
+TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
+{
+    BrowserHost browser;
+    TestHttpServer& http = BrowserEnvironment::http();
+    const qint64 oddSize = 16 * 1024 * 1024 + 1; // one byte more than its single-precision size
+    TestHttpServer::FileRoute honest;
+    honest.content = QByteArray(int(oddSize), 'o');
+    honest.chunkSize = 1024 * 1024;
+    http.serveFile("/bucket/file/odd", honest);
+    http.serveEndless("/bucket/file/endless", TestHttpServer::EndlessRoute());
+    BrowserEnvironment::setBucketAddress(http.url("/bucket"));
+    ASSERT_TRUE(browser.open("project-1", {file("odd.bin", "odd", oddSize), file("endless.bin", "endless", 1000)}));
+    const QString folder = scratch("bounded");
+    QDir().mkpath(folder);
+    RecordingShell shell;
+    shell.folderAnswers << folder;
+    const qint64 before = http.endlessBytesSent();
+    browser.table()->selectAll();
+    QTest::mouseClick(browser.button("下载"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList rows = browser.transferRows();
+            return rows.filter("已完成").size() + rows.filter("下载失败").size() == 2;
+        },
+        20000))
+        << browser.transferRows().join(", ").toStdString();
+
+    QStringList rows = browser.transferRows();
+    rows.sort();
+    EXPECT_EQ(rows.join(", "), "endless.bin 下载失败, odd.bin 已完成");
+    EXPECT_LT(http.endlessBytesSent() - before, 1000 + TestHttpServer::kSentPastAStop);
+    http.endEndlessAnswers();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"odd.bin"});
+    QFile odd(folder + "/odd.bin");
+    ASSERT_TRUE(odd.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(odd.readAll() == honest.content);
+    BrowserEnvironment::setBucketAddress(store().bucketAddress());
+}
+
 TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
 {
     const QString temp = scratch("tmp");

@@ -198,8 +198,12 @@ TEST_F(Attachments, StoredAttachmentsAreReadOnlyAndNoneHideTheArea)
     stored[0].mutable_f_baseinfo()->set_f_attach_name("plan.pdf");
     stored[1].mutable_f_baseinfo()->set_f_attach_url("file/4567ef01.png");
     stored[1].mutable_f_baseinfo()->set_f_attach_name("../../site.png");
+    stored[0].mutable_f_baseinfo()->set_f_attach_size(4321);
     area->loadAttachments(stored);
     ASSERT_EQ(area->items().size(), 2);
+    // Opening a stored file downloads no more than its record says.
+    EXPECT_EQ(area->items().at(0)->tile->recordedSize(), 4321);
+    EXPECT_EQ(area->items().at(1)->tile->recordedSize(), 0);
     EXPECT_EQ(area->caption()->text(), QStringLiteral("附件列表"));
     EXPECT_TRUE(area->addTile()->isHidden());
     EXPECT_EQ(area->items().at(0)->code, UploadDone);

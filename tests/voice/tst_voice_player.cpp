@@ -1,4 +1,5 @@
 #include "AmrFixtures.h"
+#include "DownloadBounds.h"
 #include "KXVoice.h"
 #include "PrivateFolder.h"
 #include "ScopedEnvironment.h"
@@ -434,21 +435,54 @@ TEST_F(VoicePlayerTest, FailedDownloadOrNoVoiceInItPlaysNothingAndSaysNothing)
     EXPECT_EQ(voice.width(), 76);
 }
 
-TEST_F(VoicePlayerTest, AVoiceLongerThanAnyMessagePlaysNothingAndTheNextOnePlays)
+// A voice longer than any message the player takes is not even downloaded:
+// announced so, it is refused before any of it is written; without end, it is
+// cut off at the longest one. Nothing of it stays, nothing plays, and the next
+// voice plays. Half an hour at the highest rate still plays.
+TEST_F(VoicePlayerTest, AVoiceLongerThanAnyMessageIsNotDownloadedAndTheNextOnePlays)
 {
-    VoiceLog log;
-    const QByteArray tooLong = amrFile(toneFrames(1).repeated(int(AmrDecode::MaxFrames) + 1));
-    auto voice = voiceFor(QStringLiteral("voice/long.amr"), tooLong, 0, 64 * 1024);
-    click(*voice);
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("at most 30 minutes")); }, 20000));
-    EXPECT_TRUE(sounds.isEmpty());
-    EXPECT_TRUE(still(*voice));
-    EXPECT_FALSE(QFileInfo::exists(privateFolder() + QStringLiteral("/long.wav")));
+    const QByteArray halfAnHour = amrFile(toneFrames(1).repeated(int(AmrDecode::MaxFrames)));
+    ASSERT_EQ(halfAnHour.size(), DownloadBounds::kVoice) << "the longest message at the highest rate";
+    const QByteArray tooLong = halfAnHour + toneFrames(1);
+    struct Case
+    {
+        const char* what;
+        QString key;
+        QByteArray content; // null: an answer without end
+    };
+    const Case cases[] = {
+        {"a frame more than half an hour", QStringLiteral("voice/long.amr"), tooLong},
+        {"without end", QStringLiteral("voice/endless.amr"), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceLog log;
+        std::unique_ptr<KXVoice> voice;
+        if (c.content.isNull()) {
+            server.serveEndless("/bucket/" + c.key.toUtf8(), TestHttpServer::EndlessRoute());
+            voice = std::make_unique<KXVoice>(nullptr);
+            voice->setUrl(c.key, 3);
+            voice->show();
+        } else {
+            voice = voiceFor(c.key, c.content, 0, 64 * 1024);
+        }
+        const qint64 before = server.endlessBytesSent();
+        click(*voice);
+        ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("voice download failed")); }));
+        EXPECT_LT(server.endlessBytesSent() - before, DownloadBounds::kVoice + TestHttpServer::kSentPastAStop);
+        server.endEndlessAnswers();
+        EXPECT_TRUE(sounds.isEmpty());
+        EXPECT_TRUE(still(*voice));
+        const QString amr = privateFolder() + QLatin1Char('/') + QFileInfo(c.key).fileName();
+        for (const QString& left : {amr, amr + QStringLiteral(".kx"), amr + QStringLiteral(".kx.config")})
+            EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    }
 
-    auto next = voiceFor(QStringLiteral("voice/next.amr"), toneFile(3));
+    auto next = voiceFor(QStringLiteral("voice/next.amr"), halfAnHour, 0, 64 * 1024);
     click(*next);
-    ASSERT_TRUE(waitForSounds(1));
+    ASSERT_TRUE(waitForSounds(1, 20000));
     EXPECT_EQ(QFileInfo(sounds[0]->wavPath).fileName(), QStringLiteral("next.wav"));
+    EXPECT_EQ(sounds[0]->wav.size(), 48 + 320 * qint64(AmrDecode::MaxFrames));
 }
 
 TEST_F(VoicePlayerTest, HostileAddressesWriteNothingOutsideThePrivateFolder)

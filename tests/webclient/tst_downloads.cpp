@@ -2,6 +2,7 @@
 #include "HttpTestSupport.h"
 #include "TestHttpServer.h"
 #include "WaitUntil.h"
+#include "details/BlockingDownload.h"
 #include "details/DownloadTarget.h"
 #include "details/TransferTimeouts.h"
 
@@ -286,6 +287,54 @@ TEST_F(DownloadTest, BlockingDownload)
     EXPECT_EQ(http.downloadFile(server.url(QStringLiteral("/stall.zip")), path(QStringLiteral("s.zip"))),
               TransferFailed);
     EXPECT_FALSE(exists(QStringLiteral("s.zip")));
+}
+
+// The blocking download takes no more than its bound either: a longer
+// announced length is refused from the head, an answer without end is cut
+// off there, a file as long as the bound arrives whole; nothing is left of a
+// refused one. Its bound is that of any file the system keeps.
+TEST_F(DownloadTest, TheBlockingDownloadStopsAtItsBound)
+{
+    using Route = TestHttpServer::EndlessRoute;
+    constexpr qint64 kBound = 256 * 1024;
+    Route longer;
+    longer.announcedLength = kBound + 1;
+    server.serveEndless("/longer", longer);
+    server.serveEndless("/endless", Route());
+    server.serveFile("/exact", fileRoute(content.left(kBound)));
+    Route longerThanAnyFile;
+    longerThanAnyFile.announcedLength = DownloadBounds::kFile + 1;
+    server.serveEndless("/longer-than-any", longerThanAnyFile);
+
+    const struct
+    {
+        const char* path;
+        qint64 bound; // -1: the public call's own
+        int code;
+        qint64 leastSent; // by the server, of an answer without end
+        qint64 mostSent;
+    } cases[] = {
+        {"/longer", kBound, TransferFailed, 0, TestHttpServer::kSentPastAStop},
+        {"/endless", kBound, TransferFailed, kBound, kBound + TestHttpServer::kSentPastAStop},
+        {"/exact", kBound, 0, 0, 0},
+        {"/longer-than-any", -1, TransferFailed, 0, TestHttpServer::kSentPastAStop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString from = server.url(QLatin1String(c.path));
+        const QString to = path(QStringLiteral("b.zip"));
+        const qint64 before = server.endlessBytesSent();
+        EXPECT_EQ(c.bound < 0 ? http.downloadFile(from, to) : BlockingDownload::run(from, to, c.bound), c.code);
+        const qint64 sent = server.endlessBytesSent() - before;
+        server.endEndlessAnswers();
+        EXPECT_GE(sent, c.leastSent);
+        EXPECT_LE(sent, c.mostSent);
+        if (c.code == 0) {
+            EXPECT_EQ(fileBytes(to), content.left(kBound));
+            QFile::remove(to);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
 }
 
 // Holds the calling thread, as a program busy elsewhere does (no events run),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DVNHttpGlobal.h"
+#include "DownloadBounds.h"
 #include "FileTransfer.h"
 #include "RequestParams.h"
 
@@ -42,23 +43,28 @@ public:
     // GET without waiting; the answer is not looked at.
     void getAsync(const QString& url, const RequestParams& params);
 
+    // Every download is at most maxBytes long (DownloadBounds.h names the
+    // bound of each kind): a longer announced length fails it at once, and
+    // so does data past maxBytes, which is never written; like every failure
+    // it leaves no file behind and ends with 1004.
+
     // Downloads url into path and waits: 0 on success, 599 (folder), 600
-    // (file), 1004 (no data for 30000 ms, or the file could not be written)
-    // or the network error code.
+    // (file), 1004 (no data for 30000 ms, the file could not be written, or
+    // the file is longer than any the system keeps) or the network error code.
     int downloadFile(const QString& url, const QString& path);
     // Resumable downloads that report to sink (".kx" data file, ".kx.config"
     // marker, "Range" on resume, 30000 ms stall limit).
-    FileTransferController* downloadFile(const QString& url, const QString& path, FileTransferSink* sink);
-    FileTransferController* complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink);
+    FileTransferController* downloadFile(const QString& url, const QString& path, FileTransferSink* sink,
+                                         qint64 maxBytes = DownloadBounds::kFile);
+    FileTransferController* complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink,
+                                                qint64 maxBytes = DownloadBounds::kFile);
     // An installer package: the resumable download, but only from an http or
-    // https address (every redirect too, never from https to http), and at
-    // most maxBytes long. A longer announced length fails it at once, and so
-    // does data past maxBytes, which is never written; like every failure it
-    // leaves no file behind.
+    // https address (every redirect too, never from https to http).
     FileTransferController* downloadPackage(const QString& url, const QString& path, qint64 maxBytes,
                                             FileTransferSink* sink);
     // Replaces a file at path when it succeeds; reports no progress.
-    FileTransferController* downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink);
+    FileTransferController* downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink,
+                                           qint64 maxBytes = DownloadBounds::kPicture);
 
 private:
     DVNHttpImpl* d;

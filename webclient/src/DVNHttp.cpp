@@ -17,12 +17,18 @@ QJsonObject jsonObjectOf(const QByteArray& body)
 }
 
 FileTransferController* startDownload(const QString& url, const QString& path, FileTransferSink* sink,
-                                       HttpDownloadService::Kind kind,
-                                       const DownloadLimits& limits = DownloadLimits())
+                                      HttpDownloadService::Kind kind, const DownloadLimits& limits)
 {
     auto* service = new HttpDownloadService(sink, kind, limits);
     service->start(url, path);
     return service;
+}
+
+DownloadLimits boundedTo(qint64 maxBytes)
+{
+    DownloadLimits limits;
+    limits.maxBytes = qMax<qint64>(0, maxBytes);
+    return limits;
 }
 
 } // namespace
@@ -73,30 +79,31 @@ void DVNHttp::getAsync(const QString& url, const RequestParams& params)
 
 int DVNHttp::downloadFile(const QString& url, const QString& path)
 {
-    return BlockingDownload::run(url, path);
+    return BlockingDownload::run(url, path, DownloadBounds::kFile);
 }
 
-FileTransferController* DVNHttp::downloadFile(const QString& url, const QString& path, FileTransferSink* sink)
+FileTransferController* DVNHttp::downloadFile(const QString& url, const QString& path, FileTransferSink* sink,
+                                              qint64 maxBytes)
 {
-    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular);
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(maxBytes));
 }
 
-FileTransferController* DVNHttp::complexDownloadFile(const QString& url, const QString& path,
-                                                     FileTransferSink* sink)
+FileTransferController* DVNHttp::complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink,
+                                                     qint64 maxBytes)
 {
-    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular);
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(maxBytes));
 }
 
 FileTransferController* DVNHttp::downloadPackage(const QString& url, const QString& path, qint64 maxBytes,
                                                   FileTransferSink* sink)
 {
-    DownloadLimits limits;
-    limits.maxBytes = qMax<qint64>(0, maxBytes);
+    DownloadLimits limits = boundedTo(maxBytes);
     limits.webOnly = true;
     return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, limits);
 }
 
-FileTransferController* DVNHttp::downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink)
+FileTransferController* DVNHttp::downloadAvatar(const QString& url, const QString& path, FileTransferSink* sink,
+                                                qint64 maxBytes)
 {
-    return startDownload(url, path, sink, HttpDownloadService::Kind::Avatar);
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Avatar, boundedTo(maxBytes));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DownloadBounds.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,6 +15,7 @@ pb_req_t_base_file uploadedAttachment(const QString& path, const SimpleUserInfo*
 
 // A task or a report takes files of less than 200 MiB that hold something.
 constexpr qint64 kMaxAttachmentSize = 209715200; // 200 MiB
+static_assert(kMaxAttachmentSize <= DownloadBounds::kAttachment, "every attachment taken downloads whole");
 // Why the file at path cannot be attached ("附件最大不能超过200M",
 // "空文件不能上传"); empty when it can. An empty file would fail its upload
 // and be left out without a word.

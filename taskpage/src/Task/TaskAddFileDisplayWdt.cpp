@@ -155,6 +155,7 @@ void TaskAddFileDisplayWdt::loadAttachments(const std::vector<pb_req_t_base_file
         const QString key = QString::fromStdString(file.f_baseinfo().f_attach_url());
         const QString name = QString::fromStdString(file.f_baseinfo().f_attach_name());
         auto* tile = new FileDisplayWdt(key, tempFolderPath() + safeLocalName(name, key), this);
+        tile->setRecordedSize(file.f_baseinfo().f_attach_size());
         tile->setUploadingState();
         addRecord(tile, name, UploadDone);
         m_stored.insert(m_records.last(), std::make_shared<pb_req_t_base_file>(file));

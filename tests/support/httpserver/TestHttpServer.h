@@ -100,6 +100,10 @@ public:
 
     // Body bytes the endless answers have handed to their connections so far.
     qint64 endlessBytesSent() const;
+    // What an endless answer may still hand over after its client has
+    // stopped reading: the client's read buffer (2 MiB) and what the two
+    // sockets hold (several MiB on loopback).
+    static constexpr qint64 kSentPastAStop = qint64(32) * 1024 * 1024;
     // Closes the connections of the endless answers now.
     void endEndlessAnswers();
 

@@ -1,6 +1,14 @@
 #include "details/VoiceDownload.h"
 
+#include "details/AmrDecode.h"
+#include "details/AmrFormat.h"
+
+#include "DownloadBounds.h"
 #include "ICloudDocService.h"
+
+// A message the player takes downloads whole; a longer one is never written.
+static_assert(DownloadBounds::kVoice == AmrFormat::MagicSize + qint64(AmrDecode::MaxFrames) * AmrFormat::MaxFrameSize,
+              "the download bound of a voice message is the longest one the player takes");
 
 VoiceDownload::VoiceDownload(Finished finished)
     : m_finished(std::move(finished))
@@ -9,7 +17,7 @@ VoiceDownload::VoiceDownload(Finished finished)
 
 void VoiceDownload::start(ICloudDocService& service, const QString& url, const QString& path)
 {
-    m_transfer = service.complexDownloadFile(url, path, this);
+    m_transfer = service.complexDownloadFile(url, path, this, DownloadBounds::kVoice);
 }
 
 void VoiceDownload::cancel()

@@ -8,7 +8,8 @@
 
 class ICloudDocService;
 
-// One download of a voice message. Each download reports to its own sink, so
+// One download of a voice message, at most as long as the longest message
+// the player takes (DownloadBounds::kVoice). Each download reports to its own sink, so
 // that a late report of one the controller no longer follows (cancelled, or
 // failed to start) is told apart from the current one. Deletes itself once
 // the download has ended.

@@ -18,7 +18,7 @@
 
 namespace BlockingDownload {
 
-int run(const QString& url, const QString& path)
+int run(const QString& url, const QString& path, qint64 maxBytes)
 {
     if (!DownloadTarget::prepareFolder(path)) {
         qCDebug(lcHttp) << "download file fail, createFile:" << path;
@@ -40,7 +40,7 @@ int run(const QString& url, const QString& path)
     QTimer stall;
     stall.setSingleShot(true);
     stall.setInterval(TransferTimeouts::downloadStallMs());
-    bool failed = false; // no data in time, or the file did not take it
+    bool failed = false; // no data in time, the file did not take it, or too long
     bool done = false;
     qint64 received = 0;
     int code = 0;
@@ -51,12 +51,20 @@ int run(const QString& url, const QString& path)
         const QByteArray data = reply->readAll();
         if (!DownloadReply::carriesData(reply))
             return true;
+        if (DownloadReply::growsPast(received + data.size(), maxBytes, path))
+            return false;
         received += data.size();
         return file.write(data) == data.size() && file.flush();
     };
     QObject::connect(&stall, &QTimer::timeout, reply, [&] {
         failed = true;
         reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (!failed && DownloadReply::announcesMoreThan(reply, 0, maxBytes, path)) {
+            failed = true;
+            reply->abort();
+        }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         stall.start();

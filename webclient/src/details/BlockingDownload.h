@@ -1,15 +1,19 @@
 #pragma once
 
+#include "DVNHttpGlobal.h"
+
 #include <QString>
+#include <QtGlobal>
 
 // The download that blocks its caller (running a local event loop) until the
 // file is complete or the transfer has failed.
 namespace BlockingDownload {
 
 // 0 on success; 599 when the folder cannot be made, 600 when the file cannot
-// be opened, 1004 when no data arrived within the stall time or the file did
-// not take the data, else the network error code. A file already at path is replaced; a failed download
-// leaves no file.
-int run(const QString& url, const QString& path);
+// be opened, 1004 when no data arrived within the stall time, the file did
+// not take the data or the answer is longer than maxBytes (announced or
+// sent), else the network error code. A file already at path is replaced; a
+// failed download leaves no file.
+DVNHTTP_TEST_EXPORT int run(const QString& url, const QString& path, qint64 maxBytes);
 
 } // namespace BlockingDownload

@@ -1,6 +1,7 @@
 #include "details/DownloadReply.h"
 
 #include "FileTransfer.h"
+#include "details/HttpLog.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -58,6 +59,24 @@ qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset)
             length = qMax(length, complete);
     }
     return length;
+}
+
+bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file)
+{
+    const qint64 length = announcedFileLength(reply, offset);
+    if (length <= maxBytes)
+        return false;
+    qCDebug(lcHttp) << "download refused: the server announces" << length << "bytes, more than" << maxBytes << ","
+                    << file;
+    return true;
+}
+
+bool growsPast(qint64 length, qint64 maxBytes, const QString& file)
+{
+    if (length <= maxBytes)
+        return false;
+    qCDebug(lcHttp) << "download: the file grows past" << maxBytes << "bytes, stopped:" << file;
+    return true;
 }
 
 bool carriesData(const QNetworkReply* reply)

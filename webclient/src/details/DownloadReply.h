@@ -4,6 +4,7 @@
 
 class QNetworkReply;
 class QNetworkRequest;
+class QString;
 class QUrl;
 
 // What a download makes of the server's answer. Redirects are followed, never
@@ -29,6 +30,15 @@ int redirectRefusal(const QUrl& from, const QUrl& to);
 // "Content-Length" of a "200" answer (the whole file). -1 when the answer
 // says none, or carries no data.
 qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset);
+
+// Whether the head of a 2xx answer, for a download that asked for the bytes
+// from offset on, announces a whole file longer than maxBytes; logged with
+// file when it does.
+bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file);
+
+// Whether a file of length bytes is longer than maxBytes; logged with file
+// when it is.
+bool growsPast(qint64 length, qint64 maxBytes, const QString& file);
 
 // Whether the body is the file's data: a 2xx answer (or one without an HTTP
 // status at all).

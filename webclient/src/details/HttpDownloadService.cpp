@@ -56,8 +56,9 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         return;
     }
     m_offset = m_file.size();
-    if (m_limits.maxBytes >= 0 && m_offset > m_limits.maxBytes) {
-        // Left by a version that had no limit: not worth resuming.
+    if (m_offset > m_limits.maxBytes) {
+        // Left by a version that had no limit, or by a download under a
+        // larger one: not worth resuming.
         qCDebug(lcHttp) << "download: the data kept is longer than allowed, starting over:" << m_file.fileName();
         m_file.resize(0);
         m_offset = 0;
@@ -75,8 +76,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
 
     if (m_limits.webOnly)
         connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadService::checkRedirect);
-    if (m_limits.maxBytes >= 0)
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownloadService::checkAnnouncedLength);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownloadService::checkAnnouncedLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadService::httpReadyRead);
     if (m_kind == Kind::Avatar) {
         connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadService::downloadAvatarFinished);
@@ -132,11 +132,8 @@ bool HttpDownloadService::writeAvailable()
     const QByteArray data = m_reply->readAll();
     if (!DownloadReply::carriesData(m_reply))
         return true;
-    if (m_limits.maxBytes >= 0 && m_offset + m_received + data.size() > m_limits.maxBytes) {
-        qCDebug(lcHttp) << "download: the file grows past" << m_limits.maxBytes << "bytes, stopped:"
-                        << m_file.fileName();
+    if (DownloadReply::growsPast(m_offset + m_received + data.size(), m_limits.maxBytes, m_file.fileName()))
         return false;
-    }
     m_received += data.size();
     return m_file.write(data) == data.size() && m_file.flush();
 }
@@ -153,12 +150,8 @@ void HttpDownloadService::checkAnnouncedLength()
 {
     if (m_done || !m_reply)
         return;
-    const qint64 length = DownloadReply::announcedFileLength(m_reply, m_offset);
-    if (length <= m_limits.maxBytes)
-        return;
-    qCDebug(lcHttp) << "download refused: the server announces" << length << "bytes, more than"
-                    << m_limits.maxBytes << "," << m_file.fileName();
-    refuse(TransferFailed);
+    if (DownloadReply::announcesMoreThan(m_reply, m_offset, m_limits.maxBytes, m_file.fileName()))
+        refuse(TransferFailed);
 }
 
 void HttpDownloadService::checkRedirect(const QUrl& location)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DownloadBounds.h"
 #include "FileTransfer.h"
 
 #include <QFile>
@@ -11,13 +12,13 @@
 
 class QNetworkReply;
 
-// What a download may take; the defaults limit nothing.
+// What a download may take.
 struct DownloadLimits
 {
-    // The whole file at most this many bytes, -1 for no limit: a longer
-    // announced length fails the download at once, and data past the
+    // The whole file at most this many bytes (see DownloadBounds.h): a
+    // longer announced length fails the download at once, and data past the
     // limit is never written.
-    qint64 maxBytes = -1;
+    qint64 maxBytes = DownloadBounds::kFile;
     // Only an http or https address, and only redirects to one (never
     // from https to http); anything else fails the download with
     // ProtocolUnknownError or InsecureRedirectError.
