@@ -256,6 +256,22 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsItsAsynchronousRequests)
     EXPECT_EQ(http.get(server.url(QStringLiteral("/ok")), RequestParams()), QByteArray("{}"));
 }
 
+// A request sent without waiting (a usage event) whose server never answers
+// ends at the time-out of the synchronous calls, and its reply is freed.
+TEST_F(HttpClientTest, AnUnansweredAsynchronousRequestEndsAtTheTimeOut)
+{
+    server.setReply("/never", Reply::noAnswer());
+    TransferTimeouts::setRequestMs(300);
+    DVNHttpImpl client;
+    QElapsedTimer clock;
+    clock.start();
+    DVNHttpImpl::forget(client.sendGet(server.url(QStringLiteral("/never"))));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(waitUntil([&] { return client.findChildren<QNetworkReply*>().isEmpty(); }, 5000));
+    EXPECT_GE(clock.elapsed(), 300);
+    TransferTimeouts::setRequestMs(0);
+}
+
 TEST_F(HttpClientTest, SynchronousCallsFreeTheirReplies)
 {
     server.setReply("/ok", Reply::json("{}"));

@@ -40,7 +40,8 @@ public:
     // POST of params as a form body to url; the body read.
     QByteArray post(const QString& url, const RequestParams& params);
     QJsonObject postAsJson(const QString& url, const RequestParams& params);
-    // GET without waiting; the answer is not looked at.
+    // GET without waiting; the answer is not looked at, and the request is
+    // given up at the same time-out as a synchronous call's.
     void getAsync(const QString& url, const RequestParams& params);
 
     // Every download is at most maxBytes long (DownloadBounds.h names the

@@ -1,13 +1,11 @@
 #include "DVNHttp.h"
 
-#include "details/ApiBody.h"
 #include "details/BlockingDownload.h"
 #include "details/DVNHttpImpl.h"
 #include "details/HttpDownloadService.h"
 #include "details/RequestAddress.h"
 
 #include <QJsonDocument>
-#include <QNetworkReply>
 
 namespace {
 
@@ -70,11 +68,7 @@ QJsonObject DVNHttp::postAsJson(const QString& url, const RequestParams& params)
 
 void DVNHttp::getAsync(const QString& url, const RequestParams& params)
 {
-    QNetworkReply* reply = d->sendGet(RequestAddress::withQuery(url, params.toString()));
-    // Nobody looks at the answer: it is read and dropped so that it ends (a
-    // long one is cut off), and the reply is freed once it is done.
-    ApiBody::read(reply, false);
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    DVNHttpImpl::forget(d->sendGet(RequestAddress::withQuery(url, params.toString())));
 }
 
 int DVNHttp::downloadFile(const QString& url, const QString& path)

@@ -66,3 +66,12 @@ QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
     guarded->deleteLater();
     return bytes;
 }
+
+void DVNHttpImpl::forget(QNetworkReply* reply)
+{
+    ApiBody::read(reply, false);
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // The reply is the timer's context: the time-out goes with it. Qt's
+    // timers run on the monotonic clock, whatever the wall clock does.
+    QTimer::singleShot(TransferTimeouts::requestMs(), Qt::PreciseTimer, reply, [reply] { reply->abort(); });
+}

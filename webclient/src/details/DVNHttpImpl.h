@@ -27,6 +27,11 @@ public:
     // nothing), reads what arrived and frees the reply. An answer past the
     // API limit (ApiBody) gives nothing either.
     static QByteArray waitForBody(QNetworkReply* reply);
+    // Lets reply run with nobody waiting for it: what arrives is read and
+    // dropped (an answer past the API limit is cut off), the reply is
+    // aborted once the request time-out has passed, and freed once it has
+    // finished.
+    static void forget(QNetworkReply* reply);
 
 private:
     QNetworkAccessManager m_manager;
