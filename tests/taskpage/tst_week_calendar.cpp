@@ -358,15 +358,24 @@ TEST_F(WeekCalendar, TodaysColumnAloneHasTheCornerMark)
         EXPECT_FALSE(view.day(column)->isToday());
 }
 
-TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
+// Receivers wider than a note's title at the calendar's width.
+const QString kManyReceivers = QStringLiteral("张三,李四,王五,赵六,孙七,周八,吴九,郑十");
+
+// Shows the note at the calendar's width, holding the record.
+void showNote(OTaskNote& note, const STaskNote& record)
 {
-    OTaskNote note(nullptr);
     note.resize(120, 118);
-    STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
-    record.receivers = QStringLiteral("张三,李四,王五,赵六,孙七,周八,吴九,郑十");
     note.setNote(record);
     note.show();
     QApplication::processEvents();
+}
+
+TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
+{
+    OTaskNote note(nullptr);
+    STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
+    record.receivers = kManyReceivers;
+    showNote(note, record);
 
     OTNTitle* title = note.title();
     const QFontMetrics metrics(title->font());
@@ -407,6 +416,34 @@ TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
         note.setNote(record);
         EXPECT_EQ(note.state()->stateLabel()->text(), c.shown) << c.type.toStdString() << c.status;
         EXPECT_EQ(note.title()->property("task_state").toInt(), c.status);
+    }
+}
+
+// A note's receivers exactly as wide as its title's room are shown whole,
+// without a tip: "..." only when the room is short of the line.
+TEST(TaskNoteWidget, ReceiversAsWideAsTheTitleAreShownWhole)
+{
+    OTaskNote note(nullptr);
+    STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
+    record.receivers = kManyReceivers;
+    showNote(note, record);
+
+    OTNTitle* title = note.title();
+    const int line = title->fontMetrics().horizontalAdvance(record.receivers);
+    ASSERT_GT(line, title->width()) << "the note widens to the line's width";
+    const int besideTitle = note.width() - title->width();
+    const struct {
+        int room;
+        bool whole;
+    } cases[] = {{line - 1, false}, {line, true}, {line + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room - line);
+        note.resize(c.room + besideTitle, note.height());
+        QApplication::processEvents();
+        ASSERT_EQ(title->width(), c.room);
+        EXPECT_EQ(title->text() == record.receivers, c.whole) << title->text().toStdString();
+        EXPECT_EQ(title->toolTip().isEmpty(), c.whole);
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), c.room);
     }
 }
 

@@ -15,6 +15,12 @@ KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int wi
 // that needs cutting and kept there.
 KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int width, int lines, int& dotsWidth);
 
+// One line of text in `room` pixels of the widget's font, for a label that is
+// laid out (a layout may give it just the width of its line): the whole line
+// when it is no wider than the room, else elideText()'s cut, shortened further
+// where its beginning and "..." measured apart round past the room.
+KXUI_EXPORT QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth);
+
 // The same for a file name, keeping its suffix: "beginning...suffix".
 KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);
 

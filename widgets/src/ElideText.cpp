@@ -76,6 +76,16 @@ QString elideText(const QString& text, const QWidget* widget, int width, int lin
     return kept + kDots;
 }
 
+QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth)
+{
+    if (textWidth(line, widget) <= room)
+        return line;
+    QString shown = elideText(line, widget, room, 1, dotsWidth);
+    while (shown != line && shown.size() > kDots.size() && textWidth(shown, widget) > room)
+        shown = leftWholeCharacters(shown, shown.size() - kDots.size() - 1) + kDots;
+    return shown;
+}
+
 QString elideFileName(const QString& text, const QWidget* widget, int width, int lines)
 {
     const int fullWidth = textWidth(text, widget);

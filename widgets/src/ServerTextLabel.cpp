@@ -51,17 +51,7 @@ void ServerTextLabel::setServerText(const QString& text, const QString& tip)
 void ServerTextLabel::showLine()
 {
     // Until a layout gives it its width the label has none to cut to.
-    QString shown = m_line;
-    const int room = textRoom();
-    // A line as wide as its room fits: a layout gives the label the width of
-    // its line, which elideText() would cut.
-    if (testAttribute(Qt::WA_Resized) && lineWidth() > room) {
-        shown = elideText(m_line, this, room, 1, m_dotsWidth);
-        // The beginning and "..." measured apart may round a pixel short of
-        // the line they make.
-        while (shown != m_line && shown.size() > kLineDots.size() && fontMetrics().horizontalAdvance(shown) > room)
-            shown = leftWholeCharacters(shown, shown.size() - kLineDots.size() - 1) + kLineDots;
-    }
+    const QString shown = testAttribute(Qt::WA_Resized) ? elideLine(m_line, this, textRoom(), m_dotsWidth) : m_line;
     setText(shown);
     QString tip = m_tip;
     if (tip.isEmpty() && shown != m_line)

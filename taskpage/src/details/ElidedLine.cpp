@@ -23,7 +23,7 @@ void ElidedLine::setFullText(const QString& text)
 void ElidedLine::show()
 {
     const QString whole = neutralisedText(m_fullText);
-    const QString shown = elideText(whole, m_label, m_label->width() - m_reservedWidth, 1, m_dotsWidth);
+    const QString shown = elideLine(whole, m_label, m_label->width() - m_reservedWidth, m_dotsWidth);
     m_label->setText(shown);
     if (m_tip == Tip::None)
         return;

@@ -4,13 +4,13 @@
 
 class QLabel;
 
-// A label's text (a server's) on one line, neutralised (neutralisedText) and
-// cut with "..." to the label's width less what the label keeps for itself
-// (its style's padding and marks), and cut again from the whole text each time
-// it is shown. The width of "..." is measured once per kind of label (one
-// font): each kind passes its own. With the whole text as tip, the tool tip
-// shows the whole text while it is cut. Belongs to its label. User-interface
-// thread only.
+// A label's text (a server's) on one line, neutralised (neutralisedText) and,
+// when it is wider than the label's width less what the label keeps for
+// itself (its style's padding and marks), cut with "..." to that room (see
+// elideLine); cut again from the whole text each time it is shown. The width
+// of "..." is measured once per kind of label (one font): each kind passes its
+// own. With the whole text as tip, the tool tip shows the whole text while it
+// is cut. Belongs to its label. User-interface thread only.
 class ElidedLine
 {
 public:
