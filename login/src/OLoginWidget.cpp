@@ -45,9 +45,11 @@ OLoginWidget::OLoginWidget(QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint);
     m_offline->hide();
 
-    m_nameBox->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{11}")), m_nameBox));
     setStyleProperty(m_nameBox, "specialWidth", 1);
     m_nameBox->setEditable(true);
+    // The rule goes to the box's line edit, which exists once the box is
+    // editable: set before, it would be dropped.
+    m_nameBox->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{11}")), m_nameBox));
     // Return signs in; it does not add the typed name to the list.
     m_nameBox->setInsertPolicy(QComboBox::NoInsert);
     m_nameBox->lineEdit()->setPlaceholderText(localText("手机号"));

@@ -222,6 +222,13 @@ TEST_F(PagesTest, TheKeyboardStartsOnWhatTheUserFillsInNext)
     }
 }
 
+TEST_F(PagesTest, TheNameBoxTakesElevenDigitsAtMost)
+{
+    open();
+    QTest::keyClicks(nameBox()->lineEdit(), QStringLiteral("138a0013 80001380013800"));
+    EXPECT_EQ(nameBox()->currentText(), QStringLiteral("13800138000"));
+}
+
 TEST_F(PagesTest, TheNewestSavedLoginIsSelectedAndItsPasswordShownOnlyWhenRemembered)
 {
     saveLogins({savedLogin("11", "13900139000", "hidden12", false),
