@@ -239,6 +239,11 @@ void OLoginWidget::onLoginOn()
     // registration page).
     if (!m_nameBox->isEnabled())
         return;
+    // The keyboard waits on the page while its inputs are disabled (a
+    // disabled input hands it on, to the title bar's buttons) and goes back
+    // when the attempt ends.
+    m_focusBeforeAttempt = window()->focusWidget();
+    setFocus(Qt::OtherFocusReason);
     m_signIn->setEnabled(false);
     setStyleProperty(m_nameBox, "error", 0);
 
@@ -277,6 +282,14 @@ void OLoginWidget::finishAttempt()
     m_password->setEnabled(true);
     m_signIn->setEnabled(true);
     stopAnimation();
+    // Unless the user put the keyboard elsewhere meanwhile.
+    if (window()->focusWidget() != this)
+        return;
+    if (m_focusBeforeAttempt && m_focusBeforeAttempt != this && m_focusBeforeAttempt->isEnabled()
+        && m_focusBeforeAttempt->isVisible())
+        m_focusBeforeAttempt->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextInput();
 }
 
 void OLoginWidget::saveLogin(const QString& name, const QString& password)

@@ -344,6 +344,57 @@ TEST_F(PagesTest, TheButtonCountsDotsWhileAnAttemptWaits)
     EXPECT_EQ(signIn()->text(), QStringLiteral("登录"));
 }
 
+// Disabled during the attempt, the inputs cannot hold the keyboard; it must
+// not end up on the title bar's buttons, where Space would minimise the
+// window, but go back where the attempt started.
+TEST_F(PagesTest, AfterAFailedAttemptTheKeyboardIsBackWhereItWas)
+{
+    enum Start { ReturnOnTheButton, ReturnInThePassword, Automatic };
+    const struct {
+        const char* name;
+        Start start;
+    } cases[] = {
+        {"Return on the sign-in button", ReturnOnTheButton},
+        {"Return in the password field", ReturnInThePassword},
+        {"automatic sign-in", Automatic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSavedLogins();
+        saveLogins({savedLogin("12", "13800138000", "shown123", true, c.start == Automatic)});
+        Reply slow = Reply::json(R"({"success":false,"code":1})");
+        slow.delayMs = 300;
+        api().answer("/account/login.do", slow);
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(loginDialog()));
+        QWidget* started = c.start == ReturnOnTheButton ? static_cast<QWidget*>(signIn()) : password();
+        started->setFocus(Qt::OtherFocusReason);
+
+        QWidget* const titleBar = loginDialog()->titlebar();
+        bool onTitleBar = false;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&] { onTitleBar = onTitleBar || titleBar->isAncestorOf(QApplication::focusWidget()); });
+        sampler.start(20);
+        if (c.start != Automatic)
+            QTest::keyClick(started, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return loginRequests() == 1 && signIn()->isEnabled(); }));
+        sampler.stop();
+
+        EXPECT_EQ(tipIn(nameBox()), QStringLiteral("用户名或密码错误"));
+        EXPECT_FALSE(onTitleBar);
+        ASSERT_EQ(QApplication::focusWidget(), started);
+        if (c.start == ReturnInThePassword) {
+            // The user types the password again.
+            password()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("again12"));
+            EXPECT_EQ(password()->text(), QStringLiteral("again12"));
+        }
+        dialog.reset();
+        api().reset();
+    }
+}
+
 TEST_F(PagesTest, ForgetAndRegisterOpenTheSecondPageInTheirModes)
 {
     saveLogins({savedLogin("12", "13800138000", "shown123", true)});

@@ -93,4 +93,6 @@ private:
     bool m_autoLoginBlocked = false;
     OToolTip m_tip;
     QPointer<SyncActionController> m_syncController;
+    // Where the keyboard was when the running attempt started.
+    QPointer<QWidget> m_focusBeforeAttempt;
 };
