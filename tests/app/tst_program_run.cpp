@@ -21,7 +21,9 @@
 
 #include <memory>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -57,40 +59,54 @@ void startProgram(QProcess& program, const QProcessEnvironment& environment)
     program.start(QStringLiteral(KX_VEQUA_PROGRAM), QStringList());
 }
 
-TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
+// The program started with a saved automatic sign-in, running its main window.
+class SignedInProgram : public ::testing::Test
 {
-    OslTestFolder layout;
-    ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
-    const QString folder = layout.folder().path();
-    ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
-    ASSERT_TRUE(layout.folder().copyFromBuild(QStringLiteral("resources/combox/closePolicy")));
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(layout.isReady()) << "the build has no SQLite driver or database template";
+        ASSERT_TRUE(layout.folder().writeFile(QStringLiteral("config/config"), R"({"channel": 1000, "version": "7"})"));
+        ASSERT_TRUE(layout.folder().copyFromBuild(QStringLiteral("resources/combox/closePolicy")));
+        servers = std::make_unique<SampleServers>(folder);
+        ASSERT_TRUE(servers->ready());
 
-    SampleServers servers(folder);
-    ASSERT_TRUE(servers.ready());
+        UserLoginConfigInfo saved;
+        saved.user = QStringLiteral("10001");
+        saved.phone = QStringLiteral("13800010001");
+        saved.password = QStringLiteral("sample");
+        saved.rememberPassword = true;
+        saved.autoLoginOn = true;
+        ASSERT_TRUE(BraskSettings().saveLoginInfo(saved));
 
-    UserLoginConfigInfo saved;
-    saved.user = QStringLiteral("10001");
-    saved.phone = QStringLiteral("13800010001");
-    saved.password = QStringLiteral("sample");
-    saved.rememberPassword = true;
-    saved.autoLoginOn = true;
-    ASSERT_TRUE(BraskSettings().saveLoginInfo(saved));
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        environment = programEnvironment(folder, runtime.path());
 
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const QProcessEnvironment environment = programEnvironment(folder, runtime.path());
-
-    QProcess program;
-    startProgram(program, environment);
-    ASSERT_TRUE(program.waitForStarted());
-    const bool running = waitUntil([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
-    if (!running) {
-        program.kill();
-        program.waitForFinished();
-        FAIL() << "the program did not sign in:\n" << logs(folder).toStdString();
+        startProgram(program, environment);
+        ASSERT_TRUE(program.waitForStarted());
+        const bool running = waitUntil([&] { return logs(folder).contains("main window running for 10001"); }, 30000);
+        ASSERT_TRUE(running) << "the program did not sign in:\n" << logs(folder).toStdString();
     }
 
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    OslTestFolder layout;
+    const QString folder = layout.folder().path();
+    std::unique_ptr<SampleServers> servers;
+    QTemporaryDir runtime;
+    QProcessEnvironment environment;
+    QProcess program;
+};
+
+TEST_F(SignedInProgram, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
+{
     // A second start hands over to the running program and ends by itself;
     // one that did not would sit at its sign-in window until killed. The
     // bound is generous because a loaded two-core runner starts Qt slowly.
@@ -110,6 +126,17 @@ TEST(ProgramRun, ASecondStartEndsAtOnceAndTheUpdatersCloseEndsTheProgram)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/update")));
     EXPECT_TRUE(logs(folder).contains("login out : 10001"));
+}
+
+// SIGTERM (the desktop's log-out, a service manager) ends the program as its
+// own quit does: the user is signed out and the program ends with 0.
+TEST_F(SignedInProgram, SigtermEndsTheProgramAsItsQuitDoes)
+{
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(logs(folder).contains("login out : 10001")) << logs(folder).toStdString();
 }
 
 // Where no private runtime folder can be had (each place open to others),

@@ -7,6 +7,7 @@
 #include "PersonDialogs.h"
 #include "ProjectDialogs.h"
 #include "ProjectPage.h"
+#include "StopSignals.h"
 #include "TaskPage.h"
 #include "AppLog.h"
 
@@ -31,7 +32,13 @@ int runSignedIn(OnlyOneApplication& application, LoginUserInfo& user)
     application.setCloseCommandHandler([&window] { window.close(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, &Vequa::unInitialize,
                      Qt::DirectConnection);
+    // A stop signal taken while the window was made ended only the loops
+    // that ran then: this one ends at once, the usual way (aboutToQuit).
+    if (stopSignalCame())
+        QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = application.exec();
+    if (stopSignalCame())
+        qCCritical(lcApp) << "stop signal: the main window's loop ended";
     application.setCloseCommandHandler({});
     return result;
 }

@@ -8,6 +8,7 @@
 #include "OnlyOneApplication.h"
 #include "ScreenPictures.h"
 #include "SingleInstanceNames.h"
+#include "StopSignals.h"
 #include "AppLoaders.h"
 #include "Session/UIStyle.h"
 #include "Session/UserSession.h"
@@ -53,6 +54,17 @@ int runCrashReporter(int& argc, char** argv)
     return 0;
 }
 
+// A stop signal taken before the main window's loop runs (during the update
+// check or the sign-in, whose loops it ended): the program ends there, as
+// when the sign-in does not complete.
+bool stoppedBeforeTheWindow()
+{
+    if (!stopSignalCame())
+        return false;
+    qCCritical(lcApp) << "stop signal: the program ends before its main window";
+    return true;
+}
+
 } // namespace
 
 int runVequa(int& argc, char** argv)
@@ -66,6 +78,7 @@ int runVequa(int& argc, char** argv)
     if (application.isRunning())
         return 0;
     ApplicationInstance instance(&application);
+    const bool takesStopSignals = quitOnStopSignals(application);
     initProgramResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/png/Resources/logo.png")));
     installCrashReport(QCoreApplication::applicationFilePath());
@@ -74,15 +87,20 @@ int runVequa(int& argc, char** argv)
     // Said on standard error before the log was open.
     if (!application.isGuarded())
         qCDebug(lcApp) << "running without the single-instance guard: a second copy started now would not find this one";
+    if (!takesStopSignals)
+        qCDebug(lcApp) << "cannot take SIGTERM and SIGINT: they end the program where it stands";
     loadProgramLanguage();
     UserSession::instance();
     loadUIStyle();
 
     if (CheckUpdateActivity::startCheck() == CheckUpdateActivity::UpdaterStarted)
         return 0;
+    if (stoppedBeforeTheWindow())
+        return 2;
 
     LoginUserInfo user;
-    if (DVN_LoginIn(&user) != 0)
+    const int signedIn = DVN_LoginIn(&user);
+    if (stoppedBeforeTheWindow() || signedIn != 0)
         return 2;
     return runSignedIn(application, user);
 }

@@ -101,21 +101,29 @@ QByteArray StartupScenario::logs() const
     return all;
 }
 
-void StartupScenario::closeTheFirstDialog()
+void StartupScenario::whenTheFirstDialogShows(std::function<void(QWidget* dialog)> fn)
 {
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, fn] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            for (DlgTitleBar* bar : window->findChildren<DlgTitleBar*>()) {
-                if (auto* close = bar->findChild<QPushButton*>(QStringLiteral("close"))) {
-                    poll->stop();
-                    close->click();
-                    return;
-                }
+            if (window->isVisible() && window->findChild<DlgTitleBar*>()) {
+                poll->stop();
+                fn(window);
+                return;
             }
         }
     });
     poll->start(50);
+}
+
+void StartupScenario::closeTheFirstDialog()
+{
+    whenTheFirstDialogShows([](QWidget* dialog) {
+        for (DlgTitleBar* bar : dialog->findChildren<DlgTitleBar*>()) {
+            if (auto* close = bar->findChild<QPushButton*>(QStringLiteral("close"))) {
+                close->click();
+                return;
+            }
+        }
+    });
 }

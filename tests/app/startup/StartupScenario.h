@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 
@@ -50,8 +52,10 @@ public:
     QByteArray logs() const;
     QStringList logFiles() const;
 
-    // Clicks the close button of the first window with a title bar that
-    // shows (the login dialog): call it once the application object exists.
+    // Runs fn with the first window with a title bar that shows (the login
+    // dialog): call it once the application object exists.
+    static void whenTheFirstDialogShows(std::function<void(QWidget* dialog)> fn);
+    // Clicks that window's close button.
     static void closeTheFirstDialog();
 
 private:
