@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.
 
 # kx_test_environment(<var> <qpa platform>): the environment every test runs in.
+# Its temporary location is set by kx_own_temp() instead, when it starts.
 function(kx_test_environment var platform)
   set(env "QT_QPA_PLATFORM=${platform}" "LC_ALL=C.UTF-8" "TZ=Asia/Shanghai" "KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(KX_SANITIZE)
@@ -12,6 +13,16 @@ function(kx_test_environment var platform)
   set(${var} "${env}" PARENT_SCOPE)
 endfunction()
 
+# kx_own_temp(<var> <folder>): the start of a test's command that gives it a
+# temporary location of its own (TMPDIR, QDir::tempPath()), <folder>, emptied
+# at each run (tests/support/own_temp.sh): what a test, the programs it starts
+# and the X server keep there never meets another test's or the machine's own
+# temporary folder, where the program keeps its private folder
+# (<temp>/kx-temp-<uid>) with its downloaded copies.
+function(kx_own_temp var folder)
+  set(${var} "${PROJECT_SOURCE_DIR}/tests/support/own_temp.sh" "${folder}" PARENT_SCOPE)
+endfunction()
+
 # kx_add_x11_test(<name> <program target> LABEL <folder> [SCREEN <w>x<h>x<depth>]
 #                 [UNDER_WINDOW_MANAGER] [TIMEOUT <s>] [INSIDE <command...>]
 #                 [ENVIRONMENT <VAR=value...>])
@@ -20,7 +31,8 @@ endfunction()
 # window manager (openbox) when asked; where the machine has no Xvfb it runs
 # offscreen, where such tests skip. INSIDE names a command that the whole run,
 # X server and all, is handed to (tests/support/loopback_only.sh, say). In a
-# scratch folder of its own, with a time-out of 120 s unless told.
+# scratch folder of its own, with a temporary location of its own inside it
+# (<scratch>/tmp, kx_own_temp), with a time-out of 120 s unless told.
 function(kx_add_x11_test name target)
   cmake_parse_arguments(T "UNDER_WINDOW_MANAGER" "LABEL;SCREEN;TIMEOUT" "ENVIRONMENT;INSIDE" ${ARGN})
   if(NOT T_SCREEN)
@@ -32,7 +44,8 @@ function(kx_add_x11_test name target)
   find_program(KX_XVFB Xvfb)
   set(work "${CMAKE_BINARY_DIR}/tests/work/${name}")
   file(MAKE_DIRECTORY "${work}")
-  set(command ${T_INSIDE})
+  kx_own_temp(command "${work}/tmp")
+  list(APPEND command ${T_INSIDE})
   if(KX_XVFB)
     list(APPEND command "${PROJECT_SOURCE_DIR}/tests/support/on_xvfb.sh" "${T_SCREEN}")
     if(T_UNDER_WINDOW_MANAGER)
@@ -89,7 +102,8 @@ endfunction()
 # Its main() creates a QCoreApplication (a QApplication with GUI); NO_MAIN brings its own.
 # OWN_DISKS: main() first enters a mount namespace of the program's own, where its
 # tests mount disks of their own (tests/support/OwnDisks.h).
-# Every test runs in a scratch folder of its own below the build tree.
+# Every test runs in a scratch folder of its own below the build tree, with a
+# temporary location of its own inside it (<scratch>/tmp, kx_own_temp).
 function(kx_add_test name)
   cmake_parse_arguments(T "GUI;NO_MAIN;OWN_DISKS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_LABEL)
@@ -119,7 +133,8 @@ function(kx_add_test name)
   endif()
   set(workdir "${CMAKE_BINARY_DIR}/tests/work/${name}")
   file(MAKE_DIRECTORY "${workdir}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${workdir}")
+  kx_own_temp(own_temp "${workdir}/tmp")
+  add_test(NAME ${name} COMMAND ${own_temp} $<TARGET_FILE:${name}> WORKING_DIRECTORY "${workdir}")
   kx_test_environment(environment offscreen)
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABEL}"
@@ -305,10 +320,11 @@ function(kx_add_fuzzers)
       # input counts as hung after 30 s: on a loaded machine a sanitized run of
       # one input (the first one sets up Qt) can take several seconds, and the
       # limit still ends a real hang with libFuzzer's report well before the
-      # test's own time-out.
+      # test's own time-out. Each target has a temporary location of its own.
       file(MAKE_DIRECTORY "${work}/${target}")
+      kx_own_temp(own_temp "${work}/tmp/${target}")
       add_test(NAME ${target}
-        COMMAND "${fuzz_bin}/${target}" -max_total_time=4 -timeout=30 -rss_limit_mb=1024
+        COMMAND ${own_temp} "${fuzz_bin}/${target}" -max_total_time=4 -timeout=30 -rss_limit_mb=1024
                 "-artifact_prefix=${work}/${target}-" "${work}/${target}" "${seeds}/${target}"
         WORKING_DIRECTORY "${work}")
       set_tests_properties(${target} PROPERTIES LABELS ${F_LABEL} TIMEOUT 60

@@ -8,6 +8,7 @@
 
 #include "BraskSettings.h"
 #include "ScopedEnvironment.h"
+#include "SocketFolder.h"
 #include "TempProgramFolder.h"
 #include "WaitUntil.h"
 
@@ -174,7 +175,7 @@ private:
 TEST(Tray, QuitAsksTheObserversAndClosesTheUpdaterFirst)
 {
     TempProgramFolder folder;
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     ASSERT_TRUE(runtime.isValid());
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());

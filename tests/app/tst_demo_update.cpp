@@ -17,6 +17,7 @@
 #include "RunningInstance.h"
 #include "SampleStandIns.h"
 #include "SingleInstanceNames.h"
+#include "SocketFolder.h"
 #include "StubRecord.h"
 #include "TempProgramFolder.h"
 #include "UpdaterWindow.h"
@@ -49,7 +50,7 @@ TEST(DemoUpdate, ChecksDownloadsVerifiesInstallsAndStartsTheProgramAgain)
     // The main program the updater starts again records how it was started.
     ASSERT_TRUE(StubRecord::installAt(folder.filePath(QStringLiteral("Vequa"))));
     StubRecord restarts(folder.path());
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     SampleServers servers(folder.path());
     ASSERT_TRUE(servers.ready());

@@ -52,6 +52,7 @@
 #include "ProjectManager.h"
 #include "SearchWdt.h"
 #include "ServerTextLabel.h"
+#include "SocketFolder.h"
 #include "TabWidget.h"
 #include "TextEditItemValueWidget.h"
 #include "VQButton.h"
@@ -781,7 +782,7 @@ TEST(EndToEnd, FromTheSignInThroughTheSampleProjectATaskAndItsReportToTheFeed)
     ASSERT_TRUE(servers.ready());
     EXPECT_EQ(nonLoopbackAddresses(folder.path()), QStringList());
 
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 

@@ -26,6 +26,7 @@
 #include "LoginUserInfo.h"
 #include "OnlyOneApplication.h"
 #include "OslTestFolder.h"
+#include "SocketFolder.h"
 #include "VQLabel.h"
 #include "pb_hxr.pb.h"
 
@@ -318,7 +319,7 @@ int main(int argc, char** argv)
 {
     ChildSanitizerLogs::install();
     // The single-instance socket in a runtime folder of this run alone.
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     OnlyOneApplication application(argc, argv, QStringLiteral("kexon_ostrel"));

@@ -6,6 +6,7 @@
 #include "OslTestFolder.h"
 #include "RunningInstance.h"
 #include "SampleStandIns.h"
+#include "SocketFolder.h"
 #include "UserLoginConfigInfo.h"
 #include "WaitUntil.h"
 
@@ -100,7 +101,7 @@ protected:
     OslTestFolder layout;
     const QString folder = layout.folder().path();
     std::unique_ptr<SampleServers> servers;
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QProcessEnvironment environment;
     QProcess program;
 };
@@ -152,7 +153,7 @@ TEST(ProgramRun, RunningWithoutTheGuardIsWrittenToTheLog)
     SampleServers servers(folder);
     ASSERT_TRUE(servers.ready());
 
-    QTemporaryDir open;
+    SocketFolder open;
     ASSERT_TRUE(open.isValid());
     for (const QString& place : {QStringLiteral("runtime"), QStringLiteral("tmp/kx-runtime-%1").arg(getuid()),
                                  QStringLiteral("cache/kx-runtime")}) {

@@ -4,6 +4,7 @@
 #include "InstallerProcess.h"
 #include "ProcessEndWatch.h"
 #include "RunningInstance.h"
+#include "SocketFolder.h"
 #include "UserRuntimeFolder.h"
 #include "WaitUntil.h"
 
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
 
-    QTemporaryDir runtime; // made owner-only
+    SocketFolder runtime; // made owner-only
 };
 
 // A listener like the single-instance guard: records what each client sends.

@@ -1,13 +1,19 @@
 #include "FolderNames.h"
+#include "PrivateFolder.h"
 #include "ProgramFolder.h"
+#include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Each starts with no path given (a temporary program folder that another
 // test keeps past main() gives one).
@@ -79,6 +85,59 @@ TEST(TempProgramFolder, CleanUpAfterMainLeavesTheWorkingFolderAlone)
             std::_Exit(3);
         }
     });
+}
+
+// A test's temporary location, and with it the program's private folder and
+// its downloaded copies, lies in the test's own scratch folder (the folder it
+// runs in), never in the machine's temporary folder that the user's program
+// and the other tests use.
+TEST(TestScratch, TheTemporaryLocationIsTheTestsOwn)
+{
+    const QString scratch = QDir::current().canonicalPath();
+    EXPECT_EQ(QFileInfo(QDir::tempPath()).canonicalFilePath(), scratch + QStringLiteral("/tmp"));
+    const QString privateFolder = PrivateFolder::userTemp();
+    ASSERT_FALSE(privateFolder.isEmpty());
+    EXPECT_EQ(QFileInfo(privateFolder).canonicalFilePath(), scratch + QStringLiteral("/tmp/kx-temp-%1").arg(getuid()));
+}
+
+// tests/support/own_temp.sh, which every test starts through: the command
+// sees the folder as its temporary location, emptied of what an earlier run
+// left (a folder closed to its owner too), and the machine's temporary folder
+// as KX_MACHINE_TEMP (SocketFolder.h); nothing outside the folder is touched
+// through a link, and the command's status is passed on.
+TEST(TestScratch, EachRunStartsWithAnEmptyTemporaryLocation)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = scratch.filePath(QStringLiteral("tmp"));
+    const QString outside = scratch.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/kx-temp-%1/Kexon").arg(getuid())));
+    QFile copy(folder + QStringLiteral("/kx-temp-%1/Kexon/picture.png").arg(getuid()));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/closed/inner")));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/closed")).constData(), 0), 0);
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile kept(outside + QStringLiteral("/kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0500), 0);
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/elsewhere")));
+
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral(KX_SUPPORT_DIR "/own_temp.sh"),
+              {folder, QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("echo \"$TMPDIR\"; echo \"$KX_MACHINE_TEMP\"; ls -A \"$TMPDIR\"; exit 3")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 3);
+    // This test's own start through the script has already named the machine's.
+    const QString machine =
+        qEnvironmentVariable("KX_MACHINE_TEMP", qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")));
+    EXPECT_EQ(QString::fromLocal8Bit(run.readAll()), folder + QLatin1Char('\n') + machine + QLatin1Char('\n'));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/kept")));
+    EXPECT_FALSE(QFileInfo(outside).permissions().testFlag(QFileDevice::WriteOwner));
+    QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(FolderNames, OnlyASingleFolderNameIsAccepted)

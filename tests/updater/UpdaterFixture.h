@@ -2,6 +2,7 @@
 
 #include "DVNUpdate.h"
 #include "PackageSigner.h"
+#include "SocketFolder.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
 #include "UpdaterWindow.h"
@@ -74,7 +75,7 @@ protected:
     TempProgramFolder program;
     // The publisher, whose public key the updater's "config" holds.
     PackageSigner publisher = PackageSigner::generate();
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     TestHttpServer server;
     std::unique_ptr<UpdaterWindow> window;
 

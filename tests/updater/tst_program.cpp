@@ -2,6 +2,7 @@
 // program and its libraries, guarded against a second start.
 #include "RunningInstance.h"
 #include "SingleInstanceNames.h"
+#include "SocketFolder.h"
 #include "TempProgramFolder.h"
 #include "UserRuntimeFolder.h"
 #include "WaitUntil.h"
@@ -80,7 +81,7 @@ protected:
     }
 
     QTemporaryDir root;
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QString copy;
     QProcess first;
     QProcess second;

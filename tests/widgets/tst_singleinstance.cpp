@@ -1,3 +1,5 @@
+#include "SocketFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,7 +104,7 @@ protected:
         client.waitForDisconnected(300);
     }
 
-    QTemporaryDir runtime;
+    SocketFolder runtime;
     QString serverName;
     QMap<QString, QString> environmentOverrides;
     std::vector<std::unique_ptr<QProcess>> started;
@@ -191,8 +193,8 @@ TEST_F(SingleInstanceTest, RuntimeFolderOpenToOthersIsNotUsed)
 {
     // A runtime folder anyone may write to would let other users take or
     // answer the name: the guard moves to a private folder of its own.
-    QTemporaryDir open;
-    QTemporaryDir temp;
+    SocketFolder open;
+    SocketFolder temp;
     ASSERT_TRUE(open.isValid() && temp.isValid());
     ASSERT_EQ(chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
     environmentOverrides.insert(QStringLiteral("XDG_RUNTIME_DIR"), open.path());
@@ -208,9 +210,9 @@ TEST_F(SingleInstanceTest, ATemporaryFolderTakenByAnotherUserLeavesTheGuardInThe
     // No usable runtime folder, and another user took the temporary name
     // first (a folder open to all): the user's own cache folder holds the
     // socket, and a second start still finds the first.
-    QTemporaryDir open;
-    QTemporaryDir temp;
-    QTemporaryDir cache;
+    SocketFolder open;
+    SocketFolder temp;
+    SocketFolder cache;
     ASSERT_TRUE(open.isValid() && temp.isValid() && cache.isValid());
     ASSERT_EQ(chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
     const QString planted = temp.path() + QStringLiteral("/kx-runtime-%1").arg(getuid());

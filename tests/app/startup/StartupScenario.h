@@ -6,6 +6,7 @@
 // served by a local HTTP server, which the program reaches through its
 // settings ("configUrl" in the group "Server"). The server's thread needs the
 // application object, which the start makes: the server starts with it.
+#include "SocketFolder.h"
 #include "TempProgramFolder.h"
 #include "TestHttpServer.h"
 
@@ -59,7 +60,7 @@ public:
     static void closeTheFirstDialog();
 
 private:
-    QTemporaryDir m_runtime;
+    SocketFolder m_runtime;
     TempProgramFolder m_folder;
     std::unique_ptr<TestHttpServer> m_http;
     QByteArray m_configuration;
