@@ -11,6 +11,7 @@
 
 #include "DemoFolder.h"
 #include "LoginPageShown.h"
+#include "OwnTemp.h"
 #include "SampleStandIn.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ double measure(const QStringList& arguments, const QProcessEnvironment& environm
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int rounds = 5;

@@ -8,7 +8,9 @@
 //           hundred bytes declaring 30,000 x 30,000);
 //   noise   a PNG of 4096 x 4096 pixels of noise (about 50 MB).
 // Each measurement is a fresh program (this program started again with
-// --child=...) against the sample stand-ins. A program that has not reached
+// --child=...) against the sample stand-ins, with a temporary location of its
+// own: the worlds serve their pictures under the sample's keys, and the
+// program shows a copy it kept under a key instead of downloading it again. A program that has not reached
 // the feed and shown it after 45 s, or holds more than 4 GiB, is stopped and
 // reported so ("stopped"). The parent prints each run and, per kind of
 // picture, the median against the sample (--rounds=N, 3 by default).
@@ -17,6 +19,7 @@
 #include "DemoFolder.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
 #include "LoginPageShown.h"
+#include "OwnTemp.h"
 #include "PictureBombs.h"
 #include "ProjectFeedPage.h"
 #include "SampleStandIn.h"
@@ -271,9 +274,11 @@ Figures measure(const QString& folder)
 {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QTemporaryDir temp;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -306,6 +311,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int rounds = 3;

@@ -11,6 +11,7 @@
 
 #include "EventLoopGaps.h"
 #include "LongestGaps.h"
+#include "OwnTemp.h"
 #include "PairedRounds.h"
 #include "WaitUntil.h"
 #include "details/DynamicPage.h"
@@ -163,6 +164,7 @@ int runCases(int rounds)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 3);

@@ -7,6 +7,7 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"
+#include "OwnTemp.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
@@ -132,6 +133,7 @@ long measure(const QString& child)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int rounds = 3;

@@ -15,6 +15,7 @@
 #include "LoginPageShown.h"
 #include "LongestGaps.h"
 #include "OslTestFolder.h"
+#include "OwnTemp.h"
 #include "PairedRounds.h"
 
 #include "BackendCommands.h"
@@ -161,6 +162,7 @@ int runCases(int rounds, qint64 megabytes)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 3);

@@ -1,5 +1,6 @@
 // main() of the one-process benchmarks; see BenchMain.h.
 #include "BenchMain.h"
+#include "OwnTemp.h"
 #include "PairedRounds.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);

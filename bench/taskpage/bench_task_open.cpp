@@ -15,6 +15,7 @@
 // task's peak above the plain one's (aim: 200 MB) and longest stills (aim:
 // 200 ms).
 #include "EventLoopGaps.h"
+#include "OwnTemp.h"
 #include "PairedRounds.h"
 #include "TaskBenchSetup.h"
 
@@ -276,6 +277,7 @@ T median(std::vector<T> values)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     // As the program starts.
     loadLocalZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,6 +11,7 @@
 //   - the peak memory of a fresh process at the page, against a fresh bare
 //     widgets process doing the raw read under a maximised frame (each a
 //     child process: this program started again with --child=...).
+#include "OwnTemp.h"
 #include "PairedRounds.h"
 #include "TaskBenchSetup.h"
 
@@ -317,6 +318,7 @@ long measure(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     // As the program starts.
     loadLocalZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -9,6 +9,7 @@
 // moved, 256 MiB by default).
 #include "DVNHttp.h"
 #include "EventLoopGaps.h"
+#include "OwnTemp.h"
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,7 @@ Figures measure(const char* kind, qint64 bytes)
 
 int main(int argc, char** argv)
 {
+    const kxbench::OwnTemp ownTemp;
     int rounds = 3;
     qint64 mebibytes = 256;
     qint64 bytes = -1;
