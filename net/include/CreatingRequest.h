@@ -55,7 +55,10 @@ inline qint64 backendSeconds(qint32 time)
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
 // with the mark of when the client first came to hold it. Only things recent
-// enough for a look to reach are kept. Thread-safe.
+// enough for a look to reach are kept. A thing held was there before any
+// request sent later, whoever signed in: what is held stays when another
+// sign-in follows, for a look that a request sent before it may still make.
+// Thread-safe.
 class HXRCLIENT_EXPORT HeldThings
 {
 public:
@@ -68,8 +71,6 @@ public:
     Mark mark() const;
     // Whether the thing was held at the mark.
     bool heldAt(const std::string& id, Mark mark) const;
-    // Holds nothing any more (another user signed in); marks go on rising.
-    void clear();
 
 private:
     struct Held

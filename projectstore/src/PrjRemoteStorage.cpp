@@ -98,11 +98,6 @@ void PrjRemoteStorage::holdProjects(const google::protobuf::RepeatedPtrField<pb_
         holdProject(project);
 }
 
-void PrjRemoteStorage::forgetHeld()
-{
-    m_heldProjects.clear();
-}
-
 void PrjRemoteStorage::holdProject(const pb_prj_t_info& project)
 {
     m_heldProjects.note(project.f_prj_id(), backendSeconds(project.f_add_time()));

@@ -20,7 +20,6 @@ bool PrjStoragerImpl::initialize(const QString& userId, ProgramState state)
         std::lock_guard<std::mutex> lock(m_leftMutex);
         m_left.clear();
     }
-    m_remote.forgetHeld();
     return m_remote.initialize(userId, state);
 }
 

@@ -108,12 +108,6 @@ void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb
         holdTask(task);
 }
 
-void PrjTaskRemoteStorage::forgetHeld()
-{
-    m_heldTasks.clear();
-    m_heldReports.clear();
-}
-
 void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
 {
     m_heldTasks.note(task.f_task_id(), backendSeconds(task.f_task_begin()));

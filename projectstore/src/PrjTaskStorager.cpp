@@ -6,7 +6,6 @@ PrjTaskStorager::PrjTaskStorager(const SharedSession& session) : m_local(session
 
 bool PrjTaskStorager::initialize(const QString& userId, ProgramState state)
 {
-    m_remote.forgetHeld();
     return m_local.initialize(userId, state) && m_remote.initialize(userId, state);
 }
 

@@ -128,13 +128,16 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 // report does not name it: the task view reads its work flow again after each
 // report), and an equal one made shortly before elsewhere (another of the
 // user's computers sent the same request) once it has listed, synchronised or
-// read it.
+// read it. What it held stays held when the user signs in again before
+// sending it again.
 TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewOne)
 {
     const pb_req_t_task_report report = usersReport("ok");
-    pb_prj_t_task_details second;
-    *second.mutable_f_task() = serverTask("T-2", "P-1");
-    taskBoard.addTask(second);
+    for (const char* id : {"T-2", "T-3"}) {
+        pb_prj_t_task_details more;
+        *more.mutable_f_task() = serverTask(id, "P-1");
+        taskBoard.addTask(more);
+    }
     QStringList projectIds;
 
     const auto newTask = [](const char* projectId) {
@@ -181,6 +184,16 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         return reply;
     };
     using Hold = std::function<void(const pb_clt_t_user& elsewhere)>;
+    // The user signs out and in again before sending it again, and the work
+    // flow reads the task's reports once more.
+    const auto signInAgainAndRead = [](const char* taskId) {
+        return [taskId] {
+            ProjectManager::unInitialize();
+            ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
+            std::vector<pb_prj_t_task_report> flow;
+            EXPECT_TRUE(tasks()->getTaskReports(QString::fromLatin1(taskId), 1, 100, flow));
+        };
+    };
 
     const struct
     {
@@ -189,6 +202,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         std::function<Creation()> make;
         Hold hold; // none: nothing made elsewhere
         std::function<size_t()> held;
+        std::function<void()> afterTimeOut = nullptr;
     } cases[] = {
         {"a work report", CmdAddReport, reportAndRead("T-1"), nullptr, reportsOf("T-1")},
         {"a task", CmdCreateTask, newTask("P-1"), nullptr, tasksIn("P-1")},
@@ -222,6 +236,8 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
              projectStorager()->saveServerProjects(list.f_prjs());
          },
          projectsMade},
+        {"a work report sent again after signing in again", CmdAddReport, reportAndRead("T-3"), nullptr,
+         reportsOf("T-3"), signInAgainAndRead("T-3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,6 +248,8 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
             c.hold(madeElsewhere(c.command));
         backend().setReply(c.command, fake::Reply::of(fake::Reply::Kind::Silence));
         EXPECT_EQ(c.make(), Creation::Unknown) << "an equal one made before was taken for it";
+        if (c.afterTimeOut)
+            c.afterTimeOut();
         backend().clearReply(c.command);
         EXPECT_EQ(c.make(), Creation::Made);
         EXPECT_EQ(backend().requests(c.command).size(), 3);

@@ -107,12 +107,6 @@ bool HeldThings::heldAt(const std::string& id, Mark mark) const
     return held != m_held.end() && held->second.noted <= mark;
 }
 
-void HeldThings::clear()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_held.clear();
-}
-
 Sightings::Sightings(const HeldThings& held, HeldThings::Mark sent) : m_held(held), m_sent(sent) {}
 
 bool Sightings::add(const std::string& id)

@@ -26,8 +26,6 @@ public:
     Creation createProject(IProjectInfo* project);
     // Notes the user's projects the client keeps (its local table).
     void holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
-    // Holds no project any more (a user signs in).
-    void forgetHeld();
     // Sends what changed since the project's snapshot; nothing changed: true
     // without a request.
     bool updateProject(IProjectInfo* project);

@@ -26,8 +26,6 @@ public:
     Creation createTask(IDVNPrjTask* task);
     // Notes tasks the client keeps from elsewhere (its local table).
     void holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
-    // Holds no task or report any more (a user signs in).
-    void forgetHeld();
     // Sends what changed since the task's snapshot (nothing changed: true
     // without a request); on success the task takes the backend's answer.
     bool updateTask(IDVNPrjTask* task);
