@@ -55,7 +55,8 @@ inline qint64 backendSeconds(qint32 time)
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
 // with the mark of when the client first came to hold it. Only things recent
-// enough for a look to reach are kept. A thing held was there before any
+// enough for a look to reach are kept (also the looks of a request whose
+// outcome is unknown, sent again later). A thing held was there before any
 // request sent later, whoever signed in: what is held stays when another
 // sign-in follows, for a look that a request sent before it may still make.
 // Thread-safe.
@@ -65,7 +66,8 @@ public:
     using Mark = quint64;
 
     // Notes a thing by its id and the backend's time of it (backendSeconds()).
-    // One older than any look reaches back is left out.
+    // One older than a look starting now reaches back is left out (for a
+    // request sent earlier it came too late to be held anyway).
     void note(const std::string& id, qint64 madeAt);
     // What is held now: what is noted later is not held at this mark.
     Mark mark() const;
@@ -78,7 +80,8 @@ private:
         Mark noted;
         qint64 madeAt;
     };
-    // Drops what no look reaches any more (under m_lock).
+    // Drops what no look reaches any more (under m_lock; then takes the lock
+    // of the requests whose outcome is unknown, never the other way round).
     void dropStale(qint64 now);
 
     mutable std::mutex m_lock;

@@ -386,6 +386,39 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
     EXPECT_EQ(look.calls, 0);
 }
 
+// What the client held when a request went unanswered stays held for that
+// request's looks, however long after it the user sends it again and however
+// much the client came to hold meanwhile. Waits for the clock to pass three
+// seconds: time is what it tests.
+TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
+{
+    backend().clear();
+    backend().delayAnswers(CmdCreateProject, 4000);
+    Look look;
+    // Made just within the reach of the request's looks (sent at most two
+    // seconds after it is held).
+    const qint64 notedAt = QDateTime::currentSecsSinceEpoch();
+    const qint64 madeAt = notedAt - 10 * 60 + 2;
+    look.held.note("equal", madeAt);
+    look.answers = {std::vector<std::string>{"equal"}, std::vector<std::string>{"equal"}};
+    NetResponse late;
+    ASSERT_EQ(sendCreating(client, creation("sent again later"), late, 500, look), Creation::Unknown);
+    ASSERT_LE(look.since, madeAt) << "sent more than two seconds after it was held";
+
+    // Now out of the reach of a look that starts afresh; many come to be held.
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentSecsSinceEpoch() >= notedAt + 3; }));
+    for (int i = 0; i < 2000; ++i)
+        look.held.note("later-" + std::to_string(i), QDateTime::currentSecsSinceEpoch());
+    backend().delayAnswers(CmdCreateProject, 0);
+    NetResponse again;
+    EXPECT_EQ(sendCreating(client, creation("sent again later"), again, 3000, look), Creation::Made);
+    EXPECT_EQ(look.kept, "") << "the equal one held before was taken for it";
+    int sent = 0;
+    for (const fake::Request& request : backend().requests(CmdCreateProject))
+        sent += request.args() == QStringList{QStringLiteral("sent again later")};
+    EXPECT_EQ(sent, 2);
+}
+
 // What the client holds is kept only while a look can reach it, and from the
 // first time it came to hold it.
 TEST(HeldThings, KeepsWhatALookCanReachFromWhenItCameFirst)

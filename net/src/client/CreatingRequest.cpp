@@ -60,6 +60,15 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_sent.erase(request);
     }
+    // The earliest time the looks of these requests reach back to, or upTo
+    // when that is earlier.
+    qint64 reachBackTo(qint64 upTo)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& sent : m_sent)
+            upTo = std::min(upTo, sent.second.since);
+        return upTo;
+    }
 
 private:
     std::mutex m_lock;
@@ -84,8 +93,11 @@ void HeldThings::note(const std::string& id, qint64 madeAt)
 
 void HeldThings::dropStale(qint64 now)
 {
+    // A request whose outcome is unknown is looked for again from the time it
+    // was sent, however much later.
+    const qint64 reach = UnknownOutcomes::instance().reachBackTo(now - kClockSlackSeconds);
     for (auto held = m_held.begin(); held != m_held.end();) {
-        if (held->second.madeAt < now - kClockSlackSeconds)
+        if (held->second.madeAt < reach)
             held = m_held.erase(held);
         else
             ++held;
