@@ -19,8 +19,8 @@
 // or after it. A request without an answer in time has an unknown outcome,
 // not a failed one: the backend may have carried it out, and its late answer
 // is dropped. Sending it again as it is would make the thing twice. So the
-// outcome is looked up instead: one read of the newest of what the request
-// makes tells whether it is there. Until a look has found it, or found it
+// outcome is looked up instead: a read of the first page of what the request
+// makes (more only where that page cannot tell) says whether it is there. Until a look has found it, or found it
 // absent, the request is remembered (by its bytes, for the run of the
 // process), and sending the same request again looks first and sends only
 // when the thing is absent.
@@ -109,11 +109,12 @@ private:
     bool m_new = false;
 };
 
-// Reads the newest of what the backend holds for things like the one the
-// request makes, made no earlier than since (seconds since 1970, UTC; the
-// difference of the two clocks is allowed for already), and adds each to
-// seen; answers seen's outcome(), or Unanswered when the read had no answer
-// or does not reach back to since without finding it. The thing seen's add()
+// Reads the first page of what the backend holds for things like the one the
+// request makes (further only where the order of the list is not known), made
+// no earlier than since (seconds since 1970, UTC; the difference of the two
+// clocks is allowed for already), and adds each to seen; answers seen's
+// outcome(), or Unanswered when the read had no answer or does not reach back
+// to since without finding it. The thing seen's add()
 // chose is kept for the caller, who takes it from there once sendCreating()
 // says it was made by a look (reply holds no answer then).
 using CreationLook = std::function<Sighting(qint64 since, Sightings& seen)>;

@@ -13,6 +13,10 @@ constexpr int kListFirst = 0;
 constexpr int kListCount = 100000;
 constexpr int kListFlag = 0;
 
+// How many of a project's tasks a look for a task sent reads first: the first
+// page, as the synchronisation lists them.
+constexpr int kTasksLooked = 100;
+
 // How many of a task's reports, newest first, a look for a report sent reads:
 // the newest page, as the work flow shows it.
 constexpr int kReportsLooked = 100;
@@ -116,18 +120,33 @@ void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
 Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen,
                                         pb_prj_t_task& found)
 {
-    TaskArgsRequest request(CmdListTasks, userId(), QString::fromStdString(sent.f_prj_id()));
-    request.addArgs_s(kListFirst);
-    request.addArgs_s(kListCount);
-    request.addArgs_s(kListFlag);
-    NetResponse reply;
-    if (!send(request, reply))
-        return Sighting::Unanswered;
-    for (const pb_prj_t_task& held : reply->f_task_list().f_tasks()) {
-        if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since) && seen.add(held.f_task_id()))
-            found = held;
+    // The order of the list is the backend's: a first page that does not hold
+    // the task, and is not the whole list, does not tell.
+    for (const int count : {kTasksLooked, kListCount}) {
+        NetResponse reply;
+        if (!listTasks(QString::fromStdString(sent.f_prj_id()), count, reply))
+            return Sighting::Unanswered;
+        const auto& listed = reply->f_task_list().f_tasks();
+        for (const pb_prj_t_task& held : listed) {
+            if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since) && seen.add(held.f_task_id()))
+                found = held;
+        }
+        if (seen.outcome() == Sighting::Found || listed.size() < count)
+            break;
     }
     return seen.outcome();
+}
+
+bool PrjTaskRemoteStorage::listTasks(const QString& projectId, int count, NetResponse& reply)
+{
+    TaskArgsRequest request(CmdListTasks, userId(), projectId);
+    request.addArgs_s(kListFirst);
+    request.addArgs_s(count);
+    request.addArgs_s(kListFlag);
+    if (!send(request, reply))
+        return false;
+    holdTasks(reply->f_task_list().f_tasks());
+    return true;
 }
 
 bool PrjTaskRemoteStorage::updateTask(IDVNPrjTask* task)
@@ -158,17 +177,12 @@ bool PrjTaskRemoteStorage::sendTask(pb_hxr_req_helper& request, IDVNPrjTask* tas
 
 bool PrjTaskRemoteStorage::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)
 {
-    TaskArgsRequest request(CmdListTasks, userId(), projectId);
-    request.addArgs_s(kListFirst);
-    request.addArgs_s(kListCount);
-    request.addArgs_s(kListFlag);
     NetResponse reply;
-    if (!send(request, reply)) {
+    if (!listTasks(projectId, kListCount, reply)) {
         qCDebug(lcProjectStore, "enumTasks failed !");
         return false;
     }
     const auto& received = reply->f_task_list().f_tasks();
-    holdTasks(received);
     tasks.reserve(tasks.size() + received.size());
     for (const pb_prj_t_task& task : received)
         tasks.append(createPrjTaskFromPb(task));

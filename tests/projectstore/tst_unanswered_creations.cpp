@@ -292,6 +292,46 @@ TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsNotKnownAndNotSentAgai
     EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
 }
 
+// The look for a task after a time-out reads the project's first page of
+// tasks; the whole list only when that page is full and does not hold the
+// task, since the order of the list is the backend's (this one lists the
+// oldest first).
+TEST_F(UnansweredCreationTest, ATaskIsLookedForOnTheFirstPageAndBeyondOnlyWhenItIsNotThere)
+{
+    // Projects of their own: the board numbers the tasks it makes within
+    // their project, and the client still holds those of other tests.
+    for (int i = 0; i < 150; ++i) {
+        pb_prj_t_task_details older;
+        *older.mutable_f_task() = serverTask("T-big-" + std::to_string(i), "P-big");
+        taskBoard.addTask(older);
+    }
+    const QStringList page{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0")};
+    const QStringList whole{QStringLiteral("0"), QStringLiteral("100000"), QStringLiteral("0")};
+    const struct
+    {
+        const char* what;
+        const char* project;
+        QList<QStringList> reads;
+    } cases[] = {
+        {"a project of fewer tasks than a page", "P-few", {page}},
+        {"the new task beyond the first page", "P-big", {page, whole}},
+    };
+    backend().delayAnswers(CmdCreateTask, kLateMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().clear();
+        Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", c.project)));
+        EXPECT_EQ(tasks()->createTask(task.get()), Creation::Made);
+        EXPECT_FALSE(task->taskId().isEmpty());
+        EXPECT_EQ(backend().requests(CmdCreateTask).size(), 1);
+        QList<QStringList> reads;
+        for (const fake::Request& request : backend().requests(CmdListTasks))
+            reads << request.args().mid(2);
+        EXPECT_EQ(reads, c.reads);
+    }
+    backend().delayAnswers(CmdCreateTask, 0);
+}
+
 // A creation that is answered is the one request: nothing is read before it
 // or after it.
 TEST_F(UnansweredCreationTest, AnAnsweredCreationIsTheOneRequest)

@@ -46,8 +46,11 @@ private:
     // Sends a request carrying a task and takes the answer into the task.
     bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
     // Looks among the project's tasks for those like the one sent, begun
-    // since then (a CreationLook).
+    // since then (a CreationLook): in the first page of the list, and in the
+    // whole list only when that page is full and does not hold it.
     Sighting findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen, pb_prj_t_task& found);
+    // Reads the first count tasks of the project's list and holds them.
+    bool listTasks(const QString& projectId, int count, NetResponse& reply);
     // Looks among the task's newest reports, made since then, for those like
     // the one sent (a CreationLook).
     Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen,
