@@ -31,8 +31,9 @@ QString CloudDocServiceImpl::projectId() const
 
 bool CloudDocServiceImpl::enumFileInfos(FileListCallback callback)
 {
-    return PostedCloudOperation::post(new CloudFileInfoService(std::move(callback)), userId(), CmdFileList,
-                                      {projectId()});
+    const QString project = projectId();
+    return PostedCloudOperation::post(new CloudFileInfoService(project, std::move(callback)), userId(), CmdFileList,
+                                      {project});
 }
 
 int CloudDocServiceImpl::deleteFiles(const QString& fileRef)

@@ -3,14 +3,15 @@
 #include "details/FileRecords.h"
 #include "details/HeldFiles.h"
 
-CloudFileInfoService::CloudFileInfoService(ICloudDocService::FileListCallback callback)
-    : m_callback(std::move(callback))
+CloudFileInfoService::CloudFileInfoService(const QString& projectId, ICloudDocService::FileListCallback callback)
+    : m_projectId(projectId)
+    , m_callback(std::move(callback))
 {
 }
 
 void CloudFileInfoService::handleReply(NetResponse& response)
 {
-    holdFiles(response->f_prj_files());
+    holdFiles(m_projectId, response->f_prj_files());
     const std::vector<DVNFileInfo> files = fileInfosFromPb(response->f_prj_files());
     if (m_callback)
         m_callback(files, response.code());

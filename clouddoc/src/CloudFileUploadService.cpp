@@ -69,7 +69,7 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
         return false;
 
     const pb_prj_t_base_file& registered = answered ? files.f_files(0) : found;
-    holdFile(registered);
+    holdFile(m_projectId, registered);
     auto* record = new DVNFileInfo(fileInfoFromPb(registered));
     record->projectId = m_projectId;
     m_callback = std::move(callback);
@@ -91,7 +91,7 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
         const pb_im_t_msg_attach& file = held.f_baseinfo();
         if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
             && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= since
-            && seen.add(held.f_fid()))
+            && seen.add(heldFileKey(m_projectId, held)))
             found = held;
     }
     return seen.outcome();

@@ -3,19 +3,26 @@
 #include "CreatingRequest.h"
 #include "pb_hxr.pb.h"
 
+#include <QString>
+
 HeldThings& heldFiles()
 {
     static HeldThings files;
     return files;
 }
 
-void holdFiles(const pb_prj_t_file& list)
+void holdFiles(const QString& projectId, const pb_prj_t_file& list)
 {
     for (const pb_prj_t_base_file& file : list.f_files())
-        holdFile(file);
+        holdFile(projectId, file);
 }
 
-void holdFile(const pb_prj_t_base_file& file)
+void holdFile(const QString& projectId, const pb_prj_t_base_file& file)
 {
-    heldFiles().note(file.f_fid(), backendSeconds(file.f_baseinfo().f_attach_uploadtime()));
+    heldFiles().note(heldFileKey(projectId, file), backendSeconds(file.f_baseinfo().f_attach_uploadtime()));
+}
+
+std::string heldFileKey(const QString& projectId, const pb_prj_t_base_file& file)
+{
+    return idWithin(projectId.toStdString(), file.f_fid());
 }

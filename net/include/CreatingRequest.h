@@ -52,6 +52,14 @@ inline qint64 backendSeconds(qint32 time)
     return qint64(quint32(time));
 }
 
+// What HeldThings and Sightings know a thing by when the backend's id of it
+// names it only within something else (a report within its task, a file
+// within its project): the same id elsewhere is another thing.
+inline std::string idWithin(const std::string& scope, const std::string& id)
+{
+    return scope + '\x1f' + id;
+}
+
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
 // with the mark of when the client first came to hold it. Only things recent

@@ -68,6 +68,12 @@ bool sameTaskAs(const pb_req_t_task& sent, const pb_prj_t_task& held)
     return receivers == heldReceivers;
 }
 
+// A report as the held reports and the looks know it: its id within its task.
+std::string reportKey(const QString& taskId, const pb_prj_t_task_report& report)
+{
+    return idWithin(taskId.toStdString(), report.f_report_id());
+}
+
 // The report sent, as the backend lists it: the same reporter, text and files.
 bool sameReportAs(const pb_req_t_task_report& sent, const pb_prj_t_task_report& held)
 {
@@ -222,7 +228,7 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     // The answer names no report: one that was answered is held once the
     // task's reports are read again, as the work flow does.
     if (made == Creation::Made && reply.code() != 0)
-        holdReport(found);
+        holdReport(taskId, found);
     return made;
 }
 
@@ -236,7 +242,7 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
     for (const pb_prj_t_task_report& held : page) {
         if (!madeSince(held.f_report_time(), since))
             reachesBack = true;
-        else if (sameReportAs(sent, held) && seen.add(held.f_report_id()))
+        else if (sameReportAs(sent, held) && seen.add(reportKey(taskId, held)))
             found = held;
     }
     // Others reported more since than the newest page holds: whether it is
@@ -246,9 +252,9 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
     return seen.outcome();
 }
 
-void PrjTaskRemoteStorage::holdReport(const pb_prj_t_task_report& report)
+void PrjTaskRemoteStorage::holdReport(const QString& taskId, const pb_prj_t_task_report& report)
 {
-    m_heldReports.note(report.f_report_id(), backendSeconds(report.f_report_time()));
+    m_heldReports.note(reportKey(taskId, report), backendSeconds(report.f_report_time()));
 }
 
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,
@@ -264,7 +270,7 @@ bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int 
     }
     const auto& received = reply->f_task_details().f_report_list();
     for (const pb_prj_t_task_report& report : received)
-        holdReport(report);
+        holdReport(taskId, report);
     reports.assign(received.begin(), received.end());
     return true;
 }

@@ -374,6 +374,48 @@ TEST_F(ServiceTest, ARegistrationIsOneRequestAndAListedEqualFileIsNotTakenForIt)
     EXPECT_EQ(board.files("project-twice").size(), 3u);
 }
 
+// A backend may number files within their project: a file held in one project
+// is never taken for the file of the same id that a look finds in another.
+TEST_F(ServiceTest, AFileIdHeldInOneProjectIsNotHeldInAnother)
+{
+    fake::ProjectBoard board;
+    pb_prj_t_user member;
+    member.set_f_uid(10001);
+    for (const char* id : {"numbered-a", "numbered-b"}) {
+        pb_prj_t_info project;
+        project.set_f_prj_id(id);
+        board.addProject(project, {member});
+    }
+    struct Restore
+    {
+        ~Restore() { backend().setHandler(nullptr); }
+    } restore;
+    backend().setHandler([&board](const fake::Request& request) {
+        const fake::Reply answer = board.answer(request).value_or(fake::Reply());
+        if (request.command != CmdFileList && request.command != CmdRegisterFile)
+            return answer;
+        pb_clt_t_user reply;
+        EXPECT_TRUE(reply.ParseFromString(answer.body.toStdString()));
+        auto& files = *reply.mutable_f_prj_files()->mutable_f_files();
+        for (int i = 0; i < files.size(); ++i)
+            files[i].set_f_fid("f" + std::to_string(i + 1));
+        return fake::Reply::message(reply, answer.result);
+    });
+    backend().clearReply(CmdRegisterFile);
+    backend().clearReply(CmdFileList);
+    const auto ignore = [](DVNFileInfo*) {};
+
+    Service first(createCloudFileService("10001", "numbered-a"));
+    ASSERT_TRUE(first->registerUpload(ignore, makeFile("a.pdf", "in the first project"), "numbered-a"));
+    backend().delayAnswers(CmdRegisterFile, 8000);
+    Service second(createCloudFileService("10001", "numbered-b"));
+    EXPECT_TRUE(second->registerUpload(ignore, makeFile("b.pdf", "in the second project"), "numbered-b"))
+        << "the file held in the other project was taken for the one registered here";
+    backend().delayAnswers(CmdRegisterFile, 0);
+    EXPECT_EQ(backend().requests(CmdRegisterFile).size(), 2);
+    EXPECT_EQ(board.files("numbered-b").size(), 1u);
+}
+
 TEST_F(ServiceTest, FilesWithoutAnObjectAreNotRegistered)
 {
     const QString huge = ServiceTestEnvironment::folder().filePath("files/huge.iso");

@@ -292,6 +292,39 @@ TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsNotKnownAndNotSentAgai
     EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
 }
 
+// A backend may number reports within their task: a report held on one task
+// is never taken for the report of the same id that a look finds on another.
+TEST_F(UnansweredCreationTest, AReportIdHeldOnOneTaskIsNotHeldOnAnother)
+{
+    pb_prj_t_task_details second;
+    *second.mutable_f_task() = serverTask("T-2", "P-1");
+    taskBoard.addTask(second);
+    backend().setHandler([this](const fake::Request& request) {
+        const fake::Reply answer = taskBoard.answer(request).value_or(fake::Reply());
+        if (request.command != CmdGetReports)
+            return answer;
+        pb_clt_t_user reply;
+        EXPECT_TRUE(reply.ParseFromString(answer.body.toStdString()));
+        auto& reports = *reply.mutable_f_task_details()->mutable_f_report_list();
+        for (int i = 0; i < reports.size(); ++i)
+            reports[i].set_f_report_id("r" + std::to_string(reports.size() - i));
+        return fake::Reply::message(reply);
+    });
+    const pb_req_t_task_report report = usersReport("ok");
+    ASSERT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
+    std::vector<pb_prj_t_task_report> flow;
+    ASSERT_TRUE(tasks()->getTaskReports(QStringLiteral("T-1"), 1, 100, flow));
+    ASSERT_EQ(flow.size(), 1u);
+    ASSERT_EQ(flow.front().f_report_id(), "r1");
+
+    backend().delayAnswers(CmdAddReport, kLateMs);
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-2"), report), Creation::Made)
+        << "the report held on the other task was taken for the one made here";
+    backend().delayAnswers(CmdAddReport, 0);
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 2);
+    EXPECT_EQ(taskBoard.reports(QStringLiteral("T-2")).size(), 1u);
+}
+
 // The look for a task after a time-out reads the project's first page of
 // tasks; the whole list only when that page is full and does not hold the
 // task, since the order of the list is the backend's (this one lists the

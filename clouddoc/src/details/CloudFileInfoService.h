@@ -4,16 +4,17 @@
 
 #include "ICloudDocService.h"
 
-// The request for a project's file list; hands the files to the callback on
+// The request for the project's file list; hands the files to the callback on
 // the connection's thread.
 class CloudFileInfoService : public PostedCloudOperation
 {
 public:
-    explicit CloudFileInfoService(ICloudDocService::FileListCallback callback);
+    CloudFileInfoService(const QString& projectId, ICloudDocService::FileListCallback callback);
 
 protected:
     void handleReply(NetResponse& response) override;
 
 private:
+    QString m_projectId;
     ICloudDocService::FileListCallback m_callback;
 };

@@ -56,7 +56,7 @@ private:
     Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen,
                         pb_prj_t_task_report& found);
     void holdTask(const pb_prj_t_task& task);
-    void holdReport(const pb_prj_t_task_report& report);
+    void holdReport(const QString& taskId, const pb_prj_t_task_report& report);
 
     HeldThings m_heldTasks;
     HeldThings m_heldReports;
