@@ -23,9 +23,21 @@
 namespace WindowPlace {
 namespace {
 
-xcb_atom_t atom(const char* name)
+// Qt's connection to the X server. Elsewhere (offscreen) there is none, and
+// every request would crash inside xcb: a test that reads the server skips
+// where it does not run on one.
+xcb_connection_t* xServer()
 {
     xcb_connection_t* connection = QX11Info::connection();
+    if (!connection)
+        qFatal("WindowPlace reads the X server, but the platform is %s: the test needs an X server",
+               qPrintable(QGuiApplication::platformName()));
+    return connection;
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* connection = xServer();
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -36,7 +48,7 @@ xcb_atom_t atom(const char* name)
 // The first 32-bit value of a window's property, if it has one.
 bool firstValue(xcb_window_t window, xcb_atom_t property, uint32_t* value)
 {
-    xcb_connection_t* connection = QX11Info::connection();
+    xcb_connection_t* connection = xServer();
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, false, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
     const bool has = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4;
@@ -136,7 +148,7 @@ private:
 // append nothing to a property of the window, which it tells of at once.
 bool roundTrip(const QWidget* window, bool managed, int timeoutMs)
 {
-    xcb_connection_t* connection = QX11Info::connection();
+    xcb_connection_t* connection = xServer();
     const xcb_window_t id = xcb_window_t(window->winId());
     const xcb_atom_t answered = atom(managed ? "_NET_WM_STATE" : "_KX_TEST_ROUND");
     AnswerWatch watch(id, answered);
@@ -168,7 +180,7 @@ bool roundTrip(const QWidget* window, bool managed, int timeoutMs)
 
 QPoint serverPosition(const QWidget* window)
 {
-    xcb_connection_t* connection = QX11Info::connection();
+    xcb_connection_t* connection = xServer();
     xcb_translate_coordinates_reply_t* reply =
         xcb_translate_coordinates_reply(connection,
                                         xcb_translate_coordinates(connection, xcb_window_t(window->winId()),
@@ -199,7 +211,7 @@ QRect onScreen(const QWidget* window)
 
 bool viewable(const QWidget* window)
 {
-    xcb_connection_t* connection = QX11Info::connection();
+    xcb_connection_t* connection = xServer();
     xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr);
     const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;

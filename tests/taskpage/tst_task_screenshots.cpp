@@ -808,6 +808,9 @@ QRectF shownOverPage()
 // shows it. Also run under a window manager and scaled by two.
 TEST_F(TaskScreenshots, TheTaskDialogsOpenOverTheMiddleOfTheirWindow)
 {
+    // Where a window is shown is read from the X server.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
     ScreenMargin::Page page;
     ASSERT_TRUE(page.showOnScreen());
     std::unique_ptr<IDVNPrjTask, Releaser> viewed(createPrjTaskFromPb(
