@@ -803,9 +803,3 @@ TEST(EndToEnd, FromTheSignInThroughTheSampleProjectATaskAndItsReportToTheFeed)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

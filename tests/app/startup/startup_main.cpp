@@ -1,5 +1,6 @@
-// main() of the start-up scenario programs: no application object of its own,
-// the program's start makes one.
+// main() of the test programs that run the program's start in their own
+// process (the start-up scenarios, the end-to-end walk): no application object
+// of its own, the program's start makes one.
 #include "ChildSanitizerLogs.h"
 
 #include <gtest/gtest.h>
