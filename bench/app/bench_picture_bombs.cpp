@@ -6,7 +6,8 @@
 //   bombs   pictures that declare far more pixels than they hold (grey PNGs
 //           of 30,000 x 30,000 and 20,000 x 20,000, a grey JPEG of a few
 //           hundred bytes declaring 30,000 x 30,000);
-//   noise   a PNG of 4096 x 4096 pixels of noise (about 50 MB).
+//   noise   a PNG of 4096 x 4096 opaque pixels of noise (about 50 MB, within
+//           the bound of a picture download).
 // Each measurement is a fresh program (this program started again with
 // --child=...) against the sample stand-ins, with a temporary location of its
 // own: the worlds serve their pictures under the sample's keys, and the
@@ -183,7 +184,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 QByteArray noisePicture()
 {
-    QImage image(4096, 4096, QImage::Format_ARGB32);
+    QImage image(4096, 4096, QImage::Format_RGB32);
     QRandomGenerator random(20240615);
     for (int y = 0; y < image.height(); ++y)
         random.fillRange(reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
@@ -285,11 +286,19 @@ Figures measure(const QString& folder)
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=program")});
     if (!process.waitForFinished(int(kDeadlineMs) + 60000))
         process.kill();
+    // What the program kept of its downloads: a world whose pictures never
+    // arrive would measure nothing (a refused picture is not kept).
+    qint64 keptBytes = 0;
+    QDirIterator kept(temp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (kept.hasNext()) {
+        kept.next();
+        keptBytes += kept.fileInfo().size();
+    }
     Figures figures;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
         if (!line.startsWith("result "))
             continue;
-        figures.line = line.mid(7);
+        figures.line = line.mid(7) + " kept_kib=" + QByteArray::number(keptBytes / 1024);
         for (const QByteArray& pair : figures.line.split(' ')) {
             if (pair.startsWith("gap_ms="))
                 figures.gapMs = pair.mid(7).toLongLong();
