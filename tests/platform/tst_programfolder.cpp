@@ -140,6 +140,59 @@ TEST(TestScratch, EachRunStartsWithAnEmptyTemporaryLocation)
     QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// What own_temp.sh empties is the folder it is given and nothing else: a link
+// in the folder's place goes, and the folder it leads to keeps its files and
+// its modes; a folder named through "." or ".." (which would name another
+// folder) is refused before anything is removed.
+TEST(TestScratch, TheScriptEmptiesItsFolderAndNothingBeyondIt)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString outside = scratch.filePath(QStringLiteral("outside"));
+    const QString inner = outside + QStringLiteral("/inner");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    QFile kept(outside + QStringLiteral("/kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const auto closed = [](const QString& path) {
+        return !QFileInfo(path).permissions().testFlag(QFileDevice::WriteOwner);
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), 0500), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0500), 0);
+
+    const QString link = scratch.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const struct
+    {
+        const char* what;
+        QString folder;
+        int status;
+    } cases[] = {
+        {"a link in the folder's place", link, 3},
+        {"a folder named through ..", inner + QStringLiteral("/.."), 2},
+        {"a folder named through .", outside + QStringLiteral("/."), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QStringLiteral(KX_SUPPORT_DIR "/own_temp.sh"),
+                  {c.folder, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("ls -A \"$TMPDIR\"; exit 3")});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), c.status);
+        EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/kept")));
+        EXPECT_TRUE(closed(outside)) << "the folder beyond was opened";
+        EXPECT_TRUE(closed(inner)) << "the folder beyond was opened";
+        if (c.status == 3) {
+            EXPECT_EQ(run.readAllStandardOutput(), QByteArray()) << "the command's folder is empty";
+            EXPECT_FALSE(QFileInfo(c.folder).isSymLink());
+            EXPECT_TRUE(QFileInfo(c.folder).isDir());
+        }
+    }
+    QFile::setPermissions(inner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST(FolderNames, OnlyASingleFolderNameIsAccepted)
 {
     struct Case { QString name; bool accepted; };

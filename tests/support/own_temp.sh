@@ -16,15 +16,27 @@ fi
 folder=$1
 shift
 case $folder in
+  / | */. | */.. | */./* | */../*)
+    echo "own temp: the folder must name a folder below the root without . or ..: $folder" >&2
+    exit 2
+    ;;
   /*) ;;
   *)
     echo "own temp: the folder must be an absolute path: $folder" >&2
     exit 2
     ;;
 esac
-# What a test left closed to its owner is opened first (links are not
-# followed), so that the folder can be emptied by an owner that is not root.
-if [ -e "$folder" ]; then
+if [ -L "$folder" ]; then
+  # A link in the folder's place (made by hand, or by a test): the link goes,
+  # never what it leads to, which chmod would follow.
+  if ! rm -f "$folder"; then
+    echo "own temp: cannot remove the link $folder" >&2
+    exit 1
+  fi
+elif [ -e "$folder" ]; then
+  # What a test left closed to its owner is opened first (links inside are
+  # not followed), so that the folder can be emptied by an owner that is not
+  # root.
   chmod -R u+rwx "$folder" 2>/dev/null
   if ! rm -rf "$folder"; then
     echo "own temp: cannot empty $folder" >&2
