@@ -138,6 +138,11 @@ TEST_F(SignedInProgram, SigtermEndsTheProgramAsItsQuitDoes)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(logs(folder).contains("login out : 10001")) << logs(folder).toStdString();
+    // The sign-out was answered: the stop is taken once, and the sign-out's
+    // own wait on the account service is not ended by it again.
+    const QByteArray served = servers->httpOutput();
+    EXPECT_TRUE(served.contains("signed out /account/logout/10001")) << served.toStdString();
+    EXPECT_FALSE(logs(folder).contains("login out failed")) << logs(folder).toStdString();
 }
 
 // Where no private runtime folder can be had (each place open to others),

@@ -22,7 +22,7 @@
 //   /util/info.php       the remote configuration;
 //   /dl/VequaDemoSetup.run  the sample installer;
 //   /account/login.do    every sign-in succeeds as user 10001;
-//   /account/logout/...  signing out succeeds;
+//   /account/logout/...  signing out succeeds, printed as "signed out <path>";
 //   the registration and password reset with SMS codes (see SampleAccounts):
 //                        the sample users' numbers 13800010001 to 13800010005
 //                        are registered, and every SMS code is 123456;
@@ -220,8 +220,11 @@ int main(int argc, char** argv)
         if (std::optional<Reply> answer = accounts.answer(request))
             return *answer;
         // The user and the client kind follow as path elements.
-        if (request.path().startsWith("/account/logout"))
+        if (request.path().startsWith("/account/logout")) {
+            std::printf("signed out %s\n", request.path().constData());
+            std::fflush(stdout);
             return Reply::json(R"({"success":true})");
+        }
         if (request.path() == "/2.0/collect/push_static") {
             // The usage events, one line each, for whoever reads the output.
             std::printf("usage event %s on %s\n",
