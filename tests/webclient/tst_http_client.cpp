@@ -272,6 +272,27 @@ TEST_F(HttpClientTest, AnUnansweredAsynchronousRequestEndsAtTheTimeOut)
     TransferTimeouts::setRequestMs(0);
 }
 
+// A stop signal quits the application, which ends every wait at once: an
+// answer that had only begun by then is no answer, not the part that came.
+TEST_F(HttpClientTest, AWaitEndedByTheApplicationQuittingGivesNothingOfAnUnfinishedAnswer)
+{
+    TestHttpServer::FileRoute route;
+    route.content = QByteArray(R"({"success":true})") + QByteArray(64, ' ');
+    route.stallAfter = 16;
+    server.serveFile("/begun", route);
+    DVNHttpImpl client;
+    QNetworkReply* reply = client.sendGet(server.url(QStringLiteral("/begun")));
+    // Queued: after the wait has read what came.
+    QObject::connect(reply, &QNetworkReply::readyRead, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    EXPECT_EQ(DVNHttpImpl::waitForBody(reply), QByteArray());
+    // A quit holds every later loop of the thread until the application's
+    // own loop has run: run it once, so that the tests after this one wait.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(client.findChildren<QNetworkReply*>().isEmpty());
+}
+
 TEST_F(HttpClientTest, SynchronousCallsFreeTheirReplies)
 {
     server.setReply("/ok", Reply::json("{}"));

@@ -61,8 +61,13 @@ QByteArray DVNHttpImpl::waitForBody(QNetworkReply* reply)
     }
     if (!guarded) // the client was destroyed while waiting
         return QByteArray();
-    // A reply aborted at the time-out gives nothing of what it had received.
-    const QByteArray bytes = timedOut ? QByteArray() : body->take(guarded);
+    // A wait ended from outside (the application quitting, as a stop signal
+    // makes it) leaves the answer unfinished: what came of it is not the
+    // answer, and is given up as a reply aborted at the time-out is.
+    const bool cutShort = !guarded->isFinished();
+    if (cutShort)
+        guarded->abort();
+    const QByteArray bytes = timedOut || cutShort ? QByteArray() : body->take(guarded);
     guarded->deleteLater();
     return bytes;
 }

@@ -25,7 +25,8 @@ public:
     // Waits (nested loop, no user input) until reply has finished or the
     // request time-out has passed (then the reply is aborted and gives
     // nothing), reads what arrived and frees the reply. An answer past the
-    // API limit (ApiBody) gives nothing either.
+    // API limit (ApiBody) gives nothing either, and so does one whose wait
+    // the application's quitting ended first.
     static QByteArray waitForBody(QNetworkReply* reply);
     // Lets reply run with nobody waiting for it: what arrives is read and
     // dropped (an answer past the API limit is cut off), the reply is
