@@ -7,6 +7,7 @@
 #include "ComboBoxFrm.h"
 #include "ComboxItemValueWidget.h"
 #include "DatetimeItemValueWidget.h"
+#include "KXDateTimeEdit.h"
 #include "DynamicComboxItemValueWidget.h"
 #include "HighlightText.h"
 #include "InformMsgBox.h"
@@ -48,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QMovie>
 #include <QPainter>
 #include <QtMath>
@@ -344,6 +346,34 @@ TEST_F(Screenshots, TaskForm)
     type->hidePopup();
     EXPECT_EQ(ControlLook::rowIndentFaults(starts, 3), QStringList());
     LocalClock::setSource(nullptr);
+}
+
+// A date and time field moved into a scroll area, as a form is once built,
+// drops its lists down with each row under the one before, at the height the
+// style sheet gives a list's row.
+TEST_F(Screenshots, DateTimeListsKeepTheirRowsInAScrollArea)
+{
+    QScrollArea area;
+    auto* field = new KXDateTimeEdit(false, nullptr);
+    area.setWidget(field);
+    area.resize(440, 120);
+    area.show();
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+    const QList<QComboBox*> boxes = field->findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 5);
+    for (QComboBox* box : boxes) {
+        SCOPED_TRACE(box->currentText().toStdString());
+        box->showPopup();
+        ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+        QAbstractItemView* list = box->view();
+        const QRect first = list->visualRect(box->model()->index(0, 0));
+        const QRect second = list->visualRect(box->model()->index(1, 0));
+        if (box == boxes.at(3))
+            save(list->window(), QStringLiteral("date_time_hour_list"));
+        box->hidePopup();
+        EXPECT_GE(first.height(), 30) << "a row of 22 pixels with 4 above and below";
+        EXPECT_EQ(second.top() - first.top(), first.height()) << "the second row over the first";
+    }
 }
 
 TEST_F(Screenshots, ConfirmBox)

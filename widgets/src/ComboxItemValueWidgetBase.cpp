@@ -51,7 +51,12 @@ void ComboxItemValueWidgetBase::setPaddingLeft(bool on)
 {
     setProperty("no_padding", on ? 0 : 1);
     setStyle(style());
-    view()->setStyle(view()->style());
+    // The list is polished again, not given a style of its own: a style set
+    // on it stays when the box moves to another parent (a form into its
+    // scroll area), and its rows were then laid out at the height of plain
+    // text while its window kept the style sheet's row height.
+    view()->style()->unpolish(view());
+    view()->style()->polish(view());
 }
 
 void ComboxItemValueWidgetBase::showPopup()
