@@ -8,6 +8,7 @@
 #include "Session/UIStyle.h"
 #include "Settings/SettingsDialog.h"
 #include "ShellPages.h"
+#include "ScopedEnvironment.h"
 #include "TempProgramFolder.h"
 #include "VQAction.h"
 #include "VQButton.h"
@@ -18,10 +19,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -258,6 +262,11 @@ TEST_F(TitleBarTest, TheCloseButtonPutsTheWindowAwayUnlessThePolicySaysQuit)
 
 TEST_F(TitleBarTest, AcceptedOptionsAnnounceAChangeOnce)
 {
+    // Accepted options write the autostart entry: into a folder of the
+    // test's, never among the settings of the user who runs the tests.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     int changes = 0;
     QObject::connect(bar, &VQTitlebar::settingsChange, [&] { ++changes; });
     auto answer = [](bool accept) {
@@ -273,6 +282,7 @@ TEST_F(TitleBarTest, AcceptedOptionsAnnounceAChangeOnce)
     answer(true);
     bar->onOptions();
     EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(QFileInfo::exists(config.filePath(QStringLiteral("autostart/Vequa.desktop"))));
 }
 
 TEST_F(TitleBarTest, TheUserAndTheirCardNameTheBar)
