@@ -188,6 +188,8 @@ const DatabaseCase kCases[] = {
      layWith({QStringLiteral("drop table tb_projects"), QStringLiteral("drop table tb_users"),
               QStringLiteral("drop index tb_project_tasks_by_project")}),
      State::Ready, false, true, false},
+    {"a database without an index", layWith({QStringLiteral("drop index tb_project_tasks_by_project")}), State::Ready,
+     false, true, false},
     {"a projects table of two columns with its key",
      layWith({QStringLiteral("drop table tb_projects"),
               QStringLiteral("create table tb_projects(project_id TEXT NOT NULL PRIMARY KEY, f_prj_name TEXT)"),
