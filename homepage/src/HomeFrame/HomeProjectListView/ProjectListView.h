@@ -61,7 +61,8 @@ public slots:
 
 private:
     void layoutTiles(const QSize& size);
-    void placeTile(QWidget* tile);
+    // Moves the tile to the place the script gave ({x, y}).
+    void placeTile(QWidget* tile, const QScriptValue& place);
     void orderFocus();
     ProjectOverview* createTile(IProjectInfo* project);
     ProjectOverview* tileOf(const QString& prjId) const;
