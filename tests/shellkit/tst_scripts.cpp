@@ -16,7 +16,6 @@
 #include <QScriptEngine>
 #include <QThread>
 
-#include <cmath>
 #include <functional>
 
 #include <sys/stat.h>
@@ -133,48 +132,6 @@ TEST_F(ScriptTest, AThrownErrorComesBackAsAnErrorWhateverItsName)
         EXPECT_EQ(error.property(QStringLiteral("name")).toString(), QLatin1String(name));
         EXPECT_EQ(error.property(QStringLiteral("message")).toString(), QStringLiteral("七"));
     }
-}
-
-// A run of calls gives what the calls one by one would, in order: the
-// script's own state goes on from call to call, a call that throws gives its
-// error and the next ones still run. A call that runs on is stopped, and the
-// calls after it give nothing; the next run finds the script as loaded.
-TEST_F(ScriptTest, ARunOfCallsGivesEachCallsValueInOrder)
-{
-    writeScript("run.js", "({ reset: function (n) { this.placed = n; },\n"
-                          "   next: function () { return { x: this.placed++, host: this.mainWindow.objectName }; },\n"
-                          "   fail: function () { throw new RangeError('八'); },\n"
-                          "   spin: function () { for (;;) {} } })");
-    JSAble able(QStringLiteral("run.js"), &host);
-    QtScriptHelper& script = able.scriptRunner();
-    MessageCapture messages;
-    const QList<QScriptValue> values = script.callEach(
-        {{"reset", {QScriptValue(3)}}, {"next", {}}, {"fail", {}}, {"next", {}}, {"missing", {}}, {"next", {}}});
-    ASSERT_EQ(values.size(), 6);
-    EXPECT_TRUE(values[0].isUndefined());
-    EXPECT_EQ(values[1].property(QStringLiteral("x")).toInt32(), 3);
-    EXPECT_EQ(values[1].property(QStringLiteral("host")).toString(), QStringLiteral("host"));
-    EXPECT_TRUE(values[2].isError());
-    EXPECT_EQ(values[2].property(QStringLiteral("message")).toString(), QStringLiteral("八"));
-    EXPECT_EQ(values[3].property(QStringLiteral("x")).toInt32(), 4);
-    EXPECT_FALSE(values[4].isValid());
-    EXPECT_EQ(values[5].property(QStringLiteral("x")).toInt32(), 5);
-    EXPECT_TRUE(script.callEach({}).isEmpty());
-
-    messages.clear();
-    QElapsedTimer clock;
-    clock.start();
-    const QList<QScriptValue> stopped = script.callEach({{"next", {}}, {"spin", {}}, {"next", {}}});
-    EXPECT_GE(clock.elapsed(), QtScriptHelper::kTimeLimitMs);
-    ASSERT_EQ(stopped.size(), 3);
-    EXPECT_EQ(stopped[0].property(QStringLiteral("x")).toInt32(), 6);
-    EXPECT_FALSE(stopped[1].isValid());
-    EXPECT_FALSE(stopped[2].isValid());
-    EXPECT_TRUE(messages.contains(QStringLiteral("script stopped after 1000 ms: spin")));
-    ASSERT_TRUE(becomesFree(script));
-    const QList<QScriptValue> again = script.callEach({{"next", {}}, {"reset", {QScriptValue(0)}}, {"next", {}}});
-    EXPECT_TRUE(std::isnan(again[0].property(QStringLiteral("x")).toNumber())) << "the script's state starts over";
-    EXPECT_EQ(again[2].property(QStringLiteral("x")).toInt32(), 0);
 }
 
 TEST_F(ScriptTest, UnknownNamesGiveInvalidValuesQuietly)

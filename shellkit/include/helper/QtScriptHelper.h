@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QScriptEngine>
 #include <QScriptValue>
 #include <QScriptValueList>
@@ -51,25 +50,11 @@ public:
     QScriptValue call(const QString& name, int value);
     QScriptValue call(const QString& name, bool value);
 
-    // One call of callEach(): a function of the module and its arguments.
-    struct Call
-    {
-        QString name;
-        QScriptValueList args;
-    };
-    // The calls one after the other, each as call() makes it, in a single run
-    // on the engine's thread: a pass that asks the script many things hands
-    // over to that thread and back once, not once a call. Their values, in
-    // order. A call that is stopped, and every call after it, gives an invalid
-    // value, and all of them do while the script is busy. The caller waits no
-    // longer than it would for the calls one by one.
-    QList<QScriptValue> callEach(const QList<Call>& calls);
-
     // A global variable of the script; invalid when it defines none.
     QScriptValue globalProperty(const QString& name) const;
 
     // The values of this.mainWindow (names to numbers or texts), asked for
-    // before each call or run of calls.
+    // before each call.
     void setHost(std::function<QVariantMap()> values);
 
     // Whether a run that overran its wait still occupies the script's engine.

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <vector>
 
 class QScriptEngine;
 class ScriptTimeLimit;
@@ -22,9 +21,6 @@ struct ScriptOutcome
     QString errorText; // Error: its message
     bool stopped = false; // by the time limit
     bool threw = false;   // with an uncaught exception (the value is it)
-    // A run of several calls: the outcome of each, in order, up to the one
-    // that was stopped.
-    std::vector<ScriptOutcome> each;
 
     // From a value of the worker's engine (on the worker's thread).
     static ScriptOutcome of(const QScriptValue& value);

@@ -138,21 +138,14 @@ void ProjectListView::resizeEvent(QResizeEvent* event)
     layoutTiles(event->size());
 }
 
-// One run of the script for the whole pass: the width, a place for each tile
-// and the create tile, and the height they take.
 void ProjectListView::layoutTiles(const QSize& size)
 {
-    QList<QtScriptHelper::Call> calls;
-    calls << QtScriptHelper::Call{QStringLiteral("reset"), {QScriptValue(size.width())}};
-    for (size_t i = 0; i <= m_tiles.size(); ++i)
-        calls << QtScriptHelper::Call{QStringLiteral("calcNextPos"), {}};
-    calls << QtScriptHelper::Call{QStringLiteral("suitableHeight"), {QScriptValue(false)}};
-    const QList<QScriptValue> values = scriptRunner().callEach(calls);
-    int next = 1;
+    QtScriptHelper& script = scriptRunner();
+    script.call(QStringLiteral("reset"), size.width());
     for (ProjectOverview* tile : m_tiles)
-        placeTile(tile, values.at(next++));
-    placeTile(m_createTile, values.at(next++));
-    setFixedHeight(values.at(next).toInt32());
+        placeTile(tile);
+    placeTile(m_createTile);
+    setFixedHeight(script.call(QStringLiteral("suitableHeight"), false).toInt32());
     orderFocus();
 }
 
@@ -179,9 +172,9 @@ void ProjectListView::orderFocus()
     }
 }
 
-void ProjectListView::placeTile(QWidget* tile, const QScriptValue& place)
+void ProjectListView::placeTile(QWidget* tile)
 {
-    const QScriptValue position = place.toObject();
+    const QScriptValue position = scriptRunner().call(QStringLiteral("calcNextPos")).toObject();
     QRect geometry = tile->geometry();
     geometry.moveTopLeft(QPoint(position.property(QStringLiteral("x")).toInt32(),
                                 position.property(QStringLiteral("y")).toInt32()));

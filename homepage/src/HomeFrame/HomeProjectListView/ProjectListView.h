@@ -61,8 +61,7 @@ public slots:
 
 private:
     void layoutTiles(const QSize& size);
-    // Moves the tile to the place the script gave ({x, y}).
-    void placeTile(QWidget* tile, const QScriptValue& place);
+    void placeTile(QWidget* tile);
     void orderFocus();
     ProjectOverview* createTile(IProjectInfo* project);
     ProjectOverview* tileOf(const QString& prjId) const;
