@@ -13,6 +13,7 @@
 #include "LoginPageShown.h"
 #include "OwnTemp.h"
 #include "SampleStandIn.h"
+#include "Spread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,9 +166,9 @@ int main(int argc, char** argv)
         std::printf("round %d: bare frame %.1f ms, program to its main window %.1f ms\n", round + 1, bare, program);
         ratios.push_back(program / bare);
     }
-    std::sort(ratios.begin(), ratios.end());
+    const kxbench::Spread<double> spread = kxbench::spreadOf(ratios);
     std::printf("\ncold start to the main window's first paint against a bare maximised frame: median ratio %.2f "
                 "(lowest %.2f, highest %.2f; aim <= 2)\n",
-                ratios[ratios.size() / 2], ratios.front(), ratios.back());
+                spread.median, spread.lowest, spread.highest);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "PictureBombs.h"
 #include "ProjectFeedPage.h"
 #include "SampleStandIn.h"
+#include "Spread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -309,13 +310,6 @@ Figures measure(const QString& folder)
     return figures;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -375,6 +369,6 @@ int main(int argc, char** argv)
     for (const QString& kind : kinds)
         std::printf("%s against the sample's pictures: longest event-loop gap median ratio %.2f, peak memory "
                     "median ratio %.2f (aim: both within 1.5)\n",
-                    qPrintable(kind), median(gapRatios[kind]), median(peakRatios[kind]));
+                    qPrintable(kind), kxbench::median(gapRatios[kind]), kxbench::median(peakRatios[kind]));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
+#include "Spread.h"
 
 #include "pb_hxr.pb.h"
 
@@ -169,9 +170,9 @@ int main(int argc, char** argv)
                     kProjects, home);
         ratios.push_back(double(home) / double(bare));
     }
-    std::sort(ratios.begin(), ratios.end());
+    const kxbench::Spread<double> spread = kxbench::spreadOf(ratios);
     std::printf("\nhome page with %d projects, peak memory against a bare maximised frame: median ratio %.2f "
                 "(lowest %.2f, highest %.2f; aim <= 3)\n",
-                kProjects, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+                kProjects, spread.median, spread.lowest, spread.highest);
     return 0;
 }

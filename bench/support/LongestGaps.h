@@ -4,9 +4,10 @@
 // (EventLoopGaps.h of the tests' support), reported beside the case's ratio:
 // what a person feels as a window that does not answer.
 
+#include "Spread.h"
+
 #include <QtGlobal>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,11 +17,9 @@ namespace kxbench {
 // "<title> longest gap of the event loop: median <n> ms, at most <m> ms (aim: 200 ms)".
 inline void printLongestGaps(const std::string& title, std::vector<qint64> gapsMs)
 {
-    std::sort(gapsMs.begin(), gapsMs.end());
-    const long long median = gapsMs.empty() ? 0 : gapsMs[gapsMs.size() / 2];
-    const long long longest = gapsMs.empty() ? 0 : gapsMs.back();
+    const Spread<qint64> spread = spreadOf(std::move(gapsMs));
     std::printf("%-44s longest gap of the event loop: median %lld ms, at most %lld ms (aim: 200 ms)\n", title.c_str(),
-                median, longest);
+                static_cast<long long>(spread.median), static_cast<long long>(spread.highest));
 }
 
 } // namespace kxbench

@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include "Spread.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,11 +83,9 @@ public:
                 std::printf("%-44s no complete round\n", c.title.c_str());
                 continue;
             }
-            std::sort(ratios.begin(), ratios.end());
-            const size_t n = ratios.size();
-            const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-            std::printf("%-44s median %.2fx over %zu rounds (%.2fx to %.2fx)", c.title.c_str(), median, n,
-                        ratios.front(), ratios.back());
+            const Spread<double> spread = spreadOf(ratios);
+            std::printf("%-44s median %.2fx over %zu rounds (%.2fx to %.2fx)", c.title.c_str(), spread.median,
+                        ratios.size(), spread.lowest, spread.highest);
             if (c.aim > 0)
                 std::printf(", aim: within %.1fx", c.aim);
             std::printf("\n");

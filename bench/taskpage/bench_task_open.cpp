@@ -17,6 +17,7 @@
 #include "EventLoopGaps.h"
 #include "OwnTemp.h"
 #include "PairedRounds.h"
+#include "Spread.h"
 #include "TaskBenchSetup.h"
 
 #include "FakeBackend.h"
@@ -266,13 +267,6 @@ bool measure(const QString& folder, const QString& temp, const char* taskId, Fig
     return figures.peakKiB > 0;
 }
 
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -331,9 +325,9 @@ int main(int argc, char** argv)
     std::printf("\nopening a task of %d attachments and a %d-byte report, medians of %d rounds:\n",
                 kLargeAttachments, kReportBytes, rounds);
     std::printf("  peak memory %ld KiB, %ld KiB above the plain task's %ld KiB (aim: within 200 MB)\n",
-                median(largePeaks), median(largePeaks) - median(plainPeaks), median(plainPeaks));
+                kxbench::median(largePeaks), kxbench::median(largePeaks) - kxbench::median(plainPeaks), kxbench::median(plainPeaks));
     std::printf("  longest still of the event loop: opening %lld ms, scrolling to the end %lld ms, "
                 "the work flow %lld ms; the plain task %lld ms (aim: 200 ms)\n",
-                median(openStills), median(scrollStills), median(flowStills), median(plainStills));
+                kxbench::median(openStills), kxbench::median(scrollStills), kxbench::median(flowStills), kxbench::median(plainStills));
     return 0;
 }

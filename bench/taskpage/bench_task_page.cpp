@@ -13,6 +13,7 @@
 //     child process: this program started again with --child=...).
 #include "OwnTemp.h"
 #include "PairedRounds.h"
+#include "Spread.h"
 #include "TaskBenchSetup.h"
 
 #include "FakeBackend.h"
@@ -446,9 +447,9 @@ int main(int argc, char** argv)
         std::printf("round %d: bare frame with the raw read %ld KiB, task page %ld KiB\n", round + 1, bare, shown);
         ratios.push_back(double(shown) / double(bare));
     }
-    std::sort(ratios.begin(), ratios.end());
+    const kxbench::Spread<double> spread = kxbench::spreadOf(ratios);
     std::printf("task page with %d tasks, peak memory against a bare maximised frame doing the raw read: "
                 "median ratio %.2f (lowest %.2f, highest %.2f; aim: held, 1.70 when each process first measured its own peak)\n",
-                kTasks, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+                kTasks, spread.median, spread.lowest, spread.highest);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "DVNHttp.h"
 #include "EventLoopGaps.h"
 #include "OwnTemp.h"
+#include "Spread.h"
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
@@ -169,9 +170,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         ratios.push_back(double(download.peakKilobytes) / double(raw.peakKilobytes));
     }
-    std::sort(ratios.begin(), ratios.end());
+    const kxbench::Spread<double> spread = kxbench::spreadOf(ratios);
     std::printf("\nendless answer cut at %lld MiB, peak memory of the download against a raw reader: median ratio "
                 "%.2f (lowest %.2f, highest %.2f; aim <= 1.5)\n",
-                static_cast<long long>(mebibytes), ratios[ratios.size() / 2], ratios.front(), ratios.back());
+                static_cast<long long>(mebibytes), spread.median, spread.lowest, spread.highest);
     return 0;
 }
