@@ -379,33 +379,6 @@ TEST(PictureLabel, PictureKindByAnyCaseSuffix)
         EXPECT_EQ(PictureLabel::pictureFileType(QString::fromLatin1(c.path)), c.kind) << c.path;
 }
 
-TEST(PictureLabel, FormatComesFromTheFirstBytes)
-{
-    QTemporaryDir dir;
-    const struct {
-        const char* name;
-        QByteArray content;
-        const char* format;
-    } cases[] = {
-        {"jpeg-inside.png", QByteArray("\xff\xd8\xff\xe0rest", 8), "jpg"},
-        {"png-inside.jpg", QByteArray("\x89PNG\r\n\x1a\nrest", 12), "png"},
-        {"unknown.bmp", QByteArray("BMxxxxxx"), "bmp"},
-        {"short.png", QByteArray("\x89P", 2), "png"},
-    };
-    for (const auto& c : cases) {
-        QFile file(dir.filePath(QString::fromLatin1(c.name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
-        QString format;
-        PictureLabel::ImageFormate(file.fileName(), format);
-        EXPECT_EQ(format, QString::fromLatin1(c.format)) << c.name;
-    }
-    QString format;
-    PictureLabel::ImageFormate(dir.filePath(QStringLiteral("missing.jpeg")), format);
-    EXPECT_EQ(format, QStringLiteral("jpeg"));
-}
-
 TEST(PictureLabel, ShowsPicturesEvenUnderTheWrongSuffix)
 {
     QTemporaryDir dir;

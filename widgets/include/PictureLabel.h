@@ -7,11 +7,9 @@
 #include "VQLabel.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSize>
-#include <QtDebug>
 
 #include <set>
 
@@ -61,30 +59,6 @@ public:
         static const std::set<QByteArray, CaselessLess> pictures{"jpg", "png", "bmp", "jpeg"};
         const QByteArray suffix = QFileInfo(path).suffix().toLocal8Bit();
         return pictures.count(suffix) ? PictureFile : OtherFile;
-    }
-
-    // The format to load the file with: the suffix, unless the first bytes say
-    // PNG or JPEG (pictures saved under the wrong suffix still load).
-    static void ImageFormate(const QString& path, QString& format)
-    {
-        format = QFileInfo(path).suffix();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-#ifndef OQTUTILS_BUILD
-            qCritical() << "PictureLabel open pic fial!";
-#endif
-            return;
-        }
-        static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-        static const QByteArray jpegStart("\xff\xd8", 2);
-        if (file.read(8) == pngSignature) {
-            format = QStringLiteral("png");
-        } else {
-            file.seek(0);
-            if (file.read(2) == jpegStart)
-                format = QStringLiteral("jpg");
-        }
-        file.close();
     }
 };
 
