@@ -22,6 +22,7 @@
 #include "LoginPageShown.h"
 #include "OwnTemp.h"
 #include "PictureBombs.h"
+#include "ProcessMemory.h"
 #include "ProjectFeedPage.h"
 #include "SampleStandIn.h"
 #include "Spread.h"
@@ -59,18 +60,6 @@ constexpr long kMemoryCapKib = 4L * 1024 * 1024;
 constexpr int kFeedShownMs = 5000;
 const char kProject[] = "1001";
 
-long statusKib(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // The child's measure: the window's thread ticks a timer; a thread of its
 // own watches the ticks, the memory and the time, and ends the run.
 class Meter
@@ -99,7 +88,7 @@ public:
         const qint64 now = m_clock.elapsed();
         const qint64 longest = std::max<qint64>(m_longest, now - m_lastTick);
         std::printf("result gap_ms=%lld peak_kib=%ld feed=%d stopped=%s ms=%lld\n", static_cast<long long>(longest),
-                    statusKib("VmHWM:"), m_feedShown.load() ? 1 : 0, stopped, static_cast<long long>(now));
+                    kxtest::peakResidentKib(), m_feedShown.load() ? 1 : 0, stopped, static_cast<long long>(now));
         std::fflush(stdout);
         ::_exit(0);
     }
@@ -111,7 +100,7 @@ private:
     {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (statusKib("VmRSS:") > kMemoryCapKib)
+            if (kxtest::residentKib() > kMemoryCapKib)
                 finish("memory");
             if (m_clock.elapsed() > kDeadlineMs)
                 finish("deadline");

@@ -20,18 +20,6 @@ namespace taskbench {
 
 const char kUser[] = "91001";
 
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 namespace {
 
 bool copyBuilt(const QDir& built, const QDir& root, const QString& name)

@@ -13,12 +13,6 @@ namespace taskbench {
 
 extern const char kUser[];
 
-// The peak resident size of this process's own memory since it started its
-// program (VmHWM), in KiB; -1 when it cannot be read. Not getrusage()'s
-// ru_maxrss: that keeps the peak of the memory a child inherits at fork, here
-// the whole parent's, across exec.
-long peakKilobytes();
-
 // A program folder for the page: the database driver and template, the
 // style sheet and the task types, and the backend's address.
 bool layOut(const QString& folder, const fake::FakeBackend& backend);

@@ -17,6 +17,7 @@
 #include "EventLoopGaps.h"
 #include "OwnTemp.h"
 #include "PairedRounds.h"
+#include "ProcessMemory.h"
 #include "Spread.h"
 #include "TaskBenchSetup.h"
 
@@ -233,7 +234,7 @@ int openChild(const QString& folder, const QString& taskId)
     const qint64 scrollMs = stillWhile(
         [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); }, 1000);
     const qint64 flowMs = stillWhile([&] { dialog->onSwitchInfoOrFlow(); }, 1500);
-    std::printf("%ld %lld %lld %lld\n", peakKilobytes(), openMs, scrollMs, flowMs);
+    std::printf("%ld %lld %lld %lld\n", kxtest::peakResidentKib(), openMs, scrollMs, flowMs);
     dialog.reset();
     opened->release();
     UserSession::instance().unInitialize();

@@ -13,6 +13,7 @@
 //     child process: this program started again with --child=...).
 #include "OwnTemp.h"
 #include "PairedRounds.h"
+#include "ProcessMemory.h"
 #include "Spread.h"
 #include "TaskBenchSetup.h"
 
@@ -277,7 +278,7 @@ int bareChild(const QString& database)
         std::fprintf(stderr, "the raw read found %zu tasks\n", tasks.size());
         return 1;
     }
-    std::printf("%ld\n", peakKilobytes());
+    std::printf("%ld\n", kxtest::peakResidentKib());
     return 0;
 }
 
@@ -298,7 +299,7 @@ int pageChild(const QString& folder)
                          notes);
             return 1;
         }
-        std::printf("%ld\n", peakKilobytes());
+        std::printf("%ld\n", kxtest::peakResidentKib());
     }
     UserSession::instance().unInitialize();
     return 0;

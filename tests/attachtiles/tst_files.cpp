@@ -11,6 +11,7 @@
 #include "PictureBombs.h"
 #include "PictureFileWdt.h"
 #include "PictureFunctions.h"
+#include "ProcessMemory.h"
 #include "ScreenPictures.h"
 #include "TileFolders.h"
 #include "ViewFileSink.h"
@@ -481,19 +482,6 @@ TEST_F(FileTileTest, APictureTileOutOfViewFetchesNothing)
     EXPECT_EQ(tile->pictureLabel()->localPath(), TileFolders::root() + "/file/ab15.png");
 }
 
-// The process's peak resident memory in KiB since the peak was last reset.
-long peakResidentKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
 // Brings the peak down to what the process holds now.
 bool resetPeakResident()
 {
@@ -533,7 +521,7 @@ TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
                                     TestHttpServer::Reply::withStatus(200, contenthost::png(80, 80, Qt::darkCyan)));
         const int requests = http().requestCount();
         ASSERT_TRUE(resetPeakResident());
-        const long before = peakResidentKib();
+        const long before = kxtest::peakResidentKib();
         {
             FileDisplayWdt tile(key, QStringLiteral("现场.png"), nullptr);
             tile.show();
@@ -550,7 +538,7 @@ TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
                     loadPicture(typeIconPicture(copy)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
                     << "the type's icon; shown: " << shown.width() << " x " << shown.height();
             }
-            EXPECT_LT(peakResidentKib() - before, 100 * 1024) << "KiB held at the peak while the copy was read";
+            EXPECT_LT(kxtest::peakResidentKib() - before, 100 * 1024) << "KiB held at the peak while the copy was read";
         }
         EXPECT_EQ(QFileInfo::exists(copy), c.shows);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// This process's resident memory as the kernel counts it
+// (/proc/self/status), in KiB; -1 when it cannot be read. The peak (VmHWM)
+// is this process's own since it started its program or since the peak was
+// last reset (a write of "5" to /proc/self/clear_refs); unlike getrusage()'s
+// ru_maxrss it does not keep the memory a child inherited at fork. Header
+// only, Qt Core.
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstring>
+
+namespace kxtest {
+
+inline long processStatusKib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const std::size_t length = std::strlen(field);
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(field) && line.size() > int(length) && line.at(int(length)) == ':')
+            return line.mid(int(length) + 1).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+inline long peakResidentKib()
+{
+    return processStatusKib("VmHWM");
+}
+
+inline long residentKib()
+{
+    return processStatusKib("VmRSS");
+}
+
+} // namespace kxtest
