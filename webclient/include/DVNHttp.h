@@ -14,10 +14,10 @@ class DVNHttpImpl;
 
 // The HTTP client of the API and the content host. GET and POST carry the
 // common client parameters; the synchronous calls wait for their own reply
-// in a nested event loop (user input held back) for at most 2000 ms and then
-// return what arrived; an answer longer than 4 MiB (no real one comes near)
-// is cut off as soon as that is known and returns nothing, as a failed
-// request. Every answer is asked for uncompressed, and one compressed anyway
+// in a nested event loop (user input held back) for at most 2000 ms: an
+// answer not whole by then, or when the application's quit ends the wait,
+// returns nothing, as a failed request, and so does one longer than 4 MiB
+// (no real one comes near), cut off as soon as that is known. Every answer is asked for uncompressed, and one compressed anyway
 // is taken as sent, never inflated; what a reply has not read yet is held to
 // a few MiB (the rest waits at the server), so memory stays small whatever a
 // server sends. Use it on a thread with a Qt event loop.
