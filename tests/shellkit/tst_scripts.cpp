@@ -301,12 +301,16 @@ TEST_F(ScriptTest, AScriptThatRunsOnIsStopped)
     EXPECT_EQ(globals.scriptRunner().globalProperty("scollAreaStyle").toString(), QStringLiteral("plain"));
 
     // Loops of every form, with and without a statement in them, also in a
-    // function and in one that a built-in calls; each is stopped at the
-    // limit, not left running.
+    // function and in one that a built-in calls; and no loop of the script's
+    // own but built-ins calling script functions some billion times, which
+    // only the statements they run reach. Each is stopped at the limit, not
+    // left running.
     for (const char* loop :
          {"while (true) {}", "for (;;) {}", "do {} while (1)", "while (true);", "while (true) { {} }",
           "for (var i = 0;; i++) {}", "var n = 0; while (n >= 0) { n++; }", "(function f() { for (;;); })()",
-          "[2, 1].sort(function () { for (;;); })", "'ab'.replace(/a/, function () { while (true) {} })"}) {
+          "[2, 1].sort(function () { for (;;); })", "'ab'.replace(/a/, function () { while (true) {} })",
+          "var s = 'x'; for (var i = 0; i < 16; i++) s += s;\n"
+          "s.replace(/x/g, function () { return s.replace(/x/g, function () { return 'y'; }); });"}) {
         SCOPED_TRACE(loop);
         writeScript("each.js", QByteArray(loop) + "\n({})");
         messages.clear();
