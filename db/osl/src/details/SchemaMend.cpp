@@ -187,23 +187,6 @@ MendPlan planMend(SchemaQuery& query)
     return plan;
 }
 
-// Whether the user's database holds every table and index of the attached
-// template as the template declares it, word for word: then it lacks
-// nothing, and the comparison table by table can be left out. Nearly every
-// sign-in finds it so, as the database was made from this same template.
-bool holdsTemplateVerbatim(DBConnection& database)
-{
-    SchemaQuery query(database);
-    const auto lacking = query.rows(
-        QStringLiteral("select count(*) from %1.sqlite_master as wanted where wanted.sql is not null "
-                       "and wanted.type in ('table', 'index') and wanted.name not like 'sqlite\\_%' escape '\\' "
-                       "and not exists (select 1 from main.sqlite_master as present where present.type = wanted.type "
-                       "and present.name = wanted.name and present.sql = wanted.sql)")
-            .arg(kTemplateSchema),
-        1);
-    return query.code() == 0 && lacking == QList<QStringList>{{QStringLiteral("0")}};
-}
-
 SchemaMend mendFailure(int code, const QString& detail)
 {
     SchemaMend mend;
@@ -224,12 +207,6 @@ SchemaMend SchemaMend::run(DBConnection& database, const QString& templatePath)
     const std::string attach = "ATTACH DATABASE " + textLiteral(templatePath) + " AS " + kTemplateSchema.toStdString();
     if (const int code = database.ExecuteSQL(attach.c_str()))
         return mendFailure(code, QString::fromUtf8(database.GetLastErr()));
-    if (holdsTemplateVerbatim(database)) {
-        database.ExecuteSQL(("DETACH DATABASE " + kTemplateSchema.toStdString()).c_str());
-        SchemaMend mend;
-        mend.result = Complete;
-        return mend;
-    }
     SchemaQuery query(database);
     const MendPlan plan = planMend(query);
     const QString queryError = query.error();
