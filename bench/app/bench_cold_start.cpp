@@ -9,9 +9,9 @@
 // (--rounds=N, 5 by default).
 #include "Startup/VequaStartup.h"
 
+#include "BenchStart.h"
 #include "DemoFolder.h"
 #include "LoginPageShown.h"
-#include "OwnTemp.h"
 #include "SampleStandIn.h"
 #include "Spread.h"
 
@@ -113,15 +113,11 @@ double measure(const QStringList& arguments, const QProcessEnvironment& environm
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int rounds = 5;
+    const kxbench::BenchStart start(argc, argv, 5);
+    const int rounds = start.rounds();
     const char* child = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else if (std::strncmp(argv[i], "--child=", 8) == 0)
+        if (std::strncmp(argv[i], "--child=", 8) == 0)
             child = argv[i] + 8;
     }
     if (child && std::strcmp(child, "bare") == 0)

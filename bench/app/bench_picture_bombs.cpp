@@ -17,10 +17,10 @@
 // picture, the median against the sample (--rounds=N, 3 by default).
 #include "Startup/VequaStartup.h"
 
+#include "BenchStart.h"
 #include "DemoFolder.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
 #include "LoginPageShown.h"
-#include "OwnTemp.h"
 #include "PictureBombs.h"
 #include "ProcessMemory.h"
 #include "ProjectFeedPage.h"
@@ -303,16 +303,12 @@ Figures measure(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int rounds = 3;
+    const kxbench::BenchStart start(argc, argv, 3);
+    const int rounds = start.rounds();
     const char* child = nullptr;
     QStringList kinds{QStringLiteral("bombs"), QStringLiteral("noise")};
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else if (std::strncmp(argv[i], "--child=", 8) == 0)
+        if (std::strncmp(argv[i], "--child=", 8) == 0)
             child = argv[i] + 8;
         else if (std::strncmp(argv[i], "--kinds=", 8) == 0)
             kinds = QString::fromLatin1(argv[i] + 8).split(QLatin1Char(','));

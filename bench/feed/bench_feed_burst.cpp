@@ -9,9 +9,9 @@
 // which a person feels as a window that does not answer (aim: 200 ms).
 #include "FeedTestEnvironment.h"
 
+#include "BenchStart.h"
 #include "EventLoopGaps.h"
 #include "LongestGaps.h"
-#include "OwnTemp.h"
 #include "PairedRounds.h"
 #include "WaitUntil.h"
 #include "details/DynamicPage.h"
@@ -164,10 +164,7 @@ int runCases(int rounds)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 3);
+    const kxbench::BenchStart start(argc, argv, 3);
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     benchmark::Initialize(&argc, argv);
@@ -181,7 +178,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the fake backend and the program folder could not be set up\n");
         return 1;
     }
-    const int code = runCases(rounds);
+    const int code = runCases(start.rounds());
     world.TearDown();
     benchmark::Shutdown();
     return code;

@@ -3,11 +3,11 @@
 // is a fresh process (this program started again with --child=...), which
 // prints its peak resident size; the parent prints the median ratio of the
 // rounds (--rounds=N, 3 by default).
+#include "BenchStart.h"
 #include "HomeFrame.h"
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"
-#include "OwnTemp.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
@@ -134,15 +134,11 @@ long measure(const QString& child)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int rounds = 3;
+    const kxbench::BenchStart start(argc, argv, 3);
+    const int rounds = start.rounds();
     const char* child = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else if (std::strncmp(argv[i], "--child=", 8) == 0)
+        if (std::strncmp(argv[i], "--child=", 8) == 0)
             child = argv[i] + 8;
     }
     QApplication app(argc, argv);

@@ -10,12 +10,12 @@
 // which a person feels as a window that does not answer (aim: 200 ms).
 #include "LoginTestSupport.h"
 
+#include "BenchStart.h"
 #include "EventLoopGaps.h"
 #include "FakeBackend.h"
 #include "LoginPageShown.h"
 #include "LongestGaps.h"
 #include "OslTestFolder.h"
-#include "OwnTemp.h"
 #include "PairedRounds.h"
 
 #include "BackendCommands.h"
@@ -162,10 +162,7 @@ int runCases(int rounds, qint64 megabytes)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 3);
+    const kxbench::BenchStart start(argc, argv, 3);
     qint64 megabytes = 1024;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -197,7 +194,7 @@ int main(int argc, char** argv)
     std::printf("a user database of %lld MB with %d task rows\n", megabytes, rows);
     warm(world.folder.databasePath(kLargeUser));
 
-    const int code = runCases(rounds, megabytes);
+    const int code = runCases(start.rounds(), megabytes);
     benchmark::Shutdown();
     return code;
 }

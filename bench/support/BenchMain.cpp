@@ -1,7 +1,6 @@
 // main() of the one-process benchmarks; see BenchMain.h.
 #include "BenchMain.h"
-#include "OwnTemp.h"
-#include "PairedRounds.h"
+#include "BenchStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +9,13 @@
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
+    const kxbench::BenchStart start(argc, argv, 5);
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const int code = kxbench::runCases(rounds);
+    const int code = kxbench::runCases(start.rounds());
     benchmark::Shutdown();
     return code;
 }

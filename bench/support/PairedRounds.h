@@ -11,8 +11,6 @@
 #include "Spread.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,24 +24,6 @@ using Tune = std::function<void(benchmark::internal::Benchmark*)>;
 class PairedRounds
 {
 public:
-    // Takes "--rounds=N" out of the arguments (before benchmark::Initialize
-    // sees them); fallback when it is missing or not a positive number.
-    static int takeRounds(int& argc, char** argv, int fallback = 5)
-    {
-        int rounds = fallback;
-        int kept = 1;
-        for (int i = 1; i < argc; ++i) {
-            if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
-                const int value = std::atoi(argv[i] + 9);
-                rounds = value > 0 ? value : fallback;
-            } else {
-                argv[kept++] = argv[i];
-            }
-        }
-        argc = kept;
-        return rounds;
-    }
-
     // One case: what is printed before its ratio, the two benchmarks and how
     // both are run (units, iterations, minimum time). aim 0: none printed.
     void add(std::string title, std::string baselineName, Body baseline, std::string measuredName, Body measured,

@@ -14,9 +14,8 @@
 // median of --rounds=N runs (3 by default) of each task, and the large
 // task's peak above the plain one's (aim: 200 MB) and longest stills (aim:
 // 200 ms).
+#include "BenchStart.h"
 #include "EventLoopGaps.h"
-#include "OwnTemp.h"
-#include "PairedRounds.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
 #include "TaskBenchSetup.h"
@@ -272,12 +271,10 @@ bool measure(const QString& folder, const QString& temp, const char* taskId, Fig
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
+    const kxbench::BenchStart start(argc, argv, 3);
+    const int rounds = start.rounds();
     // As the program starts.
     loadLocalZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 3);
     QString child, childFolder, childTask;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)

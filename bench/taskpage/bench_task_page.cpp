@@ -11,7 +11,7 @@
 //   - the peak memory of a fresh process at the page, against a fresh bare
 //     widgets process doing the raw read under a maximised frame (each a
 //     child process: this program started again with --child=...).
-#include "OwnTemp.h"
+#include "BenchStart.h"
 #include "PairedRounds.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
@@ -320,12 +320,10 @@ long measure(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
+    const kxbench::BenchStart start(argc, argv, 5);
+    const int rounds = start.rounds();
     // As the program starts.
     loadLocalZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = kxbench::PairedRounds::takeRounds(argc, argv, 5);
     QString child, childFolder;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)

@@ -7,9 +7,9 @@
 // event loop went without turning; the parent prints the rounds and the
 // median ratio of the peaks (--rounds=N, 3 by default; --mib=N, the bytes
 // moved, 256 MiB by default).
+#include "BenchStart.h"
 #include "DVNHttp.h"
 #include "EventLoopGaps.h"
-#include "OwnTemp.h"
 #include "Spread.h"
 #include "TestHttpServer.h"
 
@@ -134,15 +134,13 @@ Figures measure(const char* kind, qint64 bytes)
 
 int main(int argc, char** argv)
 {
-    const kxbench::OwnTemp ownTemp;
-    int rounds = 3;
+    const kxbench::BenchStart start(argc, argv, 3);
+    const int rounds = start.rounds();
     qint64 mebibytes = 256;
     qint64 bytes = -1;
     const char* child = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
-            rounds = std::max(1, std::atoi(argv[i] + 9));
-        else if (std::strncmp(argv[i], "--mib=", 6) == 0)
+        if (std::strncmp(argv[i], "--mib=", 6) == 0)
             mebibytes = std::max(1, std::atoi(argv[i] + 6));
         else if (std::strncmp(argv[i], "--bytes=", 8) == 0)
             bytes = std::atoll(argv[i] + 8);
