@@ -8,6 +8,7 @@
 #include "HomeFrame/HomeProjectListView/ProjectListView.h"
 #include "IPrjDataStorager.h"
 #include "IProjectInfo.h"
+#include "ProcessMemory.h"
 #include "ProgramFolder.h"
 #include "ProjectManager.h"
 #include "ProjectStoragers.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,13 +36,6 @@ namespace {
 
 constexpr int kProjects = 1000;
 const char kUser[] = "90002";
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Shows the widget maximised and lets it paint.
 void showAndPaint(QWidget& widget)
@@ -104,7 +97,7 @@ int homeChild()
         project->release();
 
     // What the libraries, the style sheet and the store hold before the page.
-    std::fprintf(stderr, "before the page: %ld KiB\n", peakKilobytes());
+    std::fprintf(stderr, "before the page: %ld KiB\n", kxtest::peakResidentKib());
     {
         HomeFrame page(nullptr);
         page.showProjects();
@@ -113,7 +106,7 @@ int homeChild()
             std::fprintf(stderr, "the page shows %d projects\n", page.projectListView()->projectCount());
             return 1;
         }
-        std::printf("%ld\n", peakKilobytes());
+        std::printf("%ld\n", kxtest::peakResidentKib());
     }
     ProjectManager::unInitialize();
     return 0;
@@ -146,7 +139,7 @@ int main(int argc, char** argv)
     if (child) {
         if (std::strcmp(child, "bare") == 0) {
             const int code = bareChild();
-            std::printf("%ld\n", peakKilobytes());
+            std::printf("%ld\n", kxtest::peakResidentKib());
             return code;
         }
         return homeChild();

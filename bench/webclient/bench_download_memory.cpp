@@ -10,6 +10,7 @@
 #include "BenchStart.h"
 #include "DVNHttp.h"
 #include "EventLoopGaps.h"
+#include "ProcessMemory.h"
 #include "Spread.h"
 #include "TestHttpServer.h"
 
@@ -21,8 +22,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Ends the event loop once the download has ended.
 class EndingSink : public FileTransferSink
@@ -103,7 +95,7 @@ int runChild(const char* kind, qint64 bytes)
     EventLoopGaps gaps;
     const int code = std::strcmp(kind, "raw") == 0 ? rawChild(server, folder.path(), bytes)
                                                    : downloadChild(server, folder.path(), bytes);
-    std::printf("%ld %lld\n", peakKilobytes(), static_cast<long long>(gaps.longestMs()));
+    std::printf("%ld %lld\n", kxtest::peakResidentKib(), static_cast<long long>(gaps.longestMs()));
     return code;
 }
 
