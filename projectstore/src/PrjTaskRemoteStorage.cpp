@@ -221,19 +221,15 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     task.set_f_task_id(taskId.toStdString());
     *task.add_f_report_list() = report;
     NetResponse reply;
-    pb_prj_t_task_report found;
-    const Creation made = sendCreation(request, reply, m_heldReports, [&](qint64 since, Sightings& seen) {
-        return findReport(taskId, report, since, seen, found);
-    });
     // The answer names no report: one that was answered is held once the
-    // task's reports are read again, as the work flow does.
-    if (made == Creation::Made && reply.code() != 0)
-        holdReport(taskId, found);
-    return made;
+    // task's reports are read again, as the work flow does; one a look found
+    // is held by the look's read.
+    return sendCreation(request, reply, m_heldReports,
+                        [&](qint64 since, Sightings& seen) { return findReport(taskId, report, since, seen); });
 }
 
 Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since,
-                                          Sightings& seen, pb_prj_t_task_report& found)
+                                          Sightings& seen)
 {
     std::vector<pb_prj_t_task_report> page;
     if (!getTaskReports(taskId, 1, kReportsLooked, page))
@@ -242,8 +238,8 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
     for (const pb_prj_t_task_report& held : page) {
         if (!madeSince(held.f_report_time(), since))
             reachesBack = true;
-        else if (sameReportAs(sent, held) && seen.add(reportKey(taskId, held)))
-            found = held;
+        else if (sameReportAs(sent, held))
+            seen.add(reportKey(taskId, held));
     }
     // Others reported more since than the newest page holds: whether it is
     // further down is not known.

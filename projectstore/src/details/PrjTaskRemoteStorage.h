@@ -53,8 +53,7 @@ private:
     bool listTasks(const QString& projectId, int count, NetResponse& reply);
     // Looks among the task's newest reports, made since then, for those like
     // the one sent (a CreationLook).
-    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen,
-                        pb_prj_t_task_report& found);
+    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen);
     void holdTask(const pb_prj_t_task& task);
     void holdReport(const QString& taskId, const pb_prj_t_task_report& report);
 
