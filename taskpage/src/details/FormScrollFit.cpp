@@ -14,7 +14,6 @@ FormScrollFit::FormScrollFit(QWidget* dialog, QScrollArea* scroll)
     , m_height(dialog->height())
 {
     dialog->installEventFilter(this);
-    scroll->installEventFilter(this);
 }
 
 bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
@@ -29,13 +28,6 @@ bool FormScrollFit::eventFilter(QObject* watched, QEvent* event)
         fit();
         if (!placed)
             m_dialog->setAttribute(Qt::WA_Moved, false);
-        m_shown = true;
-    } else if (watched == m_dialog && event->type() == QEvent::Hide) {
-        m_shown = false;
-    } else if (watched == m_scroll && event->type() == QEvent::Show && m_shown) {
-        // The details shown again after the work flow: the form has its
-        // width only now.
-        fit();
     }
     return QObject::eventFilter(watched, event);
 }

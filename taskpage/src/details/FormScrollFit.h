@@ -9,9 +9,9 @@ class QWidget;
 // its screen, each time the dialog is shown: wide enough that the scroll bar,
 // when it shows, covers no field of the form, but never wider than its
 // screen's free area; its own height, or the screen's free height where that
-// is less (the form scrolls within it); and inside that area. Fits the width
-// again when the form shows after the work flow. Belongs to the
-// dialog. User-interface thread only.
+// is less (the form scrolls within it); and inside that area. The least
+// width it gives stays when the work flow takes the form's place and gives
+// it back. Belongs to the dialog. User-interface thread only.
 class FormScrollFit : public QObject
 {
 public:
@@ -30,6 +30,4 @@ private:
     QScrollArea* const m_scroll;
     // The height the dialog was given.
     const int m_height;
-    // The dialog's own show has been fitted (its children show before it).
-    bool m_shown = false;
 };
