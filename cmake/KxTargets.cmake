@@ -1,14 +1,52 @@
 # Helpers shared by every folder's CMakeLists.
 
+# The fuzz targets are built with clang++ (kx_add_fuzzers).
+find_program(KX_CLANGXX NAMES clang++ clang++-14)
+
+# The sanitizers name a report's frames, and match the leak suppressions that
+# name a function (tests/support/lsan.supp, fuzz/support/QtJsonLeak.h), only
+# through llvm-symbolizer: without it a stack is bare addresses, and a leak
+# inside Qt that a suppression names fails its test. The one of the clang that
+# builds the fuzz targets comes first; every sanitized process a test starts
+# is given its path (kx_sanitizer_environment), whatever its PATH holds.
+if(KX_SANITIZE OR (KX_BUILD_FUZZ AND KX_CLANGXX))
+  set(clang_folder)
+  set(looked "on PATH")
+  if(KX_CLANGXX)
+    get_filename_component(clang_folder "${KX_CLANGXX}" REALPATH)
+    get_filename_component(clang_folder "${clang_folder}" DIRECTORY)
+    set(looked "in ${clang_folder} and on PATH")
+  endif()
+  find_program(KX_LLVM_SYMBOLIZER llvm-symbolizer HINTS ${clang_folder})
+  if(NOT KX_LLVM_SYMBOLIZER)
+    message(FATAL_ERROR
+      "llvm-symbolizer not found (looked ${looked}). The sanitizers of the fuzz "
+      "targets and of a KX_SANITIZE build need it: without it their reports name no function, and the "
+      "leak suppressions by function name match nothing, so tests fail on leaks inside Qt. Install the "
+      "Debian package llvm-14 (scripts/setup does) or name one with -DKX_LLVM_SYMBOLIZER=<path>; a "
+      "build without KX_SANITIZE may leave the fuzz targets out instead (-DKX_BUILD_FUZZ=OFF).")
+  endif()
+endif()
+
+# kx_sanitizer_environment(<var>): the environment of a test whose programs run
+# with the sanitizers: the symbolizer's path; leaks inside third-party
+# libraries left out; undefined behaviour ending the test like any other
+# report, with its stack.
+function(kx_sanitizer_environment var)
+  set(${var}
+    "ASAN_SYMBOLIZER_PATH=${KX_LLVM_SYMBOLIZER}"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    PARENT_SCOPE)
+endfunction()
+
 # kx_test_environment(<var> <qpa platform>): the environment every test runs in.
 # Its temporary location is set by kx_own_temp() instead, when it starts.
 function(kx_test_environment var platform)
   set(env "QT_QPA_PLATFORM=${platform}" "LC_ALL=C.UTF-8" "TZ=Asia/Shanghai" "KX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(KX_SANITIZE)
-    # Leaks inside third-party libraries are left out; undefined behaviour
-    # ends the test like any other report.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
-                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    kx_sanitizer_environment(sanitizers)
+    list(APPEND env ${sanitizers})
   endif()
   set(${var} "${env}" PARENT_SCOPE)
 endfunction()
@@ -288,7 +326,6 @@ endfunction()
 #   build/fuzz/<folder>/bin/<name> -max_total_time=600 corpus/ build/fuzz/<folder>/seeds/<name>
 function(kx_add_fuzzers)
   cmake_parse_arguments(F "" "LABEL" "TARGETS" ${ARGN})
-  find_program(KX_CLANGXX NAMES clang++ clang++-14)
   if(NOT KX_CLANGXX)
     message(STATUS "fuzz/${F_LABEL}: clang++ not found, fuzz targets skipped")
     return()
@@ -309,10 +346,11 @@ function(kx_add_fuzzers)
   set_property(GLOBAL APPEND PROPERTY KX_FUZZ_FOLDERS ${F_LABEL})
 
   if(KX_BUILD_TESTS)
-    # The targets are built with the address sanitizer in every build.
+    # The targets are built with the sanitizers in every build.
     kx_test_environment(environment offscreen)
     if(NOT KX_SANITIZE)
-      list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+      kx_sanitizer_environment(sanitizers)
+      list(APPEND environment ${sanitizers})
     endif()
     set(work "${CMAKE_CURRENT_BINARY_DIR}/work")
     foreach(target IN LISTS F_TARGETS)
