@@ -472,6 +472,8 @@ TEST_F(UploadTest, RefusalsOfTheStoreFailTheUpload)
          "InvalidAccessKeyId", {}},
         {"clock far off", [] { store().setClockSkew(20 * 60); }, "RequestTimeTooSkewed", {}},
         {"initiation refused", [] { store().refuseInitiate(); }, "AccessDenied", {}},
+        // Not the store's answer as it is: no upload id is read from it.
+        {"initiation answered compressed", [] { store().compressAnswers(Operation::Initiate); }, "", {}},
         {"part 2 fails", [] { store().failPart(2); }, "InternalError", {1}},
     };
     for (const Case& c : cases) {

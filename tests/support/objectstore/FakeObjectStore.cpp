@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSettings>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -125,18 +126,21 @@ public:
     bool refusingInitiate = false;
     QMap<int, Reply> failingOperations; // by Operation::Kind
     QMap<int, int> tricklingAnswers;    // by Operation::Kind: ms a byte
+    QSet<int> compressedAnswers;        // by Operation::Kind
     int listPageLimit = kMaxListPage;
     std::unique_ptr<StoreFolder> folder; // null: in memory only
     TestHttpServer server; // last: its thread stops before the state goes
 
 private:
     Reply record(Operation operation, const Reply& reply);
+    // reply recorded, then compressed when its kind's answers are.
+    Reply answer(const Operation& operation, const Reply& reply);
     Reply initiate(Operation& operation);
     Reply listParts(Operation& operation, const QMap<QByteArray, QByteArray>& params);
     Reply uploadPart(const Operation& operation, const Request& request);
     Reply complete(const Operation& operation, const Request& request);
     Reply abort(const Operation& operation);
-    Reply getObject(const Request& request, QByteArray key);
+    Reply getObject(QByteArray key, const QByteArray& range);
 };
 
 Reply FakeObjectStore::Store::record(Operation operation, const Reply& reply)
@@ -145,6 +149,12 @@ Reply FakeObjectStore::Store::record(Operation operation, const Reply& reply)
     operation.errorCode = StoreReplies::errorCodeOf(reply.body);
     log.append(operation);
     return reply;
+}
+
+Reply FakeObjectStore::Store::answer(const Operation& operation, const Reply& reply)
+{
+    const Reply recorded = record(operation, reply);
+    return compressedAnswers.contains(operation.kind) ? StoreReplies::gzipped(recorded) : recorded;
 }
 
 Reply FakeObjectStore::Store::handle(const Request& request)
@@ -165,7 +175,8 @@ Reply FakeObjectStore::Store::handle(const Request& request)
     const QByteArray& method = request.method;
     if (method == "GET" && !params.contains("uploadId")) {
         operation.kind = Operation::GetObject;
-        return record(operation, getObject(request, key));
+        const bool compressed = compressedAnswers.contains(Operation::GetObject);
+        return answer(operation, getObject(key, compressed ? QByteArray() : request.header("Range")));
     }
     if (method == "POST" && params.contains("uploads"))
         operation.kind = Operation::Initiate;
@@ -198,7 +209,7 @@ Reply FakeObjectStore::Store::handle(const Request& request)
         }
     }
     reply.dripMs = tricklingAnswers.value(operation.kind, 0);
-    return record(operation, reply);
+    return answer(operation, reply);
 }
 
 Reply FakeObjectStore::Store::initiate(Operation& operation)
@@ -302,7 +313,7 @@ Reply FakeObjectStore::Store::abort(const Operation& operation)
     return Reply::withStatus(204);
 }
 
-Reply FakeObjectStore::Store::getObject(const Request& request, QByteArray key)
+Reply FakeObjectStore::Store::getObject(QByteArray key, const QByteArray& range)
 {
     // A content address may add slashes before the key and a style after it.
     while (key.startsWith('/'))
@@ -316,10 +327,10 @@ Reply FakeObjectStore::Store::getObject(const Request& request, QByteArray key)
         const QByteArray lower = key.toLower();
         if (!standInPicture.isEmpty()
             && (lower.endsWith(".png") || lower.endsWith(".jpg") || lower.endsWith(".jpeg")))
-            return StoreReplies::objectContent(standInPicture, request.header("Range"));
+            return StoreReplies::objectContent(standInPicture, range);
         return StoreReplies::error(404, "NoSuchKey", "The specified key does not exist.");
     }
-    return StoreReplies::objectContent(objects.value(key), request.header("Range"));
+    return StoreReplies::objectContent(objects.value(key), range);
 }
 
 FakeObjectStore::FakeObjectStore()
@@ -417,6 +428,12 @@ void FakeObjectStore::trickleAnswers(Operation::Kind kind, int msPerByte)
     m_store->tricklingAnswers.insert(kind, msPerByte);
 }
 
+void FakeObjectStore::compressAnswers(Operation::Kind kind)
+{
+    QMutexLocker guard(&m_store->lock);
+    m_store->compressedAnswers.insert(kind);
+}
+
 void FakeObjectStore::setClockSkew(int seconds)
 {
     QMutexLocker guard(&m_store->lock);
@@ -437,6 +454,7 @@ void FakeObjectStore::clearFailures()
     m_store->refusingInitiate = false;
     m_store->failingOperations.clear();
     m_store->tricklingAnswers.clear();
+    m_store->compressedAnswers.clear();
     m_store->auth.setClockSkew(0);
     m_store->listPageLimit = kMaxListPage;
 }

@@ -23,7 +23,8 @@
 //   - in memory, or kept in a folder (keepIn()) so that a store started again
 //     on it holds the objects and open uploads still;
 //   - failures on demand: fail or delay part N, refuse initiation, refuse
-//     every request of a kind, drip answers byte by byte, a clock that is off.
+//     every request of a kind, drip answers byte by byte, answer compressed
+//     whatever the client asked for, a clock that is off.
 // Runs on a thread of its own (the HTTP test server's); every call is
 // thread-safe.
 namespace fake {
@@ -84,6 +85,11 @@ public:
     // Every answer to a request of that kind sends its body one byte every
     // msPerByte (the request itself is handled at once).
     void trickleAnswers(Operation::Kind kind, int msPerByte);
+    // Every answer to a request of that kind comes compressed (gzip, with
+    // "Content-Encoding: gzip" and the length of the compressed bytes),
+    // whatever the client asked for. An object then comes whole (200), its
+    // "Range" ignored, as from a server that compresses on the fly.
+    void compressAnswers(Operation::Kind kind);
     // The store's clock runs this many seconds ahead of the machine's.
     void setClockSkew(int seconds);
     // At most this many parts in one listing page (1000 by default).

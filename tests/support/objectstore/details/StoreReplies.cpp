@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <zlib.h>
+
 #include <functional>
 
 namespace fake {
@@ -125,6 +127,29 @@ Reply objectContent(const QByteArray& content, const QByteArray& range)
         reply.headers.append(Header("Content-Range", "bytes " + QByteArray::number(start) + '-'
                                         + QByteArray::number(content.size() - 1) + '/'
                                         + QByteArray::number(content.size())));
+    return reply;
+}
+
+Reply gzipped(Reply reply)
+{
+    if (reply.body.isEmpty())
+        return reply;
+    z_stream stream{};
+    // A window of 15 bits plus 16: a gzip header and trailer around the data.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return Reply::withStatus(500, "cannot compress");
+    QByteArray compressed(int(deflateBound(&stream, uLong(reply.body.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(reply.body.data());
+    stream.avail_in = uInt(reply.body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = uInt(compressed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    compressed.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return Reply::withStatus(500, "cannot compress");
+    reply.body = compressed;
+    reply.headers.append(Header("Content-Encoding", "gzip"));
     return reply;
 }
 

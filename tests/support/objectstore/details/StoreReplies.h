@@ -28,6 +28,11 @@ TestHttpServer::Reply completed(const QByteArray& bucket, const QByteArray& key,
 // The whole object, or from the start of a "bytes=N-" range on (206).
 TestHttpServer::Reply objectContent(const QByteArray& content, const QByteArray& range);
 
+// reply with its body compressed as a server that compresses on the fly
+// sends it: gzip, "Content-Encoding: gzip", the length that of the
+// compressed bytes. A reply without a body stays as it is.
+TestHttpServer::Reply gzipped(TestHttpServer::Reply reply);
+
 // The <Code> of an error body; empty for any other body.
 QByteArray errorCodeOf(const QByteArray& body);
 
