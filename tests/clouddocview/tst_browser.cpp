@@ -410,6 +410,32 @@ TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
     BrowserEnvironment::setBucketAddress(store().bucketAddress());
 }
 
+// A store that sends a file compressed whatever was asked for: the bytes
+// are not the file, though shorter than its record says. Its row fails, and
+// neither the file nor a part of it stays.
+TEST_F(BrowserTest, AFileSentCompressedIsAFailedDownload)
+{
+    BrowserHost browser;
+    QFile sample(QStringLiteral(KX_SAMPLE_DIR "/objects/file/5f2221151a1fe669449e72ec6aceb79a.pdf"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const CloudFile drawing = file("管线综合图.pdf", "5f2221151a1fe669449e72ec6aceb79a.pdf", sample.size());
+    store().putObject(drawing.url.toUtf8(), sample.readAll());
+    store().compressAnswers(fake::FakeObjectStore::Operation::GetObject);
+    ASSERT_TRUE(browser.open("project-1", {drawing}));
+    const QString folder = scratch("compressed");
+    QDir().mkpath(folder);
+    RecordingShell shell;
+    shell.saveAnswers << folder + "/管线综合图.pdf";
+    browser.selectRows({"管线综合图.pdf"});
+    QTest::mouseClick(browser.button("下载"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList rows = browser.transferRows();
+        return rows.filter("已完成").size() + rows.filter("下载失败").size() == 1;
+    })) << browser.transferRows().join(", ").toStdString();
+    EXPECT_EQ(browser.transferRows(), QStringList{"管线综合图.pdf 下载失败"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
 TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
 {
     const QString temp = scratch("tmp");

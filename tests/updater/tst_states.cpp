@@ -3,6 +3,7 @@
 // started again.
 #include "UpdaterFixture.h"
 
+#include "FakeObjectStore.h"
 #include "MessageCapture.h"
 #include "PackageCheck.h"
 #include "TextEditItemValueWidget.h"
@@ -433,6 +434,30 @@ TEST_F(UpdaterTest, AMisdirectedPackageIsRefusedAndLeavesNothing)
         EXPECT_TRUE(installerRuns().isEmpty());
         window.reset();
     }
+}
+
+// The store that holds the package sends it compressed, whatever was asked
+// for: those bytes are not the package, and the download fails on them
+// before they reach the digest check, leaving nothing.
+TEST_F(UpdaterTest, APackageSentCompressedIsAFailedDownloadThatLeavesNothing)
+{
+    fake::FakeObjectStore store;
+    ASSERT_TRUE(store.isListening());
+    const QByteArray package = installerScript(0);
+    store.putObject("dl/KexonSetup.run", package);
+    store.compressAnswers(fake::FakeObjectStore::Operation::GetObject);
+    writeServerConfig(11, store.bucketAddress() + QStringLiteral("/dl/KexonSetup.run"), sha256Of(package));
+
+    MessageCapture messages;
+    window = open(1);
+    click();
+    ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
+    EXPECT_EQ(store.operations(fake::FakeObjectStore::Operation::GetObject).size(), 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("sent in the encoding"))) << messages.lines().join('\n').toStdString();
+    EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
+    EXPECT_TRUE(QDir(updaterFile(QStringLiteral("config"))).entryList({QStringLiteral("KexonSetup*")}).isEmpty());
+    EXPECT_TRUE(installerRuns().isEmpty());
 }
 
 TEST_F(UpdaterTest, PackageChangedBeforeInstallingRunsNothing)

@@ -411,43 +411,102 @@ TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
     }
 }
 
-// Every kind of download asks for the file as it is and writes what the
-// server sent, never inflated: a server that compresses anyway cannot make a
-// few tens of kB take hundreds of MB of memory or disk.
-TEST_F(DownloadTest, ACompressedAnswerIsWrittenAsSentNeverInflated)
+// Every kind of download asks for the file as it is. A server that sends it
+// compressed anyway sends bytes that are not the file (and a few tens of kB
+// that would inflate to hundreds of MB): the download fails before any of
+// them is written and leaves nothing, not even what a resume held; an avatar
+// already in place stays.
+TEST_F(DownloadTest, ACompressedAnswerFailsTheDownloadAndLeavesNothing)
 {
-    const TestHttpServer::Reply bomb = compressedAnswer(64 * 1024 * 1024);
-    server.setReply("/f.zip", bomb);
+    server.setReply("/f.zip", compressedAnswer(64 * 1024 * 1024));
     const QString to = path(QStringLiteral("f.zip"));
+    const auto ended = [](RecordingSink& sink) { return sink.waitFinished() ? sink.codes : QList<int>{-1}; };
     const struct
     {
         const char* kind;
-        std::function<int()> run; // the download's code once it has ended
+        QByteArray held;      // in "f.zip.kx" (with its marker) before the start
+        QByteArray inPlace;   // at the target before the start
+        QStringList leftOver; // in the folder afterwards
+        std::function<QList<int>()> run; // the codes the download ended with
     } cases[] = {
-        {"resumable", [&] {
+        {"resumable", {}, {}, {}, [&] {
              RecordingSink sink;
              http.downloadFile(url(), to, &sink);
-             return sink.waitFinished() ? sink.code() : -1;
+             return ended(sink);
          }},
-        {"package", [&] {
+        {"resumed", content.left(1000), {}, {}, [&] {
+             RecordingSink sink;
+             http.complexDownloadFile(url(), to, &sink);
+             return ended(sink);
+         }},
+        {"package", {}, {}, {}, [&] {
              RecordingSink sink;
              http.downloadPackage(url(), to, qint64(1) << 30, &sink);
-             return sink.waitFinished() ? sink.code() : -1;
+             return ended(sink);
          }},
-        {"avatar", [&] {
+        {"avatar", {}, "the avatar shown until now", {QStringLiteral("f.zip")}, [&] {
              RecordingSink sink;
              http.downloadAvatar(url(), to, &sink);
-             return sink.waitFinished() ? sink.code() : -1;
+             return ended(sink);
          }},
-        {"blocking", [&] { return http.downloadFile(url(), to) == 0 ? int(TransferSucceeded) : -1; }},
+        {"blocking", {}, {}, {}, [&] { return QList<int>{http.downloadFile(url(), to)}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         QFile::remove(to);
-        EXPECT_EQ(c.run(), TransferSucceeded);
+        if (!c.held.isEmpty()) {
+            QFile data(to + QStringLiteral(".kx"));
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly) && data.write(c.held) == c.held.size());
+            QFile marker(to + QStringLiteral(".kx.config"));
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        if (!c.inPlace.isEmpty()) {
+            QFile avatar(to);
+            ASSERT_TRUE(avatar.open(QIODevice::WriteOnly) && avatar.write(c.inPlace) == c.inPlace.size());
+        }
+        EXPECT_EQ(c.run(), QList<int>{TransferFailed});
         EXPECT_EQ(server.requests().last().header("Accept-Encoding"), QByteArray("identity"));
-        EXPECT_EQ(sizeOf(QStringLiteral("f.zip")), bomb.body.size());
-        EXPECT_EQ(fileBytes(to), bomb.body);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.leftOver);
+        if (!c.inPlace.isEmpty())
+            EXPECT_EQ(fileBytes(to), c.inPlace);
+    }
+}
+
+// Any coding named fails the download, in any spelling and also in a list or
+// a second header; only "identity" is the file as it is.
+TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
+{
+    using Header = TestHttpServer::Header;
+    const struct
+    {
+        QList<Header> headers;
+        int code;
+    } cases[] = {
+        {{{"Content-Encoding", "gzip"}}, TransferFailed},
+        {{{"Content-Encoding", "  GZip "}}, TransferFailed},
+        {{{"Content-Encoding", "gzip, identity"}}, TransferFailed},
+        {{{"Content-Encoding", "identity,br"}}, TransferFailed},
+        {{{"Content-Encoding", "identity"}, {"Content-Encoding", "deflate"}}, TransferFailed},
+        {{{"Content-Encoding", "identity"}}, TransferSucceeded},
+        {{{"Content-Encoding", " IDENTITY "}}, TransferSucceeded},
+        {{}, TransferSucceeded},
+    };
+    const QString to = path(QStringLiteral("f.zip"));
+    for (const auto& c : cases) {
+        QByteArrayList spelled;
+        for (const Header& header : c.headers)
+            spelled << header.second;
+        SCOPED_TRACE(spelled.join('|').toStdString());
+        TestHttpServer::Reply reply = TestHttpServer::Reply::withStatus(200, content.left(5000));
+        reply.headers = c.headers;
+        server.setReply("/f.zip", reply);
+        RecordingSink sink;
+        http.downloadFile(url(), to, &sink);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.codes, QList<int>{c.code});
+        EXPECT_EQ(fileBytes(to), c.code == TransferSucceeded ? content.left(5000) : QByteArray());
+        QFile::remove(to);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 }
 

@@ -211,17 +211,21 @@ TEST_F(HttpClientTest, AnAnswerLongerThanFourMiBIsNoAnswer)
 
 // Qt inflates a compressed answer before anyone reads it, past every limit
 // of the client: a few tens of kB could take hundreds of MB. The client asks
-// for answers as they are, and takes one compressed anyway as it was sent,
-// never inflated (for JSON it is then no answer).
-TEST_F(HttpClientTest, ACompressedAnswerIsTakenAsSentNeverInflated)
+// for answers as they are; one compressed anyway is not the answer (its
+// bytes read as garbage) and is no answer at all, as a failed request.
+TEST_F(HttpClientTest, ACompressedAnswerIsNoAnswer)
 {
-    const Reply bomb = compressedAnswer(64 * 1024 * 1024);
-    server.setReply("/bomb", bomb);
+    server.setReply("/bomb", compressedAnswer(64 * 1024 * 1024));
+    Reply gzipped = Reply::json(R"({"ok":1})");
+    gzipped.headers.append(TestHttpServer::Header("Content-Encoding", "GZIP"));
+    server.setReply("/gzipped", gzipped);
 
-    EXPECT_EQ(http.get(server.url(QStringLiteral("/bomb")), RequestParams()), bomb.body);
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/bomb")), RequestParams()), QByteArray());
     EXPECT_EQ(lastRequest().header("Accept-Encoding"), QByteArray("identity"));
     EXPECT_EQ(http.postAsJson(server.url(QStringLiteral("/bomb")), RequestParams()), QJsonObject());
     EXPECT_EQ(lastRequest().header("Accept-Encoding"), QByteArray("identity"));
+    EXPECT_EQ(http.post(server.url(QStringLiteral("/gzipped")), RequestParams()), QByteArray());
+    EXPECT_EQ(http.getAsJson(server.url(QStringLiteral("/gzipped")), RequestParams()), QJsonObject());
 }
 
 TEST_F(HttpClientTest, EachCallWaitsForItsOwnReply)

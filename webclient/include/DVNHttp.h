@@ -17,10 +17,12 @@ class DVNHttpImpl;
 // in a nested event loop (user input held back) for at most 2000 ms: an
 // answer not whole by then, or when the application's quit ends the wait,
 // returns nothing, as a failed request, and so does one longer than 4 MiB
-// (no real one comes near), cut off as soon as that is known. Every answer is asked for uncompressed, and one compressed anyway
-// is taken as sent, never inflated; what a reply has not read yet is held to
-// a few MiB (the rest waits at the server), so memory stays small whatever a
-// server sends. Use it on a thread with a Qt event loop.
+// (no real one comes near), cut off as soon as that is known. Every answer is
+// asked for uncompressed; one sent compressed anyway (a "Content-Encoding"
+// other than "identity") is neither inflated nor taken: a call gives nothing,
+// as a failed request, and a download fails. What a reply has not read yet
+// is held to a few MiB (the rest waits at the server), so memory stays small
+// whatever a server sends. Use it on a thread with a Qt event loop.
 class DVNHTTP_EXPORT DVNHttp
 {
 public:
@@ -46,12 +48,15 @@ public:
 
     // Every download is at most maxBytes long (DownloadBounds.h names the
     // bound of each kind): a longer announced length fails it at once, and
-    // so does data past maxBytes, which is never written; like every failure
-    // it leaves no file behind and ends with 1004.
+    // so does data past maxBytes, which is never written; a file sent
+    // compressed fails it at once too, before any of it is written. Like
+    // every failure these leave no file behind (a resumed download loses
+    // what it held) and end with 1004.
 
     // Downloads url into path and waits: 0 on success, 599 (folder), 600
-    // (file), 1004 (no data for 30000 ms, the file could not be written, or
-    // the file is longer than any the system keeps) or the network error code.
+    // (file), 1004 (no data for 30000 ms, the file could not be written, it
+    // came compressed, or it is longer than any the system keeps) or the
+    // network error code.
     int downloadFile(const QString& url, const QString& path);
     // Resumable downloads that report to sink (".kx" data file, ".kx.config"
     // marker, "Range" on resume, 30000 ms stall limit).

@@ -16,7 +16,7 @@ enum TransferCode : int {
     TransferSucceeded = 1002,
     TransferRunning = 1003,   // kept by callers while a transfer runs; never reported
     TransferFailed = 1004,    // for downloads: no data arrived in time, the file could not be written,
-                              // or it is longer than the download may be
+                              // it is longer than the download may be, or it came compressed
     TransferPaused = 1005,
 };
 

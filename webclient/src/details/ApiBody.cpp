@@ -10,34 +10,39 @@ std::shared_ptr<ApiBody> ApiBody::read(QNetworkReply* reply, bool keep)
 {
     std::shared_ptr<ApiBody> body(new ApiBody(keep));
     // The reply is the connections' context: they go with it.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                     [body, reply] { body->checkAnnouncedLength(reply); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [body, reply] { body->checkHead(reply); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [body, reply] { body->append(reply); });
     return body;
 }
 
 QByteArray ApiBody::take(QNetworkReply* reply)
 {
-    if (!m_tooLong && reply->isOpen())
+    if (!m_refused && reply->isOpen())
         append(reply);
-    return m_tooLong ? QByteArray() : m_bytes;
+    return m_refused ? QByteArray() : m_bytes;
 }
 
-void ApiBody::checkAnnouncedLength(QNetworkReply* reply)
+void ApiBody::checkHead(QNetworkReply* reply)
 {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!m_tooLong && length.isValid() && length.toLongLong() > ReplyLimits::kApiBodyBytes)
+    if (m_refused)
+        return;
+    if (ReplyLimits::isEncoded(reply)) {
         refuse(reply);
+        return;
+    }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > ReplyLimits::kApiBodyBytes)
+        refuseTooLong(reply);
 }
 
 bool ApiBody::append(QNetworkReply* reply)
 {
-    if (m_tooLong)
+    if (m_refused)
         return false;
     const QByteArray data = reply->readAll();
     m_received += data.size();
     if (m_received > ReplyLimits::kApiBodyBytes) {
-        refuse(reply);
+        refuseTooLong(reply);
         return false;
     }
     if (m_keep)
@@ -45,11 +50,16 @@ bool ApiBody::append(QNetworkReply* reply)
     return true;
 }
 
-void ApiBody::refuse(QNetworkReply* reply)
+void ApiBody::refuseTooLong(QNetworkReply* reply)
 {
-    m_tooLong = true;
-    m_bytes.clear();
     // The path only: a query may carry a phone number or a code.
     qCDebug(lcHttp) << "answer longer than" << ReplyLimits::kApiBodyBytes << "bytes dropped:" << reply->url().path();
+    refuse(reply);
+}
+
+void ApiBody::refuse(QNetworkReply* reply)
+{
+    m_refused = true;
+    m_bytes.clear();
     reply->abort();
 }

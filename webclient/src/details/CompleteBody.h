@@ -7,8 +7,9 @@ class QNetworkReply;
 // A server that closes the connection in the middle of a body can make the
 // network layer report a finished reply without error. A download checks the
 // bytes it received against the announced length before it calls itself done.
-// Every download takes the body as sent, never inflated (ReplyLimits), so the
-// announced length is that of the bytes received, compressed or not.
+// A download takes only a body sent as it is (a compressed one is refused
+// first, ReplyLimits::isEncoded), so the announced length is that of the
+// bytes received.
 namespace CompleteBody {
 
 // False when reply announced a body length that differs from received.

@@ -2,6 +2,7 @@
 
 #include "FileTransfer.h"
 #include "details/HttpLog.h"
+#include "details/ReplyLimits.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -69,6 +70,15 @@ bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxByte
     qCDebug(lcHttp) << "download refused: the server announces" << length << "bytes, more than" << maxBytes << ","
                     << file;
     return true;
+}
+
+bool refusesHead(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file)
+{
+    // An error page is never taken for the file, whatever its encoding: the
+    // download fails with its status.
+    if (!carriesData(reply))
+        return false;
+    return ReplyLimits::isEncoded(reply) || announcesMoreThan(reply, offset, maxBytes, file);
 }
 
 bool growsPast(qint64 length, qint64 maxBytes, const QString& file)

@@ -9,7 +9,8 @@ class QUrl;
 
 // What a download makes of the server's answer. Redirects are followed, never
 // from https to http; any other status outside 2xx fails the download, and
-// the body of such an answer (an error page) is never taken for the file.
+// the body of such an answer (an error page) is never taken for the file;
+// nor is a 2xx body sent in a content coding (compressed), which fails it too.
 namespace DownloadReply {
 
 // Follow redirects, but none that would leave https.
@@ -35,6 +36,12 @@ qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset);
 // from offset on, announces a whole file longer than maxBytes; logged with
 // file when it does.
 bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file);
+
+// Whether the head of an answer, for a download that asked for the bytes
+// from offset on, refuses the download before any of its body is written:
+// the file sent in a content coding (ReplyLimits::isEncoded: the bytes are
+// not the file's) or announced longer than maxBytes. Logged when it does.
+bool refusesHead(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file);
 
 // Whether a file of length bytes is longer than maxBytes; logged with file
 // when it is.

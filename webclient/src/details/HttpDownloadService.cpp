@@ -76,7 +76,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
 
     if (m_limits.webOnly)
         connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadService::checkRedirect);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownloadService::checkAnnouncedLength);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownloadService::checkHead);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadService::httpReadyRead);
     if (m_kind == Kind::Avatar) {
         connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadService::downloadAvatarFinished);
@@ -144,13 +144,13 @@ void HttpDownloadService::refuse(int code)
     m_reply->abort(); // completes the download
 }
 
-// As soon as the answer's head is in: a file announced longer than the limit
-// is not downloaded at all.
-void HttpDownloadService::checkAnnouncedLength()
+// As soon as the answer's head is in: a file sent compressed, or announced
+// longer than the limit, is not downloaded at all.
+void HttpDownloadService::checkHead()
 {
     if (m_done || !m_reply)
         return;
-    if (DownloadReply::announcesMoreThan(m_reply, m_offset, m_limits.maxBytes, m_file.fileName()))
+    if (DownloadReply::refusesHead(m_reply, m_offset, m_limits.maxBytes, m_file.fileName()))
         refuse(TransferFailed);
 }
 

@@ -33,9 +33,10 @@ struct DownloadLimits
 //        it; an avatar replaces the target),
 //   1005 paused: both files stay for a later resume,
 //   1001 cancelled, 1004 no data for the stall time (or the data file did
-//        not take the data, or the file is longer than its limit), 599/600
-//        the files could not be made, or the network error code: both files
-//        are deleted.
+//        not take the data, the file is longer than its limit, or the server
+//        sent it compressed), 599/600 the files could not be made, or the
+//        network error code: both files are deleted (on a resume, also what
+//        an earlier run kept).
 // Then the service deletes itself.
 class HttpDownloadService : public QObject, public FileTransferController
 {
@@ -61,7 +62,7 @@ private slots:
     void downloadAvatarFinished();
     void progress(qint64 bytesRead, qint64 totalBytes);
     void httpTimeout();
-    void checkAnnouncedLength();
+    void checkHead();
     void checkRedirect(const QUrl& location);
 
 private:

@@ -1,5 +1,7 @@
 #include "details/ReplyLimits.h"
 
+#include "details/HttpLog.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,6 +24,18 @@ QNetworkReply* bounded(QNetworkReply* reply)
     return reply;
 }
 
+// Whether a "Content-Encoding" value names a coding other than "identity".
+// Repeated headers reach us joined by commas, so a value is a list.
+bool namesACoding(const QByteArray& value)
+{
+    for (const QByteArray& coding : value.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ReplyLimits {
@@ -34,6 +48,17 @@ QNetworkReply* get(QNetworkAccessManager& manager, QNetworkRequest request)
 QNetworkReply* post(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& body)
 {
     return bounded(manager.post(uncompressed(std::move(request)), body));
+}
+
+bool isEncoded(const QNetworkReply* reply)
+{
+    const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding"));
+    if (!namesACoding(encoding))
+        return false;
+    // The path only: a query may carry a phone number or a code.
+    qCDebug(lcHttp).nospace() << "answer refused, sent in the encoding " << encoding.left(64)
+                              << " that was not asked for: " << reply->url().path();
+    return true;
 }
 
 } // namespace ReplyLimits

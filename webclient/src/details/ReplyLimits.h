@@ -14,8 +14,9 @@ class QNetworkRequest;
 // past every bound here: a few kB can inflate to gigabytes. Every reply of
 // this library is made here, on the thread that uses it: it asks for the
 // answer as the server holds it ("Accept-Encoding: identity", which also
-// keeps Qt from inflating one compressed anyway: it is handed over as sent),
-// and what it keeps unread is held to kReadBufferBytes.
+// keeps Qt from inflating one compressed anyway), and what it keeps unread is
+// held to kReadBufferBytes. An answer compressed anyway is not the bytes
+// asked for: every reader of this library refuses it (isEncoded).
 namespace ReplyLimits {
 
 // The unread part of an answer Qt keeps before it stops reading the socket.
@@ -27,5 +28,12 @@ constexpr qint64 kApiBodyBytes = 4 * 1024 * 1024;
 // Sends request through manager, bounded as above.
 QNetworkReply* get(QNetworkAccessManager& manager, QNetworkRequest request);
 QNetworkReply* post(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& body);
+
+// Whether the head of reply says that its body came in a content coding: a
+// "Content-Encoding" that names anything but "identity" (in any case, alone
+// or in a list such as "gzip, identity"). Such a body is never taken, neither
+// as it came nor inflated: a download fails before any of it is written, an
+// API call gives nothing. Logged, with the address's path, when it does.
+bool isEncoded(const QNetworkReply* reply);
 
 } // namespace ReplyLimits
