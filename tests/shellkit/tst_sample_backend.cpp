@@ -20,6 +20,7 @@
 #include "IDVNPrjTaskStorager.h"
 #include "IPrjDataStorager.h"
 #include "ProjectStoragers.h"
+#include "PropertyConfig.h"
 #include "RequestParams.h"
 #include "Session/UserSession.h"
 
@@ -701,6 +702,36 @@ TEST_F(SampleWorldTest, EveryRecordLeadsToWhatItNames)
     EXPECT_EQ(card->name(), QStringLiteral("李经理"));
     EXPECT_EQ(card->company(), QStringLiteral("滨江置业"));
     EXPECT_EQ(m_world->answer(request(CmdFriendCard, {"uin", "99999"}, kUserNumber)).result, 1);
+}
+
+// A card holds the values of its option lists, as the program stores them,
+// not their texts: the company type a value of "f_company_type", and the job
+// a value of the list that company type names (the job list the personal
+// information card offers for it). A display text in their place showed the
+// company type's placeholder and an empty job on the demo's cards.
+TEST_F(SampleWorldTest, EveryCardHoldsTheValuesOfItsOptionLists)
+{
+    std::vector<pb_user_t_info> cards{parsed(m_world->answer(request(CmdUserData, {}, kUserNumber)).body).f_info()};
+    const WorldCheck check(*m_world);
+    QDirIterator handedOut(kSampleDir + QStringLiteral("/backend"), {QStringLiteral("%1-*.txt").arg(CmdFriendCard)},
+                           QDir::Files);
+    while (handedOut.hasNext()) {
+        const QString uin = QFileInfo(handedOut.next()).completeBaseName().section(QLatin1Char('-'), 1);
+        cards.push_back(check.card(uin.toInt()));
+        EXPECT_EQ(cards.back().f_uin(), uin.toUInt()) << "no card for " << uin.toStdString();
+    }
+    ASSERT_GE(cards.size(), 12u) << "the user's and everyone else's";
+
+    const PropertyConfig companyTypes(QStringLiteral("f_company_type"));
+    for (const pb_user_t_info& card : cards) {
+        SCOPED_TRACE(card.f_name());
+        const QString companyType = QString::fromStdString(card.f_company_type());
+        EXPECT_FALSE(companyTypes.getByValue(companyType, QVariant()).isEmpty())
+            << card.f_company_type() << " is no value of f_company_type";
+        const QString job = QString::fromStdString(card.f_job_type());
+        EXPECT_FALSE(PropertyConfig(companyType).getByValue(job, QVariant()).isEmpty())
+            << card.f_job_type() << " is no value of the job list " << card.f_company_type();
+    }
 }
 
 // What the user creates, leaves, changes on the card and asks to join is what
