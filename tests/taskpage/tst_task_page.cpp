@@ -340,6 +340,25 @@ TEST_F(TaskPageTest, EachWeekShowsItsTasksAcrossPushesAndReloads)
     EXPECT_EQ(placedIds(page), (QStringList{"long", "new"}));
 }
 
+// The week buttons speak through their pictures alone: no text, no tool tip.
+TEST_F(TaskPageTest, TheWeekButtonsHaveNoTextAndNoToolTip)
+{
+    TaskUIImpl* page = openPage();
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+    } weekButtons[] = {{"previous", page->previousWeekButton()},
+                       {"current", page->currentWeekButton()},
+                       {"next", page->nextWeekButton()}};
+    for (const auto& week : weekButtons) {
+        SCOPED_TRACE(week.name);
+        ASSERT_NE(week.button, nullptr);
+        EXPECT_EQ(week.button->text(), QString());
+        EXPECT_EQ(week.button->toolTip(), QString());
+    }
+}
+
 TEST_F(TaskPageTest, TheStatusBoxShowsItsStatuses)
 {
     tasksAre({{QStringLiteral("s0"), 1, 0}, {QStringLiteral("s1"), 1, 1}, {QStringLiteral("s2"), 1, 2}});

@@ -221,10 +221,9 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
     saveAppScreenshot(&window, QStringLiteral("task_page_week"));
     expectReadable(&window);
 
-    // The current-week button shows a picture on its blue and tells what it does.
+    // The current-week button shows a picture on its blue.
     auto* currentWeek = page->page()->findChild<QPushButton*>(QStringLiteral("pushButtonCurrentWeek"));
     ASSERT_NE(currentWeek, nullptr);
-    EXPECT_FALSE(currentWeek->toolTip().isEmpty());
     const QImage button = currentWeek->grab().toImage();
     int light = 0;
     for (int x = 0; x < button.width(); ++x)
@@ -232,15 +231,8 @@ TEST_F(TaskScreenshots, AWeekWithSeveralRowsAndTheScrollBar)
             light += QColor(button.pixel(x, y)).lightness() > 200 ? 1 : 0;
     EXPECT_GT(light, 10) << "a white picture on the blue button";
 
-    // The calendar scrolls with the program's scroll bar, and the current-week
-    // button's tip is the program's.
+    // The calendar scrolls with the program's scroll bar.
     EXPECT_EQ(ControlLook::scrollBarFaults(page->page()->calendar()->scrollBar(), Qt::white), QStringList());
-    QToolTip::showText(currentWeek->mapToGlobal(currentWeek->rect().center()), currentWeek->toolTip(), currentWeek);
-    ASSERT_TRUE(waitUntil([] { return ControlLook::shownToolTip() != nullptr; }));
-    QWidget* tip = ControlLook::shownToolTip();
-    saveAppScreenshot(tip, QStringLiteral("task_week_tool_tip"));
-    EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
-    QToolTip::hideText();
 }
 
 // The previous, current and next week buttons keep their size, 48 x 16, and
@@ -472,6 +464,19 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowGiveTheirNamesAsTool
     dialog.show();
     saveAppScreenshot(&dialog, QStringLiteral("task_view_dialog_named_tiles"));
     expectTilesNamedByToolTip(&dialog);
+    // A tile's name shows in the program's tool tip.
+    auto* tile = dialog.findChild<FileDisplayWdt*>();
+    ASSERT_NE(tile, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(tile, &enter);
+    QToolTip::showText(tile->mapToGlobal(tile->rect().center()), tile->toolTip(), tile);
+    ASSERT_TRUE(waitUntil([] { return ControlLook::shownToolTip() != nullptr; }));
+    QWidget* tip = ControlLook::shownToolTip();
+    saveAppScreenshot(tip, QStringLiteral("task_tile_tool_tip"));
+    EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
+    QToolTip::hideText();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tile, &leave);
 
     dialog.onSwitchInfoOrFlow();
     const WorkFlowPage* page = dialog.flow()->scrollArea()->page();

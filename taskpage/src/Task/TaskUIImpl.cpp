@@ -153,7 +153,6 @@ void TaskUIImpl::setUpForm()
     m_currentWeek = new QPushButton(this);
     m_currentWeek->setObjectName(QStringLiteral("pushButtonCurrentWeek"));
     m_currentWeek->setFixedSize(kWeekButtonSize);
-    m_currentWeek->setToolTip(QStringLiteral("回到本周"));
     header->addWidget(m_currentWeek);
     header->addItem(new QSpacerItem(13, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
 
