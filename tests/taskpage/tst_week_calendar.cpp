@@ -419,9 +419,10 @@ TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
     }
 }
 
-// A note's receivers exactly as wide as its title's room are shown whole,
-// without a tip: "..." only when the room is short of the line.
-TEST(TaskNoteWidget, ReceiversAsWideAsTheTitleAreShownWhole)
+// A note's title cuts receivers as wide as its room, as it cuts wider ones,
+// with "..." and the whole text as tip; a pixel more room shows them whole,
+// without a tip.
+TEST(TaskNoteWidget, ReceiversAsWideAsTheTitleAreCut)
 {
     OTaskNote note(nullptr);
     STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
@@ -435,14 +436,20 @@ TEST(TaskNoteWidget, ReceiversAsWideAsTheTitleAreShownWhole)
     const struct {
         int room;
         bool whole;
-    } cases[] = {{line - 1, false}, {line, true}, {line + 1, true}};
+    } cases[] = {{line - 1, false}, {line, false}, {line + 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room - line);
         note.resize(c.room + besideTitle, note.height());
         QApplication::processEvents();
         ASSERT_EQ(title->width(), c.room);
-        EXPECT_EQ(title->text() == record.receivers, c.whole) << title->text().toStdString();
-        EXPECT_EQ(title->toolTip().isEmpty(), c.whole);
+        if (c.whole) {
+            EXPECT_EQ(title->text(), record.receivers);
+            EXPECT_EQ(title->toolTip(), QString());
+        } else {
+            EXPECT_TRUE(title->text().endsWith(QStringLiteral("..."))) << title->text().toStdString();
+            EXPECT_TRUE(record.receivers.startsWith(title->text().chopped(3))) << title->text().toStdString();
+            EXPECT_EQ(ShownText::ofToolTip(title->toolTip()), record.receivers);
+        }
         EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), c.room);
     }
 }

@@ -15,11 +15,17 @@ KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int wi
 // that needs cutting and kept there.
 KXUI_EXPORT QString elideText(const QString& text, const QWidget* widget, int width, int lines, int& dotsWidth);
 
-// One line of text in `room` pixels of the widget's font, for a label that is
-// laid out (a layout may give it just the width of its line): the whole line
-// when it is no wider than the room, else elideText()'s cut, shortened further
-// where its beginning and "..." measured apart round past the room.
-KXUI_EXPORT QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth);
+// What becomes of a line exactly as wide as its room: shown whole (a label a
+// layout may give just the width of its line), or cut as a wider one is (a
+// label whose width is its own, whose rule cuts at its room).
+enum class LineAtItsRoom { Whole, Cut };
+
+// One line of text in `room` pixels of the widget's font: the whole line when
+// it is narrower than the room (or as wide, as atItsRoom says), else
+// elideText()'s cut, shortened further where its beginning and "..." measured
+// apart round past the room.
+KXUI_EXPORT QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth,
+                              LineAtItsRoom atItsRoom = LineAtItsRoom::Whole);
 
 // The same for a file name, keeping its suffix: "beginning...suffix".
 KXUI_EXPORT QString elideFileName(const QString& text, const QWidget* widget, int width, int lines);

@@ -76,9 +76,10 @@ QString elideText(const QString& text, const QWidget* widget, int width, int lin
     return kept + kDots;
 }
 
-QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth)
+QString elideLine(const QString& line, const QWidget* widget, int room, int& dotsWidth, LineAtItsRoom atItsRoom)
 {
-    if (textWidth(line, widget) <= room)
+    const int width = textWidth(line, widget);
+    if (width < room || (width == room && atItsRoom == LineAtItsRoom::Whole))
         return line;
     QString shown = elideText(line, widget, room, 1, dotsWidth);
     while (shown != line && shown.size() > kDots.size() && textWidth(shown, widget) > room)

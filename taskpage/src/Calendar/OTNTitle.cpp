@@ -7,7 +7,7 @@ int titleDotsWidth = -1;
 }
 
 OTNTitle::OTNTitle(QWidget* parent)
-    : ElidedLineLabel(parent, titleDotsWidth, Tip::WholeTextWhenCut)
+    : ElidedLineLabel(parent, titleDotsWidth, Tip::WholeTextWhenCut, LineAtItsRoom::Cut)
 {
     setObjectName(QStringLiteral("OTNTitle"));
     QFont titleFont = font();

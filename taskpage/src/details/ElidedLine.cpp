@@ -6,11 +6,12 @@
 #include <QLabel>
 #include <QTextDocument>
 
-ElidedLine::ElidedLine(QLabel* label, int& kindDotsWidth, Tip tip, int reservedWidth)
+ElidedLine::ElidedLine(QLabel* label, int& kindDotsWidth, Tip tip, int reservedWidth, LineAtItsRoom atItsRoom)
     : m_label(label)
     , m_dotsWidth(kindDotsWidth)
     , m_tip(tip)
     , m_reservedWidth(reservedWidth)
+    , m_atItsRoom(atItsRoom)
 {
 }
 
@@ -23,7 +24,7 @@ void ElidedLine::setFullText(const QString& text)
 void ElidedLine::show()
 {
     const QString whole = neutralisedText(m_fullText);
-    const QString shown = elideLine(whole, m_label, m_label->width() - m_reservedWidth, m_dotsWidth);
+    const QString shown = elideLine(whole, m_label, m_label->width() - m_reservedWidth, m_dotsWidth, m_atItsRoom);
     m_label->setText(shown);
     if (m_tip == Tip::None)
         return;

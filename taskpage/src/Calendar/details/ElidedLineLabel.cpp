@@ -1,8 +1,8 @@
 #include "Calendar/details/ElidedLineLabel.h"
 
-ElidedLineLabel::ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip)
+ElidedLineLabel::ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip, LineAtItsRoom atItsRoom)
     : QLabel(parent)
-    , m_line(this, kindDotsWidth, tip)
+    , m_line(this, kindDotsWidth, tip, 0, atItsRoom)
 {
     setTextFormat(Qt::PlainText);
 }

@@ -12,7 +12,7 @@ class ElidedLineLabel : public QLabel
 public:
     using Tip = ElidedLine::Tip;
 
-    ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip);
+    ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip, LineAtItsRoom atItsRoom = LineAtItsRoom::Whole);
 
     void setFullText(const QString& text) { m_line.setFullText(text); }
     const QString& fullText() const { return m_line.fullText(); }
