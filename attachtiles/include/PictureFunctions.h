@@ -32,12 +32,12 @@ KXATTACHTILES_EXPORT QString typeIconPicture(const QString& path);
 KXATTACHTILES_EXPORT QSize setFilePixmap(QLabel* label, const QString& path);
 
 // Shows a file as a tile side pixels wide (at the screen's scale): a picture
-// as the square from its middle, decoded at the tile's size off the window's
-// thread (BoundedPictureLater.h) and shown once it is there (a file that is
-// no picture, or one too large, shows its type's icon; ended, when given, is
-// told after either); any other file at once, as setFilePixmap does. A later
-// call for the label, and stopBoundedPicturesLater, stop a decode that has not
-// ended.
+// whole, stretched to the tile's square, decoded at the tile's size off the
+// window's thread (BoundedPictureLater.h) and shown once it is there (a file
+// that is no picture, or one too large, shows its type's icon; ended, when
+// given, is told after either); any other file at once, as setFilePixmap
+// does. A later call for the label, and stopBoundedPicturesLater, stop a
+// decode that has not ended.
 KXATTACHTILES_EXPORT void setTilePixmap(QLabel* label, const QString& path, int side,
                                         BoundedPictureDone ended = {});
 

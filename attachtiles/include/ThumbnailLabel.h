@@ -22,8 +22,8 @@ public:
     // none was asked for, or the key cannot name one.
     QString localPath() const { return m_localPath; }
     bool isDownloading() const { return m_download.isRunning(); }
-    // A side above 0: the picture shows as a tile of that side (the square
-    // from its middle, setTilePixmap), whatever its own size.
+    // A side above 0: the picture shows as a tile of that side (the whole
+    // picture stretched to it, setTilePixmap), whatever its own size.
     void setTileSide(int side) { m_tileSide = side; }
 
     void response(qint64 done, qint64 total) override;

@@ -49,24 +49,24 @@ void setTilePixmap(QLabel* label, const QString& path, int side, BoundedPictureD
     stopBoundedPicturesLater(label);
     const qreal scale = label->devicePixelRatioF();
     const int pixels = qCeil(side * scale);
-    showBoundedPictureLater(label, path, QSize(side, side),
-                            [label, path, pixels, scale, ended = std::move(ended)](const BoundedPicture& picture) {
-                                if (picture.isDecoded()) {
-                                    const QImage& image = picture.image;
-                                    const int cut = qMin(image.width(), image.height());
-                                    const QImage middle = image.copy((image.width() - cut) / 2,
-                                                                     (image.height() - cut) / 2, cut, cut);
-                                    QPixmap tile = QPixmap::fromImage(middle.scaled(
-                                        pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                                    tile.setDevicePixelRatio(scale);
-                                    label->setPixmap(tile);
-                                } else {
-                                    // Its type's icon, as any other file's.
-                                    showPictureFile(label, typeIconPicture(path));
-                                }
-                                if (ended)
-                                    ended(picture);
-                            });
+    // Decoded stretched to the tile: only a picture smaller than the tile
+    // comes at its own size, to be stretched here.
+    showBoundedPictureLater(
+        label, path, QSize(side, side),
+        [label, path, pixels, scale, ended = std::move(ended)](const BoundedPicture& picture) {
+            if (picture.isDecoded()) {
+                QPixmap tile = QPixmap::fromImage(
+                    picture.image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                tile.setDevicePixelRatio(scale);
+                label->setPixmap(tile);
+            } else {
+                // Its type's icon, as any other file's.
+                showPictureFile(label, typeIconPicture(path));
+            }
+            if (ended)
+                ended(picture);
+        },
+        Qt::IgnoreAspectRatio);
 }
 
 bool setWidgetMask(QWidget* widget, QSize size, const QString& maskFile)

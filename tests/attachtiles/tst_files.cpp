@@ -339,41 +339,69 @@ TEST_F(FileTileTest, ATileDestroyedMidDownload)
     EXPECT_FALSE(QFileInfo::exists(opened("file/ab04.zip", "stalled.zip")));
 }
 
-// A picture in the cloud shows, once its tile is in view, as a tile as large
-// as the file-type icons (66 pixels a side): the square from the middle of
-// its thumbnail, however large that is (a camera's 1600 x 1200 here, in
-// orange with a blue middle).
-TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
+// A photo half as wide again as high (a camera's 1500 x 1000), orange along
+// its left edge, teal along its right and blue between.
+const QColor kLeftEdge(0xe0, 0x70, 0x20);
+const QColor kRightEdge(0x10, 0x90, 0x90);
+const QColor kBetweenEdges(0x10, 0x40, 0xc0);
+
+QByteArray edgedPhoto(const char* format)
 {
-    QImage photo(1600, 1200, QImage::Format_RGB32);
-    photo.fill(QColor(0xe0, 0x70, 0x20));
-    QPainter(&photo).fillRect(200, 0, 1200, 1200, QColor(0x10, 0x40, 0xc0));
+    QImage photo(1500, 1000, QImage::Format_RGB32);
+    photo.fill(kBetweenEdges);
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, 200, 1000, kLeftEdge);
+    painter.fillRect(1300, 0, 200, 1000, kRightEdge);
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "PNG");
-    TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, bytes));
-    FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
-    tile.show();
-    const auto blueMiddle = [&] {
-        const QImage shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
-        return !shown.isNull() && QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).blue() == 0xc0;
-    };
-    ASSERT_TRUE(waitUntil(blueMiddle));
-    EXPECT_EQ(tile.pictureLabel()->localPath(), TileFolders::root() + "/file/ab05.png");
-    const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
-    EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
-    EXPECT_EQ(tile.pictureLabel()->size(), QSize(66, 66));
-    const QImage tileImage = shown.toImage();
-    for (const QPoint at : {QPoint(2, 2), QPoint(tileImage.width() - 3, tileImage.height() - 3)})
-        EXPECT_EQ(QColor(tileImage.pixel(at)).blue(), 0xc0) << "the middle square alone, at " << at.x();
+    photo.save(&buffer, format);
+    return bytes;
 }
 
-// A local picture being attached shows in its tile as a square cut from its
-// middle, decoded off the window's thread; one that is no picture, or declares
-// more pixels than any window could show, shows its type's icon, as any other
-// file does.
-TEST_F(FileTileTest, ALocalPictureShowsAsASquareOrElseItsTypesIcon)
+bool nearColour(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) <= 24;
+}
+
+// The label shows the edged photo whole as a tile 66 pixels a side: its
+// left edge's colour down the tile's left side, its right edge's down the
+// right side, the colour between in the middle.
+void expectWholeEdgedPhoto(const QLabel* label)
+{
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
+    const QImage tile = shown.toImage();
+    for (int y = 2; y < tile.height() - 2; y += 8) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(nearColour(tile.pixelColor(1, y), kLeftEdge)) << tile.pixelColor(1, y).name().toStdString();
+        EXPECT_TRUE(nearColour(tile.pixelColor(tile.width() - 2, y), kRightEdge))
+            << tile.pixelColor(tile.width() - 2, y).name().toStdString();
+        EXPECT_TRUE(nearColour(tile.pixelColor(tile.width() / 2, y), kBetweenEdges));
+    }
+}
+
+// A picture in the cloud shows, once its tile is in view, as a tile as large
+// as the file-type icons (66 pixels a side): the whole of its thumbnail
+// stretched to the tile, however large that is.
+TEST_F(FileTileTest, PicturesShowTheirThumbnailAndOpenNothingByThemselves)
+{
+    TilesTestEnvironment::serve("/file/ab05.png@!sm", TestHttpServer::Reply::withStatus(200, edgedPhoto("PNG")));
+    FileDisplayWdt tile(QStringLiteral("file/ab05.png"), QStringLiteral("现场.png"), nullptr);
+    tile.show();
+    const QString copy = TileFolders::root() + "/file/ab05.png";
+    ASSERT_TRUE(waitUntil([&] { return shownPictureFile(tile.pictureLabel()) == copy; }));
+    EXPECT_EQ(tile.pictureLabel()->localPath(), copy);
+    EXPECT_EQ(tile.pictureLabel()->size(), QSize(66, 66));
+    expectWholeEdgedPhoto(tile.pictureLabel());
+}
+
+// A local picture being attached shows whole in its tile, stretched to the
+// tile's square, decoded off the window's thread; one that is no picture, or
+// declares more pixels than any window could show, shows its type's icon, as
+// any other file does.
+TEST_F(FileTileTest, ALocalPictureShowsWholeInItsTileOrElseItsTypesIcon)
 {
     const QString folder = TilesTestEnvironment::folder().filePath(QStringLiteral("chosen"));
     const struct
@@ -382,7 +410,7 @@ TEST_F(FileTileTest, ALocalPictureShowsAsASquareOrElseItsTypesIcon)
         QByteArray bytes;
         bool shows;
     } cases[] = {
-        {"photo.jpg", PictureBombs::picture({640, 480}, "JPG", Qt::darkCyan), true},
+        {"photo.jpg", edgedPhoto("JPG"), true},
         {"bomb.png", PictureBombs::png({30000, 30000}, 0), false},
         {"bomb.jpg", PictureBombs::jpeg({30000, 30000}), false},
         {"page.jpg", PictureBombs::htmlPage(), false},
@@ -397,11 +425,7 @@ TEST_F(FileTileTest, ALocalPictureShowsAsASquareOrElseItsTypesIcon)
         const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
         if (c.shows) {
             EXPECT_EQ(shownPictureFile(tile.pictureLabel()), path);
-            EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
-            const QColor middle = shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
-            EXPECT_LE(qAbs(middle.red() - QColor(Qt::darkCyan).red()) + qAbs(middle.green() - QColor(Qt::darkCyan).green())
-                          + qAbs(middle.blue() - QColor(Qt::darkCyan).blue()),
-                      12);
+            expectWholeEdgedPhoto(tile.pictureLabel());
         } else {
             EXPECT_EQ(shownPictureFile(tile.pictureLabel()), icon);
             EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
@@ -492,7 +516,7 @@ bool resetPeakResident()
 // The copy of a picture in the cloud may lie in the cache before its tile is
 // made, fetched by an earlier run from whatever server gave it (the cache is
 // the user's, kept across runs and program folders). It is read as a download
-// is: a photo shows as the tile's square without a fetch; a copy declaring
+// is: a photo shows whole in the tile without a fetch; a copy declaring
 // 20,000 x 20,000 pixels (a few hundred kilobytes that decode to 1.6 GB, and a
 // tile that widens the task's details to 20,000 pixels) costs nothing of its
 // size, leaves the type's icon in the tile's place and goes, so that the next

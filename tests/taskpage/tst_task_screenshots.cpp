@@ -21,8 +21,10 @@
 
 #include "AppLoaders.h"
 #include "ComboxItemValueWidget.h"
+#include "DldPictureLabel.h"
 #include "FileDisplayWdt.h"
 #include "PictureFileWdt.h"
+#include "PictureFunctions.h"
 #include "PictureViewDlg.h"
 #include "TileFolders.h"
 #include "WaitUntil.h"
@@ -157,6 +159,47 @@ struct Releaser
     template <class T>
     void operator()(T* object) const { object->release(); }
 };
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Serves png as the thumbnail of the picture at key; no copy of an earlier
+// run stays in the tiles' cache to spare its download.
+void serveThumbnail(const QString& key, const QByteArray& png)
+{
+    TestHttpServer::FileRoute thumbnail;
+    thumbnail.content = png;
+    AppDataEnvironment::http().serveFile("/cdn//" + key.toLatin1() + "@!sm", thumbnail);
+    QFile::remove(TileFolders::localPathForKey(TileFolders::root(), key));
+}
+
+// A task whose attachment is the photo at key.
+pb_prj_t_task taskWithPhoto(const char* id, const QString& key)
+{
+    pb_prj_t_task task = serverTask(id, 1, 0, 0, 9, "三号楼基础钢筋验收", kUser, {{92002, "李明"}});
+    pb_im_t_msg_attach* photo = task.add_f_attach_list()->mutable_f_baseinfo();
+    photo->set_f_attach_name("钢筋间距.png");
+    photo->set_f_attach_type(2);
+    photo->set_f_attach_url(key.toStdString());
+    return task;
+}
+
+// A report 李明 wrote this Monday afternoon, added to the reports' reply.
+pb_prj_t_task_report* addReport(pb_clt_t_user& reports, const char* text)
+{
+    pb_prj_t_task_report* report = reports.mutable_f_task_details()->add_f_report_list();
+    report->mutable_f_sponsor()->set_f_uid(92002);
+    report->mutable_f_sponsor()->set_f_name("李明");
+    report->set_f_report_time(onDay(0, 15));
+    report->set_f_content(text);
+    return report;
+}
 
 class TaskScreenshots : public AppScreenshotTest
 {
@@ -451,11 +494,7 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowGiveTheirNamesAsTool
     std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(fromServer));
 
     pb_clt_t_user reports;
-    pb_prj_t_task_report* report = reports.mutable_f_task_details()->add_f_report_list();
-    report->mutable_f_sponsor()->set_f_uid(92002);
-    report->mutable_f_sponsor()->set_f_name("李明");
-    report->set_f_report_time(onDay(0, 15));
-    report->set_f_content("已整改，回复单见附件");
+    pb_prj_t_task_report* report = addReport(reports, "已整改，回复单见附件");
     attach(report->mutable_f_attach_list(), "file/3b2c3d4e5f60718293a4b5c6d7e8f903.docx", "整改回复单.docx");
     backend().queueReply(CmdGetReports, fake::Reply::message(reports));
 
@@ -566,6 +605,84 @@ TEST_F(TaskScreenshots, TheFileChoosersListEveryFile)
     }
 }
 
+// A picture half as wide again as high, orange along its left edge and teal
+// along its right, grey between: a tile showing it whole shows both edges, one
+// showing the square from its middle neither.
+const QColor kLeftEdge(0xe0, 0x70, 0x20);
+const QColor kRightEdge(0x10, 0x90, 0x90);
+
+QImage edgedPicture()
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 40, 200, kLeftEdge);
+    painter.fillRect(260, 0, 40, 200, kRightEdge);
+    return picture;
+}
+
+// The window shows label's picture whole: the left edge's colour along the
+// label's left side, the right edge's along its right side, from top to bottom.
+void expectWholeEdgedPicture(QWidget* window, const QLabel* label)
+{
+    const QImage shot = window->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+    ASSERT_TRUE(window->rect().contains(area));
+    for (int y = area.top() + 3; y <= area.bottom() - 3; y += 6) {
+        SCOPED_TRACE(y - area.top());
+        const QColor left = shot.pixelColor(QPoint(area.left() + 2, y) * scale);
+        const QColor right = shot.pixelColor(QPoint(area.right() - 2, y) * scale);
+        EXPECT_TRUE(ControlLook::near(left, kLeftEdge, 30)) << "left: " << left.name().toStdString();
+        EXPECT_TRUE(ControlLook::near(right, kRightEdge, 30)) << "right: " << right.name().toStdString();
+    }
+}
+
+// Scrolls the areas that hold widget until it shows.
+void scrollIntoView(QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(above))
+            scroll->ensureWidgetVisible(widget);
+}
+
+// A task's photo and a report's show in their tiles whole, stretched to the
+// tile's square, not as the square from the photo's middle.
+TEST_F(TaskScreenshots, PictureTilesShowTheWholePicture)
+{
+    const QString key = QStringLiteral("file/3e8d0c3d2b4f6a7e8d9c0b1a2f3e4d5c.png");
+    serveThumbnail(key, pngOf(edgedPicture()));
+    const pb_prj_t_task fromServer = taskWithPhoto("w", key);
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(fromServer));
+    pb_clt_t_user reports;
+    *addReport(reports, "钢筋间距已整改")->add_f_attach_list() = fromServer.f_attach_list(0);
+    backend().queueReply(CmdGetReports, fake::Reply::message(reports));
+
+    ViewTaskDlg dialog(task.get(), nullptr);
+    dialog.setTitleTxt(QStringLiteral("任务详情"));
+    dialog.show();
+    const auto shown = [](const ThumbnailLabel* tile) {
+        return waitUntil([tile] { return !tile->localPath().isEmpty() && shownPictureFile(tile) == tile->localPath(); });
+    };
+    auto* attachment = dialog.findChild<FileDisplayWdt*>();
+    ASSERT_NE(attachment, nullptr);
+    scrollIntoView(attachment);
+    ASSERT_TRUE(shown(attachment->pictureLabel()));
+    saveAppScreenshot(&dialog, QStringLiteral("task_picture_tile"));
+    expectWholeEdgedPicture(&dialog, attachment->pictureLabel());
+
+    dialog.onSwitchInfoOrFlow();
+    const WorkFlowPage* page = dialog.flow()->scrollArea()->page();
+    ASSERT_TRUE(waitUntil([page] { return !page->entries().isEmpty(); }));
+    auto* reported = dialog.flow()->findChild<DldPictureLabel*>();
+    ASSERT_NE(reported, nullptr);
+    scrollIntoView(reported);
+    ASSERT_TRUE(shown(reported));
+    saveAppScreenshot(&dialog, QStringLiteral("task_report_picture_tile"));
+    expectWholeEdgedPicture(&dialog, reported);
+    backend().setReply(CmdGetReports, fake::Reply());
+}
+
 // A click on a task's photo opens the large-picture viewer over the task's
 // dialog, which downloads the large picture and shows it whole, fitted into
 // the viewer. The picture is orange on its left half and teal on its right,
@@ -578,29 +695,14 @@ TEST_F(TaskScreenshots, APhotosLargePictureShowsInTheViewer)
     QImage large(900, 600, QImage::Format_RGB32);
     large.fill(left);
     QPainter(&large).fillRect(450, 0, 450, 600, right);
-    const auto pngOf = [](const QImage& image) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
-    TestHttpServer::FileRoute thumbnail;
-    thumbnail.content = pngOf(large.scaled(90, 60));
+    serveThumbnail(key, pngOf(large.scaled(90, 60)));
     TestHttpServer::FileRoute picture;
     picture.content = pngOf(large);
-    AppDataEnvironment::http().serveFile("/cdn//" + key.toLatin1() + "@!sm", thumbnail);
     AppDataEnvironment::http().serveFile("/cdn//" + key.toLatin1() + "@!lg", picture);
-    // Copies of an earlier run would spare the downloads.
-    QFile::remove(TileFolders::localPathForKey(TileFolders::root(), key));
+    // A copy of an earlier run would spare the download.
     QFile::remove(TileFolders::localPathForKey(TileFolders::feedFolder(), largePictureKey(key)));
 
-    pb_prj_t_task fromServer = serverTask("p", 1, 0, 0, 9, "三号楼基础钢筋验收", kUser, {{92002, "李明"}});
-    pb_im_t_msg_attach* photo = fromServer.add_f_attach_list()->mutable_f_baseinfo();
-    photo->set_f_attach_name("钢筋间距.png");
-    photo->set_f_attach_type(2);
-    photo->set_f_attach_url(key.toStdString());
-    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(fromServer));
+    std::unique_ptr<IDVNPrjTask, Releaser> task(createPrjTaskFromPb(taskWithPhoto("p", key)));
     ViewTaskDlg dialog(task.get(), nullptr);
     dialog.setTitleTxt(QStringLiteral("任务详情"));
     dialog.show();
@@ -711,12 +813,7 @@ TEST_F(TaskScreenshots, TheTaskDialogsKeepTheirSizeOnTheirScreen)
     const QString photoKey = QStringLiteral("file/7c1e0c3d2b4f6a7e8d9c0b1a2f3e4d5c.png");
     QImage photo(1600, 1200, QImage::Format_RGB32);
     photo.fill(QColor(0x8a, 0x6a, 0x3a));
-    TestHttpServer::FileRoute thumbnail;
-    QBuffer buffer(&thumbnail.content);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "PNG");
-    AppDataEnvironment::http().serveFile("/cdn//" + photoKey.toLatin1() + "@!sm", thumbnail);
-    QFile::remove(TileFolders::localPathForKey(TileFolders::root(), photoKey));
+    serveThumbnail(photoKey, pngOf(photo));
 
     std::unique_ptr<IDVNPrjTask, Releaser> viewed(createPrjTaskFromPb(
         serverTask("s", 1, 0, 0, 9, "检查3号楼5层钢筋绑扎和保护层厚度", kUser, {{92002, "李明"}, {92003, "王芳"}})));

@@ -33,15 +33,17 @@ KXUI_EXPORT void decodeBoundedPictureLater(const QString& path, const QSize& sho
 KXUI_EXPORT void stopBoundedPicturesLater(QObject* receiver);
 
 // Shows the picture file at path on label, decoded to cover `shown` (the size
-// it takes on the screen, the label's own measure) at the screen's scale.
-// What the label shows now stays until the picture is there, and for good when
-// the file is no picture or one too large (ended, when given, runs after the
-// picture is set, or is not, and tells which). A later call for the same
-// label stops one that has not ended, so an older picture never replaces a
-// newer one; so does stopBoundedPicturesLater(label), which a caller setting
-// the label's picture otherwise calls first.
+// it takes on the screen, the label's own measure) at the screen's scale, or
+// with Qt::IgnoreAspectRatio stretched to it (a picture shown whole in a place
+// of another shape). What the label shows now stays until the picture is
+// there, and for good when the file is no picture or one too large (ended,
+// when given, runs after the picture is set, or is not, and tells which). A
+// later call for the same label stops one that has not ended, so an older
+// picture never replaces a newer one; so does stopBoundedPicturesLater(label),
+// which a caller setting the label's picture otherwise calls first.
 KXUI_EXPORT void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown,
-                                         BoundedPictureDone ended = {});
+                                         BoundedPictureDone ended = {},
+                                         Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding);
 
 // The largest a picture from outside is shown: the large-picture viewer's box.
 constexpr int kLargestShownPicture = 600;

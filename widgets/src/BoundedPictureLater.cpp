@@ -128,11 +128,12 @@ void stopBoundedPicturesLater(QObject* receiver)
     stopDeliveries(receiver, kLabelName);
 }
 
-void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown, BoundedPictureDone ended)
+void showBoundedPictureLater(QLabel* label, const QString& path, const QSize& shown, BoundedPictureDone ended,
+                             Qt::AspectRatioMode mode)
 {
     stopDeliveries(label, kLabelName);
     const QSize pixels = shown * label->devicePixelRatioF();
-    decodeLater(path, pixels, Qt::KeepAspectRatioByExpanding, label, kLabelName,
+    decodeLater(path, pixels, mode, label, kLabelName,
                 [label, path, ended = std::move(ended)](const BoundedPicture& picture) {
                     if (picture.isDecoded()) {
                         label->setPixmap(QPixmap::fromImage(picture.image));
