@@ -419,38 +419,46 @@ TEST(TaskNoteWidget, ElidesReceiversAndHidesStateOfNotices)
     }
 }
 
-// A note's title cuts receivers as wide as its room, as it cuts wider ones,
-// with "..." and the whole text as tip; a pixel more room shows them whole,
-// without a tip.
-TEST(TaskNoteWidget, ReceiversAsWideAsTheTitleAreCut)
+// A note's title (its receivers) and its description are cut when as wide as
+// their room, as when wider, with "..."; a pixel more room shows them whole.
+// The title gives the whole text as its tip while it is cut, the description
+// none.
+TEST(TaskNoteWidget, LinesAsWideAsTheirRoomAreCut)
 {
     OTaskNote note(nullptr);
     STaskNote record = makeNote(QStringLiteral("n"), onDay(0), thisMonday());
     record.receivers = kManyReceivers;
+    record.title = QStringLiteral("3号楼基础钢筋验收，请监理到场旁站并签字确认");
     showNote(note, record);
 
-    OTNTitle* title = note.title();
-    const int line = title->fontMetrics().horizontalAdvance(record.receivers);
-    ASSERT_GT(line, title->width()) << "the note widens to the line's width";
-    const int besideTitle = note.width() - title->width();
     const struct {
-        int room;
-        bool whole;
-    } cases[] = {{line - 1, false}, {line, false}, {line + 1, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.room - line);
-        note.resize(c.room + besideTitle, note.height());
-        QApplication::processEvents();
-        ASSERT_EQ(title->width(), c.room);
-        if (c.whole) {
-            EXPECT_EQ(title->text(), record.receivers);
-            EXPECT_EQ(title->toolTip(), QString());
-        } else {
-            EXPECT_TRUE(title->text().endsWith(QStringLiteral("..."))) << title->text().toStdString();
-            EXPECT_TRUE(record.receivers.startsWith(title->text().chopped(3))) << title->text().toStdString();
-            EXPECT_EQ(ShownText::ofToolTip(title->toolTip()), record.receivers);
+        const char* name;
+        QLabel* label;
+        QString whole;
+        bool tipWhenCut;
+    } labels[] = {{"title", note.title(), record.receivers, true},
+                  {"description", note.content(), record.title, false}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        const int line = l.label->fontMetrics().horizontalAdvance(l.whole);
+        ASSERT_GT(line, l.label->width()) << "the note widens to the line's width";
+        const int besideLabel = note.width() - l.label->width();
+        for (const int more : {-1, 0, 1}) {
+            SCOPED_TRACE(more);
+            const bool whole = more > 0;
+            note.resize(line + more + besideLabel, note.height());
+            QApplication::processEvents();
+            ASSERT_EQ(l.label->width(), line + more);
+            if (whole) {
+                EXPECT_EQ(l.label->text(), l.whole);
+                EXPECT_EQ(l.label->toolTip(), QString());
+            } else {
+                EXPECT_TRUE(l.label->text().endsWith(QStringLiteral("..."))) << l.label->text().toStdString();
+                EXPECT_TRUE(l.whole.startsWith(l.label->text().chopped(3))) << l.label->text().toStdString();
+                EXPECT_EQ(ShownText::ofToolTip(l.label->toolTip()), l.tipWhenCut ? l.whole : QString());
+            }
+            EXPECT_LE(l.label->fontMetrics().horizontalAdvance(l.label->text()), line + more);
         }
-        EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), c.room);
     }
 }
 
