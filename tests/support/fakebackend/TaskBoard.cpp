@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace fake {
@@ -223,9 +224,7 @@ public:
             return Reply::code(kFailed);
         const pb_req_t_task_report& in = wanted.f_report_list(0);
         pb_prj_t_task_report report;
-        report.set_f_report_id(text(QStringLiteral("%1_r%2")
-                                        .arg(QString::fromStdString(stored->task.f_task_id()))
-                                        .arg(++addedReports)));
+        report.set_f_report_id(text(newReportId(*stored)));
         if (in.has_f_sponsor())
             copyUser(in.f_sponsor(), *report.mutable_f_sponsor());
         if (in.has_f_reply_to())
@@ -325,6 +324,23 @@ public:
         pb_clt_t_user reply;
         *reply.mutable_f_im_group_details()->mutable_f_group_info() = relatedGroup(userId).info;
         return Reply::message(reply);
+    }
+
+    // "<task>_r<start>-<n>": when this board started (a backend started
+    // again is a new board) and a number no other board of the process
+    // gives, so that no report of an earlier run (the program keeps them)
+    // has it; the check against the task's own reports keeps clear of the
+    // seeded ones.
+    QString newReportId(const StoredTask& stored) const
+    {
+        static std::atomic<int> added{0};
+        const QString taskId = QString::fromStdString(stored.task.f_task_id());
+        QString id;
+        do
+            id = QStringLiteral("%1_r%2-%3").arg(taskId, started).arg(++added);
+        while (std::any_of(stored.reports.begin(), stored.reports.end(),
+                           [&id](const pb_prj_t_task_report& report) { return report.f_report_id() == text(id); }));
+        return id;
     }
 
     StoredTask* find(const QString& taskId)
@@ -475,13 +491,14 @@ public:
     }
 
     Clock now;
+    // The machine's time of the board's start, whatever its clock says.
+    const QString started = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
     mutable std::mutex mutex;
     std::map<QString, StoredTask> byId;
     std::vector<QString> order;  // the tasks in the order they came
     std::map<QString, Group> groupsById;
     std::map<QString, QString> groupOfProject;
     int createdTasks = 0;
-    int addedReports = 0;
 };
 
 TaskBoard::TaskBoard(Clock now) : m_state(std::make_unique<State>(std::move(now)))

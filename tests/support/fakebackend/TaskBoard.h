@@ -20,7 +20,9 @@
 //       CmdRemoveTask removes the task;
 //   CmdListTasks lists a project's tasks, CmdGetTask answers one task (2: no
 //       such task), CmdGetReports a task's reports newest first, CmdGetViews
-//       its readers (positions from 1); CmdAddReport stores a report;
+//       its readers (positions from 1); CmdAddReport stores a report under
+//       an id that no other report has had, seeded or made by an earlier run
+//       of the backend (whose reports the program keeps);
 //   CmdProjectGroups answers the groups of project ids, CmdRelatedGroup the
 //       requesting user's own group, CmdGroupMessages a range of a group's
 //       messages.
