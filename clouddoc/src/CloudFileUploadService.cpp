@@ -53,10 +53,9 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     NetResponse response;
     pb_prj_t_base_file found;
-    const Creation made = sendCreating(m_client, request, response, kCloudRequestTimeoutMs, heldFiles(),
-                                       [&](qint64 since, Sightings& seen) {
-                                           return findRegistered(userId, info.fileName(), key, since, seen, found);
-                                       });
+    const Creation made =
+        sendCreating(m_client, request, response, kCloudRequestTimeoutMs, heldFiles(),
+                     [&](Sightings& seen) { return findRegistered(userId, info.fileName(), key, seen, found); });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcCloudDoc) << "register upload: no answer, not known whether registered," << info.fileName();
@@ -78,7 +77,7 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
 }
 
 Sighting CloudFileUploadService::findRegistered(const QString& userId, const QString& name, const QString& key,
-                                                qint64 since, Sightings& seen, pb_prj_t_base_file& found)
+                                                Sightings& seen, pb_prj_t_base_file& found)
 {
     pb_hxr_req_helper request(CmdFileList);
     request.addArgs_s(m_projectId);
@@ -90,7 +89,7 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
     for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {
         const pb_im_t_msg_attach& file = held.f_baseinfo();
         if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
-            && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= since
+            && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= seen.since()
             && seen.add(heldFileKey(m_projectId, held)))
             found = held;
     }

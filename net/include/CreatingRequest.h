@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 // Requests that make something on the backend (a work report, a task, a
 // project, a cloud file's record) are made once, however often the user sends
@@ -20,16 +21,30 @@
 // not a failed one: the backend may have carried it out, and its late answer
 // is dropped. Sending it again as it is would make the thing twice. So the
 // outcome is looked up instead: a read of the first page of what the request
-// makes (more only where that page cannot tell) says whether it is there. Until a look has found it, or found it
-// absent, the request is remembered (by its bytes, for the run of the
-// process), and sending the same request again looks first and sends only
-// when the thing is absent.
+// makes (more only where that page cannot tell) says whether it is there.
+// Until a look has found it, or found it absent, the request is remembered
+// (by its bytes, for the run of the process), and sending the same request
+// again looks first and sends only when the thing is absent.
+//
+// A look takes for the request's thing only one the backend made no earlier
+// than shortly before the request was sent, by the backend's own clock: this
+// machine's clock may be set anywhere. What the client knows of the backend's
+// clock comes from the times of the things it made that the client reads
+// (HeldThings::note): each says the backend's clock had reached it when it
+// came, and has gone on with the steady clock since. That is a lower bound,
+// so a look reaches back at least as far as it must, never less; before the
+// client has read any such time, it reaches back to the beginning. (A time
+// further ahead of this machine's clock than a year tells nothing.)
 //
 // The same user may make an equal thing on purpose (the same short report
 // twice): what the client held already when the request was sent (what it
-// read and what it made of that kind, kept in a HeldThings) is never taken for
-// what the request made. An equal thing the client never came to hold, made
-// shortly before elsewhere, cannot be told apart.
+// read and what it made of that kind, kept in a HeldThings as far back as a
+// look of a request sent from now on can reach) is never taken for what the
+// request made. An equal thing the client never came to hold, made elsewhere
+// within the reach of the look, cannot be told apart.
+//
+// Threads: HeldThings and the functions here may be used from any thread; a
+// Sightings belongs to the one look it is given to.
 
 // What became of a request that makes something.
 enum class Creation {
@@ -62,39 +77,34 @@ inline std::string idWithin(const std::string& scope, const std::string& id)
 
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
-// with the mark of when the client first came to hold it. Only things recent
-// enough for a look to reach are kept (also the looks of a request whose
-// outcome is unknown, sent again later). A thing held was there before any
-// request sent later, whoever signed in: what is held stays when another
-// sign-in follows, for a look that a request sent before it may still make.
-// Thread-safe.
+// with its backend time: those a look of a request sent from now on can reach.
+// A thing held was there before any request sent later, whoever signed in:
+// what is held stays when another sign-in follows.
 class HXRCLIENT_EXPORT HeldThings
 {
 public:
-    using Mark = quint64;
+    // What the times of the kind are.
+    enum class Times {
+        Made, // when the backend made each: they tell its clock
+        MayLieAhead, // no earlier than it made each, but perhaps well after (a task's begin)
+    };
 
-    // Notes a thing by its id and the backend's time of it (backendSeconds()).
-    // One older than a look starting now reaches back is left out (for a
-    // request sent earlier it came too late to be held anyway).
-    void note(const std::string& id, qint64 madeAt);
-    // What is held now: what is noted later is not held at this mark.
-    Mark mark() const;
-    // Whether the thing was held at the mark.
-    bool heldAt(const std::string& id, Mark mark) const;
+    explicit HeldThings(Times times = Times::Made);
+
+    // Notes a thing by its id and its backend time (backendSeconds()). One
+    // earlier than a look of a request sent from now on reaches back to is
+    // left out.
+    void note(const std::string& id, qint64 time);
+    // The ids of what is held now with a time no earlier than since.
+    std::unordered_set<std::string> heldSince(qint64 since) const;
 
 private:
-    struct Held
-    {
-        Mark noted;
-        qint64 madeAt;
-    };
-    // Drops what no look reaches any more (under m_lock; then takes the lock
-    // of the requests whose outcome is unknown, never the other way round).
-    void dropStale(qint64 now);
+    // Drops what no look reaches any more (under m_lock).
+    void dropUnreachable();
 
+    const Times m_times;
     mutable std::mutex m_lock;
-    std::unordered_map<std::string, Held> m_held;
-    Mark m_notes = 0;
+    std::unordered_map<std::string, qint64> m_held;
     std::size_t m_dropAt = 1024;
 };
 
@@ -103,29 +113,34 @@ private:
 class HXRCLIENT_EXPORT Sightings
 {
 public:
-    Sightings(const HeldThings& held, HeldThings::Mark sent);
+    // heldWhenSent must outlive the look.
+    Sightings(const std::unordered_set<std::string>& heldWhenSent, qint64 since);
 
-    // Notes a thing like the one the request makes, by its id. True for the
-    // first one that was not held when it was sent: the one the look keeps.
+    // The earliest backend time the thing the request made can carry
+    // (backendSeconds()): a thing made earlier is not it, and a list that
+    // reaches back beyond it, newest first, holds it if it is there.
+    qint64 since() const;
+    // Notes a thing like the one the request makes, made since(), by its id.
+    // True for the first one that was not held when it was sent: the one the
+    // look keeps.
     bool add(const std::string& id);
     // Found once add() was true, else Absent.
     Sighting outcome() const;
 
 private:
-    const HeldThings& m_held;
-    HeldThings::Mark m_sent;
+    const std::unordered_set<std::string>& m_held;
+    qint64 m_since;
     bool m_new = false;
 };
 
 // Reads the first page of what the backend holds for things like the one the
-// request makes (further only where the order of the list is not known), made
-// no earlier than since (seconds since 1970, UTC; the difference of the two
-// clocks is allowed for already), and adds each to seen; answers seen's
-// outcome(), or Unanswered when the read had no answer or does not reach back
-// to since without finding it. The thing seen's add()
-// chose is kept for the caller, who takes it from there once sendCreating()
-// says it was made by a look (reply holds no answer then).
-using CreationLook = std::function<Sighting(qint64 since, Sightings& seen)>;
+// request makes (further only where that page cannot tell), and
+// adds each made since seen.since() to seen; answers seen's outcome(), or
+// Unanswered when the read had no answer or does not reach back to since
+// without finding it. The thing seen's add() chose is kept for the caller,
+// who takes it from there once sendCreating() says it was made by a look
+// (reply holds no answer then).
+using CreationLook = std::function<Sighting(Sightings& seen)>;
 
 // Sends request on client and waits at most timeoutMs, as HXRClient::send()
 // does; looks with look only when no answer came, and before sending again a

@@ -69,10 +69,8 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     addMemberEntries(request, members);
     NetResponse reply;
     pb_prj_t_info found;
-    const Creation made =
-        sendCreation(request, reply, m_heldProjects, [&](qint64 since, Sightings& seen) {
-            return findProject(request->f_project(), since, seen, found);
-        });
+    const Creation made = sendCreation(request, reply, m_heldProjects,
+                                       [&](Sightings& seen) { return findProject(request->f_project(), seen, found); });
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
@@ -103,8 +101,7 @@ void PrjRemoteStorage::holdProject(const pb_prj_t_info& project)
     m_heldProjects.note(project.f_prj_id(), backendSeconds(project.f_add_time()));
 }
 
-Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen,
-                                       pb_prj_t_info& found)
+Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found)
 {
     pb_hxr_req_helper request(CmdUserData);
     request.addArgs_s(QStringLiteral("flag"));
@@ -114,7 +111,7 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, qint64 sinc
         return Sighting::Unanswered;
     const QString creator = userId();
     for (const pb_prj_t_info& held : reply->f_prj_list().f_prjs()) {
-        if (sameProjectAs(sent, held, creator, since) && seen.add(held.f_prj_id()))
+        if (sameProjectAs(sent, held, creator, seen.since()) && seen.add(held.f_prj_id()))
             found = held;
     }
     return seen.outcome();

@@ -17,9 +17,10 @@ constexpr int kListFlag = 0;
 // page, as the synchronisation lists them.
 constexpr int kTasksLooked = 100;
 
-// How many of a task's reports, newest first, a look for a report sent reads:
-// the newest page, as the work flow shows it.
+// How many of a task's reports, newest first, a look for a report sent reads
+// first: the newest page, as the work flow shows it; then all of them.
 constexpr int kReportsLooked = 100;
+constexpr int kAllReports = 100000;
 
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
@@ -96,10 +97,8 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     }
     NetResponse reply;
     pb_prj_t_task found;
-    const Creation made =
-        sendCreation(request, reply, m_heldTasks, [&](qint64 since, Sightings& seen) {
-            return findTask(request->f_task(), since, seen, found);
-        });
+    const Creation made = sendCreation(request, reply, m_heldTasks,
+                                       [&](Sightings& seen) { return findTask(request->f_task(), seen, found); });
     if (made != Creation::Made) {
         qCDebug(lcProjectStore, made == Creation::Unknown ? "create task: no answer, not known whether made"
                                                            : "create task failed !");
@@ -123,8 +122,7 @@ void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
     m_heldTasks.note(task.f_task_id(), backendSeconds(task.f_task_begin()));
 }
 
-Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen,
-                                        pb_prj_t_task& found)
+Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, Sightings& seen, pb_prj_t_task& found)
 {
     // The order of the list is the backend's: a first page that does not hold
     // the task, and is not the whole list, does not tell.
@@ -134,7 +132,7 @@ Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, qint64 since,
             return Sighting::Unanswered;
         const auto& listed = reply->f_task_list().f_tasks();
         for (const pb_prj_t_task& held : listed) {
-            if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), since) && seen.add(held.f_task_id()))
+            if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), seen.since()) && seen.add(held.f_task_id()))
                 found = held;
         }
         if (seen.outcome() == Sighting::Found || listed.size() < count)
@@ -225,27 +223,28 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     // task's reports are read again, as the work flow does; one a look found
     // is held by the look's read.
     return sendCreation(request, reply, m_heldReports,
-                        [&](qint64 since, Sightings& seen) { return findReport(taskId, report, since, seen); });
+                        [&](Sightings& seen) { return findReport(taskId, report, seen); });
 }
 
-Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since,
-                                          Sightings& seen)
+Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, Sightings& seen)
 {
-    std::vector<pb_prj_t_task_report> page;
-    if (!getTaskReports(taskId, 1, kReportsLooked, page))
-        return Sighting::Unanswered;
-    bool reachesBack = int(page.size()) < kReportsLooked;
-    for (const pb_prj_t_task_report& held : page) {
-        if (!madeSince(held.f_report_time(), since))
-            reachesBack = true;
-        else if (sameReportAs(sent, held))
-            seen.add(reportKey(taskId, held));
+    for (const int count : {kReportsLooked, kAllReports}) {
+        std::vector<pb_prj_t_task_report> page;
+        if (!getTaskReports(taskId, 1, count, page))
+            return Sighting::Unanswered;
+        bool reachesBack = int(page.size()) < count;
+        for (const pb_prj_t_task_report& held : page) {
+            if (!madeSince(held.f_report_time(), seen.since()))
+                reachesBack = true;
+            else if (sameReportAs(sent, held))
+                seen.add(reportKey(taskId, held));
+        }
+        if (seen.outcome() == Sighting::Found || reachesBack)
+            return seen.outcome();
+        // Every report of the page was made since: the report sent may be
+        // further down.
     }
-    // Others reported more since than the newest page holds: whether it is
-    // further down is not known.
-    if (seen.outcome() == Sighting::Absent && !reachesBack)
-        return Sighting::Unanswered;
-    return seen.outcome();
+    return Sighting::Unanswered;
 }
 
 void PrjTaskRemoteStorage::holdReport(const QString& taskId, const pb_prj_t_task_report& report)

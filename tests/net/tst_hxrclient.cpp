@@ -260,10 +260,11 @@ pb_req_t_req creation(const char* what)
 
 // A look that answers from a queue of what the backend holds like the
 // request's thing (ids; none: the look had no answer), counting its calls,
-// keeping the last time it was given and, as the data layer does, the thing
-// it took for the request's. What the client holds of that kind is held;
-// cameToHold is what it comes to hold as the first look reads (as a list read
-// while the answer is awaited would).
+// keeping how far the last one reached back and, as the data layer does, the
+// thing it took for the request's. What the client holds of that kind is
+// held; cameToHold is what it comes to hold as the first look reads (as a list
+// read while the answer is awaited would). The backend's times are this
+// process's clock, which nothing sets here.
 struct Look
 {
     HeldThings held;
@@ -281,10 +282,10 @@ struct Look
 
     CreationLook function()
     {
-        return [this](qint64 madeSince, Sightings& seen) {
+        return [this](Sightings& seen) {
             if (++calls == 1)
                 hold(cameToHold);
-            since = madeSince;
+            since = seen.since();
             const std::optional<std::vector<std::string>> found =
                 answers.isEmpty() ? std::vector<std::string>() : answers.takeFirst();
             if (!found)
@@ -356,10 +357,12 @@ TEST_F(ClientTest, AnUnansweredCreationIsLookedForBeforeItIsSentAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Look look;
+        // What the client read last tells the backend's clock.
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        look.hold({"read before"});
         look.hold(c.heldBefore);
         look.cameToHold = c.cameToHold;
         look.answers = c.looks;
-        const qint64 before = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < c.outcomes.size(); ++i) {
             NetResponse reply;
             EXPECT_EQ(sendCreating(client, creation(c.what), reply, 999, look), c.outcomes[i]) << i;
@@ -419,29 +422,55 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
     EXPECT_EQ(sent, 2);
 }
 
-// What the client holds is kept only while a look can reach it, and from the
-// first time it came to hold it.
-TEST(HeldThings, KeepsWhatALookCanReachFromWhenItCameFirst)
+// What the client holds is kept while a look of a request sent from now on
+// can reach it: back to shortly before the backend's clock, as the times of
+// what it made tell it.
+TEST(HeldThings, KeepsWhatALookCanReach)
 {
     HeldThings held;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const HeldThings::Mark empty = held.mark();
+    held.note("now", now);
     held.note("recent", now - 9 * 60);
     held.note("long ago", now - 11 * 60);
     // Many at once: sweeping out what no look reaches keeps them all.
     for (int i = 0; i < 5000; ++i)
         held.note("many-" + std::to_string(i), now);
-    const HeldThings::Mark noted = held.mark();
-    held.note("recent", now);
-    held.note("later", now);
 
-    EXPECT_FALSE(held.heldAt("recent", empty));
-    EXPECT_TRUE(held.heldAt("recent", noted));
-    EXPECT_FALSE(held.heldAt("long ago", noted));
-    EXPECT_TRUE(held.heldAt("many-0", noted));
-    EXPECT_TRUE(held.heldAt("many-4999", noted));
-    EXPECT_FALSE(held.heldAt("later", noted));
-    EXPECT_TRUE(held.heldAt("later", held.mark()));
+    const std::unordered_set<std::string> all = held.heldSince(0);
+    EXPECT_EQ(all.size(), 5002u);
+    EXPECT_TRUE(all.count("recent"));
+    EXPECT_FALSE(all.count("long ago"));
+    EXPECT_TRUE(all.count("many-4999"));
+    const std::unordered_set<std::string> later = held.heldSince(now - 8 * 60);
+    EXPECT_FALSE(later.count("recent"));
+    EXPECT_TRUE(later.count("now"));
+}
+
+// A time that need not be when the backend made the thing (a task's begin,
+// set ahead), or one further ahead of any clock than any clock is set wrong,
+// says nothing of the backend's clock: what a look reaches stays held.
+TEST(HeldThings, ATimeAheadOfTheBackendsClockDoesNotMoveTheReach)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 day = 24 * 60 * 60;
+    const struct
+    {
+        const char* what;
+        HeldThings::Times times;
+        qint64 time;
+    } cases[] = {
+        {"a task's begin next week", HeldThings::Times::MayLieAhead, now + 7 * day},
+        {"a time of a broken clock", HeldThings::Times::Made, now + 2 * 366 * day},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldThings ahead(c.times);
+        ahead.note("ahead", c.time);
+        HeldThings recent;
+        recent.note("recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
+        EXPECT_TRUE(recent.heldSince(0).count("recent"));
+        EXPECT_TRUE(ahead.heldSince(0).count("ahead"));
+    }
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -262,9 +262,10 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
 namespace {
 
 // Others report on the task while the answer to the user's report is on its
-// way: the newest page of reports the look reads is all theirs. Whether the
-// user's lies further down is not known, and it is never sent again.
-TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsNotKnownAndNotSentAgain)
+// way: the newest page of reports the look reads is all theirs. The user's
+// may lie further down: the look reads all of the task's reports, finds it,
+// and it is not sent again.
+TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsLookedForFurtherDown)
 {
     constexpr int kLaterReports = 150;
     backend().setHandler([this](const fake::Request& request) {
@@ -283,13 +284,15 @@ TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsNotKnownAndNotSentAgai
     const pb_req_t_task_report report = usersReport("钢筋已进场");
 
     backend().delayAnswers(CmdAddReport, kLateMs);
-    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Unknown);
-    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Unknown);
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
     backend().delayAnswers(CmdAddReport, 0);
     EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
     EXPECT_EQ(taskBoard.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
-    // One page for each look.
-    EXPECT_EQ(backend().requests(CmdGetReports).size(), 2);
+    // The newest page, then all of them.
+    QList<QStringList> reads;
+    for (const fake::Request& request : backend().requests(CmdGetReports))
+        reads << request.args().mid(2);
+    EXPECT_EQ(reads, (QList<QStringList>{{"1", "100"}, {"1", "100000"}}));
 }
 
 // A backend may number reports within their task: a report held on one task

@@ -29,9 +29,10 @@ private slots:
 
 private:
     // Looks among the project's files for those like the one registered: its
-    // name and key, by this user, uploaded since then (a CreationLook).
-    Sighting findRegistered(const QString& userId, const QString& name, const QString& key, qint64 since,
-                            Sightings& seen, pb_prj_t_base_file& found);
+    // name and key, by this user, uploaded since the look's reach (a
+    // CreationLook).
+    Sighting findRegistered(const QString& userId, const QString& name, const QString& key, Sightings& seen,
+                            pb_prj_t_base_file& found);
 
     ICloudDocService::RegisterCallback m_callback;
     HXRClient m_client;

@@ -5,30 +5,83 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace {
 
-// What the look allows for a backend clock behind this machine's: the
-// request's thing is looked for among those made from this long before it was
-// sent. Equal things made earlier on purpose are told apart by what the client
-// held when it was sent, not by this.
+// How far before the backend's time of sending a look reaches back: what the
+// backend's clocks may differ by among themselves, and its time run behind
+// the steady clock here.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
 
-// The earliest backend time a look starting now reaches back to.
-qint64 lookReachesBackTo()
+// A time of the backend's further ahead of this machine's clock than any
+// clock is set wrong tells nothing of the backend's clock.
+constexpr qint64 kFarAheadSeconds = 366 * 24 * 60 * 60;
+
+// Milliseconds of the steady clock, which nobody sets.
+qint64 steadyMs()
 {
-    return QDateTime::currentSecsSinceEpoch() - kClockSlackSeconds;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A request whose outcome is unknown: since when its thing is looked for, and
-// what the client held when it was sent.
-struct UnknownOutcome
+// The backend's clock as far as the times of what it made tell it: each time
+// says the backend's clock had reached it when it came, and has gone on with
+// the steady clock since. The largest such bound is kept. One for the process.
+class BackendClock
 {
+public:
+    static constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
+
+    static BackendClock& instance()
+    {
+        static BackendClock clock;
+        return clock;
+    }
+
+    // A time of something the backend made, read just now.
+    void saw(qint64 time)
+    {
+        if (time > QDateTime::currentSecsSinceEpoch() + kFarAheadSeconds)
+            return;
+        const qint64 offset = time * 1000 - steadyMs();
+        qint64 known = m_offsetMs.load();
+        while (offset > known && !m_offsetMs.compare_exchange_weak(known, offset)) {}
+    }
+
+    // The earliest backend time a look for a request sent at that moment of
+    // the steady clock reaches back to: 0 while no time has told the clock.
+    qint64 lookReachesBackTo(qint64 sentAtMs) const
+    {
+        const qint64 offset = m_offsetMs.load();
+        if (offset == kUnknown)
+            return 0;
+        return std::max<qint64>(0, (offset + sentAtMs) / 1000 - kClockSlackSeconds);
+    }
+
+private:
+    std::atomic<qint64> m_offsetMs{kUnknown};
+};
+
+// A request whose outcome is unknown: its bytes, the earliest backend time
+// its look reaches back to, the ids of the things of its kind the client held
+// within that reach when it was sent, and when it was sent on the steady
+// clock.
+struct Unsettled
+{
+    std::string request;
     qint64 since = 0;
-    HeldThings::Mark sent = 0;
+    std::unordered_set<std::string> held;
+    qint64 sentAtMs = 0;
+
+    // How far its look reaches back now: as far as the backend's clock is
+    // known now for the time it was sent, never further than before.
+    qint64 lookReachesBackTo() const { return std::max(since, BackendClock::instance().lookReachesBackTo(sentAtMs)); }
 };
 
 // The requests whose outcome is unknown.
@@ -41,7 +94,7 @@ public:
         return outcomes;
     }
 
-    bool find(const std::string& request, UnknownOutcome& outcome)
+    bool find(const std::string& request, Unsettled& outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const auto found = m_sent.find(request);
@@ -50,54 +103,65 @@ public:
         outcome = found->second;
         return true;
     }
-    void remember(const std::string& request, UnknownOutcome outcome)
+    void remember(const Unsettled& outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_sent[request] = outcome;
+        m_sent[outcome.request] = outcome;
     }
     void forget(const std::string& request)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_sent.erase(request);
     }
-    // The earliest time the looks of these requests reach back to, or upTo
-    // when that is earlier.
-    qint64 reachBackTo(qint64 upTo)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        for (const auto& sent : m_sent)
-            upTo = std::min(upTo, sent.second.since);
-        return upTo;
-    }
 
 private:
     std::mutex m_lock;
-    std::unordered_map<std::string, UnknownOutcome> m_sent;
+    std::unordered_map<std::string, Unsettled> m_sent;
 };
+
+// Looks for the thing of a request whose outcome is unknown. A look that
+// leaves it unknown keeps how far it reached back, for the next one to reach
+// no further.
+Sighting lookFor(Unsettled& outcome, const CreationLook& look)
+{
+    const qint64 since = outcome.lookReachesBackTo();
+    Sightings seen(outcome.held, since);
+    const Sighting sighting = look(seen);
+    if (sighting != Sighting::Found && since > outcome.since) {
+        outcome.since = since;
+        UnknownOutcomes::instance().remember(outcome);
+    }
+    return sighting;
+}
 
 } // namespace
 
-void HeldThings::note(const std::string& id, qint64 madeAt)
+HeldThings::HeldThings(Times times)
+    : m_times(times)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (madeAt < now - kClockSlackSeconds)
-        return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    // The first time the client came to hold it counts.
-    if (!m_held.emplace(id, Held{m_notes + 1, madeAt}).second)
-        return;
-    ++m_notes;
-    if (m_held.size() >= m_dropAt)
-        dropStale(now);
 }
 
-void HeldThings::dropStale(qint64 now)
+void HeldThings::note(const std::string& id, qint64 time)
 {
-    // A request whose outcome is unknown is looked for again from the time it
-    // was sent, however much later.
-    const qint64 reach = UnknownOutcomes::instance().reachBackTo(now - kClockSlackSeconds);
+    BackendClock& clock = BackendClock::instance();
+    if (m_times == Times::Made)
+        clock.saw(time);
+    if (time < clock.lookReachesBackTo(steadyMs()))
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_held.emplace(id, time).second)
+        return;
+    if (m_held.size() >= m_dropAt)
+        dropUnreachable();
+}
+
+void HeldThings::dropUnreachable()
+{
+    // A request sent from now on reaches back no further; those sent before
+    // keep what they need themselves.
+    const qint64 reach = BackendClock::instance().lookReachesBackTo(steadyMs());
     for (auto held = m_held.begin(); held != m_held.end();) {
-        if (held->second.madeAt < reach)
+        if (held->second < reach)
             held = m_held.erase(held);
         else
             ++held;
@@ -106,24 +170,31 @@ void HeldThings::dropStale(qint64 now)
     m_dropAt = std::max<std::size_t>(1024, 2 * m_held.size());
 }
 
-HeldThings::Mark HeldThings::mark() const
+std::unordered_set<std::string> HeldThings::heldSince(qint64 since) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_notes;
+    std::unordered_set<std::string> ids;
+    for (const auto& held : m_held) {
+        if (held.second >= since)
+            ids.insert(held.first);
+    }
+    return ids;
 }
 
-bool HeldThings::heldAt(const std::string& id, Mark mark) const
+Sightings::Sightings(const std::unordered_set<std::string>& heldWhenSent, qint64 since)
+    : m_held(heldWhenSent)
+    , m_since(since)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto held = m_held.find(id);
-    return held != m_held.end() && held->second.noted <= mark;
 }
 
-Sightings::Sightings(const HeldThings& held, HeldThings::Mark sent) : m_held(held), m_sent(sent) {}
+qint64 Sightings::since() const
+{
+    return m_since;
+}
 
 bool Sightings::add(const std::string& id)
 {
-    if (m_new || m_held.heldAt(id, m_sent))
+    if (m_new || m_held.count(id))
         return false;
     m_new = true;
     return true;
@@ -150,42 +221,37 @@ bool outcomeUnknown(int code)
 Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply, int timeoutMs,
                       const HeldThings& held, const CreationLook& look)
 {
-    const std::string bytes = request.SerializeAsString();
     UnknownOutcomes& unknown = UnknownOutcomes::instance();
-    UnknownOutcome outcome;
-    if (unknown.find(bytes, outcome)) {
-        Sightings seen(held, outcome.sent);
-        switch (look(outcome.since, seen)) {
+    Unsettled outcome;
+    outcome.request = request.SerializeAsString();
+    if (unknown.find(outcome.request, outcome)) {
+        switch (lookFor(outcome, look)) {
         case Sighting::Found:
-            unknown.forget(bytes);
+            unknown.forget(outcome.request);
             return Creation::Made;
         case Sighting::Unanswered:
             return Creation::Unknown;
         case Sighting::Absent:
             // Not made: sent again below, as a new request.
-            unknown.forget(bytes);
+            unknown.forget(outcome.request);
             break;
         }
     }
 
-    outcome.since = lookReachesBackTo();
-    outcome.sent = held.mark();
+    outcome.sentAtMs = steadyMs();
+    outcome.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
+    outcome.held = held.heldSince(outcome.since);
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
         return Creation::Refused;
-    unknown.remember(bytes, outcome);
-    Sightings seen(held, outcome.sent);
-    switch (look(outcome.since, seen)) {
-    case Sighting::Found:
-        unknown.forget(bytes);
+    unknown.remember(outcome);
+    if (lookFor(outcome, look) == Sighting::Found) {
+        unknown.forget(outcome.request);
         return Creation::Made;
-    case Sighting::Absent:
-        // Perhaps only not yet: a backend that is slow to answer may still be
-        // at it, so this is not a failure to report. It stays remembered, and
-        // the next send looks once more first.
-    case Sighting::Unanswered:
-        break;
     }
+    // Absent perhaps only not yet: a backend that is slow to answer may still
+    // be at it, so this is not a failure to report. It stays remembered, and
+    // the next send looks once more first.
     return Creation::Unknown;
 }

@@ -45,8 +45,8 @@ public:
 
 private:
     // Looks among the user's projects for those like the one sent, added
-    // since then (a CreationLook).
-    Sighting findProject(const pb_req_t_project& sent, qint64 since, Sightings& seen, pb_prj_t_info& found);
+    // since the look's reach (a CreationLook).
+    Sighting findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found);
     void holdProject(const pb_prj_t_info& project);
 
     QString m_apiBase;

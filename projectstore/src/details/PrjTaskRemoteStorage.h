@@ -33,7 +33,8 @@ public:
     int getTask(const QString& taskId, IDVNPrjTask*& task);
     void touchTask(const QString& taskId);
     // Made once (sendCreation()): a look reads the task's newest page of
-    // reports.
+    // reports, and all of them only when every report of that page may be
+    // the one sent.
     Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
     bool getTaskReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views);
@@ -46,17 +47,20 @@ private:
     // Sends a request carrying a task and takes the answer into the task.
     bool sendTask(pb_hxr_req_helper& request, IDVNPrjTask* task);
     // Looks among the project's tasks for those like the one sent, begun
-    // since then (a CreationLook): in the first page of the list, and in the
-    // whole list only when that page is full and does not hold it.
-    Sighting findTask(const pb_req_t_task& sent, qint64 since, Sightings& seen, pb_prj_t_task& found);
+    // since the look's reach (a CreationLook): in the first page of the list,
+    // and in the whole list only when that page is full and does not hold it.
+    Sighting findTask(const pb_req_t_task& sent, Sightings& seen, pb_prj_t_task& found);
     // Reads the first count tasks of the project's list and holds them.
     bool listTasks(const QString& projectId, int count, NetResponse& reply);
-    // Looks among the task's newest reports, made since then, for those like
-    // the one sent (a CreationLook).
-    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, qint64 since, Sightings& seen);
+    // Looks among the task's reports, newest first, made since the look's
+    // reach, for those like the one sent (a CreationLook).
+    Sighting findReport(const QString& taskId, const pb_req_t_task_report& sent, Sightings& seen);
     void holdTask(const pb_prj_t_task& task);
     void holdReport(const QString& taskId, const pb_prj_t_task_report& report);
 
-    HeldThings m_heldTasks;
+    // A task's begin is no earlier than the backend made the task, but may
+    // lie well after it (a task of next week): it tells nothing of the
+    // backend's clock.
+    HeldThings m_heldTasks{HeldThings::Times::MayLieAhead};
     HeldThings m_heldReports;
 };
