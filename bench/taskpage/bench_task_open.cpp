@@ -16,6 +16,7 @@
 // 200 ms).
 #include "BenchStart.h"
 #include "EventLoopGaps.h"
+#include "PlainPhoto.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
 #include "TaskBenchSetup.h"
@@ -33,13 +34,10 @@
 #include "pb_hxr.pb.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScrollArea>
@@ -144,28 +142,6 @@ pb_prj_t_task_details task(const char* id, int attachments, bool longReport)
     return details;
 }
 
-// A camera-sized photo with enough detail that it does not pack small.
-QByteArray photoBytes()
-{
-    QImage photo(kPhoto, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient sky(0, 0, kPhoto.width(), kPhoto.height());
-    sky.setColorAt(0, QColor(140, 110, 60));
-    sky.setColorAt(1, QColor(60, 90, 140));
-    painter.fillRect(photo.rect(), sky);
-    for (int i = 0; i < 400; ++i) {
-        painter.setPen(QColor::fromHsv((i * 37) % 360, 160, 200));
-        painter.drawLine((i * 131) % kPhoto.width(), (i * 71) % kPhoto.height(), (i * 53) % kPhoto.width(),
-                         (i * 97) % kPhoto.height());
-    }
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG", 85);
-    return bytes;
-}
-
 // The copies of every picture of both tasks in the user's temporary folder
 // below temp, as the tiles keep them.
 bool placePictures(const QString& temp)
@@ -174,7 +150,7 @@ bool placePictures(const QString& temp)
     const QString folder = tiles + QStringLiteral("/file");
     if (::mkdir(QFile::encodeName(tiles).constData(), 0700) != 0 || !QDir().mkpath(folder))
         return false;
-    const QByteArray bytes = photoBytes();
+    const QByteArray bytes = kxbench::plainPhoto(kPhoto);
     for (int i = 0; i < kLargeAttachments; i += 2) {
         QFile copy(temp + QStringLiteral("/kx-temp-%1/").arg(getuid()) + photoKey(i));
         if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
