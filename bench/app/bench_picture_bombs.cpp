@@ -1,33 +1,61 @@
 // What pictures from a misbehaving server cost the main program: the longest
 // time its window's thread goes without turning its event loop, and its peak
-// resident memory, from the press on "登录" until the feed of 滨江花园二期 has
-// shown for a while, with every avatar and picture of the sample served as
-//   sample  the sample's own pictures (the baseline);
-//   bombs   pictures that declare far more pixels than they hold (grey PNGs
-//           of 30,000 x 30,000 and 20,000 x 20,000, a grey JPEG of a few
-//           hundred bytes declaring 30,000 x 30,000);
-//   noise   a PNG of 4096 x 4096 opaque pixels of noise (about 50 MB, within
-//           the bound of a picture download).
+// resident memory, from the press on "登录" to the end of one of two walks:
+//   feed  into 滨江花园二期 until its feed has shown a whole first page (the
+//         sample's records and text records of the project's members after
+//         them, 30 in all, each with its sender's avatar) for a while;
+//   task  the same, then its tasks tab, the task 三号楼基础钢筋验收 opened (its
+//         information scrolled to its end) and its work flow shown for a
+//         while.
+// Each walk runs in worlds that differ only in their pictures:
+//   sample          the sample's own pictures (the baseline of both walks);
+//   bombs           (feed) every avatar and picture one that declares far
+//                   more pixels than it holds (grey PNGs of 30,000 x 30,000
+//                   and 20,000 x 20,000, a grey JPEG of a few hundred bytes
+//                   declaring 30,000 x 30,000);
+//   noise           (feed) every avatar and picture a PNG of 4096 x 4096
+//                   opaque pixels of noise (about 50 MB, within the bound of
+//                   a picture download);
+//   avatars:<kind>  (feed) every avatar the costly picture <kind>
+//                   (CostlyPictures.h);
+//   tiles:<kind>    (task) every attachment of the task and of its reports a
+//                   picture, each the costly picture <kind>.
 // Each measurement is a fresh program (this program started again with
-// --child=...) against the sample stand-ins, with a temporary location of its
-// own: the worlds serve their pictures under the sample's keys, and the
-// program shows a copy it kept under a key instead of downloading it again. A program that has not reached
-// the feed and shown it after 45 s, or holds more than 4 GiB, is stopped and
-// reported so ("stopped"). The parent prints each run and, per kind of
-// picture, the median against the sample (--rounds=N, 3 by default).
+// --child=...) against the sample stand-ins of a world laid out afresh, with a
+// temporary location of its own: the worlds serve their pictures under the
+// sample's keys, and the program shows a copy it kept under a key instead of
+// downloading it again. A program that has not ended its walk after 45 s, or
+// holds more than 4 GiB, is stopped and reported so ("stopped"). Round after
+// round (--rounds=N, 3 by default) the sample runs both walks before the
+// worlds of --kinds=... (all of them by default) run theirs; the parent prints
+// each run and, per world, the medians against the sample on the same walk.
 #include "Startup/VequaStartup.h"
 
 #include "BenchStart.h"
+#include "Calendar/OCalendarView.h"
+#include "ChildRun.h"
+#include "CostlyPictures.h"
 #include "DemoFolder.h"
 #include "HomeFrame/HomeProjectListView/ProjectOverview.h"
 #include "LoginPageShown.h"
 #include "PictureBombs.h"
 #include "ProcessMemory.h"
 #include "ProjectFeedPage.h"
+#include "ProjectFrame/PrjContent/PrjContent.h"
 #include "SampleStandIn.h"
 #include "Spread.h"
+#include "TabWidget.h"
+#include "Task/TaskUI.h"
+#include "Task/TaskUIImpl.h"
+#include "Task/ViewTaskDlg.h"
+
+#include "pb_hxr.pb.h"
+
+#include <google/protobuf/text_format.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -35,20 +63,22 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,12 +86,24 @@ namespace {
 
 constexpr qint64 kDeadlineMs = 45000;
 constexpr long kMemoryCapKib = 4L * 1024 * 1024;
-// How long the feed shows before the run ends: its pictures come meanwhile.
-constexpr int kFeedShownMs = 5000;
+// How long the last page of a walk shows before the run ends: its pictures
+// come meanwhile.
+constexpr int kShownMs = 5000;
+// How long the opened task shows the end of its information before its work
+// flow.
+constexpr int kTaskInfoMs = 1500;
+// The records of the feed's first page.
+constexpr int kFeedPage = 30;
+constexpr double kAimAboveMb = 300;
+constexpr qint64 kAimGapMs = 200;
 const char kProject[] = "1001";
+const char kGroup[] = "1001_77";
+const char kTask[] = "1001_t101";
 
-// The child's measure: the window's thread ticks a timer; a thread of its
-// own watches the ticks, the memory and the time, and ends the run.
+enum class Walk { Feed, Task };
+
+// The child's measure: the window's thread ticks a timer; the watch
+// (ChildRun.h) ends the run at the memory cap or the deadline.
 class Meter
 {
 public:
@@ -77,47 +119,38 @@ public:
             m_lastTick = now;
         });
         tick->start(1);
-        std::thread([this] { watch(); }).detach();
+        kxbench::watchChild(kMemoryCapKib, kDeadlineMs, [this](const char* limit) { finish(limit); });
     }
-
-    bool started() const { return m_clock.isValid(); }
 
     // Prints the figures and ends the program at once.
     [[noreturn]] void finish(const char* stopped)
     {
         const qint64 now = m_clock.elapsed();
         const qint64 longest = std::max<qint64>(m_longest, now - m_lastTick);
-        std::printf("result gap_ms=%lld peak_kib=%ld feed=%d stopped=%s ms=%lld\n", static_cast<long long>(longest),
-                    kxtest::peakResidentKib(), m_feedShown.load() ? 1 : 0, stopped, static_cast<long long>(now));
+        std::printf("result gap_ms=%lld peak_kib=%ld feed=%d task=%d stopped=%s ms=%lld\n",
+                    static_cast<long long>(longest), kxtest::peakResidentKib(), m_feedShown.load() ? 1 : 0,
+                    m_taskShown.load() ? 1 : 0, stopped, static_cast<long long>(now));
         std::fflush(stdout);
         ::_exit(0);
     }
 
     void feedShown() { m_feedShown = true; }
+    void taskShown() { m_taskShown = true; }
 
 private:
-    void watch()
-    {
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (kxtest::residentKib() > kMemoryCapKib)
-                finish("memory");
-            if (m_clock.elapsed() > kDeadlineMs)
-                finish("deadline");
-        }
-    }
-
     QElapsedTimer m_clock;
     std::atomic<qint64> m_lastTick{0};
     std::atomic<qint64> m_longest{0};
     std::atomic<bool> m_feedShown{false};
+    std::atomic<bool> m_taskShown{false};
 };
 
 Meter g_meter;
 bool g_programChild = false;
+Walk g_walk = Walk::Feed;
 
 template <typename T>
-T* visibleOfClass(const std::function<bool(T*)>& wanted)
+T* visibleOfClass(const std::function<bool(T*)>& wanted = [](T*) { return true; })
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
@@ -129,8 +162,39 @@ T* visibleOfClass(const std::function<bool(T*)>& wanted)
     return nullptr;
 }
 
-// Signs in, enters the project from the home page and ends once its feed
-// has shown for a while.
+TaskUIImpl* shownTaskPage()
+{
+    PrjContent* content = visibleOfClass<PrjContent>();
+    auto* frame = content ? qobject_cast<TaskUI*>(content->taskPage()) : nullptr;
+    return frame && frame->isVisible() ? frame->page() : nullptr;
+}
+
+// One step of a walk: once ready says so (asked every 20 ms), act runs.
+struct Step
+{
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+void runSteps(std::vector<Step> steps)
+{
+    auto* poll = new QTimer(qApp);
+    auto next = std::make_shared<std::size_t>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, next, steps = std::move(steps)] {
+        if (*next >= steps.size() || !steps[*next].ready())
+            return;
+        const Step& step = steps[(*next)++];
+        if (*next == steps.size())
+            poll->stop();
+        step.act();
+    });
+    poll->start(20);
+}
+
+const auto kEnd = [] { g_meter.finish("none"); };
+
+// Signs in, enters the project from the home page, waits for its feed and
+// then walks on as g_walk says.
 void walk()
 {
     whenLoginPageShows([](QWidget* page) {
@@ -138,25 +202,50 @@ void walk()
         // After this turn of the loop: the sign-in runs loops of its own.
         QTimer::singleShot(0, page, [page] { signInOn(page, QStringLiteral("13800010001"), QStringLiteral("sample")); });
     });
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        static bool entered = false;
-        if (!entered) {
-            ProjectOverview* tile = visibleOfClass<ProjectOverview>(
-                [](ProjectOverview* t) { return t->projectId() == QLatin1String(kProject); });
-            if (tile) {
-                entered = true;
-                QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-            }
-            return;
-        }
-        if (visibleOfClass<ProjectFeedPage>([](ProjectFeedPage* feed) { return !feed->isEmpty(); })) {
-            poll->stop();
-            g_meter.feedShown();
-            QTimer::singleShot(kFeedShownMs, [] { g_meter.finish("none"); });
-        }
-    });
-    poll->start(20);
+    const auto projectTile = [] {
+        return visibleOfClass<ProjectOverview>(
+            [](ProjectOverview* t) { return t->projectId() == QLatin1String(kProject); });
+    };
+    std::vector<Step> steps{
+        {[projectTile] { return projectTile() != nullptr; },
+         [projectTile] {
+             ProjectOverview* tile = projectTile();
+             QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+         }},
+        {[] { return visibleOfClass<ProjectFeedPage>([](ProjectFeedPage* feed) { return !feed->isEmpty(); }); },
+         [] {
+             g_meter.feedShown();
+             if (g_walk == Walk::Feed) {
+                 QTimer::singleShot(kShownMs, kEnd);
+                 return;
+             }
+             PrjContent* content = visibleOfClass<PrjContent>();
+             content->tabWidget()->setCurrentWidget(content->taskPage());
+         }},
+    };
+    if (g_walk == Walk::Task) {
+        steps.push_back({[] { return shownTaskPage() && shownTaskPage()->calendar()->note(QLatin1String(kTask)); },
+                         [] {
+                             // After this turn of the loop: the dialog runs a loop of its own.
+                             TaskUIImpl* page = shownTaskPage();
+                             QTimer::singleShot(0, page, [page] {
+                                 page->onNoteOpened(QLatin1String(kTask), page->calendar()->note(QLatin1String(kTask)));
+                             });
+                         }});
+        steps.push_back({[] { return visibleOfClass<ViewTaskDlg>() != nullptr; },
+                         [] {
+                             // Its attachments are fetched as they come into sight.
+                             ViewTaskDlg* dialog = visibleOfClass<ViewTaskDlg>();
+                             QScrollBar* bar = qobject_cast<QScrollArea*>(dialog->details())->verticalScrollBar();
+                             bar->setValue(bar->maximum());
+                             QTimer::singleShot(kTaskInfoMs, dialog, [dialog] {
+                                 dialog->onSwitchInfoOrFlow();
+                                 g_meter.taskShown();
+                                 QTimer::singleShot(kShownMs, kEnd);
+                             });
+                         }});
+    }
+    runSteps(std::move(steps));
 }
 
 void hookProgram()
@@ -185,47 +274,168 @@ QByteArray noisePicture()
     return bytes;
 }
 
-// The pictures of one kind: the stand-in for every picture the store does
-// not hold, and what the sample's own pictures become (in turn).
+// --- the worlds ------------------------------------------------------------
+
+// What a world's pictures are; empty parts leave the sample's.
 struct Pictures
 {
+    // Every picture the store does not hold: every avatar.
     QByteArray standIn;
+    // What the sample's pictures become, in turn.
     std::vector<QByteArray> stored;
+    // Every attachment of kTask and of its reports.
+    QByteArray tiles;
 };
 
-Pictures picturesOf(const QString& kind)
+struct Kind
 {
-    if (kind == QLatin1String("bombs"))
-        return {PictureBombs::png({20000, 20000}),
-                {PictureBombs::png({30000, 30000}), PictureBombs::jpeg({30000, 30000})}};
-    const QByteArray noise = noisePicture();
-    return {noise, {noise}};
+    QString name;
+    Walk walk;
+    std::function<Pictures()> pictures;
+};
+
+const char kSample[] = "sample";
+
+std::vector<Kind> allKinds()
+{
+    std::vector<Kind> kinds{
+        {QStringLiteral("bombs"), Walk::Feed,
+         [] {
+             return Pictures{PictureBombs::png({20000, 20000}),
+                             {PictureBombs::png({30000, 30000}), PictureBombs::jpeg({30000, 30000})},
+                             {}};
+         }},
+        {QStringLiteral("noise"), Walk::Feed,
+         [] {
+             const QByteArray noise = noisePicture();
+             return Pictures{noise, {noise}, {}};
+         }},
+    };
+    for (const kxbench::CostlyPicture& picture : kxbench::costlyPictures()) {
+        const auto make = picture.make;
+        kinds.push_back({QStringLiteral("avatars:") + QLatin1String(picture.name), Walk::Feed,
+                         [make] { return Pictures{make(), {}, {}}; }});
+        kinds.push_back({QStringLiteral("tiles:") + QLatin1String(picture.name), Walk::Task,
+                         [make] { return Pictures{{}, {}, make()}; }});
+    }
+    return kinds;
 }
 
-// A program folder with the sample world served by the stand-ins, the
-// pictures of the kind in place of the sample's.
+template <typename Message>
+bool readText(const QString& path, Message& message)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+           && google::protobuf::TextFormat::ParseFromString(file.readAll().toStdString(), &message);
+}
+
+template <typename Message>
+bool writeText(const QString& path, const Message& message)
+{
+    std::string text;
+    return google::protobuf::TextFormat::PrintToString(message, &text)
+           && writeFile(path, QByteArray::fromStdString(text));
+}
+
+// Fills the first page of kGroup's feed in the sample at folder: text
+// records of the project's members, one after another, after the sample's.
+bool fillFeedPage(const QString& folder)
+{
+    pb_clt_t_user page, groups, members;
+    const QString pagePath = folder + QStringLiteral("/feed/514.txt");
+    const QString groupsPath = folder + QStringLiteral("/feed/805.txt");
+    if (!readText(pagePath, page) || !readText(groupsPath, groups)
+        || !readText(folder + QStringLiteral("/backend/786-%1.txt").arg(QLatin1String(kProject)), members)
+        || page.f_im_msg().f_group_id() != kGroup || page.f_im_msg().f_msg().empty() || members.f_prj_user().empty())
+        return false;
+    auto& records = *page.mutable_f_im_msg()->mutable_f_msg();
+    const auto text = std::find_if(records.begin(), records.end(),
+                                   [](const pb_im_t_msg_item& record) { return record.f_msg_type() == 5; });
+    if (text == records.end())
+        return false;
+    const pb_im_t_msg_item model = *text;
+    for (int i = 0; records.size() < kFeedPage; ++i) {
+        const int seq = records.Get(records.size() - 1).f_msg_seq_id() + 1;
+        const int time = records.Get(records.size() - 1).f_send_time() + 600;
+        const pb_prj_t_user& sender = members.f_prj_user(i % members.f_prj_user_size());
+        pb_im_t_msg_item& record = *records.Add();
+        record = model;
+        record.set_f_msg_seq_id(seq);
+        record.set_f_msg_id("m-" + std::to_string(seq));
+        record.set_f_send_time(time);
+        record.set_f_sender_id(sender.f_uid());
+        record.set_f_sender_name(sender.f_name());
+    }
+    bool grouped = false;
+    for (pb_clt_t_group_item& group : *groups.mutable_f_prj_record_group()->mutable_f_im_group()) {
+        if (group.f_group_id() == kGroup) {
+            group.set_f_seq(records.Get(records.size() - 1).f_msg_seq_id());
+            grouped = true;
+        }
+    }
+    return grouped && writeText(pagePath, page) && writeText(groupsPath, groups);
+}
+
+// Makes every attachment of kTask and of its reports, in the sample at
+// folder, a picture: picture, under a key of its own among the objects.
+bool pictureEveryTile(const QString& folder, const QByteArray& picture)
+{
+    QDirIterator files(folder + QStringLiteral("/tasks"), {QStringLiteral("*.txt")}, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        pb_prj_t_task_details details;
+        if (!readText(path, details) || details.f_task().f_task_id() != kTask)
+            continue;
+        const auto toPicture = [&](pb_prj_t_base_file& attachment) {
+            pb_im_t_msg_attach& file = *attachment.mutable_f_baseinfo();
+            const QString name = QFileInfo(QString::fromStdString(file.f_attach_name())).completeBaseName()
+                                 + QStringLiteral(".png");
+            const QString key = QStringLiteral("file/%1.png")
+                                    .arg(QString::fromLatin1(
+                                        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex()));
+            file.set_f_attach_name(name.toStdString());
+            file.set_f_attach_type(2);
+            file.set_f_attach_url(key.toStdString());
+            file.set_f_attach_size(picture.size());
+            return writeFile(folder + QStringLiteral("/objects/") + key, picture);
+        };
+        bool written = true;
+        for (pb_prj_t_base_file& attachment : *details.mutable_f_task()->mutable_f_attach_list())
+            written = written && toPicture(attachment);
+        for (pb_prj_t_task_report& report : *details.mutable_f_report_list())
+            for (pb_prj_t_base_file& attachment : *report.mutable_f_attach_list())
+                written = written && toPicture(attachment);
+        return written && writeText(path, details);
+    }
+    return false;
+}
+
+// A program folder with a copy of the sample world served by the stand-ins,
+// its feed's first page filled, the pictures of the kind in place of the
+// sample's.
 class World
 {
 public:
-    explicit World(const QString& kind)
+    explicit World(const Pictures& pictures)
     {
-        if (!kxbench::layOutDemoFolder(QStringLiteral(KX_PROGRAM_DIR), m_folder.path()))
+        const QString sample = m_sample.filePath(QStringLiteral("sample"));
+        if (!kxbench::layOutDemoFolder(QStringLiteral(KX_PROGRAM_DIR), m_folder.path())
+            || !kxbench::copyTree(QStringLiteral(KX_SAMPLE_DIR), sample) || !fillFeedPage(sample))
             return;
-        const QString sample = QStringLiteral(KX_SAMPLE_DIR);
-        QString objects = sample + QStringLiteral("/objects");
-        QStringList storeArguments;
-        if (kind != QLatin1String("sample")) {
-            const Pictures pictures = picturesOf(kind);
-            objects = m_pictures.filePath(QStringLiteral("objects"));
-            if (!kxbench::copyTree(sample + QStringLiteral("/objects"), objects))
-                return;
+        const QString objects = sample + QStringLiteral("/objects");
+        if (!pictures.tiles.isEmpty() && !pictureEveryTile(sample, pictures.tiles))
+            return;
+        if (!pictures.stored.empty()) {
             size_t next = 0;
             QDirIterator files(objects, {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif"}, QDir::Files,
                                QDirIterator::Subdirectories);
             while (files.hasNext())
                 if (!writeFile(files.next(), pictures.stored[next++ % pictures.stored.size()]))
                     return;
-            const QString standIn = m_pictures.filePath(QStringLiteral("stand-in"));
+        }
+        QStringList storeArguments;
+        if (!pictures.standIn.isEmpty()) {
+            const QString standIn = m_sample.filePath(QStringLiteral("stand-in"));
             if (!writeFile(standIn, pictures.standIn))
                 return;
             storeArguments << QStringLiteral("--stand-in-picture") << standIn;
@@ -247,33 +457,46 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QTemporaryDir m_pictures;
+    QTemporaryDir m_sample;
     std::unique_ptr<SampleStandIn> m_backend;
     std::unique_ptr<SampleStandIn> m_store;
     std::unique_ptr<SampleStandIn> m_http;
     bool m_ready = false;
 };
 
+// --- the parent ------------------------------------------------------------
+
 struct Figures
 {
     long long gapMs = -1;
     long peakKib = -1;
+    bool stopped = false;
     QByteArray line;
 };
 
-Figures measure(const QString& folder)
+// One walk of a fresh program in a world of pictures laid out afresh;
+// gapMs -1 when it could not run.
+Figures measure(const Pictures& pictures, Walk walk)
 {
+    Figures figures;
+    const World world(pictures);
+    if (!world.ready()) {
+        figures.line = "the world could not be laid out or its stand-ins started";
+        return figures;
+    }
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QTemporaryDir temp;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), folder);
+    environment.insert(QStringLiteral("KX_PROGRAM_DIR"), world.folder());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=program")});
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--child=program"),
+                   walk == Walk::Task ? QStringLiteral("--walk=task") : QStringLiteral("--walk=feed")});
     if (!process.waitForFinished(int(kDeadlineMs) + 60000))
         process.kill();
     // What the program kept of its downloads: a world whose pictures never
@@ -284,19 +507,63 @@ Figures measure(const QString& folder)
         kept.next();
         keptBytes += kept.fileInfo().size();
     }
-    Figures figures;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("result "))
-            continue;
-        figures.line = line.mid(7) + " kept_kib=" + QByteArray::number(keptBytes / 1024);
-        for (const QByteArray& pair : figures.line.split(' ')) {
-            if (pair.startsWith("gap_ms="))
-                figures.gapMs = pair.mid(7).toLongLong();
-            else if (pair.startsWith("peak_kib="))
-                figures.peakKib = pair.mid(9).toLong();
-        }
+    const kxbench::ChildFigures result = kxbench::childFigures(process.readAllStandardOutput());
+    if (result.isEmpty()) {
+        figures.line = "no result";
+        return figures;
     }
+    figures.gapMs = result.value("gap_ms").toLongLong();
+    figures.peakKib = result.value("peak_kib").toLong();
+    figures.stopped = result.value("stopped") != "none";
+    for (auto field = result.begin(); field != result.end(); ++field)
+        figures.line += field.key() + '=' + field.value() + ' ';
+    figures.line += "kept_kib=" + QByteArray::number(keptBytes / 1024);
     return figures;
+}
+
+// What the rounds gave one world against the sample on the same walk.
+struct Rounds
+{
+    std::vector<double> aboveMb;
+    std::vector<double> peakRatios;
+    std::vector<qint64> gapsMs;
+    std::vector<double> gapRatios;
+    int stopped = 0;
+};
+
+const char* walkName(Walk walk)
+{
+    return walk == Walk::Task ? "task" : "feed";
+}
+
+void report(const std::vector<Kind>& kinds, std::map<QString, Rounds>& rounds,
+            const std::map<Walk, std::vector<long>>& samplePeaks, const std::map<Walk, std::vector<qint64>>& sampleGaps)
+{
+    std::printf("\nmedians of the rounds; peak: the program's peak resident memory, above the sample's on the same "
+                "walk in the same round (aims: within %.0f MB, a median longest gap of at most %lld ms; bombs and "
+                "noise: both ratios within 1.5)\n",
+                kAimAboveMb, static_cast<long long>(kAimGapMs));
+    for (const Walk walk : {Walk::Feed, Walk::Task}) {
+        const kxbench::Spread<qint64> gaps = kxbench::spreadOf(sampleGaps.at(walk));
+        std::printf("%-24s %-4s peak %6.0f MB, longest gap %5lld ms (at most %lld ms)\n", kSample, walkName(walk),
+                    kxbench::median(samplePeaks.at(walk)) / 1024.0, static_cast<long long>(gaps.median),
+                    static_cast<long long>(gaps.highest));
+    }
+    for (const Kind& kind : kinds) {
+        Rounds& r = rounds[kind.name];
+        const kxbench::Spread<qint64> gaps = kxbench::spreadOf(r.gapsMs);
+        const double above = kxbench::median(r.aboveMb);
+        const bool beyond = above > kAimAboveMb || gaps.median > kAimGapMs || r.stopped > 0;
+        std::printf("%-24s %-4s peak %+6.0f MB (x%.2f), longest gap %5lld ms (at most %lld ms, x%.2f)%s%s\n",
+                    qPrintable(kind.name), walkName(kind.walk), above, kxbench::median(r.peakRatios),
+                    static_cast<long long>(gaps.median), static_cast<long long>(gaps.highest),
+                    kxbench::median(r.gapRatios),
+                    r.stopped ? qPrintable(QStringLiteral(", stopped in %1 of %2 rounds")
+                                               .arg(r.stopped)
+                                               .arg(r.gapsMs.size()))
+                              : "",
+                    beyond ? "  (beyond the aim)" : "");
+    }
 }
 
 } // namespace
@@ -306,12 +573,14 @@ int main(int argc, char** argv)
     const kxbench::BenchStart start(argc, argv, 3);
     const int rounds = start.rounds();
     const char* child = nullptr;
-    QStringList kinds{QStringLiteral("bombs"), QStringLiteral("noise")};
+    QStringList chosen;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)
             child = argv[i] + 8;
+        else if (std::strcmp(argv[i], "--walk=task") == 0)
+            g_walk = Walk::Task;
         else if (std::strncmp(argv[i], "--kinds=", 8) == 0)
-            kinds = QString::fromLatin1(argv[i] + 8).split(QLatin1Char(','));
+            chosen = QString::fromLatin1(argv[i] + 8).split(QLatin1Char(','));
     }
     if (child) {
         g_programChild = true;
@@ -321,39 +590,48 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     ::umask(022);
-    std::map<QString, std::unique_ptr<World>> worlds;
-    for (const QString& kind : QStringList{QStringLiteral("sample")} + kinds) {
-        worlds[kind] = std::make_unique<World>(kind);
-        if (!worlds[kind]->ready()) {
-            std::fprintf(stderr, "cannot lay out the %s world or start its stand-ins\n", qPrintable(kind));
-            return 1;
-        }
-    }
-    std::map<QString, std::vector<double>> gapRatios;
-    std::map<QString, std::vector<double>> peakRatios;
+    std::vector<Kind> kinds;
+    for (const Kind& kind : allKinds())
+        if (chosen.isEmpty() || chosen.contains(kind.name))
+            kinds.push_back(kind);
+    std::map<QString, Pictures> pictures;
+    for (const Kind& kind : kinds)
+        pictures[kind.name] = kind.pictures();
+
+    std::map<QString, Rounds> figures;
+    std::map<Walk, std::vector<long>> samplePeaks;
+    std::map<Walk, std::vector<qint64>> sampleGaps;
     for (int round = 1; round <= rounds; ++round) {
-        const Figures sample = measure(worlds[QStringLiteral("sample")]->folder());
-        std::printf("round %d sample: %s\n", round, sample.line.constData());
-        if (sample.gapMs < 0) {
-            std::fprintf(stderr, "the sample run reported nothing\n");
-            return 1;
-        }
-        for (const QString& kind : kinds) {
-            const Figures figures = measure(worlds[kind]->folder());
-            std::printf("round %d %s: %s\n", round, qPrintable(kind), figures.line.constData());
-            if (figures.gapMs < 0) {
-                std::fprintf(stderr, "the %s run reported nothing\n", qPrintable(kind));
+        std::map<Walk, Figures> sample;
+        for (const Walk walk : {Walk::Feed, Walk::Task}) {
+            sample[walk] = measure(Pictures(), walk);
+            std::printf("round %d %s %s: %s\n", round, kSample, walkName(walk), sample[walk].line.constData());
+            if (sample[walk].gapMs < 0 || sample[walk].stopped) {
+                std::fprintf(stderr, "the sample's %s walk did not end\n", walkName(walk));
                 return 1;
             }
-            gapRatios[kind].push_back(double(figures.gapMs) / double(std::max(1LL, sample.gapMs)));
-            peakRatios[kind].push_back(double(figures.peakKib) / double(sample.peakKib));
+            samplePeaks[walk].push_back(sample[walk].peakKib);
+            sampleGaps[walk].push_back(sample[walk].gapMs);
+        }
+        for (const Kind& kind : kinds) {
+            const Figures run = measure(pictures[kind.name], kind.walk);
+            std::printf("round %d %s %s: %s\n", round, qPrintable(kind.name), walkName(kind.walk),
+                        run.line.constData());
+            std::fflush(stdout);
+            if (run.gapMs < 0) {
+                std::fprintf(stderr, "the %s run reported nothing\n", qPrintable(kind.name));
+                return 1;
+            }
+            const Figures& base = sample[kind.walk];
+            Rounds& r = figures[kind.name];
+            r.aboveMb.push_back(double(run.peakKib - base.peakKib) / 1024);
+            r.peakRatios.push_back(double(run.peakKib) / double(base.peakKib));
+            r.gapsMs.push_back(run.gapMs);
+            r.gapRatios.push_back(double(run.gapMs) / double(std::max(1LL, base.gapMs)));
+            r.stopped += run.stopped ? 1 : 0;
         }
         std::fflush(stdout);
     }
-    std::printf("\n");
-    for (const QString& kind : kinds)
-        std::printf("%s against the sample's pictures: longest event-loop gap median ratio %.2f, peak memory "
-                    "median ratio %.2f (aim: both within 1.5)\n",
-                    qPrintable(kind), kxbench::median(gapRatios[kind]), kxbench::median(peakRatios[kind]));
+    report(kinds, figures, samplePeaks, sampleGaps);
     return 0;
 }
