@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // Requests that make something on the backend (a work report, a task, a
 // project, a cloud file's record) are made once, however often the user sends
@@ -23,8 +25,8 @@
 // outcome is looked up instead: a read of the first page of what the request
 // makes (more only where that page cannot tell) says whether it is there.
 // Until a look has found it, or found it absent, the request is remembered
-// (by its bytes, for the run of the process), and sending the same request
-// again looks first and sends only when the thing is absent.
+// (by its bytes), and sending the same request again looks first and sends
+// only when the thing is absent.
 //
 // A look takes for the request's thing only one the backend made no earlier
 // than shortly before the request was sent, by the backend's own clock: this
@@ -42,6 +44,12 @@
 // look of a request sent from now on can reach) is never taken for what the
 // request made. An equal thing the client never came to hold, made elsewhere
 // within the reach of the look, cannot be told apart.
+//
+// A request whose outcome is unknown is kept beyond the process too, in the
+// store that the data layer installs for the signed-in user (its database;
+// keepUnsettledCreationsIn()), with how far its look reaches back and what the
+// client held within that reach when it was sent, until a look settles it:
+// sent again after the program started anew, it is looked for first as well.
 //
 // Threads: HeldThings and the functions here may be used from any thread; a
 // Sightings belongs to the one look it is given to.
@@ -155,3 +163,33 @@ HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& re
 // although nothing said so: no answer in time, or an answer that could not be
 // read. A request the transport refused, or one the backend refused, was not.
 HXRCLIENT_EXPORT bool outcomeUnknown(int code);
+
+// A request whose outcome is unknown, as it is kept: its bytes, the earliest
+// backend time its look reaches back to, and the ids of the things of its kind
+// the client held within that reach when it was sent.
+struct UnsettledCreation
+{
+    std::string request;
+    qint64 since = 0;
+    std::unordered_set<std::string> held;
+};
+
+// Where the requests whose outcome is unknown are kept beyond the process, for
+// one user. Its calls come one at a time, from the threads that send.
+class HXRCLIENT_EXPORT UnsettledCreations
+{
+public:
+    virtual ~UnsettledCreations();
+
+    // What it keeps (nothing when it cannot be read).
+    virtual std::vector<UnsettledCreation> load() = 0;
+    // Keeps creation in the place of one of the same request.
+    virtual void keep(const UnsettledCreation& creation) = 0;
+    virtual void forget(const std::string& request) = 0;
+};
+
+// Installs the store of the user who signed in, or none (null) when the user
+// signs out: the requests whose outcome is unknown are from then on those the
+// store keeps, and each change of them goes to it. Without a store they are
+// remembered for the run of the process only.
+HXRCLIENT_EXPORT void keepUnsettledCreationsIn(std::shared_ptr<UnsettledCreations> store);

@@ -37,13 +37,16 @@ class PROJECTSTORE_EXPORT ProjectManager
 {
 public:
     // Opens the user's local database (from the template the first time),
-    // then initialises every storager in kind order (the project and task
-    // storagers open their backend clients). False at the first step that
+    // keeps the user's requests whose outcome is unknown there
+    // (keepUnsettledCreationsIn(), CreatingRequest.h), then initialises every
+    // storager in kind order (the project and task storagers open their
+    // backend clients). False at the first step that
     // fails: the storagers after it are left alone and nothing is undone.
     // Called again, it initialises every storager again; for another user the
     // previous user's database is closed first.
     static bool initialize(const QString& userId, ProgramState state);
-    // Un-initialises every storager in kind order, then closes the database.
+    // Un-initialises every storager in kind order, then closes the database
+    // (the requests whose outcome is unknown stay in it).
     static void unInitialize();
 
     // The storager of that kind. A value outside the kinds gives a storager

@@ -2,18 +2,25 @@
 
 #include "details/SharedSession.h"
 #include "details/StoragerTable.h"
+#include "details/UnsettledCreationsTable.h"
+
+#include <memory>
 
 bool ProjectManager::initialize(const QString& userId, ProgramState state)
 {
     StoragerTable& table = StoragerTable::instance();
     if (!openDatabase(userId))
         return false;
+    // The user's creations still unsettled from an earlier run are looked for
+    // before they are sent again.
+    keepUnsettledCreationsIn(std::make_shared<UnsettledCreationsTable>());
     return table.initializeAll(userId, state);
 }
 
 void ProjectManager::unInitialize()
 {
     StoragerTable::instance().unInitializeAll();
+    keepUnsettledCreationsIn(nullptr);
     closeDatabase();
 }
 

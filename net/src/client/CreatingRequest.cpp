@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -68,23 +69,27 @@ private:
     std::atomic<qint64> m_offsetMs{kUnknown};
 };
 
-// A request whose outcome is unknown: its bytes, the earliest backend time
-// its look reaches back to, the ids of the things of its kind the client held
-// within that reach when it was sent, and when it was sent on the steady
-// clock.
+// A request whose outcome is unknown: as it is kept, and when it was sent on
+// the steady clock (kReadBack: in an earlier run, read back from the store).
 struct Unsettled
 {
-    std::string request;
-    qint64 since = 0;
-    std::unordered_set<std::string> held;
-    qint64 sentAtMs = 0;
+    static constexpr qint64 kReadBack = std::numeric_limits<qint64>::min();
+
+    UnsettledCreation kept;
+    qint64 sentAtMs = kReadBack;
 
     // How far its look reaches back now: as far as the backend's clock is
     // known now for the time it was sent, never further than before.
-    qint64 lookReachesBackTo() const { return std::max(since, BackendClock::instance().lookReachesBackTo(sentAtMs)); }
+    qint64 lookReachesBackTo() const
+    {
+        if (sentAtMs == kReadBack)
+            return kept.since;
+        return std::max(kept.since, BackendClock::instance().lookReachesBackTo(sentAtMs));
+    }
 };
 
-// The requests whose outcome is unknown.
+// The requests whose outcome is unknown, and the store that keeps them for
+// the signed-in user. The store is called under the lock, one call at a time.
 class UnknownOutcomes
 {
 public:
@@ -106,29 +111,46 @@ public:
     void remember(const Unsettled& outcome)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_sent[outcome.request] = outcome;
+        m_sent[outcome.kept.request] = outcome;
+        if (m_store)
+            m_store->keep(outcome.kept);
     }
     void forget(const std::string& request)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_sent.erase(request);
+        if (m_store)
+            m_store->forget(request);
+    }
+    void install(std::shared_ptr<UnsettledCreations> store)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_store = std::move(store);
+        m_sent.clear();
+        if (!m_store)
+            return;
+        for (UnsettledCreation& kept : m_store->load()) {
+            const std::string request = kept.request;
+            m_sent[request] = Unsettled{std::move(kept), Unsettled::kReadBack};
+        }
     }
 
 private:
     std::mutex m_lock;
     std::unordered_map<std::string, Unsettled> m_sent;
+    std::shared_ptr<UnsettledCreations> m_store;
 };
 
 // Looks for the thing of a request whose outcome is unknown. A look that
-// leaves it unknown keeps how far it reached back, for the next one to reach
-// no further.
+// leaves it unknown keeps how far it reached back, for the next one (also
+// after a restart) to reach no further.
 Sighting lookFor(Unsettled& outcome, const CreationLook& look)
 {
     const qint64 since = outcome.lookReachesBackTo();
-    Sightings seen(outcome.held, since);
+    Sightings seen(outcome.kept.held, since);
     const Sighting sighting = look(seen);
-    if (sighting != Sighting::Found && since > outcome.since) {
-        outcome.since = since;
+    if (sighting != Sighting::Found && since > outcome.kept.since) {
+        outcome.kept.since = since;
         UnknownOutcomes::instance().remember(outcome);
     }
     return sighting;
@@ -223,35 +245,42 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
 {
     UnknownOutcomes& unknown = UnknownOutcomes::instance();
     Unsettled outcome;
-    outcome.request = request.SerializeAsString();
-    if (unknown.find(outcome.request, outcome)) {
+    outcome.kept.request = request.SerializeAsString();
+    if (unknown.find(outcome.kept.request, outcome)) {
         switch (lookFor(outcome, look)) {
         case Sighting::Found:
-            unknown.forget(outcome.request);
+            unknown.forget(outcome.kept.request);
             return Creation::Made;
         case Sighting::Unanswered:
             return Creation::Unknown;
         case Sighting::Absent:
             // Not made: sent again below, as a new request.
-            unknown.forget(outcome.request);
+            unknown.forget(outcome.kept.request);
             break;
         }
     }
 
     outcome.sentAtMs = steadyMs();
-    outcome.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
-    outcome.held = held.heldSince(outcome.since);
+    outcome.kept.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
+    outcome.kept.held = held.heldSince(outcome.kept.since);
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
         return Creation::Refused;
     unknown.remember(outcome);
     if (lookFor(outcome, look) == Sighting::Found) {
-        unknown.forget(outcome.request);
+        unknown.forget(outcome.kept.request);
         return Creation::Made;
     }
     // Absent perhaps only not yet: a backend that is slow to answer may still
     // be at it, so this is not a failure to report. It stays remembered, and
     // the next send looks once more first.
     return Creation::Unknown;
+}
+
+UnsettledCreations::~UnsettledCreations() = default;
+
+void keepUnsettledCreationsIn(std::shared_ptr<UnsettledCreations> store)
+{
+    UnknownOutcomes::instance().install(std::move(store));
 }
