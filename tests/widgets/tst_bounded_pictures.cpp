@@ -4,6 +4,7 @@
 #include "BoundedPicture.h"
 #include "BoundedPictureLater.h"
 #include "PictureBombs.h"
+#include "ProcessMemory.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,14 @@ namespace {
 QByteArray gifOfOnePixel()
 {
     return PictureBombs::gif(QSize(1, 1));
+}
+
+// A PNG of 8,000 x 5,000 pixels of colour, not interlaced: what its reader
+// scales while it reads, a row at a time. Made once.
+const QByteArray& largeColourPng()
+{
+    static const QByteArray bytes = PictureBombs::pngOf({8000, 5000}, {8, 2, false});
+    return bytes;
 }
 
 BoundedPicture decodeBytes(const QByteArray& bytes, const QSize& shown,
@@ -133,10 +144,20 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
          Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
         {"nothing shown: the whole picture", PictureBombs::picture({640, 480}, "PNG"), {}, Qt::KeepAspectRatio,
          {640, 480}, {640, 480}},
-        {"a picture at the limit of pixels", PictureBombs::png({8000, 5000}), {70, 70},
+        {"a camera's photo of 50 million pixels, scaled while read", PictureBombs::jpegOf({8160, 6120}), {70, 70},
+         Qt::KeepAspectRatioByExpanding, {93, 70}, {8160, 6120}},
+        {"a colour PNG of 40 million pixels, scaled while read", largeColourPng(), {70, 70},
          Qt::KeepAspectRatioByExpanding, {112, 70}, {8000, 5000}},
-        {"a picture at the limit of a side", PictureBombs::png({8000, 8}), {70, 70}, Qt::KeepAspectRatioByExpanding,
-         {8000, 8}, {8000, 8}},
+        {"a small 16-bit PNG, read whole", PictureBombs::pngOf({640, 480}, {16, 6, false}), {66, 66},
+         Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
+        {"a small interlaced PNG, read whole", PictureBombs::pngOf({640, 480}, {8, 6, true}), {66, 66},
+         Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
+        {"a small progressive CMYK JPEG", PictureBombs::jpegOf({640, 480}, {true, 4, 0, true}), {66, 66},
+         Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
+        {"a small JPEG of two scans", PictureBombs::jpegOf({640, 480}, {false, 3, 1, true}), {66, 66},
+         Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
+        {"a wide picture", PictureBombs::png({8000, 8}), {70, 70}, Qt::KeepAspectRatioByExpanding, {8000, 8},
+         {8000, 8}},
     };
     for (const auto& c : cases) {
         const BoundedPicture picture = decodeBytes(c.bytes, c.shown, c.mode);
@@ -146,31 +167,243 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
     }
 }
 
-TEST(BoundedPicture, WhatNoWindowCouldShowIsRefusedUndecoded)
+// What a decode would hold, or work through, is told by the file's header
+// before anything of it is decoded: the picture the reader makes, whole where
+// it cannot scale while it reads, the coefficients of a progressive JPEG or
+// one of several scans, every pixel of a GIF's frame however far beyond its
+// screen. Each of these is a small file whose decode would hold far more
+// than the budget (a few hundred bytes declaring a progressive CMYK JPEG of
+// 8,000 x 5,000 pixels took 331 MB) or work through billions of pixels; each
+// is refused undecoded.
+TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefusedUndecoded)
 {
     const struct
     {
         const char* what;
         QByteArray bytes;
+        QSize full;
     } cases[] = {
-        {"PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0)},
-        {"PNG of 20,000 x 20,000", PictureBombs::png({20000, 20000}, 0)},
-        {"JPEG of 30,000 x 30,000", PictureBombs::jpeg({30000, 30000})},
-        {"GIF of 30,000 x 30,000", PictureBombs::gif({30000, 30000})},
-        {"GIF of one pixel on a screen of 20,000 x 20,000", PictureBombs::gif({20000, 20000}, 1, {1, 1})},
-        {"GIF of one pixel on a screen of 9,000 x 9,000", PictureBombs::gif({9000, 9000}, 1, {10, 10})},
-        {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000})},
-        {"one side a pixel too long", PictureBombs::png({8001, 1}, 0)},
-        {"one row of pixels too many", PictureBombs::png({8000, 5001}, 0)},
-        {"a square a row too large", PictureBombs::png({6400, 6251}, 0)},
+        {"PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0), {30000, 30000}},
+        {"grey PNG of 40 million pixels, read whole", PictureBombs::png({8000, 5000}, 0), {8000, 5000}},
+        {"palette PNG, read whole", PictureBombs::pngOf({6000, 5000}, {8, 3, false}, {}, 0), {6000, 5000}},
+        {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
+        {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
+        {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
+        {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
+        {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
+        {"JPEG of 30,000 x 30,000, scaled while read", PictureBombs::jpeg({30000, 30000}), {30000, 30000}},
+        {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000}), {9000, 9000}},
+        {"BMP in runs", PictureBombs::bmpRle8({8000, 5000}, 0), {8000, 5000}},
+        {"GIF of one pixel on a screen of 20,000 x 20,000", PictureBombs::gif({20000, 20000}, 1, {1, 1}),
+         {20000, 20000}},
+        {"GIF whose first frame reaches far beyond its screen",
+         PictureBombs::gif({100, 100}, 1, {65535, 65535}), {100, 100}},
     };
     for (const auto& c : cases) {
-        const BoundedPicture picture = decodeBytes(c.bytes, QSize(70, 70));
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const BoundedPicture picture = decodeBoundedPicture(&buffer, QSize(70, 70));
         EXPECT_EQ(picture.outcome, BoundedPicture::TooLarge) << c.what;
         EXPECT_TRUE(picture.image.isNull()) << c.what;
+        EXPECT_EQ(picture.fullSize, c.full) << c.what;
     }
-    EXPECT_EQ(decodeBytes(PictureBombs::jpeg({30000, 30000}), QSize(70, 70)).fullSize, QSize(30000, 30000))
-        << "the size the file declares";
+}
+
+// The peak of this process's memory while step runs, over what it held
+// before, in KiB; -1 when it cannot be told.
+long peakGrowthKib(const std::function<void()>& step)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1 || !clear.flush())
+        return -1;
+    clear.close();
+    const long before = kxtest::residentKib();
+    step();
+    return kxtest::peakResidentKib() - before;
+}
+
+// A PNG's text and profile chunks tell nothing of the pixels shown, and its
+// reader holds them whole, as large as they declare or inflate to: 41 bytes
+// declaring a text of 1.48 GB took 1.46 GB, a hundred compressed texts of
+// 7.9 MB in 771 kB took 3.9 GB. They never reach the reader.
+TEST(BoundedPicture, APngsTextIsNeverReadWhateverItDeclares)
+{
+    QList<QByteArray> texts;
+    for (int i = 0; i < 10; ++i)
+        texts << PictureBombs::pngZtxt(7900000);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        BoundedPicture::Outcome outcome;
+    } cases[] = {
+        {"41 bytes declaring a text of 1.48 GB", PictureBombs::pngDeclaringText(1484030501u), BoundedPicture::NoPicture},
+        {"a text longer than a chunk may be", PictureBombs::pngDeclaringText(0x80000000u), BoundedPicture::NoPicture},
+        {"a picture after ten compressed texts of 7.9 MB", PictureBombs::pngOf({64, 48}, {8, 2, false}, texts),
+         BoundedPicture::Decoded},
+    };
+    for (const auto& c : cases) {
+        BoundedPicture picture;
+        const long growth = peakGrowthKib([&] { picture = decodeBytes(c.bytes, QSize(70, 70)); });
+        EXPECT_EQ(picture.outcome, c.outcome) << c.what;
+        ASSERT_GE(growth, 0) << "the peak cannot be told";
+        EXPECT_LT(growth, 32 * 1024) << c.what << ": KiB held at the peak";
+    }
+}
+
+// What passes of a file to its reader is all that makes its pixels: a valid
+// picture shows as its reader shows the whole file, its colours and its
+// transparency, whatever text, profiles, metadata or later frames it holds.
+TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
+{
+    QImage shaded(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < shaded.height(); ++y) {
+        for (int x = 0; x < shaded.width(); ++x)
+            shaded.setPixelColor(x, y, QColor(x * 6, y * 8, 120, (x * 7 + y) % 256));
+    }
+    shaded.setText(QStringLiteral("Comment"), QStringLiteral("a text the file carries"));
+    const auto written = [&shaded](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        shaded.save(&buffer, format);
+        return bytes;
+    };
+    // Chunks and segments a picture may carry, put in after its header.
+    const QByteArray png = written("PNG");
+    const QList<QByteArray> ancillary = {
+        PictureBombs::pngChunk("gAMA", QByteArray("\x00\x00\xb1\x8f", 4)),
+        PictureBombs::pngChunk("tEXt", QByteArray("Author\0somebody", 15)),
+        PictureBombs::pngChunk("iCCP", QByteArray("profile\0\0", 9) + qCompress(QByteArray(3000, 'p')).mid(4)),
+        PictureBombs::pngChunk("iTXt", QByteArray("Title\0\0\0\0\0a title", 17)),
+        PictureBombs::pngZtxt(100000),
+    };
+    QByteArray pngWithChunks = png.left(33);
+    for (const QByteArray& chunk : ancillary)
+        pngWithChunks += chunk;
+    pngWithChunks += png.mid(33);
+    const QByteArray jpeg = written("JPG"); // with its text as a comment
+    const auto segment = [](char marker, const QByteArray& data) {
+        return QByteArray(1, '\xff') + marker + char((data.size() + 2) >> 8) + char((data.size() + 2) & 0xff) + data;
+    };
+    const QByteArray jpegWithSegments = jpeg.left(2) + segment('\xe1', QByteArray("Exif\0\0", 6) + QByteArray(60000, 'e'))
+                                        + segment('\xe2', QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(60000, 'i'))
+                                        + segment('\xfe', QByteArray(60000, 'c')) + jpeg.mid(2);
+    QByteArray gifWithComment = PictureBombs::gif({16, 16}, 2, {4, 4});
+    gifWithComment.insert(19, QByteArray("\x21\xfe\x03" "abc" "\x00" "\x21\xf9\x04\x01\x00\x00\x00\x00", 15));
+
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool clear; // its top left pixel, by its transparent colour
+    } cases[] = {
+        {"PNG with alpha and text", png, false},
+        {"PNG among gamma, text and a profile", pngWithChunks, false},
+        {"palette PNG whose black is clear",
+         PictureBombs::pngOf({16, 16}, {8, 3, false}, {PictureBombs::pngChunk("tRNS", QByteArray(1, '\0'))}), true},
+        {"grey PNG whose black is clear",
+         PictureBombs::pngOf({16, 16}, {8, 0, false}, {PictureBombs::pngChunk("tRNS", QByteArray(2, '\0'))}), true},
+        {"16-bit PNG", PictureBombs::pngOf({32, 24}, {16, 6, false}), false},
+        {"interlaced PNG", PictureBombs::pngOf({32, 24}, {8, 2, true}), false},
+        {"JPEG with a comment", jpeg, false},
+        {"JPEG with Exif, a profile and comments", jpegWithSegments, false},
+        {"progressive JPEG", PictureBombs::jpegScans({64, 48}, 0), false},
+        {"CMYK JPEG", PictureBombs::jpegOf({64, 48}, {false, 4, 0, true}), false},
+        {"GIF of two frames, a comment and a clear colour", gifWithComment, true},
+        {"GIF of long runs", PictureBombs::gifFrameBomb({64, 48}, {64, 48}), false},
+        {"BMP", written("BMP"), false},
+    };
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(c.bytes, QSize());
+        ASSERT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
+        const QImage expected = QImage::fromData(c.bytes);
+        ASSERT_FALSE(expected.isNull()) << c.what;
+        EXPECT_EQ(picture.image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << c.what;
+        if (c.clear)
+            EXPECT_EQ(picture.image.pixelColor(0, 0).alpha(), 0) << c.what;
+    }
+}
+
+// A GIF's codes may stand for far more pixels than its frame holds, each for
+// up to 4,091 of them, which its reader works through all the same: 2.9 MB of
+// them held a decode for 13 s. The frame is read up to where its codes have
+// given every pixel of it, and no further.
+TEST(BoundedPicture, AGifFrameIsReadNoFurtherThanItsPixels)
+{
+    const QByteArray bomb = PictureBombs::gifFrameBomb({100, 100}, {100, 100}, 4000000000LL);
+    QBuffer buffer;
+    buffer.setData(bomb);
+    buffer.open(QIODevice::ReadOnly);
+    const BoundedPicture picture = decodeBoundedPicture(&buffer, QSize(70, 70));
+    EXPECT_EQ(picture.outcome, BoundedPicture::Decoded);
+    EXPECT_EQ(picture.image.size(), QSize(70, 70));
+    EXPECT_LT(buffer.pos(), 64 * 1024) << "bytes read of " << bomb.size();
+}
+
+// What came of a file refused, or one that is no picture, comes again without
+// a decode for as long as the file is the same, so that a tile, an avatar or
+// the viewer showing it again costs nothing; once it is another file, it is
+// read afresh. Here the bytes change under the same length and time: what
+// came before still comes; then the time changes too.
+TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSame)
+{
+    PictureFiles files;
+    const QByteArray picture = PictureBombs::picture({64, 48}, "PNG");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        BoundedPicture::Outcome outcome;
+    } cases[] = {
+        {"refused.png", PictureBombs::png({30000, 30000}, 0), BoundedPicture::TooLarge},
+        {"page.png", PictureBombs::htmlPage(), BoundedPicture::NoPicture},
+    };
+    for (const auto& c : cases) {
+        // As long as each other: after the end of the picture, and of the page.
+        const int length = qMax(c.bytes.size(), picture.size());
+        const QString path = files.write(QLatin1String(c.name), c.bytes.leftJustified(length, '\n'));
+        ASSERT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, c.outcome) << c.name;
+
+        struct stat before = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // the same file, written over
+        ASSERT_EQ(file.write(picture.leftJustified(length, '\n')), length);
+        file.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        EXPECT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, c.outcome) << c.name << ": decoded again";
+
+        const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+        EXPECT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, BoundedPicture::Decoded) << c.name;
+    }
+}
+
+// A decode that runs out of memory (Qt's containers and operator new throw
+// std::bad_alloc when an allocation fails) ends as no picture, and the
+// program goes on; such a throw from a decode thread ended the program. The
+// helper decodes each file as it is, then with every allocation of more than
+// a few kilobytes failing, and says what came of each.
+TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryEndsAsNoPicture)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the helper stands in for the C library's allocator, which the address sanitizer replaces";
+#endif
+    PictureFiles files;
+    for (const char* format : {"PNG", "JPG", "BMP"}) {
+        const QString path = files.write(QStringLiteral("picture.%1").arg(QLatin1String(format)),
+                                         PictureBombs::picture({640, 480}, format));
+        QProcess helper;
+        helper.start(QStringLiteral(KX_BOUNDED_PICTURE_HELPER), {path});
+        ASSERT_TRUE(helper.waitForFinished(30000)) << format;
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << format << ": " << helper.readAllStandardError().constData();
+        EXPECT_EQ(helper.exitCode(), 0) << format;
+        EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 1") << format;
+    }
 }
 
 // Its reader works through every scan of a progressive JPEG over the whole
@@ -253,7 +486,7 @@ TEST(BoundedPictureLater, TheResultComesOnTheAskersThread)
 TEST(BoundedPictureLater, NothingComesToAnAskerThatWentOrStopped)
 {
     PictureFiles files;
-    const QString path = files.write("a.png", PictureBombs::png({4000, 4000}));
+    const QString path = files.write("a.png", largeColourPng());
     int handedOver = 0;
     auto gone = std::make_unique<QObject>();
     decodeBoundedPictureLater(path, QSize(70, 70), Qt::KeepAspectRatio, gone.get(),
@@ -282,7 +515,10 @@ TEST(BoundedPictureLater, NothingComesToAnAskerThatWentOrStopped)
 TEST(BoundedPictureLater, ADecodeWhoseLabelWentEndsAtItsNextRead)
 {
     QTemporaryDir folder;
-    const QByteArray stalling = PictureBombs::png({8000, 5000});
+    // Less than a pipe holds, so that it can be sent whole to a decode that
+    // reads no more.
+    const QByteArray stalling = PictureBombs::pngOf({4000, 3000}, {8, 2, false});
+    ASSERT_LT(stalling.size(), 60000);
     const int first = 2000;
     std::vector<std::unique_ptr<SlowPicture>> slow;
     std::vector<std::unique_ptr<QLabel>> labels;
@@ -345,7 +581,7 @@ TEST(BoundedPictureLater, AnOlderPictureNeverReplacesANewerOne)
     PictureFiles files;
     const QString older = files.write("older.png", PictureBombs::png({2000, 2000}));
     const QString newer = files.write("newer.png", PictureBombs::picture({64, 64}, "PNG"));
-    const QString slow = files.write("slow.png", PictureBombs::png({8000, 5000}));
+    const QString slow = files.write("slow.png", largeColourPng());
     QLabel label;
     showBoundedPictureLater(&label, older, QSize(30, 30));
     bool newerShown = false;

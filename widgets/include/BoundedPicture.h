@@ -13,22 +13,36 @@ class QIODevice;
 
 // Every picture that comes from outside the program (downloaded, or a file
 // the user chose) is decoded here and nowhere else, so that no file can take
-// more memory or time than a picture a window can show. The size a picture
-// declares is read first; one beyond the limits below is refused undecoded,
-// and the rest is decoded scaled down to the size it is shown at (the JPEG
-// and PNG readers scale while they read, row by row); a JPEG is read no
-// further than its scans allow. Only PNG, JPEG, GIF (its first frame) and BMP
-// are read, their format found from their first bytes, never from a file's
-// name. The program's own pictures (resources) are not read through here.
+// more memory or time than a picture a window can show. Before any decode,
+// its header tells what the decode would hold at the size it is to be shown
+// at (the picture made; one its reader makes whole before scaling it; what
+// the reader keeps meanwhile) and how much work it would be; one beyond the
+// budget below is refused undecoded. So a camera's photo of 50 million pixels shows, its
+// JPEG scaled while it is read, while a small file whose reader would hold
+// the whole of a large picture (16-bit or interlaced PNG, progressive JPEG,
+// BMP, GIF) does not. On its way to the reader a file is filtered: of a PNG
+// and a JPEG only what makes the pixels passes (no text, profiles or
+// metadata, which their readers hold whole however large they declare
+// them), of a GIF only its first frame and of that only as much as gives
+// its pixels, and of a JPEG no scan beyond its hundredth. Only PNG, JPEG,
+// GIF and BMP are read, their format found from their first bytes, never
+// from a file's name. A decode that fails for want of memory ends as no
+// picture. The program's own pictures (resources) are not read through here.
 //
 // Threads: any thread; each call reads on the calling thread. Decoding a
 // large file takes time: from the user-interface thread go through
 // BoundedPictureLater.h.
 
-// Larger than any window could show: more than 8,000 pixels a side, or more
-// than 40 million pixels in all.
-constexpr int kBoundedPictureMaxSide = 8000;
-constexpr qint64 kBoundedPictureMaxPixels = 40000000;
+// The most one decode may hold, in bytes.
+constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
+// The most work one decode may do: a unit for each pixel it decodes (those of
+// the file's picture, and of a GIF's first frame also where it lies outside
+// its screen) and one for each byte it holds, which it fills and walks again
+// as it converts and scales it. A unit takes about ten nanoseconds of a core,
+// so that this is about a second of one: a JPEG or a PNG of colour scaled
+// while it is read of up to 120 million pixels, a picture read whole of up to
+// 24 million in 32 bits.
+constexpr qint64 kBoundedPictureMaxWork = 120 * 1000 * 1000;
 // More scans than any JPEG writer makes (they make about ten): its reader
 // works through each one over the whole picture, so that a file of a few
 // hundred kilobytes could hold it for minutes.
@@ -38,10 +52,11 @@ struct BoundedPicture
 {
     enum Outcome {
         Decoded,
-        // Missing, unreadable, none of the formats, empty, or broken before
-        // its first row.
+        // Missing, unreadable, none of the formats, empty, broken before its
+        // first row, or its decode failed for want of memory.
         NoPicture,
-        // Declares more than the limits; nothing of it was decoded.
+        // Its decode would hold more than kBoundedPictureMaxBytes or do more
+        // than kBoundedPictureMaxWork; nothing of it was decoded.
         TooLarge,
         // A JPEG of more scans than kBoundedPictureMaxScans; read no further.
         TooManyScans,
@@ -54,6 +69,10 @@ struct BoundedPicture
     QSize fullSize;
 
     bool isDecoded() const { return outcome == Decoded; }
+    // The file holds nothing its reader could show at any size (a page, a
+    // cut or broken file): unlike one refused, whose file is whole, a copy of
+    // it is worth fetching again.
+    bool isUnreadable() const { return outcome == NoPicture; }
 };
 
 // The size a picture of fullSize is decoded at to be shown at `shown` (in the
@@ -70,7 +89,9 @@ KXUI_EXPORT QSize boundedPictureScale(const QSize& fullSize, const QSize& shown,
 KXUI_EXPORT BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown,
                                                 Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding,
                                                 const std::function<bool()>& stopped = {});
-// Decodes the file at path (NoPicture when it cannot be opened).
+// Decodes the file at path (NoPicture when it cannot be opened). What came of
+// a file refused or unreadable before, asked for at the same size in the same
+// way, comes again without a decode while the file is the same.
 KXUI_EXPORT BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown,
                                                     Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding,
                                                     const std::function<bool()>& stopped = {});

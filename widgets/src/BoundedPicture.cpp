@@ -1,17 +1,26 @@
 #include "BoundedPicture.h"
 
+#include "details/BmpDemand.h"
+#include "details/GifFrameFilter.h"
+#include "details/JpegSegmentFilter.h"
 #include "details/PictureSource.h"
 #include "details/PicturesLog.h"
+#include "details/PngChunkFilter.h"
+#include "details/RefusedPictures.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
 
+#include <exception>
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcPictures, "kx.widgets.pictures")
 
 namespace {
 
-// The format of a picture from its first bytes; empty for none that is read.
+// The format of a picture from its first bytes, as Qt's readers name it;
+// empty for none that is read.
 QByteArray readFormat(const QByteArray& start)
 {
     if (start.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
@@ -25,22 +34,110 @@ QByteArray readFormat(const QByteArray& start)
     return QByteArray();
 }
 
-// The size a GIF's first frame is decoded at: its reader declares the frame's
-// size, but draws the frame on the whole screen the file declares (its
-// "logical screen", its bytes 6 to 9), which may be far larger.
-QSize gifDrawnSize(const QByteArray& start, const QSize& declared)
+// The filter a PNG's or a GIF's file passes through on its way to the
+// reader; none for a BMP, of which the reader reads nothing but the pixels.
+std::unique_ptr<PictureFilter> filterFor(const QByteArray& format)
 {
-    if (start.size() < 10)
-        return declared;
-    const auto* bytes = reinterpret_cast<const uchar*>(start.constData());
-    const QSize screen(bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8);
-    return declared.expandedTo(screen);
+    if (format == "png")
+        return std::make_unique<PngChunkFilter>();
+    if (format == "gif")
+        return std::make_unique<GifFrameFilter>();
+    return nullptr;
 }
 
-bool isBeyondLimits(const QSize& size)
+bool isWithinBudget(const PictureCost& cost)
 {
-    return size.width() > kBoundedPictureMaxSide || size.height() > kBoundedPictureMaxSide
-           || qint64(size.width()) * size.height() > kBoundedPictureMaxPixels;
+    return cost.heldBytes <= kBoundedPictureMaxBytes && cost.work() <= kBoundedPictureMaxWork;
+}
+
+BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode,
+                      const std::function<bool()>& stopped)
+{
+    BoundedPicture picture;
+    // The reader of the format the first bytes show, and no other: one chosen
+    // by a name or a guess could read a format that declares no size.
+    const QByteArray start = device->peek(kBmpHeaderBytes);
+    const QByteArray format = readFormat(start);
+    if (format.isEmpty())
+        return picture;
+    std::unique_ptr<PictureFilter> filter;
+    const JpegSegmentFilter* jpeg = nullptr;
+    if (format == "jpeg") {
+        auto segments = std::make_unique<JpegSegmentFilter>(kBoundedPictureMaxScans);
+        jpeg = segments.get();
+        filter = std::move(segments);
+    } else {
+        filter = filterFor(format);
+    }
+    const PictureFilter* const filtered = filter.get();
+    PictureSource source(device, std::move(filter), stopped);
+    if (!source.readHeader())
+        return picture;
+    const PictureDemand demand = filtered ? filtered->demand() : bmpDemand(start);
+    if (demand.size.isEmpty())
+        return picture;
+    picture.fullSize = demand.size;
+    const QSize decoded = boundedPictureScale(demand.size, shown, mode);
+    const PictureCost cost = demand.cost(decoded);
+    if (!isWithinBudget(cost)) {
+        qCInfo(lcPictures).nospace() << "refused a " << format << " picture of " << demand.size.width() << " x "
+                                     << demand.size.height() << " pixels: its decode would hold "
+                                     << cost.heldBytes / 1000000 << " MB, decode "
+                                     << cost.pixels / 1000000 << " million pixels";
+        picture.outcome = BoundedPicture::TooLarge;
+        return picture;
+    }
+    QImageReader reader(&source, format);
+    reader.setAutoDetectImageFormat(false);
+    if (decoded != demand.size)
+        reader.setScaledSize(decoded);
+    picture.image = reader.read();
+    if (source.wasStopped()) {
+        picture.image = QImage();
+    } else if (jpeg && jpeg->hadTooManyScans()) {
+        qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
+        picture.image = QImage();
+        picture.outcome = BoundedPicture::TooManyScans;
+    } else if (!picture.image.isNull()) {
+        picture.outcome = BoundedPicture::Decoded;
+    }
+    return picture;
+}
+
+// Runs a decode; one that throws (out of memory, most likely: what it held
+// goes as it unwinds) ends as no picture, on its own thread, never the
+// program.
+template <typename Decode>
+BoundedPicture guarded(Decode decodeOnce)
+{
+    try {
+        return decodeOnce();
+    } catch (const std::exception& error) {
+        try {
+            qCWarning(lcPictures) << "a picture's decode failed:" << error.what();
+        } catch (const std::exception&) {
+        }
+    }
+    return BoundedPicture();
+}
+
+BoundedPicture decodeFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,
+                          const std::function<bool()>& stopped)
+{
+    const RefusedPictures::FileStamp before = RefusedPictures::stamp(path);
+    if (std::optional<BoundedPicture> known = RefusedPictures::recall(path, before, shown, mode)) {
+        qCDebug(lcPictures) << "not decoded again, refused or unreadable before:" << path;
+        return *known;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BoundedPicture();
+    const BoundedPicture picture = decode(&file, shown, mode, stopped);
+    file.close();
+    const bool wanted = !stopped || !stopped();
+    if (!picture.isDecoded() && wanted && RefusedPictures::stamp(path) == before)
+        RefusedPictures::remember(path, before, shown, mode, picture);
+    return picture;
 }
 
 } // namespace
@@ -58,48 +155,11 @@ QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectR
 BoundedPicture decodeBoundedPicture(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode,
                                     const std::function<bool()>& stopped)
 {
-    BoundedPicture picture;
-    // The reader of the format the first bytes show, and no other: one chosen
-    // by a name or a guess could read a format that declares no size.
-    const QByteArray start = device->peek(10);
-    const QByteArray format = readFormat(start);
-    if (format.isEmpty())
-        return picture;
-    PictureSource source(device, format == "jpeg" ? kBoundedPictureMaxScans : 0, stopped);
-    QImageReader reader(&source, format);
-    reader.setAutoDetectImageFormat(false);
-    QSize fullSize = reader.size();
-    if (fullSize.isEmpty())
-        return picture;
-    if (format == "gif")
-        fullSize = gifDrawnSize(start, fullSize);
-    picture.fullSize = fullSize;
-    if (isBeyondLimits(fullSize)) {
-        qCInfo(lcPictures) << "refused a picture of" << fullSize.width() << "x" << fullSize.height() << "pixels";
-        picture.outcome = BoundedPicture::TooLarge;
-        return picture;
-    }
-    const QSize decoded = boundedPictureScale(fullSize, shown, mode);
-    if (decoded != fullSize)
-        reader.setScaledSize(decoded);
-    picture.image = reader.read();
-    if (source.wasStopped()) {
-        picture.image = QImage();
-    } else if (source.hadTooManyScans()) {
-        qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
-        picture.image = QImage();
-        picture.outcome = BoundedPicture::TooManyScans;
-    } else if (!picture.image.isNull()) {
-        picture.outcome = BoundedPicture::Decoded;
-    }
-    return picture;
+    return guarded([&] { return decode(device, shown, mode, stopped); });
 }
 
 BoundedPicture decodeBoundedPictureFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,
                                         const std::function<bool()>& stopped)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return BoundedPicture();
-    return decodeBoundedPicture(&file, shown, mode, stopped);
+    return guarded([&] { return decodeFile(path, shown, mode, stopped); });
 }

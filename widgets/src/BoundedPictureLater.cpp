@@ -12,13 +12,14 @@
 #include <QThreadPool>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 
 namespace {
 
-// Two decodes at a time: what one may hold while it reads (a picture at the
-// limits that its reader cannot scale while reading) stays twice that at
-// most, and the rest of the machine keeps its cores.
+// Two decodes at a time: what they hold while they read stays twice the
+// budget of one (kBoundedPictureMaxBytes) at most, and the rest of the
+// machine keeps its cores.
 constexpr int kPictureThreads = 2;
 
 const char kLaterName[] = "kx_bounded_picture_later";
@@ -108,9 +109,15 @@ void decodeLater(const QString& path, const QSize& shown, Qt::AspectRatioMode mo
         const BoundedPicture picture =
             decodeBoundedPictureFile(path, shown, mode, [&ticket] { return ticket->unwanted(); });
         QMutexLocker lock(&ticket->lock);
-        if (ticket->wanted)
+        if (!ticket->wanted)
+            return;
+        try {
             QMetaObject::invokeMethod(
                 delivery, [delivery, picture] { delivery->deliver(picture); }, Qt::QueuedConnection);
+        } catch (const std::exception&) {
+            // No memory even to hand the result over: the asker keeps what it
+            // shows, and this thread goes on.
+        }
     }));
 }
 

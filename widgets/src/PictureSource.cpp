@@ -1,55 +1,83 @@
 #include "details/PictureSource.h"
 
-PictureSource::PictureSource(QIODevice* inner, int maxScans, std::function<bool()> stopped)
+#include <cstring>
+
+namespace {
+
+// The block read from the other device at a time: no more than a reader of
+// the device itself would (a file's read fills a buffer of that size), so
+// that a file that comes slowly is read no further ahead than it would be.
+constexpr int kSourceBlock = 16 * 1024;
+
+} // namespace
+
+PictureSource::PictureSource(QIODevice* inner, std::unique_ptr<PictureFilter> filter, std::function<bool()> stopped)
     : m_inner(inner)
     , m_start(inner->isSequential() ? 0 : inner->pos())
-    , m_maxScans(maxScans)
+    , m_filter(std::move(filter))
     , m_unwanted(std::move(stopped))
 {
+    m_kept.reserve(kSourceBlock); // kept between blocks, when emptied
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool PictureSource::readHeader()
+{
+    if (!m_filter)
+        return true;
+    while (!m_filter->headerPassed()) {
+        if (m_kept.size() > kPictureHeaderBytes || !readBlock())
+            return false;
+    }
+    return true;
 }
 
 bool PictureSource::isSequential() const
 {
-    return m_inner->isSequential();
+    return m_filter || m_inner->isSequential();
 }
 
 bool PictureSource::seek(qint64 pos)
 {
-    if (!QIODevice::seek(pos) || !m_inner->seek(m_start + pos))
-        return false;
-    m_position = pos;
-    return true;
+    return !isSequential() && QIODevice::seek(pos) && m_inner->seek(m_start + pos);
 }
 
 qint64 PictureSource::size() const
 {
-    return isSequential() ? QIODevice::size() : m_inner->size() - m_start;
+    return isSequential() ? bytesAvailable() : m_inner->size() - m_start;
 }
 
 qint64 PictureSource::bytesAvailable() const
 {
-    if (m_tooManyScans || m_stopped)
+    if (m_stopped)
         return 0;
-    return isSequential() ? QIODevice::bytesAvailable() + m_inner->bytesAvailable() : QIODevice::bytesAvailable();
+    const qint64 kept = m_kept.size() - m_keptRead + QIODevice::bytesAvailable();
+    if (m_filter && m_filter->ended())
+        return kept;
+    return kept + (m_innerEnded ? 0 : m_inner->bytesAvailable());
 }
 
 qint64 PictureSource::readData(char* data, qint64 maxSize)
 {
-    if (m_tooManyScans)
-        return -1;
-    if (m_unwanted && m_unwanted()) {
-        m_stopped = true;
-        return -1;
+    if (!m_filter)
+        return unwanted() ? -1 : m_inner->read(data, maxSize);
+    // As much as asked for, up to the end: Qt's PNG reader takes a short
+    // read for the whole of what it asked.
+    qint64 given = 0;
+    while (given < maxSize) {
+        if (m_keptRead == m_kept.size()) {
+            m_kept.resize(0);
+            m_keptRead = 0;
+            if (!readBlock())
+                break;
+            continue;
+        }
+        const qint64 count = qMin(maxSize - given, m_kept.size() - m_keptRead);
+        std::memcpy(data + given, m_kept.constData() + m_keptRead, size_t(count));
+        m_keptRead += count;
+        given += count;
     }
-    const qint64 got = m_inner->read(data, maxSize);
-    if (got <= 0)
-        return got;
-    const qint64 kept = m_maxScans > 0 ? beforeScanBeyondLimit(data, got, m_position) : got;
-    if (kept < got)
-        m_tooManyScans = true;
-    m_position += kept;
-    return kept > 0 ? kept : -1;
+    return given > 0 ? given : -1;
 }
 
 qint64 PictureSource::writeData(const char*, qint64)
@@ -57,28 +85,23 @@ qint64 PictureSource::writeData(const char*, qint64)
     return -1;
 }
 
-qint64 PictureSource::beforeScanBeyondLimit(const char* data, qint64 length, qint64 position)
+bool PictureSource::readBlock()
 {
-    // A scan starts with the marker 0xFF 0xDA (after any number of 0xFF
-    // that fill). Coded data never holds it, as every 0xFF there is followed
-    // by 0 or a restart marker; a segment's content may, and then counts as
-    // a scan too, which a picture that is no bomb never comes near to.
-    qint64 first = m_countedTo - position;
-    if (first < 0) {
-        // Bytes skipped: they are never read, so they are never decoded.
-        first = 0;
-        m_countedFF = false;
+    if (m_filter->ended() || m_innerEnded || unwanted())
+        return false;
+    m_block.resize(kSourceBlock);
+    const qint64 got = m_inner->read(m_block.data(), m_block.size());
+    if (got <= 0) {
+        m_innerEnded = true;
+        return false;
     }
-    if (first >= length)
-        return length;
-    bool afterFF = first > 0 ? uchar(data[first - 1]) == 0xff : m_countedFF;
-    for (qint64 i = first; i < length; ++i) {
-        const auto byte = uchar(data[i]);
-        if (afterFF && byte == 0xda && ++m_scans > m_maxScans)
-            return i > 0 ? i - 1 : 0; // the file ends before the marker
-        afterFF = byte == 0xff;
-    }
-    m_countedTo = position + length;
-    m_countedFF = afterFF;
-    return length;
+    m_filter->take(m_block.constData(), got, m_kept);
+    return true;
+}
+
+bool PictureSource::unwanted()
+{
+    if (!m_stopped && m_unwanted && m_unwanted())
+        m_stopped = true;
+    return m_stopped;
 }

@@ -1,31 +1,42 @@
 #pragma once
 
+#include "details/PictureFilter.h"
+
 #include <QIODevice>
 
 #include <functional>
+#include <memory>
 
 // What a picture's reader reads: the bytes of another device from where it
-// stands, until the decode is to end early, where the reader finds the end
-// of the file. It ends early when the one who asked for the picture no
-// longer wants it (stopped says so; asked before every read, on the reading
-// thread), and, for a JPEG, before a scan beyond maxScans: the JPEG reader
-// works through each scan over the whole picture, so that a scan of a few
-// bytes costs as much as a picture's worth of them.
+// stands, through the picture's filter (PictureFilter.h) when it has one,
+// until the filter ends the file or the decode is to end early, where the
+// reader finds the end of the file. The decode ends early when the one who
+// asked for the picture no longer wants it (stopped says so; asked before
+// every read of the other device, on the reading thread).
+//
+// Through a filter the reader reads a stream, front to back; without one, it
+// may seek where the other device can. The file is read a block at a time,
+// never held whole.
 //
 // Threads: one thread at a time, that of the read.
 class PictureSource : public QIODevice
 {
 public:
-    // maxScans: 0 for no count (not a JPEG).
-    PictureSource(QIODevice* inner, int maxScans, std::function<bool()> stopped);
+    // filter: none for a format whose every byte the reader may have.
+    PictureSource(QIODevice* inner, std::unique_ptr<PictureFilter> filter, std::function<bool()> stopped);
+
+    // Reads through the filter until its header has passed; what the filter
+    // kept of it waits for the reader. False when the file ends first, the
+    // decode is stopped, or more than kPictureHeaderBytes were kept without
+    // it.
+    bool readHeader();
+    const PictureFilter* filter() const { return m_filter.get(); }
 
     bool isSequential() const override;
     bool seek(qint64 pos) override;
     qint64 size() const override;
     qint64 bytesAvailable() const override;
 
-    // The reads ended before a scan beyond maxScans.
-    bool hadTooManyScans() const { return m_tooManyScans; }
     // The reads ended because the picture was no longer wanted.
     bool wasStopped() const { return m_stopped; }
 
@@ -34,18 +45,23 @@ protected:
     qint64 writeData(const char* data, qint64 maxSize) override;
 
 private:
-    // How many of the length bytes at data (the file's from position on) come
-    // before a scan beyond the limit; counts the scans found there.
-    qint64 beforeScanBeyondLimit(const char* data, qint64 length, qint64 position);
+    // Reads the next block of the other device through the filter; false at
+    // the end of what the reader is given.
+    bool readBlock();
+    bool unwanted();
 
     QIODevice* const m_inner;
-    const qint64 m_start; // the inner device's position at the file's start
-    const int m_maxScans;
+    const qint64 m_start; // the other device's position at the file's start
+    const std::unique_ptr<PictureFilter> m_filter;
     const std::function<bool()> m_unwanted;
-    qint64 m_position = 0; // in the file
-    int m_scans = 0;
-    qint64 m_countedTo = 0;  // the bytes before it are counted
-    bool m_countedFF = false; // the last byte counted is 0xFF
-    bool m_tooManyScans = false;
+    QByteArray m_block;
+    QByteArray m_kept;      // what the filter kept, for the reader
+    qint64 m_keptRead = 0;  // of m_kept
+    bool m_innerEnded = false;
     bool m_stopped = false;
 };
+
+// The most a picture's filter may keep for the reader before its header has
+// passed: far more than the palettes, tables and colours that come before
+// the header in any picture.
+constexpr qint64 kPictureHeaderBytes = 256 * 1024;

@@ -1,0 +1,289 @@
+#include "details/JpegSegmentFilter.h"
+
+#include <QtEndian>
+#include <QtMath>
+
+#include <cstring>
+
+namespace {
+
+constexpr uchar kFill = 0xff;
+constexpr uchar kStartOfImage = 0xd8;
+constexpr uchar kEndOfImage = 0xd9;
+constexpr uchar kStartOfScan = 0xda;
+constexpr uchar kComment = 0xfe;
+constexpr uchar kJfif = 0xe0;
+constexpr uchar kAdobe = 0xee;
+// The first bytes of APP0 and APP14 kept: JFIF's and Adobe's fields.
+constexpr int kAppStartKept = 16;
+// A block of coefficients, as the reader keeps it for the whole picture.
+constexpr qint64 kBlockBytes = 64 * 2;
+
+bool isRestart(uchar value)
+{
+    return value >= 0xd0 && value <= 0xd7;
+}
+
+// The markers of frame headers: 0xC0 to 0xCF but DHT (C4), JPG (C8) and DAC (CC).
+bool isFrame(uchar value)
+{
+    return value >= 0xc0 && value <= 0xcf && value != 0xc4 && value != 0xc8 && value != 0xcc;
+}
+
+bool isDroppedApp(uchar value)
+{
+    return value == kComment || (value >= 0xe1 && value <= 0xef && value != kAdobe);
+}
+
+QByteArray markerBytes(uchar value)
+{
+    return QByteArray(1, char(kFill)) + char(value);
+}
+
+QByteArray lengthBytes(int length)
+{
+    return QByteArray(1, char(length >> 8)) + char(length & 0xff);
+}
+
+// Whether the reader keeps the coefficients of the whole picture: for a
+// progressive picture, one of several scans (its first does not cover every
+// component), and any but a sequential one.
+bool keepsCoefficients(const JpegSegmentFilter::Frame& frame)
+{
+    const bool sequential = frame.marker == 0xc0 || frame.marker == 0xc1 || frame.marker == 0xc9;
+    return !sequential || frame.firstScanComponents < frame.sampling.size();
+}
+
+// The blocks the reader keeps of each component, rounded up to whole rows
+// and columns of its units.
+qint64 coefficientBytes(const JpegSegmentFilter::Frame& frame)
+{
+    using namespace PictureArithmetic;
+    int most[2] = {1, 1};
+    for (const auto& s : frame.sampling) {
+        most[0] = qMax(most[0], s.first);
+        most[1] = qMax(most[1], s.second);
+    }
+    qint64 bytes = 0;
+    for (const auto& s : frame.sampling) {
+        const qint64 factors[2] = {qMax(s.first, 1), qMax(s.second, 1)};
+        const qint64 sides[2] = {frame.size.width(), frame.size.height()};
+        qint64 blocks[2];
+        for (int i = 0; i < 2; ++i) {
+            const qint64 samples = (sides[i] * factors[i] + most[i] - 1) / most[i];
+            const qint64 side = (samples + 7) / 8;
+            blocks[i] = (side + factors[i] - 1) / factors[i] * factors[i];
+        }
+        bytes = total({bytes, product(product(blocks[0], blocks[1]), kBlockBytes)});
+    }
+    return bytes;
+}
+
+// What Qt's JPEG reader holds to make a picture of decoded from frame: it has
+// libjpeg decode in eighths of the full size, the fewest that still cover
+// decoded (scaling while it decodes), then scales that; grey comes as bytes,
+// converted for the scaling, colour as 32-bit pixels.
+PictureCost jpegCost(const JpegSegmentFilter::Frame& frame, const QSize& decoded)
+{
+    using namespace PictureArithmetic;
+    const QSize full = frame.size;
+    QSize read = full;
+    if (decoded != full && !decoded.isEmpty()) {
+        const double times = qMin(double(full.width()) / decoded.width(), double(full.height()) / decoded.height());
+        const qint64 eighths = qBound(1, qCeil(8 / times), 8);
+        read = QSize(int((full.width() * eighths + 7) / 8), int((full.height() * eighths + 7) / 8));
+    }
+    const bool grey = frame.sampling.size() == 1;
+    const qint64 picture = wholeThenScaled(read, grey ? 1 : 4, grey ? 4 : 0, 4, decoded);
+    // The reader's rows: a few rows of blocks of each component at the
+    // scale read.
+    const qint64 rows = product(read.width(), 64 * qMax<qint64>(frame.sampling.size(), 1));
+    const qint64 coefficients = keepsCoefficients(frame) ? coefficientBytes(frame) : 0;
+    return {total({picture, rows, coefficients}), pixels(full)};
+}
+
+} // namespace
+
+JpegSegmentFilter::JpegSegmentFilter(int maxScans)
+    : m_maxScans(maxScans)
+{
+    gather(2);
+}
+
+PictureDemand JpegSegmentFilter::demand() const
+{
+    const Frame frame = m_frame;
+    return {frame.size, [frame](const QSize& decoded) { return jpegCost(frame, decoded); }};
+}
+
+void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+    switch (m_step) {
+    case Step::Start:
+        if (bytes[0] != kFill || bytes[1] != kStartOfImage) {
+            end();
+            return;
+        }
+        kept += piece;
+        seek();
+        return;
+    case Step::MarkerPair:
+        code(bytes[1], kept);
+        return;
+    case Step::Code:
+        code(bytes[0], kept);
+        return;
+    case Step::Length:
+        segment(qFromBigEndian<quint16>(bytes), kept);
+        return;
+    case Step::FrameHeader:
+        if (m_frame.size.isEmpty())
+            frameHeader(piece);
+        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+        seek();
+        return;
+    case Step::ScanHeader:
+        if (++m_scans > m_maxScans) {
+            m_tooManyScans = true;
+            end();
+            return;
+        }
+        if (m_scans == 1)
+            m_frame.firstScanComponents = bytes[0];
+        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+        codedData();
+        return;
+    case Step::AppStart:
+        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+        m_step = Step::Segment;
+        drop(m_appRest);
+        return;
+    case Step::CodedPair:
+        if (bytes[1] == 0 || isRestart(bytes[1])) {
+            kept += piece;
+            codedData();
+        } else {
+            code(bytes[1], kept);
+        }
+        return;
+    case Step::Seek:
+    case Step::Segment:
+    case Step::Coded:
+        break;
+    }
+}
+
+qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds)
+{
+    // Up to the next 0xFF: a marker, or in coded data a byte stuffed or a
+    // restart.
+    const void* found = std::memchr(bytes, kFill, size_t(length));
+    if (!found)
+        return length;
+    runEnds = true;
+    return static_cast<const char*>(found) - bytes;
+}
+
+void JpegSegmentFilter::runEnded(QByteArray&)
+{
+    if (m_step == Step::Coded) {
+        m_step = Step::CodedPair;
+        gather(2);
+    } else if (m_step == Step::Seek) {
+        m_step = Step::MarkerPair;
+        gather(2);
+    } else {
+        seek();
+    }
+}
+
+void JpegSegmentFilter::seek()
+{
+    m_step = Step::Seek;
+    drop(-1, true);
+}
+
+void JpegSegmentFilter::code(uchar value, QByteArray& kept)
+{
+    if (value == kFill) {
+        m_step = Step::Code; // a fill byte: the code comes after it
+        gather(1);
+    } else if (value == 0) {
+        seek(); // no marker, but a stuffed byte outside coded data
+    } else {
+        marker(value, kept);
+    }
+}
+
+void JpegSegmentFilter::marker(uchar value, QByteArray& kept)
+{
+    if (value == kStartOfImage || value == 0x01 || isRestart(value)) {
+        kept += markerBytes(value); // markers with no segment
+        seek();
+    } else if (value == kEndOfImage) {
+        kept += markerBytes(value);
+        end();
+    } else {
+        m_marker = value;
+        m_step = Step::Length;
+        gather(2);
+    }
+}
+
+void JpegSegmentFilter::segment(int length, QByteArray& kept)
+{
+    const int content = length - 2;
+    if (content < 0) {
+        end(); // broken
+        return;
+    }
+    if (isFrame(m_marker) || m_marker == kStartOfScan) {
+        if (content == 0) {
+            end(); // a header of nothing: broken
+            return;
+        }
+        m_step = isFrame(m_marker) ? Step::FrameHeader : Step::ScanHeader;
+        gather(content);
+    } else if (m_marker == kJfif || m_marker == kAdobe) {
+        const int head = qMin(content, kAppStartKept);
+        m_appRest = content - head;
+        if (head == 0) {
+            kept += markerBytes(m_marker) + lengthBytes(2);
+            seek();
+            return;
+        }
+        m_step = Step::AppStart;
+        gather(head);
+    } else {
+        m_step = Step::Segment;
+        if (isDroppedApp(m_marker)) {
+            drop(content);
+        } else {
+            kept += markerBytes(m_marker) + lengthBytes(length);
+            pass(content);
+        }
+    }
+}
+
+void JpegSegmentFilter::frameHeader(const QByteArray& piece)
+{
+    // Precision, height, width, components, then each component's
+    // identifier, sampling and table.
+    if (piece.size() < 6)
+        return;
+    const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+    m_frame.marker = m_marker;
+    m_frame.size = QSize(qFromBigEndian<quint16>(bytes + 3), qFromBigEndian<quint16>(bytes + 1));
+    const int components = bytes[5];
+    for (int i = 0; i < components && 6 + 3 * i + 3 <= piece.size(); ++i) {
+        const uchar sampling = bytes[6 + 3 * i + 1];
+        m_frame.sampling.append({sampling >> 4, sampling & 0x0f});
+    }
+}
+
+void JpegSegmentFilter::codedData()
+{
+    m_step = Step::Coded;
+    pass(-1, true);
+}

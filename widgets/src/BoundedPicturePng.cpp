@@ -1,0 +1,166 @@
+#include "details/PngChunkFilter.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr int kChunkHeaderBytes = 8;
+constexpr int kCheckSumBytes = 4;
+constexpr int kImageHeaderBytes = 13;
+constexpr quint32 kLongestChunk = 0x7fffffff;
+
+// The chunks that change how the pixels look, kept up to kPngSmallChunks.
+bool isSmallPixelChunk(const QByteArray& type)
+{
+    return type == "PLTE" || type == "tRNS" || type == "gAMA" || type == "cHRM" || type == "sRGB";
+}
+
+int pngChannels(int colourType)
+{
+    switch (colourType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// What Qt's PNG reader holds to make a picture of decoded from one of h.
+PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
+{
+    using namespace PictureArithmetic;
+    const QSize full = h.size;
+    const bool colour = h.colourType == 2 || h.colourType == 4 || h.colourType == 6;
+    const bool alpha = h.colourType == 4 || h.colourType == 6 || h.transparent;
+    qint64 picture = 0;
+    if (colour && h.bitDepth <= 8) {
+        // 32-bit pixels. Not interlaced and smaller, the reader scales them
+        // while it reads, a row at a time (a row of sums, four 32-bit ones a
+        // pixel, and two rows of pixels); otherwise it makes the whole picture
+        // first, and the scaling premultiplies one with alpha.
+        const bool scaledRows = !h.interlaced && decoded != full && decoded.width() <= full.width()
+                                && decoded.height() <= full.height();
+        if (scaledRows)
+            picture = total({pictureBytes(decoded, 4), product(full.width(), 24)});
+        else
+            picture = wholeThenScaled(full, 4, alpha ? 4 : 0, 4, decoded);
+    } else if (colour || (h.bitDepth == 16 && h.transparent)) {
+        // 64-bit pixels, premultiplied for the scaling when they have alpha.
+        picture = wholeThenScaled(full, 8, alpha ? 8 : 0, 8, decoded);
+    } else if (h.bitDepth == 16) {
+        // 16-bit grey, in 32 bits for the scaling.
+        picture = wholeThenScaled(full, 2, 4, 4, decoded);
+    } else {
+        // Grey of up to 8 bits or a palette: a byte a pixel (an eighth for
+        // one bit), in 32 bits for the scaling.
+        picture = wholeThenScaled(full, 1, 4, 4, decoded);
+    }
+    // The reader's two rows in the file's own form, the one read and the one
+    // before it.
+    const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
+    return {total({picture, product(fileRow, 2)}), pixels(full)};
+}
+
+} // namespace
+
+PngChunkFilter::PngChunkFilter()
+{
+    gather(int(sizeof kPngSignature) - 1);
+}
+
+PictureDemand PngChunkFilter::demand() const
+{
+    const Header header = m_header;
+    return {header.size, [header](const QSize& decoded) { return pngCost(header, decoded); }};
+}
+
+void PngChunkFilter::gathered(const QByteArray& piece, QByteArray& kept)
+{
+    switch (m_step) {
+    case Step::Signature:
+        if (std::memcmp(piece.constData(), kPngSignature, piece.size()) != 0) {
+            end();
+            return;
+        }
+        kept += piece;
+        nextChunk();
+        return;
+    case Step::ChunkHeader:
+        chunkHeader(piece, kept);
+        return;
+    case Step::ImageHeader: {
+        const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+        const quint32 width = qFromBigEndian<quint32>(bytes);
+        const quint32 height = qFromBigEndian<quint32>(bytes + 4);
+        if (width <= kLongestChunk && height <= kLongestChunk)
+            m_header.size = QSize(int(width), int(height));
+        m_header.bitDepth = bytes[8];
+        m_header.colourType = bytes[9];
+        m_header.interlaced = bytes[12] != 0;
+        m_headerRead = true;
+        kept += m_imageHeaderStart + piece;
+        nextChunk();
+        return;
+    }
+    case Step::Chunk:
+        break;
+    }
+}
+
+void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
+{
+    const quint32 length = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(piece.constData()));
+    const QByteArray type = piece.mid(4);
+    if (length > kLongestChunk) {
+        end();
+        return;
+    }
+    const qint64 rest = qint64(length) + kCheckSumBytes;
+    if (!m_headerRead) {
+        // The header chunk comes first, or the file is none the reader takes.
+        if (type != "IHDR" || length != kImageHeaderBytes) {
+            end();
+            return;
+        }
+        m_imageHeaderStart = piece;
+        m_step = Step::ImageHeader;
+        gather(int(rest));
+        return;
+    }
+    m_step = Step::Chunk;
+    if (type == "IDAT") {
+        m_pixelsCame = true;
+    } else if (type == "IEND") {
+        m_lastChunk = true;
+    } else if (!isSmallPixelChunk(type) || m_smallKept + kChunkHeaderBytes + rest > kPngSmallChunks) {
+        drop(rest);
+        return;
+    } else {
+        m_smallKept += kChunkHeaderBytes + rest;
+        if (type == "tRNS" && !m_pixelsCame)
+            m_header.transparent = true;
+    }
+    kept += piece;
+    pass(rest);
+}
+
+void PngChunkFilter::runEnded(QByteArray&)
+{
+    if (m_lastChunk)
+        end();
+    else
+        nextChunk();
+}
+
+void PngChunkFilter::nextChunk()
+{
+    m_step = Step::ChunkHeader;
+    gather(kChunkHeaderBytes);
+}

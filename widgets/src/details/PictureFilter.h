@@ -1,0 +1,63 @@
+#pragma once
+
+#include "details/PictureDemand.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// A picture file on its way to the picture's reader, in the order of its
+// bytes: which of them the reader is given, and where it is to find the end
+// of the file. Each format's filter walks the file's own structure as it
+// passes (chunks, segments, blocks) and keeps one piece of it at a time at
+// most (a header, a small chunk), never the file; on the way it reads the
+// header that says what the decode will take (PictureDemand.h).
+//
+// The walk is the same for every format: what comes next is either a piece
+// gathered whole and handed to gathered(), or a run of bytes that passes to
+// the reader or is dropped unread, and that the filter may look at as it
+// goes (coded data). A filter says what comes next at the end of each.
+//
+// Threads: one thread at a time.
+class PictureFilter
+{
+public:
+    virtual ~PictureFilter() = default;
+
+    // Takes the next length bytes of the file and appends to kept those the
+    // reader is given; takes nothing once ended().
+    void take(const char* bytes, qint64 length, QByteArray& kept);
+    // The reader finds the end of the file after what was kept so far.
+    bool ended() const { return m_ended; }
+
+    // The header has passed: demand() tells what the decode takes.
+    virtual bool headerPassed() const = 0;
+    virtual PictureDemand demand() const = 0;
+
+protected:
+    // The next count bytes (at most 65,535 + 4) go to gathered() as one piece.
+    void gather(int count);
+    // The next count bytes (up to whatever comes when negative) go to the
+    // reader, or nowhere; each goes through looked() first when look is set.
+    void pass(qint64 count, bool look = false);
+    void drop(qint64 count, bool look = false);
+    // Nothing more goes to the reader.
+    void end() { m_ended = true; }
+
+    // A gathered piece; says what comes next (or ends).
+    virtual void gathered(const QByteArray& piece, QByteArray& kept) = 0;
+    // The bytes of a run that is looked at, as they come: how many of them
+    // belong to the run; fewer than length, or setting runEnds, ends it there.
+    virtual qint64 looked(const char* bytes, qint64 length, bool& runEnds);
+    // A run has ended; says what comes next (or ends).
+    virtual void runEnded(QByteArray& kept) = 0;
+
+private:
+    void startRun(qint64 count, bool keep, bool look);
+
+    QByteArray m_piece;
+    int m_gathering = 0;    // the size of the piece being gathered; 0 in a run
+    qint64 m_runLeft = 0;   // the bytes left in the run; negative: open
+    bool m_runKept = false;
+    bool m_runLooked = false;
+    bool m_ended = false;
+};
