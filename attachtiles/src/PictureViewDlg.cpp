@@ -118,10 +118,12 @@ void PictureViewDlg::setPicturePath(QString picPath)
 void PictureViewDlg::showPicture(const QString& picPath, const BoundedPicture& picture)
 {
     if (!picture.isDecoded()) {
-        qCDebug(lcTiles) << "not a readable picture" << picPath;
-        // A downloaded copy that cannot be shown would fail from the cache
-        // forever: it goes, so the next opening asks the host again.
-        if (picPath == m_localPath)
+        qCDebug(lcTiles) << "not a picture that shows" << picPath;
+        // A downloaded copy that is no picture would fail from the cache
+        // forever: it goes, so the next opening asks the host again. One too
+        // large to show is whole, and stays, known as such: the next opening
+        // says so at once.
+        if (picPath == m_localPath && picture.isUnreadable())
             QFile::remove(picPath);
         showFailure(QStringLiteral("图片无法显示"));
         return;

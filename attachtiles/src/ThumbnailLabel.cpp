@@ -66,10 +66,12 @@ void ThumbnailLabel::showLocalCopy()
 {
     const QString path = m_localPath;
     auto ended = [path](const BoundedPicture& picture) {
-        if (picture.isDecoded())
+        if (!picture.isUnreadable())
             return;
-        // A copy that is no picture, or one too large to show, counts as a
-        // failed download: it goes, so the next showing asks the server again.
+        // A copy that is no picture counts as a failed download: it goes, so
+        // the next showing asks the server again. One too large to show is
+        // whole, and stays: what came of it is known (BoundedPicture.h), so
+        // the next showing neither decodes it nor fetches it again.
         qCDebug(lcTiles) << "failed to download picture" << path << "(none that shows)";
         QFile::remove(path);
     };

@@ -107,13 +107,15 @@ void SummaryInfoWdt::finished(int code, const QString&)
         endDownload(false);
         return;
     }
-    // What came may be no picture, or one too large to show: a failed
-    // download too, whose copy goes. The other entries of the sender wait.
+    // What came may be no picture: a failed download too, whose copy goes.
+    // One too large to show is whole and stays, the avatar the sender has:
+    // its entries keep the default avatar, and nothing fetches or decodes it
+    // again (BoundedPicture.h). The other entries of the sender wait.
     decodeBoundedPictureLater(path, QSize(m_smryHeight, m_smryHeight), Qt::KeepAspectRatioByExpanding, this,
                               [this, path](const BoundedPicture& picture) {
-                                  if (!picture.isDecoded())
+                                  if (picture.isUnreadable())
                                       QFile::remove(path);
-                                  endDownload(picture.isDecoded());
+                                  endDownload(!picture.isUnreadable());
                               });
 }
 

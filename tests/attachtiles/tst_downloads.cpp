@@ -168,43 +168,62 @@ TEST_F(TileDownloadsTest, AvatarsGoToTheAvatarCacheForNumericIdsOnly)
     EXPECT_EQ(http().requestCount(), 0);
 }
 
-// What a server sends as a picture that is none, or that declares more pixels
-// than any window could show (a few hundred bytes that would take gigabytes),
-// counts as a failed download: a thumbnail keeps its placeholder, an avatar
-// the picture it showed, and the copy goes so that the next showing asks
-// again. Nothing of such a picture is decoded.
-TEST_F(TileDownloadsTest, WhatIsNoPictureOrTooLargeCountsAsAFailedDownload)
+// What a server sends as a picture that is none, or one whose decode would
+// hold far more than a picture a window shows (a few hundred bytes declaring
+// 30,000 x 30,000 pixels), shows nothing: a thumbnail keeps its placeholder,
+// an avatar the picture it showed. A copy that is no picture counts as a
+// failed download and goes, so that the next showing asks again. One refused
+// is whole and stays: the next label of it shows the same at once, asking
+// the server for nothing. Nothing of such a picture is decoded.
+TEST_F(TileDownloadsTest, WhatIsNoPictureIsAFailedDownloadWhatIsRefusedStaysUnshown)
 {
+    const QString placeholder = QStringLiteral(":/icon/resources/images/thumb.png");
     const QString defaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
     const struct
     {
         const char* name;
         QByteArray body;
+        bool kept;
     } cases[] = {
-        {"an HTML page", PictureBombs::htmlPage()},
-        {"an empty GIF", PictureBombs::gif({70, 70}, 0)},
-        {"a PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0)},
-        {"a JPEG of 30,000 x 30,000", PictureBombs::jpeg({30000, 30000})},
+        {"an HTML page", PictureBombs::htmlPage(), false},
+        {"an empty GIF", PictureBombs::gif({70, 70}, 0), false},
+        {"a PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0), true},
+        {"a JPEG of 30,000 x 30,000", PictureBombs::jpeg({30000, 30000}), true},
     };
     int served = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TilesTestEnvironment::clearRoutes();
         TilesTestEnvironment::serve(".png@!sm", TestHttpServer::Reply::withStatus(200, c.body));
+        const QString key = QStringLiteral("file/served%1.png").arg(++served);
         DldPictureLabel thumbnail(nullptr);
-        setFilePixmap(&thumbnail, QStringLiteral(":/icon/resources/images/thumb.png"));
-        thumbnail.setPicture(QStringLiteral("file/served%1.png").arg(++served), TileFolders::feedFolder());
+        setFilePixmap(&thumbnail, placeholder);
+        thumbnail.setPicture(key, TileFolders::feedFolder());
         PictureFileWdt avatar(nullptr);
         avatar.setFixedSize(30, 30);
         setFilePixmap(&avatar, defaultAvatar);
         const QString avatarFile = avatar.downloadAvatar(QStringLiteral("1010%1").arg(served));
         ASSERT_TRUE(waitUntil([&] { return !thumbnail.isDownloading() && !avatar.isDownloading(); }));
-        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(thumbnail.localPath()) && !QFileInfo::exists(avatarFile); }))
-            << "a copy that cannot be shown is not kept";
-        EXPECT_EQ(shownPictureFile(&thumbnail), QStringLiteral(":/icon/resources/images/thumb.png"));
+        const auto copiesAsExpected = [&] {
+            return QFileInfo::exists(thumbnail.localPath()) == c.kept && QFileInfo::exists(avatarFile) == c.kept;
+        };
+        if (c.kept)
+            EXPECT_TRUE(nothingHappens([&] { return !copiesAsExpected(); }, 300)) << "a whole copy is kept";
+        else
+            EXPECT_TRUE(waitUntil(copiesAsExpected)) << "a copy that is no picture is not kept";
+        EXPECT_EQ(shownPictureFile(&thumbnail), placeholder);
         EXPECT_EQ(shownSize(thumbnail), QSize(100, 100)) << "the placeholder stays";
         EXPECT_EQ(shownPictureFile(&avatar), defaultAvatar) << "the avatar shown before stays";
         EXPECT_FALSE(avatar.pixmap(Qt::ReturnByValue).isNull());
+
+        const int requests = http().requestCount();
+        DldPictureLabel next(nullptr);
+        setFilePixmap(&next, placeholder);
+        next.setPicture(key, TileFolders::feedFolder());
+        EXPECT_EQ(next.isDownloading(), !c.kept);
+        ASSERT_TRUE(waitUntil([&] { return !next.isDownloading(); }));
+        EXPECT_TRUE(nothingHappens([&] { return shownPictureFile(&next) != placeholder; }, 200));
+        EXPECT_EQ(http().requestCount(), requests + (c.kept ? 0 : 1));
     }
 }
 
@@ -369,18 +388,21 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
         int status; // 0: nothing served, the host answers 404
         QByteArray body;
         QString text;
+        bool kept;
     } cases[] = {
-        {"refused", "file/refused01.png", 403, "forbidden", QStringLiteral("下载失败")},
-        {"missing", "file/missing02.png", 0, {}, QStringLiteral("下载失败")},
-        {"not a picture", "file/junk01.png", 200, "<html>no picture here</html>", QStringLiteral("图片无法显示")},
-        {"a picture bomb", "file/bomb01.png", 200, PictureBombs::png({20000, 20000}, 0), QStringLiteral("图片无法显示")},
-        {"a key that leaves the cache", "file/../junk02.png", 0, {}, QStringLiteral("图片无法显示")},
+        {"refused", "file/refused01.png", 403, "forbidden", QStringLiteral("下载失败"), false},
+        {"missing", "file/missing02.png", 0, {}, QStringLiteral("下载失败"), false},
+        {"not a picture", "file/junk01.png", 200, "<html>no picture here</html>", QStringLiteral("图片无法显示"), false},
+        {"a picture bomb", "file/bomb01.png", 200, PictureBombs::png({20000, 20000}, 0), QStringLiteral("图片无法显示"),
+         true},
+        {"a key that leaves the cache", "file/../junk02.png", 0, {}, QStringLiteral("图片无法显示"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray key(c.key);
         if (c.status)
             TilesTestEnvironment::serve("/" + key + "@!lg", TestHttpServer::Reply::withStatus(c.status, c.body));
+        const int requests = http().requestCount();
         for (const bool byEsc : {false, true}) {
             PictureViewDlg viewer(QString::fromUtf8(key), TileFolders::feedFolder(), nullptr);
             viewer.show();
@@ -400,7 +422,8 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
             EXPECT_EQ(TextFit::outsideParent(&viewer), QStringList());
             EXPECT_LE((failure->geometry().center() - viewer.rect().center()).manhattanLength(), 2);
             EXPECT_GT(warningColourPixels(failure->grab().toImage()), 20) << "the text is drawn in the warning colour";
-            EXPECT_FALSE(QFileInfo::exists(viewer.largePicturePath())) << "nothing kept to be shown again";
+            EXPECT_EQ(QFileInfo::exists(viewer.largePicturePath()), c.kept)
+                << "only a whole copy that is refused is kept, known as such";
 
             if (byEsc)
                 QTest::keyClick(&viewer, Qt::Key_Escape);
@@ -408,6 +431,8 @@ TEST_F(TileDownloadsTest, TheViewerSaysWhyThereIsNoPicture)
                 viewer.findChild<QToolButton*>(QStringLiteral("PictureViewDlg_closeBtn"))->click();
             EXPECT_FALSE(viewer.isVisible());
         }
+        if (c.kept)
+            EXPECT_EQ(http().requestCount(), requests + 1) << "the second opening fetches nothing";
     }
 }
 

@@ -519,8 +519,9 @@ bool resetPeakResident()
 // is: a photo shows whole in the tile without a fetch; a copy declaring
 // 20,000 x 20,000 pixels (a few hundred kilobytes that decode to 1.6 GB, and a
 // tile that widens the task's details to 20,000 pixels) costs nothing of its
-// size, leaves the type's icon in the tile's place and goes, so that the next
-// tile of it fetches the picture again.
+// size and leaves the type's icon in the tile's place. It is whole, and
+// stays, known as refused: the next tile of it shows the icon at once and
+// fetches nothing.
 TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
 {
     const struct
@@ -546,32 +547,37 @@ TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
         const int requests = http().requestCount();
         ASSERT_TRUE(resetPeakResident());
         const long before = kxtest::peakResidentKib();
+        // The photo shows; or the type's icon stays (it stood there before the
+        // tile came into view and read its copy), and the copy with it.
+        const auto showsAsItShould = [&](const FileDisplayWdt& tile) {
+            if (c.shows)
+                return waitUntil([&] { return middle(tile.pictureLabel()) == QColor(Qt::darkCyan); });
+            const auto iconAndCopy = [&] {
+                const QImage icon = loadPicture(typeIconPicture(copy)).toImage();
+                const QImage shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+                return QFileInfo::exists(copy)
+                       && shown.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              == icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            };
+            return waitUntil([&] { return !tile.pictureLabel()->localPath().isEmpty(); })
+                   && nothingHappens([&] { return !iconAndCopy(); }, 300);
+        };
         {
             FileDisplayWdt tile(key, QStringLiteral("现场.png"), nullptr);
             tile.show();
-            // Read once the photo shows, or the copy that cannot show is gone.
-            EXPECT_TRUE(waitUntil([&] {
-                return c.shows ? middle(tile.pictureLabel()) == QColor(Qt::darkCyan) : !QFileInfo::exists(copy);
-            }));
-            const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
+            EXPECT_TRUE(showsAsItShould(tile));
             if (c.shows) {
+                const QPixmap shown = tile.pictureLabel()->pixmap(Qt::ReturnByValue);
                 EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
-            } else {
-                EXPECT_EQ(
-                    shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                    loadPicture(typeIconPicture(copy)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
-                    << "the type's icon; shown: " << shown.width() << " x " << shown.height();
             }
             EXPECT_LT(kxtest::peakResidentKib() - before, 100 * 1024) << "KiB held at the peak while the copy was read";
         }
-        EXPECT_EQ(QFileInfo::exists(copy), c.shows);
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "a whole copy stays, shown or not";
 
         FileDisplayWdt next(key, QStringLiteral("现场.png"), nullptr);
         next.show();
-        EXPECT_TRUE(waitUntil([&] { return middle(next.pictureLabel()) == QColor(Qt::darkCyan); }));
-        const QPixmap shown = next.pictureLabel()->pixmap(Qt::ReturnByValue);
-        EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(66, 66));
-        EXPECT_EQ(http().requestCount(), requests + (c.shows ? 0 : 1));
+        EXPECT_TRUE(showsAsItShould(next));
+        EXPECT_EQ(http().requestCount(), requests) << "nothing fetched again";
     }
 }
 

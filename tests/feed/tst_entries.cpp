@@ -188,20 +188,24 @@ TEST_F(FeedEntryTest, AFailedAvatarIsTriedAgainByTheNextEntry)
 }
 
 // What comes as an avatar but is no picture (an HTML page, a GIF without a
-// frame) or declares more pixels than any window could show is a failed
-// download: the entry keeps the default avatar, the copy goes, and the next
-// entry of that sender tries again.
-TEST_F(FeedEntryTest, AnAvatarThatIsNoPictureIsAFailedDownload)
+// frame) is a failed download: the entry keeps the default avatar, the copy
+// goes, and the next entry of that sender tries again. One whose decode
+// would hold far more than an avatar (declaring 30,000 x 30,000 pixels) is
+// whole, the avatar the sender has: the entries keep the default avatar,
+// and the copy stays, known as refused, so that no entry of that sender
+// fetches or decodes it again.
+TEST_F(FeedEntryTest, AnAvatarThatIsNoPictureIsAFailedDownloadOneRefusedIsNotFetchedAgain)
 {
     const QString defaultAvatar = QStringLiteral(":/icon/resources/images/default_header.png");
     const struct
     {
         const char* id;
         QByteArray body;
+        bool kept;
     } cases[] = {
-        {"10041", PictureBombs::htmlPage()},
-        {"10042", PictureBombs::gif({70, 70}, 0)},
-        {"10043", PictureBombs::png({30000, 30000}, 0)},
+        {"10041", PictureBombs::htmlPage(), false},
+        {"10042", PictureBombs::gif({70, 70}, 0), false},
+        {"10043", PictureBombs::png({30000, 30000}, 0), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -211,16 +215,22 @@ TEST_F(FeedEntryTest, AnAvatarThatIsNoPictureIsAFailedDownload)
         auto first = record(SDynData::Text, id, 1);
         page.addDynInfo({first.get()}, true);
         ASSERT_TRUE(waitUntil([&] { return avatarRequests(id) == 1; }));
-        EXPECT_TRUE(nothingHappens([&] { return !page.entries().first()->header()->headerPath().isEmpty(); }, 200));
+        if (c.kept)
+            EXPECT_TRUE(waitUntil([&] { return !page.entries().first()->header()->headerPath().isEmpty(); }));
+        else
+            EXPECT_TRUE(nothingHappens([&] { return !page.entries().first()->header()->headerPath().isEmpty(); }, 200));
         auto* shown = page.entries().first()->header()->findChild<QLabel*>(QStringLiteral("SummaryInfoWdt_headerLbl"));
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shownPictureFile(shown), defaultAvatar);
+        EXPECT_TRUE(nothingHappens([&] { return shownPictureFile(shown) != defaultAvatar; }, 200));
         EXPECT_FALSE(shown->pixmap(Qt::ReturnByValue).isNull()) << "the avatar's place is empty";
-        EXPECT_FALSE(QFile::exists(avatarFilePath(id))) << "kept as an avatar";
+        EXPECT_EQ(QFile::exists(avatarFilePath(id)), c.kept) << "kept as an avatar";
 
         auto second = record(SDynData::Text, id, 2);
         page.addDynInfo({second.get()}, true);
-        EXPECT_TRUE(waitUntil([&] { return avatarRequests(id) == 2; })) << "not tried again";
+        if (c.kept)
+            EXPECT_TRUE(nothingHappens([&] { return avatarRequests(id) > 1; }, 300)) << "fetched again";
+        else
+            EXPECT_TRUE(waitUntil([&] { return avatarRequests(id) == 2; })) << "not tried again";
     }
 }
 
