@@ -12,7 +12,7 @@ int contentDotsWidth = -1;
 }
 
 OTNContentLabel::OTNContentLabel(QWidget* parent)
-    : ElidedLineLabel(parent, contentDotsWidth, Tip::None, LineAtItsRoom::Cut)
+    : ElidedLineLabel(parent, contentDotsWidth, Tip::None)
 {
     setObjectName(QStringLiteral("OTNContentLabel"));
     setAlignment(Qt::AlignCenter);

@@ -7,7 +7,7 @@ int titleDotsWidth = -1;
 }
 
 OTNTitle::OTNTitle(QWidget* parent)
-    : ElidedLineLabel(parent, titleDotsWidth, Tip::WholeTextWhenCut, LineAtItsRoom::Cut)
+    : ElidedLineLabel(parent, titleDotsWidth, Tip::WholeTextWhenCut)
 {
     setObjectName(QStringLiteral("OTNTitle"));
     QFont titleFont = font();

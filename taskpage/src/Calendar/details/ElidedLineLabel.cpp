@@ -1,8 +1,8 @@
 #include "Calendar/details/ElidedLineLabel.h"
 
-ElidedLineLabel::ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip, LineAtItsRoom atItsRoom)
+ElidedLineLabel::ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip)
     : QLabel(parent)
-    , m_line(this, kindDotsWidth, tip, 0, atItsRoom)
+    , m_line(this, kindDotsWidth, tip, 0, LineAtItsRoom::Cut)
 {
     setTextFormat(Qt::PlainText);
 }

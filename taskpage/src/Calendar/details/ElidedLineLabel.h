@@ -4,15 +4,16 @@
 
 #include <QLabel>
 
-// A label that shows its whole text on one line, cut to its width with "...",
-// and cuts it again from the whole text on every resize (see ElidedLine).
-// User-interface thread only.
+// A label of a calendar note that shows its whole text on one line, cut to
+// its width with "..." when the text is at least as wide as the label (one
+// exactly as wide is cut too), and cuts it again from the whole text on every
+// resize (see ElidedLine). User-interface thread only.
 class ElidedLineLabel : public QLabel
 {
 public:
     using Tip = ElidedLine::Tip;
 
-    ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip, LineAtItsRoom atItsRoom = LineAtItsRoom::Whole);
+    ElidedLineLabel(QWidget* parent, int& kindDotsWidth, Tip tip);
 
     void setFullText(const QString& text) { m_line.setFullText(text); }
     const QString& fullText() const { return m_line.fullText(); }
