@@ -136,11 +136,19 @@ inline QWidget* shownToolTip()
     return nullptr;
 }
 
-// A tool tip: white inside the border of the text boxes.
-inline QStringList toolTipFaults(QWidget* tip)
+// The picture of the tool tip on the screen now; null when none is. Taken at
+// once: a tip goes by itself (when the pointer's window changes, or after a
+// while), so that a look after the events have run again may find it gone.
+inline QImage shownToolTipPicture()
+{
+    QWidget* tip = shownToolTip();
+    return tip ? tip->grab().toImage() : QImage();
+}
+
+// A tool tip's picture: white inside the border of the text boxes.
+inline QStringList toolTipFaults(const QImage& picture)
 {
     QStringList faults;
-    const QImage picture = tip->grab().toImage();
     const QColor edge = picture.pixelColor(0, picture.height() / 2);
     const QColor inside = picture.pixelColor(2, 2);
     if (!near(edge, boxBorderColour()))

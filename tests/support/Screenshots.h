@@ -45,9 +45,9 @@ inline FocusColours focusColours(QWidget* widget, QPoint at)
 // The window's picture over a light backdrop, so a rounded panel and its
 // shadow show; in the screen's pixels (twice as many each way on a screen
 // scaled by two).
-inline QImage onBackdrop(QWidget* window)
+inline QImage onBackdrop(const QImage& picture)
 {
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage own = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const qreal scale = own.devicePixelRatio();
     QImage desktop(own.size() + QSize(60, 60) * scale, QImage::Format_ARGB32_Premultiplied);
     desktop.setDevicePixelRatio(scale);
@@ -56,6 +56,11 @@ inline QImage onBackdrop(QWidget* window)
     painter.drawImage(30, 30, own);
     painter.end();
     return desktop;
+}
+
+inline QImage onBackdrop(QWidget* window)
+{
+    return onBackdrop(window->grab().toImage());
 }
 
 // How many pixels of a picture are in the orange of warning texts (#e8710a),

@@ -509,8 +509,11 @@ TEST_F(TaskScreenshots, AttachmentTilesOfATaskAndItsWorkFlowGiveTheirNamesAsTool
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(tile, &enter);
     QToolTip::showText(tile->mapToGlobal(tile->rect().center()), tile->toolTip(), tile);
-    ASSERT_TRUE(waitUntil([] { return ControlLook::shownToolTip() != nullptr; }));
-    QWidget* tip = ControlLook::shownToolTip();
+    QImage tip;
+    ASSERT_TRUE(waitUntil([&tip] {
+        tip = ControlLook::shownToolTipPicture();
+        return !tip.isNull();
+    }));
     saveAppScreenshot(tip, QStringLiteral("task_tile_tool_tip"));
     EXPECT_EQ(ControlLook::toolTipFaults(tip), QStringList());
     QToolTip::hideText();

@@ -12,6 +12,7 @@
 #include "AppLoaders.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,15 +20,25 @@
 
 #include <cstdio>
 
-// Saves the window, once the layouts and repaints already posted have run,
-// over the light backdrop as <build>/screenshots/app_<name>.png.
-inline void saveAppScreenshot(QWidget* window, const QString& name)
+// Saves a window's picture over the light backdrop as
+// <build>/screenshots/app_<name>.png.
+inline void saveAppScreenshot(const QImage& picture, const QString& name)
 {
-    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
-    const QImage desktop = onBackdrop(window);
+    const QImage desktop = onBackdrop(picture);
     const QString path = screenshotFolder() + QStringLiteral("/app_") + name + QStringLiteral(".png");
     ASSERT_TRUE(desktop.save(path)) << path.toStdString();
     std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+// Saves the window so, once the layouts and repaints already posted have run.
+// A window that goes meanwhile (a tool tip may) fails the test, not the
+// program.
+inline void saveAppScreenshot(QWidget* window, const QString& name)
+{
+    const QPointer<QWidget> alive(window);
+    ASSERT_TRUE(waitUntil(queuedEventsHaveRun()));
+    ASSERT_TRUE(alive) << "the window of " << name.toStdString() << " went before its picture was taken";
+    saveAppScreenshot(window->grab().toImage(), name);
 }
 
 // Every text the window shows is Chinese where the program translates it, and
