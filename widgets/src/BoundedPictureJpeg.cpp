@@ -160,12 +160,10 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
         drop(m_appRest);
         return;
     case Step::CodedPair:
-        if (bytes[1] == 0 || isRestart(bytes[1])) {
-            kept += piece;
-            codedData();
-        } else {
-            code(bytes[1], kept);
-        }
+        codedCode(bytes[1], kept);
+        return;
+    case Step::CodedCode:
+        codedCode(bytes[0], kept);
         return;
     case Step::Seek:
     case Step::Segment:
@@ -213,6 +211,19 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
         seek(); // no marker, but a stuffed byte outside coded data
     } else {
         marker(value, kept);
+    }
+}
+
+void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
+{
+    if (value == 0 || isRestart(value)) {
+        kept += markerBytes(value); // a stuffed byte or a restart, without the fill bytes before it
+        codedData();
+    } else if (value == kFill) {
+        m_step = Step::CodedCode; // a fill byte: the code comes after it
+        gather(1);
+    } else {
+        marker(value, kept); // the end of the scan
     }
 }
 

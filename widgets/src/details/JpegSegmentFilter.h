@@ -10,7 +10,9 @@
 // dropped unread (the reader holds comments, Exif and ICC profiles whole and
 // the rest tells nothing of the pixels shown), and APP0 (JFIF) and APP14
 // (Adobe), which are cut to their first 16 bytes, all that tells how the
-// colours are coded. The coded data of each scan passes as it is. Nothing
+// colours are coded. The coded data of each scan passes as it is, but for
+// the fill bytes a writer may put before a marker (a restart, a stuffed
+// byte, the end of the scan), which are dropped wherever they stand. Nothing
 // after the end of the picture passes, nor from a scan beyond maxScans on:
 // the reader works through each scan over the whole picture, so that a scan
 // of a few bytes costs as much as a picture's worth of them.
@@ -48,7 +50,7 @@ private:
         Start,      // the start of the picture
         Seek,       // bytes up to the next 0xFF, dropped
         MarkerPair, // 0xFF and the code after it
-        Code,       // the code after fill bytes
+        Code,       // the code after fill bytes, outside coded data
         Length,     // a segment's length
         FrameHeader,
         ScanHeader,
@@ -56,10 +58,12 @@ private:
         Segment,    // the rest of a segment, kept or dropped
         Coded,      // a scan's coded data, up to a 0xFF
         CodedPair,  // 0xFF in coded data and the byte after it
+        CodedCode,  // the code after fill bytes in coded data
     };
 
     void seek();
     void code(uchar value, QByteArray& kept);
+    void codedCode(uchar value, QByteArray& kept);
     void marker(uchar value, QByteArray& kept);
     void segment(int length, QByteArray& kept);
     void frameHeader(const QByteArray& piece);
