@@ -198,6 +198,8 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
          {20000, 20000}},
         {"GIF whose first frame reaches far beyond its screen",
          PictureBombs::gif({100, 100}, 1, {65535, 65535}), {100, 100}},
+        {"GIF whose graphic control of no bytes hides a frame of 16,000 x 16,000",
+         PictureBombs::gifBehindAnEmptyControl({16000, 16000}), {16000, 16000}},
     };
     for (const auto& c : cases) {
         QBuffer buffer;
@@ -292,6 +294,8 @@ TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
                                         + segment('\xfe', QByteArray(60000, 'c')) + jpeg.mid(2);
     QByteArray gifWithComment = PictureBombs::gif({16, 16}, 2, {4, 4});
     gifWithComment.insert(19, QByteArray("\x21\xfe\x03" "abc" "\x00" "\x21\xf9\x04\x01\x00\x00\x00\x00", 15));
+    QByteArray gifWithEmptyControl = PictureBombs::gifFrameBomb({64, 48}, {64, 48});
+    gifWithEmptyControl.insert(19, QByteArray("\x21\xf9\x00\x00", 4));
 
     const struct
     {
@@ -316,6 +320,7 @@ TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
          PictureBombs::jpegWithRestarts({64, 48}, 2, true), false},
         {"GIF of two frames, a comment and a clear colour", gifWithComment, true},
         {"GIF of long runs", PictureBombs::gifFrameBomb({64, 48}, {64, 48}), false},
+        {"GIF with a graphic control of no bytes", gifWithEmptyControl, false},
         {"BMP", written("BMP"), false},
     };
     for (const auto& c : cases) {

@@ -26,8 +26,9 @@ class QIODevice;
 // them), of a GIF only its first frame and of that only as much as gives
 // its pixels, and of a JPEG no scan beyond its hundredth. Only PNG, JPEG,
 // GIF and BMP are read, their format found from their first bytes, never
-// from a file's name. A decode that fails for want of memory ends as no
-// picture. The program's own pictures (resources) are not read through here.
+// from a file's name. A picture its reader makes larger than the header
+// told is refused, never handed on. A decode that fails for want of memory
+// ends as no picture. The program's own pictures (resources) are not read through here.
 //
 // Threads: any thread; each call reads on the calling thread. Decoding a
 // large file takes time: from the user-interface thread go through

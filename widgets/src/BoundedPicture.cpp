@@ -98,6 +98,15 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
         qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
         picture.image = QImage();
         picture.outcome = BoundedPicture::TooManyScans;
+    } else if (picture.image.width() > decoded.width() || picture.image.height() > decoded.height()) {
+        // More than the header told, which the budget did not allow: never
+        // handed on.
+        qCWarning(lcPictures).nospace() << "refused a " << format << " picture whose reader made "
+                                        << picture.image.width() << " x " << picture.image.height()
+                                        << " pixels of what its header gave as " << decoded.width() << " x "
+                                        << decoded.height();
+        picture.image = QImage();
+        picture.outcome = BoundedPicture::TooLarge;
     } else if (!picture.image.isNull()) {
         picture.outcome = BoundedPicture::Decoded;
     }

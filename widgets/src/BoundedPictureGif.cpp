@@ -10,6 +10,8 @@ constexpr uchar kExtension = 0x21;
 constexpr uchar kFrame = 0x2c;
 constexpr uchar kTrailer = 0x3b;
 constexpr uchar kGraphicControl = 0xf9;
+constexpr uchar kApplication = 0xff;
+constexpr int kControlBytes = 4;
 constexpr int kLargestCodeBits = 12;
 constexpr int kTableSize = 1 << kLargestCodeBits;
 // The reader's tables of codes.
@@ -94,41 +96,35 @@ void GifFrameFilter::gathered(const QByteArray& piece, QByteArray& kept)
         }
         return;
     case Step::Extension:
-        m_blocksKept = bytes[0] == kGraphicControl;
-        if (m_blocksKept) {
-            kept += QByteArray(1, char(kExtension)) + piece;
-            m_step = Step::ControlSize;
+        m_control = bytes[0] == kGraphicControl;
+        if (m_control || bytes[0] == kApplication) {
+            m_step = Step::FirstBlockSize;
             gather(1);
         } else {
             blockSize();
         }
         return;
-    case Step::ControlSize:
-        kept += piece;
-        if (bytes[0] == 0) {
-            introducer(); // an empty control ends its blocks
-        } else {
+    case Step::FirstBlockSize:
+        if (m_control && bytes[0] == kControlBytes) {
             m_step = Step::Control;
-            gather(bytes[0]);
+            gather(kControlBytes);
+        } else {
+            m_step = Step::Block; // none, or not what the reader reads alike
+            drop(bytes[0]);
         }
         return;
     case Step::Control:
         m_header.transparent = bytes[0] & 0x01;
         m_header.restores = ((bytes[0] >> 2) & 0x07) == 3;
-        kept += piece;
+        kept += QByteArray(1, char(kExtension)) + char(kGraphicControl) + char(kControlBytes) + piece + '\0';
         blockSize();
         return;
     case Step::BlockSize:
-        if (m_blocksKept)
-            kept += piece;
         if (bytes[0] == 0) {
             introducer();
         } else {
             m_step = Step::Block;
-            if (m_blocksKept)
-                pass(bytes[0]);
-            else
-                drop(bytes[0]);
+            drop(bytes[0]);
         }
         return;
     case Step::Descriptor:

@@ -15,6 +15,12 @@
 // for: a few bytes of codes stand for millions of pixels, which the reader
 // would work through however small the frame.
 //
+// The file is walked as the reader walks it (the first block of a graphic
+// control or of application data is one whatever its size, none too, and
+// further blocks follow it), and of an extension only a graphic control
+// passes, written anew in the one form that reader and filter read alike:
+// its four bytes and the end of its blocks. One of another size is dropped.
+//
 // The header has passed with the first frame's descriptor.
 class GifFrameFilter : public PictureFilter
 {
@@ -49,8 +55,8 @@ private:
         Colours,        // a colour table, kept
         Introducer,     // what the next block is
         Extension,      // an extension's label
-        ControlSize,    // the graphic control's size
-        Control,        // the graphic control
+        FirstBlockSize, // a graphic control's or application data's first
+        Control,        // the four bytes of a graphic control
         BlockSize,      // a sub-block's size, in an extension
         Block,          // a sub-block, in an extension
         Descriptor,     // the first frame's
@@ -71,7 +77,7 @@ private:
     Step m_step = Step::Screen;
     Header m_header;
     bool m_framePassed = false;
-    bool m_blocksKept = false;
+    bool m_control = false; // the extension is a graphic control
     bool m_frameFull = false;
 
     // The codes: their bits as they come, and per code what it stands for.
