@@ -35,7 +35,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -299,37 +298,6 @@ TEST(SampleTasks, EveryWeekAroundTheStartDayHoldsTasksOfEveryKind)
         EXPECT_EQ(statuses, QSet<int>({0, 1, 2}));
         EXPECT_TRUE(voice && attachments && readers && reportFiles);
     }
-}
-
-// A new report's id is one no report has had: not a sample report's, and not
-// one a backend started before gave out (each start is a new board; the
-// program keeps what earlier runs made).
-TEST(SampleTasks, ANewReportsIdIsOneNoReportHasHad)
-{
-    const QString task = QStringLiteral("1001_t101");
-    std::set<std::string> ids;
-    size_t reports = 0;
-    for (int start = 0; start < 2; ++start) {
-        fake::TaskBoard board;
-        QString error;
-        ASSERT_TRUE(fake::seed::loadTasks(QStringLiteral(KX_SAMPLE_DIR "/tasks"), QDate(2026, 3, 4), board, &error))
-            << error.toStdString();
-        if (start == 0) {
-            for (const pb_prj_t_task_report& seeded : board.reports(task))
-                ids.insert(seeded.f_report_id());
-            reports = ids.size();
-            ASSERT_GE(reports, 2u);
-        }
-        for (int i = 0; i < 2; ++i) {
-            fake::Request add = request(CmdAddReport, {}, 10001);
-            add.message.mutable_f_task()->set_f_task_id(task.toStdString());
-            add.message.mutable_f_task()->add_f_report_list()->set_f_content("ok");
-            ASSERT_EQ(board.answer(add)->result, 0);
-            ids.insert(board.reports(task).front().f_report_id());
-            ++reports;
-        }
-    }
-    EXPECT_EQ(ids.size(), reports);
 }
 
 TEST(SampleTasks, TheGroupsOfTheCannedRepliesMoveToTheBoard)

@@ -1,5 +1,6 @@
 #include "TaskBoard.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
@@ -326,18 +327,18 @@ public:
         return Reply::message(reply);
     }
 
-    // "<task>_r<start>-<n>": when this board started (a backend started
-    // again is a new board) and a number no other board of the process
-    // gives, so that no report of an earlier run (the program keeps them)
-    // has it; the check against the task's own reports keeps clear of the
-    // seeded ones.
+    // "<task>_r<run>-<n>": a random name of this board (a backend started
+    // again is a new board, in a new process) and a number no other board of
+    // the process gives, so that no report of an earlier run (the program
+    // keeps them) has it; the check against the task's own reports keeps
+    // clear of the seeded ones.
     QString newReportId(const StoredTask& stored) const
     {
         static std::atomic<int> added{0};
         const QString taskId = QString::fromStdString(stored.task.f_task_id());
         QString id;
         do
-            id = QStringLiteral("%1_r%2-%3").arg(taskId, started).arg(++added);
+            id = QStringLiteral("%1_r%2-%3").arg(taskId, run).arg(++added);
         while (std::any_of(stored.reports.begin(), stored.reports.end(),
                            [&id](const pb_prj_t_task_report& report) { return report.f_report_id() == text(id); }));
         return id;
@@ -491,8 +492,8 @@ public:
     }
 
     Clock now;
-    // The machine's time of the board's start, whatever its clock says.
-    const QString started = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    // This board's own name among the boards of every run.
+    const QString run = QString::number(QRandomGenerator::system()->generate64(), 36);
     mutable std::mutex mutex;
     std::map<QString, StoredTask> byId;
     std::vector<QString> order;  // the tasks in the order they came
