@@ -3,10 +3,9 @@
 // for first and made once. Each start of the program is a process of its own
 // (projectstore_creation_child) against the fake backend on 127.0.0.1 in this
 // one, which never connects to it itself.
+#include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
-
-#include "TaskBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,6 @@ namespace {
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
 fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
-
-// Longer than the data layer waits for an answer.
-constexpr int kLateMs = 8000;
 
 // Starts the program, sends the user's report on the task and ends: what
 // became of it.
@@ -51,10 +47,10 @@ QString unsettledIn(const char* user)
 }
 
 // What happens to the report the program sends as it starts: the backend
-// makes it and answers, makes it but answers too late (its reads of the
+// makes it and answers, makes it but answers unreadably (its reads of the
 // task's reports, the work flow's and the look's right after, fail as well),
-// or loses it without a word.
-enum class Backend { Answers, AnswersLate, LosesIt };
+// or loses it without a readable word.
+enum class Backend { Answers, AnswersUnreadably, LosesIt };
 
 // A work report the program sent without an answer is found or not found
 // after it started anew, and made once: carried out, it is found and not sent
@@ -63,8 +59,8 @@ enum class Backend { Answers, AnswersLate, LosesIt };
 // that settles it leaves nothing kept.
 TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
 {
-    fake::TaskBoard board;
-    board.install(backend());
+    creationfixtures::CreationBoards boards;
+    boards.install(backend());
     const struct
     {
         const char* what;
@@ -73,30 +69,30 @@ TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
         size_t made;
         int sent;
     } cases[] = {
-        {"carried out without an answer", "T-1", {Backend::AnswersLate, Backend::Answers}, 1, 1},
+        {"carried out without a readable answer", "T-1", {Backend::AnswersUnreadably, Backend::Answers}, 1, 1},
         {"lost after an equal one was made", "T-2", {Backend::Answers, Backend::LosesIt, Backend::Answers}, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         pb_prj_t_task_details task;
         *task.mutable_f_task() = taskfixtures::serverTask(c.task, "P-1");
-        board.addTask(task);
+        boards.tasks.addTask(task);
         backend().clear();
         for (const Backend start : c.starts) {
-            if (start == Backend::AnswersLate) {
-                backend().delayAnswers(CmdAddReport, kLateMs);
+            if (start == Backend::AnswersUnreadably) {
+                boards.carryOutUnreadably(CmdAddReport);
                 for (int read = 0; read < 2; ++read)
                     backend().queueReply(CmdGetReports, fake::Reply::code(1));
             } else if (start == Backend::LosesIt) {
-                backend().setReply(CmdAddReport, fake::Reply::of(fake::Reply::Kind::Silence));
+                backend().setReply(CmdAddReport, creationfixtures::unreadable());
             }
             const bool answers = start == Backend::Answers;
             EXPECT_EQ(sendReport("10001", c.task, "今日完成 80%"), QString::fromLatin1(answers ? "Made" : "Unknown"));
             EXPECT_EQ(unsettledIn("10001"), QString::fromLatin1(answers ? "0" : "1"));
-            backend().delayAnswers(CmdAddReport, 0);
+            boards.carryOutUnreadably(-1);
             backend().clearReply(CmdAddReport);
         }
-        EXPECT_EQ(board.reports(QString::fromLatin1(c.task)).size(), c.made);
+        EXPECT_EQ(boards.tasks.reports(QString::fromLatin1(c.task)).size(), c.made);
         EXPECT_EQ(backend().requests(CmdAddReport).size(), c.sent);
     }
     backend().setHandler(nullptr);

@@ -1,13 +1,13 @@
 // Requests that make something: answered, they are the one request sent; on
-// a backend that carries them out but answers too late, the project data
-// layer looks for what was made before it sends a request again, so nothing
-// is made twice, and never takes what the client held already for it.
+// a backend that carries them out but answers too late, or unreadably, the
+// project data layer looks for what was made before it sends a request
+// again, so nothing is made twice, and never takes what the client held
+// already for it.
+#include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
 
 #include "IDVNPrjTaskStorager.h"
-#include "ProjectBoard.h"
-#include "TaskBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 namespace {
 
+using namespace creationfixtures;
 using namespace taskfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
@@ -31,27 +32,6 @@ IDVNPrjTaskStorager* tasks()
 // Longer than the data layer waits for an answer.
 constexpr int kLateMs = 8000;
 
-// A work report of the signed-in user's with that text.
-pb_req_t_task_report usersReport(const char* text)
-{
-    pb_req_t_task_report report;
-    report.set_f_content(text);
-    report.set_f_content_type(1);
-    report.mutable_f_sponsor()->set_f_uin(10001);
-    return report;
-}
-
-const char* const kCreationNames[] = {"Made", "Refused", "Unknown"};
-
-} // namespace
-
-void PrintTo(Creation creation, std::ostream* out)
-{
-    *out << kCreationNames[int(creation)];
-}
-
-namespace {
-
 class UnansweredCreationTest : public ::testing::Test
 {
 protected:
@@ -59,53 +39,41 @@ protected:
     {
         ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
         backend().clear();
-        backend().setHandler([this](const fake::Request& request) {
-            if (std::optional<fake::Reply> answer = projects.answer(request))
-                return *answer;
-            return taskBoard.answer(request).value_or(fake::Reply());
-        });
+        boards.install(backend());
         pb_prj_t_task_details seeded;
         *seeded.mutable_f_task() = serverTask("T-1", "P-1");
-        taskBoard.addTask(seeded);
+        boards.tasks.addTask(seeded);
     }
     void TearDown() override { backend().setHandler(nullptr); }
 
-    // A new work report, task and project, each with the command that makes
-    // it, the read that looks for it and how many of them the backend holds.
-    struct Creations
-    {
-        const char* what;
-        int command;
-        int look;
-        std::function<Creation()> make;
-        std::function<size_t()> held;
-    };
-    std::vector<Creations> oneOfEach()
+    // A new work report, task and project.
+    std::vector<CreationKind> oneOfEach()
     {
         m_task.reset(createPrjTaskFromPb(serverTask("", "P-1")));
         m_project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
         return {
             {"a work report", CmdAddReport, CmdGetReports,
              [this] { return tasks()->addTaskReport(QStringLiteral("T-1"), m_report); },
-             [this] { return taskBoard.reports(QStringLiteral("T-1")).size(); }},
+             [this] { return boards.tasks.reports(QStringLiteral("T-1")).size(); }},
             {"a task", CmdCreateTask, CmdListTasks, [this] { return tasks()->createTask(m_task.get()); },
-             [this] { return taskBoard.tasks(QStringLiteral("P-1")).size() - 1; }},
+             [this] { return boards.tasks.tasks(QStringLiteral("P-1")).size() - 1; }},
             {"a project", CmdCreateProject, CmdUserData,
              [this] { return projectStorager()->createProject(m_project.get()); },
-             [this] { return size_t(projects.project(m_project->projectId()).has_value()); }},
+             [this] { return size_t(boards.projects.project(m_project->projectId()).has_value()); }},
         };
     }
 
-    fake::ProjectBoard projects;
-    fake::TaskBoard taskBoard;
+    CreationBoards boards;
     const pb_req_t_task_report m_report = usersReport("今日完成 80%");
     Owned<IDVNPrjTask> m_task;
     Owned<IProjectInfo> m_project;
 };
 
+// The answer comes too late: the data layer's own time-out ends the wait
+// (the other tests here answer unreadably, which ends it at once).
 TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 {
-    for (const Creations& c : oneOfEach()) {
+    for (const CreationKind& c : oneOfEach()) {
         SCOPED_TRACE(c.what);
         backend().delayAnswers(c.command, kLateMs);
         // The look after the time-out fails as well: not known yet.
@@ -115,7 +83,7 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
         EXPECT_EQ(c.make(), Creation::Made);
         backend().delayAnswers(c.command, 0);
         EXPECT_EQ(backend().requests(c.command).size(), 1);
-        EXPECT_EQ(c.held(), 1u);
+        EXPECT_EQ(c.count(), 1u);
     }
     EXPECT_FALSE(m_task->taskId().isEmpty()) << "the task takes the id the backend gave it";
     EXPECT_NE(m_project->projectId(), QStringLiteral("local")) << "the project takes the id the backend gave it";
@@ -123,8 +91,8 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 
 // The user makes an equal thing again on purpose shortly after the first (the
 // same short report, the same task or project), and the backend loses it
-// without an answer: an equal one the client holds is not taken for it, and
-// sent again it is made. The client holds what it made (the answer to a
+// without a readable answer: an equal one the client holds is not taken for
+// it, and sent again it is made. The client holds what it made (the answer to a
 // report does not name it: the task view reads its work flow again after each
 // report), and an equal one made shortly before elsewhere (another of the
 // user's computers sent the same request) once it has listed, synchronised or
@@ -136,7 +104,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
     for (const char* id : {"T-2", "T-3"}) {
         pb_prj_t_task_details more;
         *more.mutable_f_task() = serverTask(id, "P-1");
-        taskBoard.addTask(more);
+        boards.tasks.addTask(more);
     }
     QStringList projectIds;
 
@@ -147,7 +115,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         };
     };
     const auto tasksIn = [this](const char* projectId) {
-        return [this, projectId] { return taskBoard.tasks(QString::fromLatin1(projectId)).size(); };
+        return [this, projectId] { return boards.tasks.tasks(QString::fromLatin1(projectId)).size(); };
     };
     const auto reportAndRead = [&report](const char* taskId) {
         return [&report, taskId] {
@@ -159,7 +127,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         };
     };
     const auto reportsOf = [this](const char* taskId) {
-        return [this, taskId] { return taskBoard.reports(QString::fromLatin1(taskId)).size(); };
+        return [this, taskId] { return boards.tasks.reports(QString::fromLatin1(taskId)).size(); };
     };
     const auto newProject = [&projectIds] {
         Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
@@ -171,14 +139,14 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
     const auto projectsMade = [&] {
         size_t held = 0;
         for (const QString& id : QSet<QString>(projectIds.begin(), projectIds.end()))
-            held += projects.project(id).has_value();
+            held += boards.projects.project(id).has_value();
         return held;
     };
     // The request the first creation sent, sent again from elsewhere.
     const auto madeElsewhere = [this](int command) {
         const fake::Request sent = backend().requests(command).first();
         const std::optional<fake::Reply> answer =
-            command == CmdCreateProject ? projects.answer(sent) : taskBoard.answer(sent);
+            command == CmdCreateProject ? boards.projects.answer(sent) : boards.tasks.answer(sent);
         pb_clt_t_user reply;
         EXPECT_TRUE(answer && reply.ParseFromString(answer->body.toStdString()));
         return reply;
@@ -202,7 +170,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         std::function<Creation()> make;
         Hold hold; // none: nothing made elsewhere
         std::function<size_t()> held;
-        std::function<void()> afterTimeOut = nullptr;
+        std::function<void()> afterLoss = nullptr;
     } cases[] = {
         {"a work report", CmdAddReport, reportAndRead("T-1"), nullptr, reportsOf("T-1")},
         {"a task", CmdCreateTask, newTask("P-1"), nullptr, tasksIn("P-1")},
@@ -246,10 +214,10 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
         ASSERT_EQ(c.make(), Creation::Made);
         if (c.hold)
             c.hold(madeElsewhere(c.command));
-        backend().setReply(c.command, fake::Reply::of(fake::Reply::Kind::Silence));
+        backend().setReply(c.command, unreadable());
         EXPECT_EQ(c.make(), Creation::Unknown) << "an equal one made before was taken for it";
-        if (c.afterTimeOut)
-            c.afterTimeOut();
+        if (c.afterLoss)
+            c.afterLoss();
         backend().clearReply(c.command);
         EXPECT_EQ(c.make(), Creation::Made);
         EXPECT_EQ(backend().requests(c.command).size(), 3);
@@ -261,15 +229,15 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
 
 namespace {
 
-// Others report on the task while the answer to the user's report is on its
-// way: the newest page of reports the look reads is all theirs. The user's
+// Others report on the task before the user's report is carried out, which
+// is answered unreadably: the newest page of reports the look reads is all theirs. The user's
 // may lie further down: the look reads all of the task's reports, finds it,
 // and it is not sent again.
 TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsLookedForFurtherDown)
 {
     constexpr int kLaterReports = 150;
     backend().setHandler([this](const fake::Request& request) {
-        std::optional<fake::Reply> answer = taskBoard.answer(request);
+        std::optional<fake::Reply> answer = boards.tasks.answer(request);
         if (request.command == CmdAddReport && request.uin == 10001) {
             fake::Request other = request;
             other.uin = 10002;
@@ -277,17 +245,16 @@ TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsLookedForFurtherDown)
             report.mutable_f_sponsor()->set_f_uin(10002);
             report.set_f_content("收到");
             for (int i = 0; i < kLaterReports; ++i)
-                taskBoard.answer(other);
+                boards.tasks.answer(other);
+            return unreadable(*answer);
         }
         return answer.value_or(fake::Reply());
     });
     const pb_req_t_task_report report = usersReport("钢筋已进场");
 
-    backend().delayAnswers(CmdAddReport, kLateMs);
     EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
-    backend().delayAnswers(CmdAddReport, 0);
     EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
-    EXPECT_EQ(taskBoard.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
+    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
     // The newest page, then all of them.
     QList<QStringList> reads;
     for (const fake::Request& request : backend().requests(CmdGetReports))
@@ -301,9 +268,11 @@ TEST_F(UnansweredCreationTest, AReportIdHeldOnOneTaskIsNotHeldOnAnother)
 {
     pb_prj_t_task_details second;
     *second.mutable_f_task() = serverTask("T-2", "P-1");
-    taskBoard.addTask(second);
+    boards.tasks.addTask(second);
     backend().setHandler([this](const fake::Request& request) {
-        const fake::Reply answer = taskBoard.answer(request).value_or(fake::Reply());
+        const fake::Reply answer = boards.tasks.answer(request).value_or(fake::Reply());
+        if (request.command == CmdAddReport && request.message.f_task().f_task_id() == "T-2")
+            return unreadable(answer);
         if (request.command != CmdGetReports)
             return answer;
         pb_clt_t_user reply;
@@ -320,15 +289,13 @@ TEST_F(UnansweredCreationTest, AReportIdHeldOnOneTaskIsNotHeldOnAnother)
     ASSERT_EQ(flow.size(), 1u);
     ASSERT_EQ(flow.front().f_report_id(), "r1");
 
-    backend().delayAnswers(CmdAddReport, kLateMs);
     EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-2"), report), Creation::Made)
         << "the report held on the other task was taken for the one made here";
-    backend().delayAnswers(CmdAddReport, 0);
     EXPECT_EQ(backend().requests(CmdAddReport).size(), 2);
-    EXPECT_EQ(taskBoard.reports(QStringLiteral("T-2")).size(), 1u);
+    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-2")).size(), 1u);
 }
 
-// The look for a task after a time-out reads the project's first page of
+// The look for a task whose answer could not be read reads the project's first page of
 // tasks; the whole list only when that page is full and does not hold the
 // task, since the order of the list is the backend's (this one lists the
 // oldest first).
@@ -339,7 +306,7 @@ TEST_F(UnansweredCreationTest, ATaskIsLookedForOnTheFirstPageAndBeyondOnlyWhenIt
     for (int i = 0; i < 150; ++i) {
         pb_prj_t_task_details older;
         *older.mutable_f_task() = serverTask("T-big-" + std::to_string(i), "P-big");
-        taskBoard.addTask(older);
+        boards.tasks.addTask(older);
     }
     const QStringList page{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0")};
     const QStringList whole{QStringLiteral("0"), QStringLiteral("100000"), QStringLiteral("0")};
@@ -352,7 +319,7 @@ TEST_F(UnansweredCreationTest, ATaskIsLookedForOnTheFirstPageAndBeyondOnlyWhenIt
         {"a project of fewer tasks than a page", "P-few", {page}},
         {"the new task beyond the first page", "P-big", {page, whole}},
     };
-    backend().delayAnswers(CmdCreateTask, kLateMs);
+    boards.carryOutUnreadably(CmdCreateTask);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend().clear();
@@ -365,14 +332,13 @@ TEST_F(UnansweredCreationTest, ATaskIsLookedForOnTheFirstPageAndBeyondOnlyWhenIt
             reads << request.args().mid(2);
         EXPECT_EQ(reads, c.reads);
     }
-    backend().delayAnswers(CmdCreateTask, 0);
 }
 
 // A creation that is answered is the one request: nothing is read before it
 // or after it.
 TEST_F(UnansweredCreationTest, AnAnsweredCreationIsTheOneRequest)
 {
-    for (const Creations& c : oneOfEach()) {
+    for (const CreationKind& c : oneOfEach()) {
         SCOPED_TRACE(c.what);
         backend().clear();
         EXPECT_EQ(c.make(), Creation::Made);

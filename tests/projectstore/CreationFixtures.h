@@ -1,0 +1,91 @@
+#pragma once
+
+// What the tests of creations share: the backend's boards answering every
+// request, with the answers to one command made unreadable (the request
+// carried out or not, the client cannot tell), and a creation as a test makes
+// it.
+#include "CreatingRequest.h"
+#include "FakeBackend.h"
+#include "ProjectBoard.h"
+#include "TaskBoard.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(Creation creation, std::ostream* out)
+{
+    const char* const names[] = {"Made", "Refused", "Unknown"};
+    *out << names[int(creation)];
+}
+
+namespace creationfixtures {
+
+// An answer whose body cannot be deciphered: whether the request was carried
+// out is unknown to the client. As a standing reply of a command, the backend
+// loses its requests without a word.
+inline fake::Reply unreadable(fake::Reply reply = fake::Reply())
+{
+    reply.form = fake::Reply::Body::Undecipherable;
+    return reply;
+}
+
+// The backend's projects and tasks, answering every request (what is neither
+// board's with an empty answer).
+class CreationBoards
+{
+public:
+    explicit CreationBoards(const fake::TaskBoard::Clock& now = &QDateTime::currentDateTime)
+        : projects(now)
+        , tasks(now)
+    {
+    }
+
+    void install(fake::FakeBackend& backend)
+    {
+        backend.setHandler([this](const fake::Request& request) {
+            std::optional<fake::Reply> answer = projects.answer(request);
+            if (!answer)
+                answer = tasks.answer(request);
+            if (!answer)
+                answer = fake::Reply();
+            return request.command == m_unreadable.load() ? unreadable(*answer) : *answer;
+        });
+    }
+
+    // The requests of the command are carried out and answered unreadably
+    // (-1: each answered as it is).
+    void carryOutUnreadably(int command) { m_unreadable = command; }
+
+    fake::ProjectBoard projects;
+    fake::TaskBoard tasks;
+
+private:
+    std::atomic<int> m_unreadable{-1};
+};
+
+// A creation as a test makes it: what it is, the command that makes it, the
+// read that looks for it, how to make it and how many of its kind the
+// backend holds.
+struct CreationKind
+{
+    const char* what;
+    int command;
+    int look;
+    std::function<Creation()> make;
+    std::function<std::size_t()> count;
+};
+
+// A work report of the signed-in user's (10001) with that text.
+inline pb_req_t_task_report usersReport(const char* text)
+{
+    pb_req_t_task_report report;
+    report.set_f_content(text);
+    report.set_f_content_type(1);
+    report.mutable_f_sponsor()->set_f_uin(10001);
+    return report;
+}
+
+} // namespace creationfixtures
