@@ -84,6 +84,7 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
     NetResponse response;
     if (!m_client.send(request, response, kCloudRequestTimeoutMs))
         return Sighting::Unanswered;
+    holdFiles(m_projectId, response->f_prj_files());
     const std::string nameText = name.toStdString();
     const std::string keyText = key.toStdString();
     for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {

@@ -35,8 +35,9 @@
 // (HeldThings::note): each says the backend's clock had reached it when it
 // came, and has gone on with the steady clock since. That is a lower bound,
 // so a look reaches back at least as far as it must, never less; before the
-// client has read any such time, it reaches back to the beginning. (A time
-// further ahead of this machine's clock than a year tells nothing.)
+// client has read any such time, it reaches back to the beginning. What a
+// look reads tells the clock too, before it takes anything for the request's
+// thing.
 //
 // The same user may make an equal thing on purpose (the same short report
 // twice): what the client held already when the request was sent (what it
@@ -121,12 +122,14 @@ private:
 class HXRCLIENT_EXPORT Sightings
 {
 public:
-    // heldWhenSent must outlive the look.
-    Sightings(const std::unordered_set<std::string>& heldWhenSent, qint64 since);
+    // heldWhenSent must outlive the look; reach gives since() as the
+    // backend's clock is known when it is called.
+    Sightings(const std::unordered_set<std::string>& heldWhenSent, std::function<qint64()> reach);
 
     // The earliest backend time the thing the request made can carry
     // (backendSeconds()): a thing made earlier is not it, and a list that
-    // reaches back beyond it, newest first, holds it if it is there.
+    // reaches back beyond it, newest first, holds it if it is there. Asked
+    // after the look's read, it counts what that read told of the clock.
     qint64 since() const;
     // Notes a thing like the one the request makes, made since(), by its id.
     // True for the first one that was not held when it was sent: the one the
@@ -137,7 +140,7 @@ public:
 
 private:
     const std::unordered_set<std::string>& m_held;
-    qint64 m_since;
+    std::function<qint64()> m_reach;
     bool m_new = false;
 };
 

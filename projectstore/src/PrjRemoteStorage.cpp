@@ -109,6 +109,7 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& 
     NetResponse reply;
     if (!send(request, reply))
         return Sighting::Unanswered;
+    holdProjects(reply->f_prj_list().f_prjs());
     const QString creator = userId();
     for (const pb_prj_t_info& held : reply->f_prj_list().f_prjs()) {
         if (sameProjectAs(sent, held, creator, seen.since()) && seen.add(held.f_prj_id()))

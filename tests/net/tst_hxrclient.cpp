@@ -447,30 +447,17 @@ TEST(HeldThings, KeepsWhatALookCanReach)
 }
 
 // A time that need not be when the backend made the thing (a task's begin,
-// set ahead), or one further ahead of any clock than any clock is set wrong,
-// says nothing of the backend's clock: what a look reaches stays held.
-TEST(HeldThings, ATimeAheadOfTheBackendsClockDoesNotMoveTheReach)
+// set ahead) says nothing of the backend's clock: what a look reaches stays
+// held.
+TEST(HeldThings, ATimeThatMayLieAheadDoesNotMoveTheReach)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const qint64 day = 24 * 60 * 60;
-    const struct
-    {
-        const char* what;
-        HeldThings::Times times;
-        qint64 time;
-    } cases[] = {
-        {"a task's begin next week", HeldThings::Times::MayLieAhead, now + 7 * day},
-        {"a time of a broken clock", HeldThings::Times::Made, now + 2 * 366 * day},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeldThings ahead(c.times);
-        ahead.note("ahead", c.time);
-        HeldThings recent;
-        recent.note("recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
-        EXPECT_TRUE(recent.heldSince(0).count("recent"));
-        EXPECT_TRUE(ahead.heldSince(0).count("ahead"));
-    }
+    HeldThings ahead(HeldThings::Times::MayLieAhead);
+    ahead.note("ahead", now + 7 * 24 * 60 * 60);
+    HeldThings recent;
+    recent.note("recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
+    EXPECT_TRUE(recent.heldSince(0).count("recent"));
+    EXPECT_TRUE(ahead.heldSince(0).count("ahead"));
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

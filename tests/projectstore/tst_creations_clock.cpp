@@ -35,7 +35,12 @@ IDVNPrjTaskStorager* tasks()
 }
 
 constexpr qint64 kMinute = 60;
-constexpr qint64 kDay = 24 * 60 * kMinute;
+constexpr qint64 kHour = 60 * kMinute;
+constexpr qint64 kDay = 24 * kHour;
+constexpr qint64 kYear = 365 * kDay;
+
+// The text of the user's work report.
+constexpr char kReportText[] = "已完成";
 
 // How far this process's clock is set from the machine's.
 std::atomic<qint64> g_shift{0};
@@ -52,6 +57,31 @@ QDateTime backendNow()
     return QDateTime::currentDateTime().addSecs(-g_shift.load());
 }
 
+// A report on the task, made that long ago on the backend's clock.
+pb_prj_t_task_report reportAgo(const std::string& id, int reporter, const char* text, qint64 ago)
+{
+    pb_prj_t_task_report report;
+    report.set_f_report_id(id);
+    report.mutable_f_sponsor()->set_f_uid(reporter);
+    report.set_f_content(text);
+    report.set_f_content_type(1);
+    report.set_f_report_time(int(backendNow().toSecsSinceEpoch() - ago));
+    return report;
+}
+
+// A task with a long history: the oldest of its 150 reports, a month ago, is
+// the user's own with the text the user reports again; the work flow's
+// newest page shows only others' reports.
+pb_prj_t_task_details taskWithHistory(const std::string& id)
+{
+    pb_prj_t_task_details task;
+    *task.mutable_f_task() = serverTask(id, "P-1");
+    *task.add_f_report_list() = reportAgo(id + "-own", 10001, kReportText, 30 * kDay);
+    for (int i = 1; i < 150; ++i)
+        *task.add_f_report_list() = reportAgo(id + "-" + std::to_string(i), 10002, "收到", i * kHour);
+    return task;
+}
+
 class CreationClockTest : public ::testing::Test
 {
 protected:
@@ -65,9 +95,7 @@ protected:
         pb_prj_t_user user;
         user.set_f_uid(10001);
         boards.projects.addProject(project, {user});
-        pb_prj_t_task_details task;
-        *task.mutable_f_task() = serverTask("T-1", "P-1");
-        boards.tasks.addTask(task);
+        boards.tasks.addTask(taskWithHistory("T-9"));
 
         QDir().mkpath(QDir::temp().filePath(QStringLiteral("creations")));
         m_file = QDir::temp().filePath(QStringLiteral("creations/日报.pdf"));
@@ -85,14 +113,14 @@ protected:
     {
         return {"a work report", CmdAddReport, CmdGetReports,
                 [] {
-                    const Creation made = tasks()->addTaskReport(QStringLiteral("T-1"), usersReport("今日完成 80%"));
+                    const Creation made = tasks()->addTaskReport(QStringLiteral("T-9"), usersReport(kReportText));
                     // The task view reads its work flow again after a report.
                     std::vector<pb_prj_t_task_report> flow;
                     if (made == Creation::Made)
-                        EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-1"), 1, 100, flow));
+                        EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-9"), 1, 100, flow));
                     return made;
                 },
-                [this] { return boards.tasks.reports(QStringLiteral("T-1")).size(); }};
+                [this] { return boards.tasks.reports(QStringLiteral("T-9")).size(); }};
     }
     CreationKind task()
     {
@@ -141,11 +169,14 @@ protected:
 // once the backend answers: it is found, not made again. Then another that the
 // backend loses without a word: neither made before is taken for it, and sent
 // again it is made. Three are made, whatever this machine's clock says. The
-// work report, the one the issue was about, with every offset; the others
-// with this machine's clock a day ahead.
+// work report, on a task whose oldest report is an equal one the program
+// never read, with every offset; the others with this machine's clock a day
+// ahead.
 TEST_F(CreationClockTest, ACreationSentAgainIsMadeOnceWhereverThisMachinesClockIsSet)
 {
-    const std::vector<qint64> everyOffset = {-kDay, -5 * kMinute, 0, 11 * kMinute, kDay};
+    // First, before anything has told the program the backend's clock: a
+    // clock two years behind, as after its battery died.
+    const std::vector<qint64> everyOffset = {-2 * kYear, -kDay, -5 * kMinute, 0, 11 * kMinute, kDay};
     const std::vector<qint64> aDayAhead = {kDay};
     const struct
     {

@@ -30,7 +30,7 @@ private slots:
 private:
     // Looks among the project's files for those like the one registered: its
     // name and key, by this user, uploaded since the look's reach (a
-    // CreationLook).
+    // CreationLook); holds what it reads.
     Sighting findRegistered(const QString& userId, const QString& name, const QString& key, Sightings& seen,
                             pb_prj_t_base_file& found);
 

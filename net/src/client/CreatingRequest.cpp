@@ -2,8 +2,6 @@
 
 #include "DVNCommunication.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,10 +17,6 @@ namespace {
 // backend's clocks may differ by among themselves, and its time run behind
 // the steady clock here.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
-
-// A time of the backend's further ahead of this machine's clock than any
-// clock is set wrong tells nothing of the backend's clock.
-constexpr qint64 kFarAheadSeconds = 366 * 24 * 60 * 60;
 
 // Milliseconds of the steady clock, which nobody sets.
 qint64 steadyMs()
@@ -48,8 +42,6 @@ public:
     // A time of something the backend made, read just now.
     void saw(qint64 time)
     {
-        if (time > QDateTime::currentSecsSinceEpoch() + kFarAheadSeconds)
-            return;
         const qint64 offset = time * 1000 - steadyMs();
         qint64 known = m_offsetMs.load();
         while (offset > known && !m_offsetMs.compare_exchange_weak(known, offset)) {}
@@ -141,14 +133,15 @@ private:
     std::shared_ptr<UnsettledCreations> m_store;
 };
 
-// Looks for the thing of a request whose outcome is unknown. A look that
-// leaves it unknown keeps how far it reached back, for the next one (also
-// after a restart) to reach no further.
+// Looks for the thing of a request whose outcome is unknown, reaching back as
+// far as the backend's clock is known when the look asks, its own reads
+// included. A look that leaves it unknown keeps how far it reached back, for
+// the next one (also after a restart) to reach no further.
 Sighting lookFor(Unsettled& outcome, const CreationLook& look)
 {
-    const qint64 since = outcome.lookReachesBackTo();
-    Sightings seen(outcome.kept.held, since);
+    Sightings seen(outcome.kept.held, [&outcome] { return outcome.lookReachesBackTo(); });
     const Sighting sighting = look(seen);
+    const qint64 since = outcome.lookReachesBackTo();
     if (sighting != Sighting::Found && since > outcome.kept.since) {
         outcome.kept.since = since;
         UnknownOutcomes::instance().remember(outcome);
@@ -203,15 +196,15 @@ std::unordered_set<std::string> HeldThings::heldSince(qint64 since) const
     return ids;
 }
 
-Sightings::Sightings(const std::unordered_set<std::string>& heldWhenSent, qint64 since)
+Sightings::Sightings(const std::unordered_set<std::string>& heldWhenSent, std::function<qint64()> reach)
     : m_held(heldWhenSent)
-    , m_since(since)
+    , m_reach(std::move(reach))
 {
 }
 
 qint64 Sightings::since() const
 {
-    return m_since;
+    return m_reach();
 }
 
 bool Sightings::add(const std::string& id)

@@ -45,7 +45,7 @@ public:
 
 private:
     // Looks among the user's projects for those like the one sent, added
-    // since the look's reach (a CreationLook).
+    // since the look's reach (a CreationLook); holds what it reads.
     Sighting findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found);
     void holdProject(const pb_prj_t_info& project);
 
