@@ -17,10 +17,11 @@ constexpr int kListFlag = 0;
 // page, as the synchronisation lists them.
 constexpr int kTasksLooked = 100;
 
-// How many of a task's reports, newest first, a look for a report sent reads
-// first: the newest page, as the work flow shows it; then all of them.
-constexpr int kReportsLooked = 100;
-constexpr int kAllReports = 100000;
+// A look for a report sent reads the task's reports newest first, a page at
+// a time as the work flow shows them, and at most so many pages: more
+// reports made since it reaches back to cannot be told apart.
+constexpr int kReportPage = 100;
+constexpr int kReportPagesLooked = 10;
 
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
@@ -228,12 +229,12 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
 
 Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, Sightings& seen)
 {
-    for (const int count : {kReportsLooked, kAllReports}) {
-        std::vector<pb_prj_t_task_report> page;
-        if (!getTaskReports(taskId, 1, count, page))
+    for (int page = 0; page < kReportPagesLooked; ++page) {
+        std::vector<pb_prj_t_task_report> reports;
+        if (!getTaskReports(taskId, 1 + page * kReportPage, kReportPage, reports))
             return Sighting::Unanswered;
-        bool reachesBack = int(page.size()) < count;
-        for (const pb_prj_t_task_report& held : page) {
+        bool reachesBack = int(reports.size()) < kReportPage;
+        for (const pb_prj_t_task_report& held : reports) {
             if (!madeSince(held.f_report_time(), seen.since()))
                 reachesBack = true;
             else if (sameReportAs(sent, held))

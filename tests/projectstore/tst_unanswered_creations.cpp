@@ -230,36 +230,56 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
 namespace {
 
 // Others report on the task before the user's report is carried out, which
-// is answered unreadably: the newest page of reports the look reads is all theirs. The user's
-// may lie further down: the look reads all of the task's reports, finds it,
-// and it is not sent again.
+// is answered unreadably: the newest page of reports the look reads is all
+// theirs. The user's may lie further down: the look reads on, a page at a
+// time, finds it, and it is not sent again. Beneath more pages than that it
+// is not known, and the look gives up before it has read them all.
 TEST_F(UnansweredCreationTest, AReportBelowTheNewestPageIsLookedForFurtherDown)
 {
-    constexpr int kLaterReports = 150;
-    backend().setHandler([this](const fake::Request& request) {
-        std::optional<fake::Reply> answer = boards.tasks.answer(request);
-        if (request.command == CmdAddReport && request.uin == 10001) {
-            fake::Request other = request;
-            other.uin = 10002;
-            pb_req_t_task_report& report = *other.message.mutable_f_task()->mutable_f_report_list(0);
-            report.mutable_f_sponsor()->set_f_uin(10002);
-            report.set_f_content("收到");
-            for (int i = 0; i < kLaterReports; ++i)
-                boards.tasks.answer(other);
-            return unreadable(*answer);
-        }
-        return answer.value_or(fake::Reply());
-    });
-    const pb_req_t_task_report report = usersReport("钢筋已进场");
+    constexpr int kPage = 100;
+    const struct
+    {
+        const char* task;
+        int laterReports;
+        Creation made;
+    } cases[] = {
+        {"T-1", 150, Creation::Made},
+        {"T-busy", 2000, Creation::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        pb_prj_t_task_details task;
+        *task.mutable_f_task() = serverTask(c.task, "P-1");
+        boards.tasks.addTask(task);
+        backend().clear();
+        backend().setHandler([this, &c](const fake::Request& request) {
+            std::optional<fake::Reply> answer = boards.tasks.answer(request);
+            if (request.command == CmdAddReport && request.uin == 10001) {
+                fake::Request other = request;
+                other.uin = 10002;
+                pb_req_t_task_report& report = *other.message.mutable_f_task()->mutable_f_report_list(0);
+                report.mutable_f_sponsor()->set_f_uin(10002);
+                report.set_f_content("收到");
+                for (int i = 0; i < c.laterReports; ++i)
+                    boards.tasks.answer(other);
+                return unreadable(*answer);
+            }
+            return answer.value_or(fake::Reply());
+        });
 
-    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-1"), report), Creation::Made);
-    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
-    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-1")).size(), size_t(kLaterReports + 1));
-    // The newest page, then all of them.
-    QList<QStringList> reads;
-    for (const fake::Request& request : backend().requests(CmdGetReports))
-        reads << request.args().mid(2);
-    EXPECT_EQ(reads, (QList<QStringList>{{"1", "100"}, {"1", "100000"}}));
+        EXPECT_EQ(tasks()->addTaskReport(QString::fromLatin1(c.task), usersReport("钢筋已进场")), c.made);
+        EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
+        const int reports = c.laterReports + 1;
+        EXPECT_EQ(boards.tasks.reports(QString::fromLatin1(c.task)).size(), size_t(reports));
+        // Each read one page, the next one each time.
+        const QList<fake::Request> reads = backend().requests(CmdGetReports);
+        for (int i = 0; i < reads.size(); ++i)
+            EXPECT_EQ(reads[i].args().mid(2), QStringList({QString::number(1 + i * kPage), QString::number(kPage)}));
+        if (c.made == Creation::Made)
+            EXPECT_EQ(reads.size(), reports / kPage + 1);
+        else
+            EXPECT_LT(reads.size(), reports / kPage) << "it read them all";
+    }
 }
 
 // A backend may number reports within their task: a report held on one task

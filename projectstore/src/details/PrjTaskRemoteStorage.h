@@ -32,9 +32,9 @@ public:
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks);
     int getTask(const QString& taskId, IDVNPrjTask*& task);
     void touchTask(const QString& taskId);
-    // Made once (sendCreation()): a look reads the task's newest page of
-    // reports, and all of them only when every report of that page may be
-    // the one sent.
+    // Made once (sendCreation()): a look reads the task's reports newest
+    // first, a page at a time, while every report of a page may be the one
+    // sent, and gives up (not known) after a few pages.
     Creation addTaskReport(const QString& taskId, const pb_req_t_task_report& report);
     bool getTaskReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views);
