@@ -53,9 +53,11 @@ bool CloudFileUploadService::run(ICloudDocService::RegisterCallback callback, co
     request.addArgs_s(kReserved);
     NetResponse response;
     pb_prj_t_base_file found;
+    const CreationLook look = [&](Sightings& seen) {
+        return findRegistered(userId, info.fileName(), key, seen, found);
+    };
     const Creation made =
-        sendCreating(m_client, request, response, kCloudRequestTimeoutMs, heldFiles(),
-                     [&](Sightings& seen) { return findRegistered(userId, info.fileName(), key, seen, found); });
+        sendCreating(m_client, request, response, kCloudRequestTimeoutMs, {heldFiles(), projectId.toStdString(), look});
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcCloudDoc) << "register upload: no answer, not known whether registered," << info.fileName();

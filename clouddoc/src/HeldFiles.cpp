@@ -19,7 +19,8 @@ void holdFiles(const QString& projectId, const pb_prj_t_file& list)
 
 void holdFile(const QString& projectId, const pb_prj_t_base_file& file)
 {
-    heldFiles().note(heldFileKey(projectId, file), backendSeconds(file.f_baseinfo().f_attach_uploadtime()));
+    heldFiles().note(projectId.toStdString(), heldFileKey(projectId, file),
+                     backendSeconds(file.f_baseinfo().f_attach_uploadtime()));
 }
 
 std::string heldFileKey(const QString& projectId, const pb_prj_t_base_file& file)

@@ -155,8 +155,9 @@ CREATE TABLE tb_project_calendars (
 -- project, a cloud file's record) sent without an answer, until a look at
 -- what the backend holds tells whether they were carried out: the request
 -- (base64 of its bytes), the earliest backend time (seconds since 1970) its
--- thing can carry, and the ids of the things like it the program held then
--- from that time on (each in base64, separated by spaces).
+-- thing can carry, and the ids of the things like it, where it is looked for,
+-- the program held then from that time on (each in base64, separated by
+-- spaces). The program keeps the newest hundred.
 CREATE TABLE tb_unsettled_creations (
     request TEXT    NOT NULL PRIMARY KEY,
     since   INTEGER NOT NULL,

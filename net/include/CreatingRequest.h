@@ -49,8 +49,9 @@
 // A request whose outcome is unknown is kept beyond the process too, in the
 // store that the data layer installs for the signed-in user (its database;
 // keepUnsettledCreationsIn()), with how far its look reaches back and what the
-// client held within that reach when it was sent, until a look settles it:
-// sent again after the program started anew, it is looked for first as well.
+// client held within that reach, where it looks, when it was sent, until a
+// look settles it: sent again after the program started anew, it is looked
+// for first as well.
 //
 // Threads: HeldThings and the functions here may be used from any thread; a
 // Sightings belongs to the one look it is given to.
@@ -87,8 +88,10 @@ inline std::string idWithin(const std::string& scope, const std::string& id)
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
 // with its backend time: those a look of a request sent from now on can reach.
-// A thing held was there before any request sent later, whoever signed in:
-// what is held stays when another sign-in follows.
+// Each is held within its scope: what one look reads (the reports of one task,
+// the tasks or the files of one project; "" where a kind is one list, the
+// user's projects). A thing held was there before any request sent later,
+// whoever signed in: what is held stays when another sign-in follows.
 class HXRCLIENT_EXPORT HeldThings
 {
 public:
@@ -100,12 +103,13 @@ public:
 
     explicit HeldThings(Times times = Times::Made);
 
-    // Notes a thing by its id and its backend time (backendSeconds()). One
-    // earlier than a look of a request sent from now on reaches back to is
-    // left out.
-    void note(const std::string& id, qint64 time);
-    // The ids of what is held now with a time no earlier than since.
-    std::unordered_set<std::string> heldSince(qint64 since) const;
+    // Notes a thing of the scope by its id and its backend time
+    // (backendSeconds()). One earlier than a look of a request sent from now
+    // on reaches back to is left out.
+    void note(const std::string& scope, const std::string& id, qint64 time);
+    // The ids of what is held now in the scope with a time no earlier than
+    // since.
+    std::unordered_set<std::string> heldSince(const std::string& scope, qint64 since) const;
 
 private:
     // Drops what no look reaches any more (under m_lock).
@@ -113,7 +117,9 @@ private:
 
     const Times m_times;
     mutable std::mutex m_lock;
-    std::unordered_map<std::string, qint64> m_held;
+    // By scope, then by id.
+    std::unordered_map<std::string, std::unordered_map<std::string, qint64>> m_held;
+    std::size_t m_count = 0;
     std::size_t m_dropAt = 1024;
 };
 
@@ -153,14 +159,22 @@ private:
 // (reply holds no answer then).
 using CreationLook = std::function<Sighting(Sightings& seen)>;
 
+// Where the thing a request makes is looked for: by look, in one scope of
+// held's kind, among what the client did not hold there when it was sent.
+struct CreationLookup
+{
+    const HeldThings& held;
+    std::string scope;
+    CreationLook look;
+};
+
 // Sends request on client and waits at most timeoutMs, as HXRClient::send()
-// does; looks with look only when no answer came, and before sending again a
-// request whose outcome is unknown (see above), leaving out what held held
-// when it was sent. Made by an answer: reply holds it (code 0); made as a
-// look found: reply's code is not 0. Blocks the calling thread, lookups
-// included.
+// does; looks with lookup only when no answer came, and before sending again a
+// request whose outcome is unknown (see above). Made by an answer: reply
+// holds it (code 0); made as a look found: reply's code is not 0. Blocks the
+// calling thread, lookups included.
 HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply,
-                                       int timeoutMs, const HeldThings& held, const CreationLook& look);
+                                       int timeoutMs, const CreationLookup& lookup);
 
 // Whether a request that ended with this code may have been carried out
 // although nothing said so: no answer in time, or an answer that could not be
@@ -169,7 +183,7 @@ HXRCLIENT_EXPORT bool outcomeUnknown(int code);
 
 // A request whose outcome is unknown, as it is kept: its bytes, the earliest
 // backend time its look reaches back to, and the ids of the things of its kind
-// the client held within that reach when it was sent.
+// the client held in its look's scope within that reach when it was sent.
 struct UnsettledCreation
 {
     std::string request;

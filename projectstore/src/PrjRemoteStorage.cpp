@@ -69,8 +69,9 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     addMemberEntries(request, members);
     NetResponse reply;
     pb_prj_t_info found;
-    const Creation made = sendCreation(request, reply, m_heldProjects,
-                                       [&](Sightings& seen) { return findProject(request->f_project(), seen, found); });
+    const CreationLook look = [&](Sightings& seen) { return findProject(request->f_project(), seen, found); };
+    // The user's projects are one list.
+    const Creation made = sendCreation(request, reply, {m_heldProjects, {}, look});
     if (made != Creation::Made) {
         if (made == Creation::Unknown)
             qCDebug(lcProjectStore, "createProject: no answer, not known whether made");
@@ -98,7 +99,7 @@ void PrjRemoteStorage::holdProjects(const google::protobuf::RepeatedPtrField<pb_
 
 void PrjRemoteStorage::holdProject(const pb_prj_t_info& project)
 {
-    m_heldProjects.note(project.f_prj_id(), backendSeconds(project.f_add_time()));
+    m_heldProjects.note({}, project.f_prj_id(), backendSeconds(project.f_add_time()));
 }
 
 Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found)

@@ -98,8 +98,8 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     }
     NetResponse reply;
     pb_prj_t_task found;
-    const Creation made = sendCreation(request, reply, m_heldTasks,
-                                       [&](Sightings& seen) { return findTask(request->f_task(), seen, found); });
+    const CreationLook look = [&](Sightings& seen) { return findTask(request->f_task(), seen, found); };
+    const Creation made = sendCreation(request, reply, {m_heldTasks, request->f_task().f_prj_id(), look});
     if (made != Creation::Made) {
         qCDebug(lcProjectStore, made == Creation::Unknown ? "create task: no answer, not known whether made"
                                                            : "create task failed !");
@@ -120,7 +120,7 @@ void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb
 
 void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
 {
-    m_heldTasks.note(task.f_task_id(), backendSeconds(task.f_task_begin()));
+    m_heldTasks.note(task.f_prj_id(), task.f_task_id(), backendSeconds(task.f_task_begin()));
 }
 
 Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, Sightings& seen, pb_prj_t_task& found)
@@ -223,8 +223,8 @@ Creation PrjTaskRemoteStorage::addTaskReport(const QString& taskId, const pb_req
     // The answer names no report: one that was answered is held once the
     // task's reports are read again, as the work flow does; one a look found
     // is held by the look's read.
-    return sendCreation(request, reply, m_heldReports,
-                        [&](Sightings& seen) { return findReport(taskId, report, seen); });
+    const CreationLook look = [&](Sightings& seen) { return findReport(taskId, report, seen); };
+    return sendCreation(request, reply, {m_heldReports, task.f_task_id(), look});
 }
 
 Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_task_report& sent, Sightings& seen)
@@ -250,7 +250,7 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
 
 void PrjTaskRemoteStorage::holdReport(const QString& taskId, const pb_prj_t_task_report& report)
 {
-    m_heldReports.note(reportKey(taskId, report), backendSeconds(report.f_report_time()));
+    m_heldReports.note(taskId.toStdString(), reportKey(taskId, report), backendSeconds(report.f_report_time()));
 }
 
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,

@@ -39,11 +39,10 @@ bool RemoteStorageBase::execute(const pb_req_t_req& request)
     return held && held->execute(request, kTimeoutMs);
 }
 
-Creation RemoteStorageBase::sendCreation(const pb_req_t_req& request, NetResponse& reply, const HeldThings& held,
-                                         const CreationLook& look)
+Creation RemoteStorageBase::sendCreation(const pb_req_t_req& request, NetResponse& reply, const CreationLookup& lookup)
 {
     auto opened = client();
-    return opened ? sendCreating(*opened, request, reply, kTimeoutMs, held, look) : Creation::Refused;
+    return opened ? sendCreating(*opened, request, reply, kTimeoutMs, lookup) : Creation::Refused;
 }
 
 ProgramState RemoteStorageBase::state() const

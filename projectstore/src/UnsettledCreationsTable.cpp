@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -79,8 +80,16 @@ void UnsettledCreationsTable::keep(const UnsettledCreation& creation)
     insert["request"].Set(base64Of(creation.request));
     insert["since"].Set(ostrel::DBInt64(creation.since));
     insert["held"].Set(heldColumn(creation.held));
-    if (insert.Execute(sharedSession().get()) != 0)
+    if (insert.Execute(sharedSession().get()) != 0) {
         qCDebug(lcProjectStore, "unsettled creation not kept , %s", sharedSession()->GetLastErr());
+        return;
+    }
+    // A row kept, or kept again, takes a rowid above every other one.
+    static const std::string dropOldest =
+        std::string("DELETE FROM ") + kUnsettledCreations + " WHERE rowid <= (SELECT rowid FROM "
+        + kUnsettledCreations + " ORDER BY rowid DESC LIMIT 1 OFFSET " + std::to_string(kMostKept) + ")";
+    if (sharedSession()->ExecuteSQL(dropOldest.c_str()) != 0)
+        qCDebug(lcProjectStore, "oldest unsettled creations not dropped , %s", sharedSession()->GetLastErr());
 }
 
 void UnsettledCreationsTable::forget(const std::string& request)

@@ -277,7 +277,7 @@ struct Look
     void hold(const std::vector<std::string>& ids)
     {
         for (const std::string& id : ids)
-            held.note(id, QDateTime::currentSecsSinceEpoch());
+            held.note({}, id, QDateTime::currentSecsSinceEpoch());
     }
 
     CreationLook function()
@@ -301,7 +301,7 @@ struct Look
 
 Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply, int timeoutMs, Look& look)
 {
-    return sendCreating(client, request, reply, timeoutMs, look.held, look.function());
+    return sendCreating(client, request, reply, timeoutMs, {look.held, {}, look.function()});
 }
 
 // Answered, the backend's word holds and nothing is read before or after it;
@@ -402,7 +402,7 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
     // seconds after it is held).
     const qint64 notedAt = QDateTime::currentSecsSinceEpoch();
     const qint64 madeAt = notedAt - 10 * 60 + 2;
-    look.held.note("equal", madeAt);
+    look.held.note({}, "equal", madeAt);
     look.answers = {std::vector<std::string>{"equal"}, std::vector<std::string>{"equal"}};
     NetResponse late;
     ASSERT_EQ(sendCreating(client, creation("sent again later"), late, 500, look), Creation::Unknown);
@@ -411,7 +411,7 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
     // Now out of the reach of a look that starts afresh; many come to be held.
     ASSERT_TRUE(waitUntil([&] { return QDateTime::currentSecsSinceEpoch() >= notedAt + 3; }));
     for (int i = 0; i < 2000; ++i)
-        look.held.note("later-" + std::to_string(i), QDateTime::currentSecsSinceEpoch());
+        look.held.note({}, "later-" + std::to_string(i), QDateTime::currentSecsSinceEpoch());
     backend().delayAnswers(CmdCreateProject, 0);
     NetResponse again;
     EXPECT_EQ(sendCreating(client, creation("sent again later"), again, 3000, look), Creation::Made);
@@ -424,26 +424,29 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
 
 // What the client holds is kept while a look of a request sent from now on
 // can reach it: back to shortly before the backend's clock, as the times of
-// what it made tell it.
+// what it made tell it. A look reads one scope, and gets what is held there.
 TEST(HeldThings, KeepsWhatALookCanReach)
 {
     HeldThings held;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    held.note("now", now);
-    held.note("recent", now - 9 * 60);
-    held.note("long ago", now - 11 * 60);
+    held.note("T-1", "now", now);
+    held.note("T-1", "recent", now - 9 * 60);
+    held.note("T-1", "long ago", now - 11 * 60);
+    held.note("T-2", "elsewhere", now);
     // Many at once: sweeping out what no look reaches keeps them all.
     for (int i = 0; i < 5000; ++i)
-        held.note("many-" + std::to_string(i), now);
+        held.note("T-1", "many-" + std::to_string(i), now);
 
-    const std::unordered_set<std::string> all = held.heldSince(0);
+    const std::unordered_set<std::string> all = held.heldSince("T-1", 0);
     EXPECT_EQ(all.size(), 5002u);
     EXPECT_TRUE(all.count("recent"));
     EXPECT_FALSE(all.count("long ago"));
+    EXPECT_FALSE(all.count("elsewhere"));
     EXPECT_TRUE(all.count("many-4999"));
-    const std::unordered_set<std::string> later = held.heldSince(now - 8 * 60);
+    const std::unordered_set<std::string> later = held.heldSince("T-1", now - 8 * 60);
     EXPECT_FALSE(later.count("recent"));
     EXPECT_TRUE(later.count("now"));
+    EXPECT_EQ(held.heldSince("T-2", 0), std::unordered_set<std::string>{"elsewhere"});
 }
 
 // A time that need not be when the backend made the thing (a task's begin,
@@ -453,11 +456,11 @@ TEST(HeldThings, ATimeThatMayLieAheadDoesNotMoveTheReach)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     HeldThings ahead(HeldThings::Times::MayLieAhead);
-    ahead.note("ahead", now + 7 * 24 * 60 * 60);
+    ahead.note({}, "ahead", now + 7 * 24 * 60 * 60);
     HeldThings recent;
-    recent.note("recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
-    EXPECT_TRUE(recent.heldSince(0).count("recent"));
-    EXPECT_TRUE(ahead.heldSince(0).count("ahead"));
+    recent.note({}, "recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
+    EXPECT_TRUE(recent.heldSince({}, 0).count("recent"));
+    EXPECT_TRUE(ahead.heldSince({}, 0).count("ahead"));
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -156,7 +156,7 @@ HeldThings::HeldThings(Times times)
 {
 }
 
-void HeldThings::note(const std::string& id, qint64 time)
+void HeldThings::note(const std::string& scope, const std::string& id, qint64 time)
 {
     BackendClock& clock = BackendClock::instance();
     if (m_times == Times::Made)
@@ -164,9 +164,9 @@ void HeldThings::note(const std::string& id, qint64 time)
     if (time < clock.lookReachesBackTo(steadyMs()))
         return;
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_held.emplace(id, time).second)
+    if (!m_held[scope].emplace(id, time).second)
         return;
-    if (m_held.size() >= m_dropAt)
+    if (++m_count >= m_dropAt)
         dropUnreachable();
 }
 
@@ -175,21 +175,33 @@ void HeldThings::dropUnreachable()
     // A request sent from now on reaches back no further; those sent before
     // keep what they need themselves.
     const qint64 reach = BackendClock::instance().lookReachesBackTo(steadyMs());
-    for (auto held = m_held.begin(); held != m_held.end();) {
-        if (held->second < reach)
-            held = m_held.erase(held);
+    m_count = 0;
+    for (auto scope = m_held.begin(); scope != m_held.end();) {
+        auto& things = scope->second;
+        for (auto held = things.begin(); held != things.end();) {
+            if (held->second < reach)
+                held = things.erase(held);
+            else
+                ++held;
+        }
+        m_count += things.size();
+        if (things.empty())
+            scope = m_held.erase(scope);
         else
-            ++held;
+            ++scope;
     }
     // The next sweep once as many again have come.
-    m_dropAt = std::max<std::size_t>(1024, 2 * m_held.size());
+    m_dropAt = std::max<std::size_t>(1024, 2 * m_count);
 }
 
-std::unordered_set<std::string> HeldThings::heldSince(qint64 since) const
+std::unordered_set<std::string> HeldThings::heldSince(const std::string& scope, qint64 since) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     std::unordered_set<std::string> ids;
-    for (const auto& held : m_held) {
+    const auto things = m_held.find(scope);
+    if (things == m_held.end())
+        return ids;
+    for (const auto& held : things->second) {
         if (held.second >= since)
             ids.insert(held.first);
     }
@@ -234,13 +246,13 @@ bool outcomeUnknown(int code)
 }
 
 Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetResponse& reply, int timeoutMs,
-                      const HeldThings& held, const CreationLook& look)
+                      const CreationLookup& lookup)
 {
     UnknownOutcomes& unknown = UnknownOutcomes::instance();
     Unsettled outcome;
     outcome.kept.request = request.SerializeAsString();
     if (unknown.find(outcome.kept.request, outcome)) {
-        switch (lookFor(outcome, look)) {
+        switch (lookFor(outcome, lookup.look)) {
         case Sighting::Found:
             unknown.forget(outcome.kept.request);
             return Creation::Made;
@@ -255,13 +267,13 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
 
     outcome.sentAtMs = steadyMs();
     outcome.kept.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
-    outcome.kept.held = held.heldSince(outcome.kept.since);
+    outcome.kept.held = lookup.held.heldSince(lookup.scope, outcome.kept.since);
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
         return Creation::Refused;
     unknown.remember(outcome);
-    if (lookFor(outcome, look) == Sighting::Found) {
+    if (lookFor(outcome, lookup.look) == Sighting::Found) {
         unknown.forget(outcome.kept.request);
         return Creation::Made;
     }

@@ -42,11 +42,10 @@ protected:
     // send() for requests whose reply body is not read.
     bool execute(const pb_req_t_req& request);
     // send() for a request that makes something, made once however often it
-    // is sent again after going unanswered (sendCreating(), with what the
-    // client holds of its kind and the look). Refused without a request when
-    // there is no client yet.
-    Creation sendCreation(const pb_req_t_req& request, NetResponse& reply, const HeldThings& held,
-                          const CreationLook& look);
+    // is sent again after going unanswered (sendCreating(), with where its
+    // thing is looked for). Refused without a request when there is no client
+    // yet.
+    Creation sendCreation(const pb_req_t_req& request, NetResponse& reply, const CreationLookup& lookup);
 
     ProgramState state() const;
     QString userId() const;

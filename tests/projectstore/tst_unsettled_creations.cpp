@@ -1,0 +1,114 @@
+// The requests whose outcome is unknown as the user's database keeps them
+// (tb_unsettled_creations): few, each with what its look needs and no more.
+#include "CreationFixtures.h"
+#include "ProjectTestEnvironment.h"
+#include "TaskFixtures.h"
+
+#include "details/UnsettledCreationsTable.h"
+
+#include "IDVNPrjTaskStorager.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace creationfixtures;
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
+
+fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
+
+IDVNPrjTaskStorager* tasks()
+{
+    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+}
+
+const QString kUser = QStringLiteral("10001");
+
+class UnsettledCreationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+        backend().clear();
+        boards.install(backend());
+    }
+    void TearDown() override
+    {
+        backend().setHandler(nullptr);
+        ProjectManager::unInitialize();
+    }
+
+    // The ids of the things held when each kept request was sent.
+    static std::vector<std::string> keptHeld()
+    {
+        std::vector<std::string> ids;
+        const QString database = ProjectTestEnvironment::database(kUser);
+        for (const QString& row : sqliteRows(database, QStringLiteral("SELECT held FROM tb_unsettled_creations"))) {
+            for (const QString& id : row.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                ids.push_back(QByteArray::fromBase64(id.toLatin1()).toStdString());
+        }
+        return ids;
+    }
+
+    CreationBoards boards;
+};
+
+// A report the backend loses is kept with the reports of its own task that
+// the client held, not with every task's.
+TEST_F(UnsettledCreationsTest, AReportIsKeptWithWhatWasHeldOfItsOwnTask)
+{
+    for (const char* id : {"T-1", "T-2"}) {
+        pb_prj_t_task_details task;
+        *task.mutable_f_task() = taskfixtures::serverTask(id, "P-1");
+        boards.tasks.addTask(task);
+        ASSERT_EQ(tasks()->addTaskReport(QString::fromLatin1(id), usersReport("ok")), Creation::Made);
+        // The work flow shows it.
+        std::vector<pb_prj_t_task_report> flow;
+        ASSERT_TRUE(tasks()->getTaskReports(QString::fromLatin1(id), 1, 100, flow));
+    }
+    backend().setReply(CmdAddReport, unreadable());
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-2"), usersReport("ok")), Creation::Unknown);
+    backend().clearReply(CmdAddReport);
+
+    const std::string ownReport = idWithin("T-2", boards.tasks.reports(QStringLiteral("T-2")).front().f_report_id());
+    EXPECT_EQ(keptHeld(), std::vector<std::string>{ownReport});
+}
+
+// The table keeps the newest of the requests; one kept again is the newest.
+TEST(UnsettledCreationsTable, KeepsOnlyTheNewest)
+{
+    // A user of its own: a database without rows.
+    ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10009"), ProgramOnline));
+    constexpr int kMost = UnsettledCreationsTable::kMostKept;
+    UnsettledCreationsTable table;
+    const auto kept = [&table] {
+        std::vector<std::string> requests;
+        for (const UnsettledCreation& creation : table.load())
+            requests.push_back(creation.request);
+        std::sort(requests.begin(), requests.end());
+        return requests;
+    };
+    const auto request = [](int i) { return "request-" + std::to_string(1000 + i); };
+    for (int i = 0; i <= kMost; ++i)
+        table.keep({request(i), i, {"held"}});
+    std::vector<std::string> newest;
+    for (int i = 1; i <= kMost; ++i)
+        newest.push_back(request(i));
+    EXPECT_EQ(kept(), newest);
+
+    table.keep({request(1), 1, {}});
+    table.keep({request(kMost + 1), 0, {}});
+    newest.erase(newest.begin() + 1);
+    newest.push_back(request(kMost + 1));
+    EXPECT_EQ(kept(), newest);
+    ProjectManager::unInitialize();
+}
+
+} // namespace
