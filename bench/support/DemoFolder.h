@@ -4,6 +4,8 @@
 // out as scripts/run lays out the demo's: the data folders of the built
 // program folder and a version file of version 7. Header only, Qt Core.
 
+#include "WriteFile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -34,9 +36,7 @@ inline bool layOutDemoFolder(const QString& built, const QString& folder)
             return false;
     }
     QDir().mkpath(folder + QStringLiteral("/config"));
-    QFile config(folder + QStringLiteral("/config/config"));
-    const QByteArray version = R"({"channel": 1000, "version": "7"})";
-    return config.open(QIODevice::WriteOnly) && config.write(version) == version.size();
+    return writeFile(folder + QStringLiteral("/config/config"), R"({"channel": 1000, "version": "7"})");
 }
 
 } // namespace kxbench

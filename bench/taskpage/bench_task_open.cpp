@@ -20,6 +20,7 @@
 #include "ProcessMemory.h"
 #include "Spread.h"
 #include "TaskBenchSetup.h"
+#include "WriteFile.h"
 
 #include "FakeBackend.h"
 #include "TaskBoard.h"
@@ -152,8 +153,7 @@ bool placePictures(const QString& temp)
         return false;
     const QByteArray bytes = kxbench::plainPhoto(kPhoto);
     for (int i = 0; i < kLargeAttachments; i += 2) {
-        QFile copy(temp + QStringLiteral("/kx-temp-%1/").arg(getuid()) + photoKey(i));
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        if (!kxbench::writeFile(temp + QStringLiteral("/kx-temp-%1/").arg(getuid()) + photoKey(i), bytes))
             return false;
     }
     return true;

@@ -7,11 +7,11 @@
 #include "PairedRounds.h"
 #include "ProgramFolder.h"
 #include "PropertyConfig.h"
+#include "WriteFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -36,8 +36,7 @@ void writeList(const QDir& folder, int entries)
         text += i + 1 < entries ? ",\n" : "\n";
     }
     text += "}\n";
-    QFile file(folder.filePath(listName(entries)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    if (!kxbench::writeFile(folder.filePath(listName(entries)), text))
         std::abort();
 }
 

@@ -506,13 +506,6 @@ TEST_F(FileTileTest, APictureTileOutOfViewFetchesNothing)
     EXPECT_EQ(tile->pictureLabel()->localPath(), TileFolders::root() + "/file/ab15.png");
 }
 
-// Brings the peak down to what the process holds now.
-bool resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
-}
-
 // The copy of a picture in the cloud may lie in the cache before its tile is
 // made, fetched by an earlier run from whatever server gave it (the cache is
 // the user's, kept across runs and program folders). It is read as a download
@@ -545,7 +538,7 @@ TEST_F(FileTileTest, ACopyAlreadyInTheCacheIsReadWithinTheTilesSize)
         TilesTestEnvironment::serve("/" + QByteArray(c.key) + "@!sm",
                                     TestHttpServer::Reply::withStatus(200, contenthost::png(80, 80, Qt::darkCyan)));
         const int requests = http().requestCount();
-        ASSERT_TRUE(resetPeakResident());
+        ASSERT_TRUE(kxtest::resetPeakResident());
         const long before = kxtest::peakResidentKib();
         // The photo shows; or the type's icon stays (it stood there before the
         // tile came into view and read its copy), and the copy with it.

@@ -216,10 +216,8 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
 // before, in KiB; -1 when it cannot be told.
 long peakGrowthKib(const std::function<void()>& step)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1 || !clear.flush())
+    if (!kxtest::resetPeakResident())
         return -1;
-    clear.close();
     const long before = kxtest::residentKib();
     step();
     return kxtest::peakResidentKib() - before;
