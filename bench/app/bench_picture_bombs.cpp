@@ -29,6 +29,8 @@
 // round (--rounds=N, 3 by default) the sample runs both walks before the
 // worlds of --kinds=... (all of them by default) run theirs; the parent prints
 // each run and, per world, the medians against the sample on the same walk.
+// The programs' log (what they write to standard error) goes to program.log
+// in the run's own temporary folder, which goes at its end.
 #include "Startup/VequaStartup.h"
 
 #include "BenchStart.h"
@@ -48,6 +50,7 @@
 #include "Task/TaskUI.h"
 #include "Task/TaskUIImpl.h"
 #include "Task/ViewTaskDlg.h"
+#include "WriteFile.h"
 
 #include "pb_hxr.pb.h"
 
@@ -61,7 +64,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -119,7 +122,8 @@ public:
             m_lastTick = now;
         });
         tick->start(1);
-        kxbench::watchChild(kMemoryCapKib, kDeadlineMs, [this](const char* limit) { finish(limit); });
+        m_watch = std::make_unique<kxbench::ChildWatch>(kMemoryCapKib, kDeadlineMs,
+                                                        [this](const char* limit) { finish(limit); });
     }
 
     // Prints the figures and ends the program at once.
@@ -143,6 +147,7 @@ private:
     std::atomic<qint64> m_longest{0};
     std::atomic<bool> m_feedShown{false};
     std::atomic<bool> m_taskShown{false};
+    std::unique_ptr<kxbench::ChildWatch> m_watch;
 };
 
 Meter g_meter;
@@ -255,12 +260,6 @@ void hookProgram()
 }
 Q_COREAPP_STARTUP_FUNCTION(hookProgram)
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray noisePicture()
 {
     QImage image(4096, 4096, QImage::Format_RGB32);
@@ -292,7 +291,11 @@ struct Kind
     QString name;
     Walk walk;
     std::function<Pictures()> pictures;
+    // The most each ratio against the sample may be; 0: no aim.
+    double ratioAim = 0;
 };
+
+constexpr double kAimRatio = 1.5;
 
 const char kSample[] = "sample";
 
@@ -304,12 +307,14 @@ std::vector<Kind> allKinds()
              return Pictures{PictureBombs::png({20000, 20000}),
                              {PictureBombs::png({30000, 30000}), PictureBombs::jpeg({30000, 30000})},
                              {}};
-         }},
+         },
+         kAimRatio},
         {QStringLiteral("noise"), Walk::Feed,
          [] {
              const QByteArray noise = noisePicture();
              return Pictures{noise, {noise}, {}};
-         }},
+         },
+         kAimRatio},
     };
     for (const kxbench::CostlyPicture& picture : kxbench::costlyPictures()) {
         const auto make = picture.make;
@@ -334,7 +339,7 @@ bool writeText(const QString& path, const Message& message)
 {
     std::string text;
     return google::protobuf::TextFormat::PrintToString(message, &text)
-           && writeFile(path, QByteArray::fromStdString(text));
+           && kxbench::writeFile(path, QByteArray::fromStdString(text));
 }
 
 // Fills the first page of kGroup's feed in the sample at folder: text
@@ -397,7 +402,7 @@ bool pictureEveryTile(const QString& folder, const QByteArray& picture)
             file.set_f_attach_type(2);
             file.set_f_attach_url(key.toStdString());
             file.set_f_attach_size(picture.size());
-            return writeFile(folder + QStringLiteral("/objects/") + key, picture);
+            return kxbench::writeFile(folder + QStringLiteral("/objects/") + key, picture);
         };
         bool written = true;
         for (pb_prj_t_base_file& attachment : *details.mutable_f_task()->mutable_f_attach_list())
@@ -430,13 +435,13 @@ public:
             QDirIterator files(objects, {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif"}, QDir::Files,
                                QDirIterator::Subdirectories);
             while (files.hasNext())
-                if (!writeFile(files.next(), pictures.stored[next++ % pictures.stored.size()]))
+                if (!kxbench::writeFile(files.next(), pictures.stored[next++ % pictures.stored.size()]))
                     return;
         }
         QStringList storeArguments;
         if (!pictures.standIn.isEmpty()) {
             const QString standIn = m_sample.filePath(QStringLiteral("stand-in"));
-            if (!writeFile(standIn, pictures.standIn))
+            if (!kxbench::writeFile(standIn, pictures.standIn))
                 return;
             storeArguments << QStringLiteral("--stand-in-picture") << standIn;
         }
@@ -474,6 +479,11 @@ struct Figures
     QByteArray line;
 };
 
+QString logPath()
+{
+    return QDir::tempPath() + QStringLiteral("/program.log");
+}
+
 // One walk of a fresh program in a world of pictures laid out afresh;
 // gapMs -1 when it could not run.
 Figures measure(const Pictures& pictures, Walk walk)
@@ -491,14 +501,10 @@ Figures measure(const Pictures& pictures, Walk walk)
     environment.insert(QStringLiteral("KX_PROGRAM_DIR"), world.folder());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--child=program"),
-                   walk == Walk::Task ? QStringLiteral("--walk=task") : QStringLiteral("--walk=feed")});
-    if (!process.waitForFinished(int(kDeadlineMs) + 60000))
-        process.kill();
+    const kxbench::ChildRun child = kxbench::runChild(
+        {QStringLiteral("--child=program"),
+         walk == Walk::Task ? QStringLiteral("--walk=task") : QStringLiteral("--walk=feed")},
+        environment, kDeadlineMs, logPath());
     // What the program kept of its downloads: a world whose pictures never
     // arrive would measure nothing (a refused picture is not kept).
     qint64 keptBytes = 0;
@@ -507,9 +513,9 @@ Figures measure(const Pictures& pictures, Walk walk)
         kept.next();
         keptBytes += kept.fileInfo().size();
     }
-    const kxbench::ChildFigures result = kxbench::childFigures(process.readAllStandardOutput());
+    const kxbench::ChildFigures& result = child.figures;
     if (result.isEmpty()) {
-        figures.line = "no result";
+        figures.line = QByteArray("no result: the program ") + kxbench::childEndingName(child.ending);
         return figures;
     }
     figures.gapMs = result.value("gap_ms").toLongLong();
@@ -541,8 +547,8 @@ void report(const std::vector<Kind>& kinds, std::map<QString, Rounds>& rounds,
 {
     std::printf("\nmedians of the rounds; peak: the program's peak resident memory, above the sample's on the same "
                 "walk in the same round (aims: within %.0f MB, a median longest gap of at most %lld ms; bombs and "
-                "noise: both ratios within 1.5)\n",
-                kAimAboveMb, static_cast<long long>(kAimGapMs));
+                "noise: both ratios within %.1f)\n",
+                kAimAboveMb, static_cast<long long>(kAimGapMs), kAimRatio);
     for (const Walk walk : {Walk::Feed, Walk::Task}) {
         const kxbench::Spread<qint64> gaps = kxbench::spreadOf(sampleGaps.at(walk));
         std::printf("%-24s %-4s peak %6.0f MB, longest gap %5lld ms (at most %lld ms)\n", kSample, walkName(walk),
@@ -553,11 +559,13 @@ void report(const std::vector<Kind>& kinds, std::map<QString, Rounds>& rounds,
         Rounds& r = rounds[kind.name];
         const kxbench::Spread<qint64> gaps = kxbench::spreadOf(r.gapsMs);
         const double above = kxbench::median(r.aboveMb);
-        const bool beyond = above > kAimAboveMb || gaps.median > kAimGapMs || r.stopped > 0;
+        const double peakRatio = kxbench::median(r.peakRatios);
+        const double gapRatio = kxbench::median(r.gapRatios);
+        const bool beyondRatio = kind.ratioAim > 0 && (peakRatio > kind.ratioAim || gapRatio > kind.ratioAim);
+        const bool beyond = above > kAimAboveMb || gaps.median > kAimGapMs || r.stopped > 0 || beyondRatio;
         std::printf("%-24s %-4s peak %+6.0f MB (x%.2f), longest gap %5lld ms (at most %lld ms, x%.2f)%s%s\n",
-                    qPrintable(kind.name), walkName(kind.walk), above, kxbench::median(r.peakRatios),
-                    static_cast<long long>(gaps.median), static_cast<long long>(gaps.highest),
-                    kxbench::median(r.gapRatios),
+                    qPrintable(kind.name), walkName(kind.walk), above, peakRatio,
+                    static_cast<long long>(gaps.median), static_cast<long long>(gaps.highest), gapRatio,
                     r.stopped ? qPrintable(QStringLiteral(", stopped in %1 of %2 rounds")
                                                .arg(r.stopped)
                                                .arg(r.gapsMs.size()))
@@ -597,6 +605,7 @@ int main(int argc, char** argv)
     std::map<QString, Pictures> pictures;
     for (const Kind& kind : kinds)
         pictures[kind.name] = kind.pictures();
+    std::printf("the programs' log: %s\n", qPrintable(logPath()));
 
     std::map<QString, Rounds> figures;
     std::map<Walk, std::vector<long>> samplePeaks;

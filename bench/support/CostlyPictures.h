@@ -2,9 +2,9 @@
 
 // Picture files whose decode could hold or work through far more than the
 // file is, one of each kind, as the picture benchmarks serve and decode them;
-// the largest photos cameras take; and the plain photo they are measured
-// against. Header only, Qt Gui; a program that includes it links
-// KXTestPictureBombs (tests/support/PictureBombs.h).
+// the largest photos cameras take; and an everyday photo. Header only, Qt
+// Gui; a program that includes it links KXTestPictureBombs
+// (tests/support/PictureBombs.h).
 
 #include "PictureBombs.h"
 #include "PlainPhoto.h"
@@ -28,7 +28,7 @@ struct CostlyPicture
 };
 
 // A plain 12 Mpx photo, as a phone takes it.
-inline QByteArray baselinePhoto()
+inline QByteArray phonePhoto()
 {
     return plainPhoto(QSize(4000, 3000));
 }

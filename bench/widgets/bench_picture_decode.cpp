@@ -1,22 +1,30 @@
-// What one picture file costs the bounded reader of pictures from outside
-// (decodeBoundedPictureFile): the peak resident memory one decode adds to its
-// process (above what the process held when the decode began) and the
-// decode's time, for each costly picture of CostlyPictures.h and a plain
-// 12 Mpx photo (the baseline), at each size the program shows a picture at:
-// a 66 x 66 attachment tile (stretched), a 70 x 70 avatar (covered) and the
-// large-picture viewer's 600 x 600 box (fitted). Each decode is a fresh process (this
-// program started again with --child=decode), which first reads a small
-// picture of each format (so that their readers are loaded), then decodes the
-// file once. A child that holds more than 3 GiB or decodes for longer than
-// 30 s is stopped there and reported so ("stopped:memory",
-// "stopped:deadline", its figures those it had reached); its address space
-// is limited to 8 GiB besides, and one that dies is reported so ("died").
-// Round after round (--rounds=N, 3 by default), each size's baseline runs
-// before its kinds; the report gives, per kind and size, the medians of the
-// figures, whether the picture was shown or refused, and the median of the
-// rounds' ratios against the baseline (aims: no decode above 128 MB or 2 s;
-// the photos up to 50 Mpx shown). --kinds=a,b and --sizes=tile,avatar,viewer
-// choose what runs.
+// What the bounded reader of pictures from outside (decodeBoundedPictureFile)
+// costs against Qt's own reader, the raw baseline, on a plain 12 Mpx photo
+// and each costly picture of CostlyPictures.h, at each size the program
+// shows a picture at: a 66 x 66 attachment tile (stretched), a 70 x 70 avatar
+// (covered) and the large-picture viewer's 600 x 600 box (fitted). Each file
+// at each size is read in a fresh process (this program started again with
+// --child=decode), which first reads a small picture of each format (so that
+// their readers are loaded), then reads the file once with a plain
+// QImageReader at the size the bounded reader decodes it at
+// (boundedPictureScale, setScaledSize), then once with the bounded reader.
+// Each read starts from the peak of resident memory brought down to what the
+// process holds, and gives its peak above that and its time. Of a picture the
+// bounded reader shows, the ratio bounded/raw is what its header parse and
+// filters cost; of one it refuses, the raw read is what it saves.
+// A read that holds more than 3 GiB or reads for longer than 30 s is stopped
+// there, with its process ("stopped:memory", "stopped:deadline", its figures
+// those it had reached); the address space is limited to 8 GiB besides, and a
+// raw read whose reader ran out of it says so ("out-of-memory"). The figures
+// of such a capped raw read are less than the read would take, so its ratios
+// are upper bounds ("<="); a process whose raw read ended it reads the file
+// again with the bounded reader alone. Round after round (--rounds=N, 3 by
+// default), size after size, every kind runs; the report gives, per kind and
+// size, the medians of both reads' figures, their outcomes and the medians of
+// the rounds' ratios (aims: no bounded read above 128 MB or 2 s; the photos up
+// to 50 Mpx shown). --kinds=a,b and --sizes=tile,avatar,viewer choose what
+// runs. The children's standard error (the readers' warnings) goes to
+// children.log in the run's own temporary folder, which goes at its end.
 #include "BoundedPicture.h"
 
 #include "BenchStart.h"
@@ -24,24 +32,28 @@
 #include "CostlyPictures.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
+#include "WriteFile.h"
 
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
+#include <QImageReader>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -66,23 +78,18 @@ const Shown kShownSizes[] = {
     {"viewer", QSize(600, 600), Qt::KeepAspectRatio},
 };
 
-struct Kind
+// The photo first, then the costly kinds.
+std::vector<kxbench::CostlyPicture> kinds()
 {
-    const char* name;
-    std::function<QByteArray()> make;
-    bool mustShow;
-};
-
-const char kBaseline[] = "photo-12mpx";
-
-// The baseline first, then the costly kinds.
-std::vector<Kind> kinds()
-{
-    std::vector<Kind> all{{kBaseline, kxbench::baselinePhoto, true}};
+    std::vector<kxbench::CostlyPicture> all{{"photo-12mpx", kxbench::phonePhoto, true}};
     for (const kxbench::CostlyPicture& picture : kxbench::costlyPictures())
-        all.push_back({picture.name, picture.make, picture.mustShow});
+        all.push_back(picture);
     return all;
 }
+
+// The child's two reads, by the names of their figures.
+const char kRaw[] = "raw";
+const char kBounded[] = "bounded";
 
 // --- the child -------------------------------------------------------------
 
@@ -97,10 +104,10 @@ void warmUp()
     }
 }
 
-// "shown", or "refused:" and why.
-QByteArray outcomeName(const BoundedPicture& picture)
+// The bounded read: "shown", or "refused:" and why.
+QByteArray boundedRead(const QString& path, const Shown& shown)
 {
-    switch (int(picture.outcome)) {
+    switch (decodeBoundedPictureFile(path, shown.size, shown.mode).outcome) {
     case BoundedPicture::Decoded:
         return "shown";
     case BoundedPicture::NoPicture:
@@ -109,120 +116,236 @@ QByteArray outcomeName(const BoundedPicture& picture)
         return "refused:too-large";
     case BoundedPicture::TooManyScans:
         return "refused:too-many-scans";
-    default:
-        return "refused:" + QByteArray::number(int(picture.outcome));
+    }
+    return "refused";
+}
+
+// The raw read, Qt's reader at the size the bounded reader decodes at:
+// "read", "no-image" when the reader gave none, or "out-of-memory".
+QByteArray rawRead(const QString& path, const Shown& shown)
+{
+    try {
+        QImageReader reader(path);
+        const QSize full = reader.size();
+        const QSize scaled = boundedPictureScale(full, shown.size, shown.mode);
+        if (scaled.isValid() && scaled != full)
+            reader.setScaledSize(scaled);
+        return reader.read().isNull() ? "no-image" : "read";
+    } catch (const std::bad_alloc&) {
+        return "out-of-memory";
     }
 }
 
-// Decodes the file once for shown and prints
-// "result outcome=<shown|refused:why> peak_kib=<above the decode's start> ms=<decode> stopped=none".
-int decodeChild(const QString& path, const Shown& shown)
+// Measures the child's reads one after another and prints their figures,
+// "result <name>=<outcome> <name>_peak_kib=<above its start> <name>_ms=<its
+// time> ...", at the end or when the watch stops the process (the read under
+// way then as "stopped:<limit>").
+class Reads
+{
+public:
+    void measure(const char* name, const std::function<QByteArray()>& read)
+    {
+        // What the reads before freed goes back to the system, or this read
+        // would hold it again unseen.
+        ::malloc_trim(0);
+        kxtest::resetPeakResident();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_current = name;
+            m_startKib = kxtest::residentKib();
+            m_clock.start();
+        }
+        m_watch.beginAgain();
+        const QByteArray outcome = read();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done += figuresOf(outcome);
+        m_current.clear();
+    }
+
+    // Prints the figures and ends the process at once, as the watch does:
+    // its thread lasts as long as the process.
+    [[noreturn]] void print()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        printLine("");
+        ::_exit(0);
+    }
+
+private:
+    // Of the read under way.
+    QByteArray figuresOf(const QByteArray& outcome) const
+    {
+        return ' ' + m_current + '=' + outcome + ' ' + m_current + "_peak_kib="
+               + QByteArray::number(qint64(kxtest::peakResidentKib() - m_startKib)) + ' ' + m_current
+               + "_ms=" + QByteArray::number(double(m_clock.nsecsElapsed()) / 1e6, 'f', 3);
+    }
+
+    void printLine(const QByteArray& more)
+    {
+        std::printf("result%s%s\n", m_done.constData(), more.constData());
+        std::fflush(stdout);
+    }
+
+    [[noreturn]] void stop(const char* limit)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        printLine(m_current.isEmpty() ? QByteArray() : figuresOf("stopped:" + QByteArray(limit)));
+        ::_exit(0);
+    }
+
+    std::mutex m_mutex;
+    QByteArray m_done;
+    QByteArray m_current;
+    long m_startKib = 0;
+    QElapsedTimer m_clock;
+    // Last: its thread may call stop() at once.
+    kxbench::ChildWatch m_watch{kMemoryCapKib, kDeadlineMs, [this](const char* limit) { stop(limit); }};
+};
+
+[[noreturn]] void decodeChild(const QString& path, const Shown& shown, const QByteArrayList& reads)
 {
     warmUp();
-    const long startKib = kxtest::residentKib();
-    QElapsedTimer clock;
-    clock.start();
-    kxbench::watchChild(kMemoryCapKib, kDeadlineMs, [startKib, clock](const char* limit) {
-        std::printf("result outcome=stopped peak_kib=%ld ms=%lld stopped=%s\n",
-                    kxtest::peakResidentKib() - startKib, static_cast<long long>(clock.elapsed()), limit);
-        std::fflush(stdout);
-        ::_exit(0);
-    });
-    const BoundedPicture picture = decodeBoundedPictureFile(path, shown.size, shown.mode);
-    const qint64 ms = clock.elapsed();
-    const long peakKib = kxtest::peakResidentKib() - startKib;
-    std::printf("result outcome=%s peak_kib=%ld ms=%lld stopped=none\n", outcomeName(picture).constData(),
-                peakKib, static_cast<long long>(ms));
-    std::fflush(stdout);
-    return 0;
+    Reads measured;
+    if (reads.contains(kRaw))
+        measured.measure(kRaw, [&] { return rawRead(path, shown); });
+    if (reads.contains(kBounded))
+        measured.measure(kBounded, [&] { return boundedRead(path, shown); });
+    measured.print();
 }
 
 // --- the parent ------------------------------------------------------------
 
-struct Run
+struct Read
 {
-    QByteArray outcome; // as outcomeName(), or stopped:<limit>, died, no-result
+    QByteArray outcome; // as the child's, or how the child ended before it told
     double peakMb = 0;
     double ms = 0;
-    bool measured = false; // the figures are the decode's whole (not stopped, not died)
+    bool told = false; // the figures are the child's
+    // Stopped by a limit: the figures are less than the read would take.
+    bool capped = false;
 };
 
+Read readOf(const kxbench::ChildRun& child, const char* name)
+{
+    Read read;
+    if (!child.figures.contains(name)) {
+        read.outcome = child.ending == kxbench::ChildEnding::Exited ? "no-result"
+                                                                    : kxbench::childEndingName(child.ending);
+        return read;
+    }
+    read.told = true;
+    read.outcome = child.figures.value(name);
+    read.peakMb = child.figures.value(name + QByteArray("_peak_kib")).toDouble() / 1024;
+    read.ms = child.figures.value(name + QByteArray("_ms")).toDouble();
+    read.capped = read.outcome.startsWith("stopped:") || read.outcome == "out-of-memory";
+    return read;
+}
+
+struct Run
+{
+    Read raw;
+    Read bounded;
+};
+
+QString logPath()
+{
+    return QDir::tempPath() + QStringLiteral("/children.log");
+}
+
+// Both reads of the file at one size; the bounded read in a process of its
+// own when the raw read ended the first.
 Run measure(const QString& path, const Shown& shown)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The reader's own notes of what it refused: the outcome says it.
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.*=false"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--child=decode"), QStringLiteral("--file=") + path,
-                   QStringLiteral("--shown=") + QLatin1String(shown.name)});
-    if (!process.waitForFinished(int(kDeadlineMs) + 30000)) {
-        process.kill();
-        process.waitForFinished();
+    const QStringList arguments{QStringLiteral("--child=decode"), QStringLiteral("--file=") + path,
+                                QStringLiteral("--shown=") + QLatin1String(shown.name)};
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const kxbench::ChildRun child = kxbench::runChild(arguments, environment, 2 * kDeadlineMs, logPath());
+    Run run{readOf(child, kRaw), readOf(child, kBounded)};
+    if (!child.figures.contains(kBounded)) {
+        const kxbench::ChildRun alone =
+            kxbench::runChild(arguments + QStringList{QStringLiteral("--reads=bounded")}, environment, kDeadlineMs,
+                              logPath());
+        run.bounded = readOf(alone, kBounded);
     }
-    Run run;
-    const kxbench::ChildFigures figures = kxbench::childFigures(process.readAllStandardOutput());
-    if (figures.isEmpty()) {
-        run.outcome = process.exitStatus() == QProcess::CrashExit ? "died" : "no-result";
-        return run;
-    }
-    run.peakMb = figures.value("peak_kib").toDouble() / 1024;
-    run.ms = figures.value("ms").toDouble();
-    run.outcome = figures.value("outcome");
-    if (figures.value("stopped") != "none")
-        run.outcome = "stopped:" + figures.value("stopped");
-    else
-        run.measured = true;
     return run;
 }
 
-// What the rounds of one kind at one size gave, in the order they ran.
-struct Runs
-{
-    std::vector<Run> runs;
-    std::vector<double> peakRatios;
-    std::vector<double> timeRatios;
-};
-
-QByteArray outcomesOf(const std::vector<Run>& runs)
+QByteArray outcomesOf(const std::vector<Read>& reads)
 {
     QByteArrayList seen;
-    for (const Run& run : runs)
-        if (!seen.contains(run.outcome))
-            seen << run.outcome;
+    for (const Read& read : reads)
+        if (!seen.contains(read.outcome))
+            seen << read.outcome;
     return seen.join('/');
 }
 
-void report(const std::vector<Kind>& all, const std::vector<const Shown*>& sizes,
-            std::map<std::pair<QByteArray, QByteArray>, Runs>& figures, int rounds)
+// The medians of one read over the rounds.
+struct Medians
 {
-    std::printf("\nmedians of %d rounds; peak: resident memory above what the process held when the decode began; "
-                "ratios: the rounds' medians against %s at the same size (aims: at most %.0f MB and %.0f ms a "
-                "decode)\n",
-                rounds, kBaseline, kAimMb, kAimMs);
-    std::printf("%-22s %-7s %10s %10s %9s %9s  %s\n", "kind", "size", "peak MB", "time ms", "peak x", "time x",
-                "outcome");
-    for (const Kind& kind : all) {
+    double peakMb;
+    double ms;
+    QByteArray outcomes;
+};
+
+Medians mediansOf(const std::vector<Read>& reads)
+{
+    std::vector<double> peaks, times;
+    for (const Read& read : reads) {
+        peaks.push_back(read.peakMb);
+        times.push_back(read.ms);
+    }
+    return {kxbench::median(peaks), kxbench::median(times), outcomesOf(reads)};
+}
+
+// The median of the rounds' ratios bounded/raw of one figure, "<=" before it
+// when a raw read was capped; "-" when no round had both reads' figures. A
+// peak below a page counts as one.
+QString ratioOf(const std::vector<Run>& runs, const std::function<double(const Read&)>& figure, double least)
+{
+    std::vector<double> ratios;
+    bool capped = false;
+    for (const Run& run : runs) {
+        if (!run.raw.told || !run.bounded.told || run.bounded.capped)
+            continue;
+        ratios.push_back(std::max(figure(run.bounded), least) / std::max(figure(run.raw), least));
+        capped = capped || run.raw.capped;
+    }
+    if (ratios.empty())
+        return QStringLiteral("-");
+    return (capped ? QStringLiteral("<=") : QString()) + QString::number(kxbench::median(ratios), 'g', 3);
+}
+
+void report(const std::vector<kxbench::CostlyPicture>& all, const std::vector<const Shown*>& sizes,
+            std::map<std::pair<QByteArray, QByteArray>, std::vector<Run>>& figures, int rounds)
+{
+    std::printf("\nmedians of %d rounds; peak: resident memory above what the process held when the read began; "
+                "raw: Qt's reader at the bounded reader's size; ratios: the rounds' medians of bounded/raw, \"<=\" "
+                "where a raw read was capped: stopped:memory or stopped:deadline, the watch stopped it at %.0f GiB "
+                "resident or after %.0f s, out-of-memory, its reader ran out of %.0f GiB of address space (aims: a "
+                "bounded read of at most %.0f MB and %.0f ms; the photos shown)\n",
+                rounds, double(kMemoryCapKib) / (1024 * 1024), double(kDeadlineMs) / 1000,
+                double(kAddressSpaceCap >> 30), kAimMb, kAimMs);
+    std::printf("%-22s %-7s %9s %9s %9s %9s %9s %9s  %s | %s\n", "kind", "size", "raw MB", "raw ms", "bound MB",
+                "bound ms", "peak x", "time x", "raw", "bounded");
+    for (const kxbench::CostlyPicture& kind : all) {
         for (const Shown* shown : sizes) {
-            Runs& runs = figures[{kind.name, shown->name}];
-            std::vector<double> peaks, times;
-            for (const Run& run : runs.runs) {
-                peaks.push_back(run.peakMb);
-                times.push_back(run.ms);
+            const std::vector<Run>& runs = figures[{kind.name, shown->name}];
+            std::vector<Read> raws, boundeds;
+            for (const Run& run : runs) {
+                raws.push_back(run.raw);
+                boundeds.push_back(run.bounded);
             }
-            const double peak = kxbench::median(peaks);
-            const double ms = kxbench::median(times);
-            const bool over = peak > kAimMb || ms > kAimMs
-                              || std::any_of(runs.runs.begin(), runs.runs.end(), [&kind](const Run& run) {
-                                     return !run.measured || (kind.mustShow && run.outcome != "shown");
+            const Medians raw = mediansOf(raws);
+            const Medians bounded = mediansOf(boundeds);
+            const bool over = bounded.peakMb > kAimMb || bounded.ms > kAimMs
+                              || std::any_of(boundeds.begin(), boundeds.end(), [&kind](const Read& read) {
+                                     return !read.told || read.capped || (kind.mustShow && read.outcome != "shown");
                                  });
-            const bool baseline = std::strcmp(kind.name, kBaseline) == 0;
-            std::printf("%-22s %-7s %10.1f %10.0f %9s %9s  %s%s\n", kind.name, shown->name, peak, ms,
-                        baseline ? "-" : QByteArray::number(kxbench::median(runs.peakRatios), 'f', 1).constData(),
-                        baseline ? "-" : QByteArray::number(kxbench::median(runs.timeRatios), 'f', 1).constData(),
-                        outcomesOf(runs.runs).constData(), over ? "  (beyond the aim)" : "");
+            const QString peakRatio = ratioOf(runs, [](const Read& read) { return read.peakMb; }, 4.0 / 1024);
+            const QString timeRatio = ratioOf(runs, [](const Read& read) { return read.ms; }, 0.001);
+            std::printf("%-22s %-7s %9.1f %9.1f %9.1f %9.1f %9s %9s  %s | %s%s\n", kind.name, shown->name,
+                        raw.peakMb, raw.ms, bounded.peakMb, bounded.ms, qPrintable(peakRatio), qPrintable(timeRatio),
+                        raw.outcomes.constData(), bounded.outcomes.constData(), over ? "  (beyond the aim)" : "");
         }
     }
 }
@@ -235,19 +358,13 @@ const Shown* shownNamed(const QByteArray& name)
     return nullptr;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const kxbench::BenchStart start(argc, argv, 3);
     QByteArray child, file, shownName;
-    QByteArrayList chosenKinds, chosenSizes;
+    QByteArrayList chosenKinds, chosenSizes, reads{kRaw, kBounded};
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--child="))
@@ -256,6 +373,8 @@ int main(int argc, char** argv)
             file = arg.mid(7);
         else if (arg.startsWith("--shown="))
             shownName = arg.mid(8);
+        else if (arg.startsWith("--reads="))
+            reads = arg.mid(8).split(',');
         else if (arg.startsWith("--kinds="))
             chosenKinds = arg.mid(8).split(',');
         else if (arg.startsWith("--sizes="))
@@ -266,13 +385,15 @@ int main(int argc, char** argv)
         ::setrlimit(RLIMIT_AS, &cap);
         QCoreApplication application(argc, argv);
         const Shown* shown = shownNamed(shownName);
-        return shown ? decodeChild(QFile::decodeName(file), *shown) : 1;
+        if (!shown)
+            return 1;
+        decodeChild(QFile::decodeName(file), *shown, reads);
     }
 
     QGuiApplication application(argc, argv);
-    std::vector<Kind> all;
-    for (const Kind& kind : kinds())
-        if (std::strcmp(kind.name, kBaseline) == 0 || chosenKinds.isEmpty() || chosenKinds.contains(kind.name))
+    std::vector<kxbench::CostlyPicture> all;
+    for (const kxbench::CostlyPicture& kind : kinds())
+        if (chosenKinds.isEmpty() || chosenKinds.contains(kind.name))
             all.push_back(kind);
     std::vector<const Shown*> sizes;
     for (const Shown& shown : kShownSizes)
@@ -280,35 +401,29 @@ int main(int argc, char** argv)
             sizes.push_back(&shown);
     QTemporaryDir folder;
     std::map<QByteArray, QString> files;
-    for (const Kind& kind : all) {
+    for (const kxbench::CostlyPicture& kind : all) {
         const QByteArray bytes = kind.make();
         files[kind.name] = folder.filePath(QLatin1String(kind.name));
-        if (bytes.isEmpty() || !writeFile(files[kind.name], bytes)) {
+        if (bytes.isEmpty() || !kxbench::writeFile(files[kind.name], bytes)) {
             std::fprintf(stderr, "cannot make the picture %s\n", kind.name);
             return 1;
         }
         std::printf("%-22s %10lld bytes\n", kind.name, static_cast<long long>(bytes.size()));
     }
+    std::printf("the children's standard error: %s\n", qPrintable(logPath()));
     std::fflush(stdout);
 
     const int rounds = start.rounds();
-    std::map<std::pair<QByteArray, QByteArray>, Runs> figures;
+    std::map<std::pair<QByteArray, QByteArray>, std::vector<Run>> figures;
     for (int round = 1; round <= rounds; ++round) {
         for (const Shown* shown : sizes) {
-            Run base;
-            for (const Kind& kind : all) {
+            for (const kxbench::CostlyPicture& kind : all) {
                 const Run run = measure(files[kind.name], *shown);
-                std::printf("round %d %-7s %-22s %-18s peak %8.1f MB %8.0f ms\n", round, shown->name, kind.name,
-                            run.outcome.constData(), run.peakMb, run.ms);
+                std::printf("round %d %-7s %-22s raw %-20s %8.1f MB %9.1f ms  bounded %-22s %8.1f MB %9.1f ms\n",
+                            round, shown->name, kind.name, run.raw.outcome.constData(), run.raw.peakMb, run.raw.ms,
+                            run.bounded.outcome.constData(), run.bounded.peakMb, run.bounded.ms);
                 std::fflush(stdout);
-                Runs& runs = figures[{kind.name, shown->name}];
-                runs.runs.push_back(run);
-                if (std::strcmp(kind.name, kBaseline) == 0) {
-                    base = run;
-                    continue;
-                }
-                runs.peakRatios.push_back(run.peakMb / std::max(base.peakMb, 1.0 / 1024));
-                runs.timeRatios.push_back(run.ms / std::max(base.ms, 1.0));
+                figures[{kind.name, shown->name}].push_back(run);
             }
         }
     }
