@@ -65,6 +65,9 @@ inline std::vector<CostlyPicture> costlyPictures()
         // A progressive CMYK JPEG of 8,000 x 5,000 that ends after its first
         // scan's header: a few hundred bytes.
         {"jpeg-cmyk-progressive", [] { return jpegOf(QSize(8000, 5000), JpegForm{true, 4, 0, false}); }},
+        // A grey progressive JPEG of 6,000 x 6,000 whose last scan comes
+        // again up to 100 scans, each worked through over the whole picture.
+        {"jpeg-scans-100", [] { return jpegScans(QSize(6000, 6000), 100); }},
         // A BMP of 8,000 x 5,000 in runs of eight-bit pixels: about 330 KB.
         {"bmp-rle8", [] { return bmpRle8(QSize(8000, 5000)); }},
         // A GIF of a 100 x 100 screen whose first frame, of 65,535 x 65,535,
