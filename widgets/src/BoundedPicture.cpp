@@ -34,12 +34,14 @@ QByteArray readFormat(const QByteArray& start)
     return QByteArray();
 }
 
-// The filter a PNG's or a GIF's file passes through on its way to the
-// reader; none for a BMP, of which the reader reads nothing but the pixels.
+// The filter a file of format passes through on its way to the reader; none
+// for a BMP, of which the reader reads nothing but the pixels.
 std::unique_ptr<PictureFilter> filterFor(const QByteArray& format)
 {
     if (format == "png")
         return std::make_unique<PngChunkFilter>();
+    if (format == "jpeg")
+        return std::make_unique<JpegSegmentFilter>(kBoundedPictureMaxScans);
     if (format == "gif")
         return std::make_unique<GifFrameFilter>();
     return nullptr;
@@ -60,15 +62,7 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     const QByteArray format = readFormat(start);
     if (format.isEmpty())
         return picture;
-    std::unique_ptr<PictureFilter> filter;
-    const JpegSegmentFilter* jpeg = nullptr;
-    if (format == "jpeg") {
-        auto segments = std::make_unique<JpegSegmentFilter>(kBoundedPictureMaxScans);
-        jpeg = segments.get();
-        filter = std::move(segments);
-    } else {
-        filter = filterFor(format);
-    }
+    std::unique_ptr<PictureFilter> filter = filterFor(format);
     const PictureFilter* const filtered = filter.get();
     PictureSource source(device, std::move(filter), stopped);
     if (!source.readHeader())
@@ -94,7 +88,7 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     picture.image = reader.read();
     if (source.wasStopped()) {
         picture.image = QImage();
-    } else if (jpeg && jpeg->hadTooManyScans()) {
+    } else if (filtered && filtered->refusedWhileReading()) {
         qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
         picture.image = QImage();
         picture.outcome = BoundedPicture::TooManyScans;

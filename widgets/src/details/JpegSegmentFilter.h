@@ -26,9 +26,8 @@ public:
 
     bool headerPassed() const override { return m_scans > 0; }
     PictureDemand demand() const override;
-
     // The file went on to a scan beyond maxScans.
-    bool hadTooManyScans() const { return m_tooManyScans; }
+    bool refusedWhileReading() const override { return m_tooManyScans; }
 
     // What the frame header and the first scan's header say.
     struct Frame

@@ -32,6 +32,10 @@ public:
     // The header has passed: demand() tells what the decode takes.
     virtual bool headerPassed() const = 0;
     virtual PictureDemand demand() const = 0;
+    // The file went on to more than the decode may take, which the header
+    // could not tell: the reader found its end there, and what it made is
+    // refused.
+    virtual bool refusedWhileReading() const { return false; }
 
 protected:
     // The next count bytes (at most 65,535 + 4) go to gathered() as one piece.

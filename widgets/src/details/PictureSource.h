@@ -30,7 +30,6 @@ public:
     // decode is stopped, or more than kPictureHeaderBytes were kept without
     // it.
     bool readHeader();
-    const PictureFilter* filter() const { return m_filter.get(); }
 
     bool isSequential() const override;
     bool seek(qint64 pos) override;
