@@ -49,8 +49,8 @@ void setTilePixmap(QLabel* label, const QString& path, int side, BoundedPictureD
     stopBoundedPicturesLater(label);
     const qreal scale = label->devicePixelRatioF();
     const int pixels = qCeil(side * scale);
-    // Decoded stretched to the tile: only a picture smaller than the tile
-    // comes at its own size, to be stretched here.
+    // Decoded stretched to the tile: only a side shorter than the tile's
+    // comes at its own length, to be stretched here.
     showBoundedPictureLater(
         label, path, QSize(side, side),
         [label, path, pixels, scale, ended = std::move(ended)](const BoundedPicture& picture) {

@@ -79,9 +79,9 @@ struct BoundedPicture
 // The size a picture of fullSize is decoded at to be shown at `shown` (in the
 // screen's pixels): scaled in proportion to fit into it (Qt::KeepAspectRatio)
 // or to cover it (Qt::KeepAspectRatioByExpanding, what a label stretching or
-// cutting its picture needs), or to `shown` itself (Qt::IgnoreAspectRatio, a
-// picture stretched whole to its place), never enlarged; fullSize itself when
-// `shown` is empty.
+// cutting its picture needs), or each side to the side of `shown`
+// (Qt::IgnoreAspectRatio, a picture stretched whole to its place), never
+// enlarged; fullSize itself when `shown` is empty.
 KXUI_EXPORT QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectRatioMode mode);
 
 // Decodes what device holds (open for reading, from its current position).

@@ -149,6 +149,8 @@ QSize boundedPictureScale(const QSize& fullSize, const QSize& shown, Qt::AspectR
 {
     if (shown.isEmpty() || fullSize.isEmpty())
         return fullSize;
+    if (mode == Qt::IgnoreAspectRatio)
+        return fullSize.boundedTo(shown); // each side on its own
     const QSize scaled = fullSize.scaled(shown, mode);
     if (scaled.width() >= fullSize.width() || scaled.height() >= fullSize.height())
         return fullSize;
