@@ -34,11 +34,11 @@ QByteArray gifOfOnePixel()
     return PictureBombs::gif(QSize(1, 1));
 }
 
-// A PNG of 8,000 x 5,000 pixels of colour, not interlaced: what its reader
+// A PNG of 6,000 x 4,500 pixels of colour, not interlaced: what its reader
 // scales while it reads, a row at a time. Made once.
 const QByteArray& largeColourPng()
 {
-    static const QByteArray bytes = PictureBombs::pngOf({8000, 5000}, {8, 2, false});
+    static const QByteArray bytes = PictureBombs::pngOf({6000, 4500}, {8, 2, false});
     return bytes;
 }
 
@@ -148,8 +148,8 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
          {640, 480}, {640, 480}},
         {"a camera's photo of 50 million pixels, scaled while read", PictureBombs::jpegOf({8160, 6120}), {70, 70},
          Qt::KeepAspectRatioByExpanding, {93, 70}, {8160, 6120}},
-        {"a colour PNG of 40 million pixels, scaled while read", largeColourPng(), {70, 70},
-         Qt::KeepAspectRatioByExpanding, {112, 70}, {8000, 5000}},
+        {"a colour PNG of 27 million pixels, scaled while read", largeColourPng(), {70, 70},
+         Qt::KeepAspectRatioByExpanding, {93, 70}, {6000, 4500}},
         {"a small 16-bit PNG, read whole", PictureBombs::pngOf({640, 480}, {16, 6, false}), {66, 66},
          Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
         {"a small interlaced PNG, read whole", PictureBombs::pngOf({640, 480}, {8, 6, true}), {66, 66},
@@ -191,6 +191,8 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
+        {"RGBA PNG of 6,000 x 6,000, scaled while read, whose rows may all be Paeth's",
+         PictureBombs::pngOf({6000, 6000}, {8, 6, false}, {}, 0), {6000, 6000}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
         {"JPEG of 30,000 x 30,000, scaled while read", PictureBombs::jpeg({30000, 30000}), {30000, 30000}},
@@ -414,28 +416,31 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryEndsAsNoPicture)
     }
 }
 
-// Its reader works through every scan of a progressive JPEG over the whole
-// picture: 330 kB of scans of 6,000 x 6,000 pixels held a thread for a
-// minute. Writers make about ten; one of more than the limit is refused, and
-// read no further.
-TEST(BoundedPicture, AJpegOfMoreScansThanAnyWriterMakesIsRefused)
+// Its reader works through every scan of a JPEG over all the blocks of the
+// scan's components, however few bytes the scan holds: 147 kB of a hundred
+// scans of 6,000 x 6,000 grey pixels held a thread for 2.2 to 3.2 s, and
+// 330 kB of more for a minute. What the scans come to is counted as they
+// come: a file of more than the budget leaves is refused there, read no
+// further, while a small picture of many scans shows.
+TEST(BoundedPicture, AJpegWhoseScansComeToMoreWorkThanItsBudgetLeavesIsRefused)
 {
     const struct
     {
         const char* what;
+        QSize size;
         int scans;
         BoundedPicture::Outcome outcome;
     } cases[] = {
-        {"as written", 0, BoundedPicture::Decoded},
-        {"at the limit", kBoundedPictureMaxScans, BoundedPicture::Decoded},
-        {"a scan beyond", kBoundedPictureMaxScans + 1, BoundedPicture::TooManyScans},
-        {"ten thousand scans", 10000, BoundedPicture::TooManyScans},
+        {"as written", {400, 300}, 0, BoundedPicture::Decoded},
+        {"a thousand scans of a small picture", {400, 300}, 1000, BoundedPicture::Decoded},
+        {"a hundred scans of 6,000 x 6,000", {6000, 6000}, 100, BoundedPicture::TooManyScans},
+        {"ten thousand scans of a small picture", {400, 300}, 10000, BoundedPicture::TooManyScans},
     };
     for (const auto& c : cases) {
-        const BoundedPicture picture = decodeBytes(PictureBombs::jpegScans({400, 300}, c.scans), QSize(70, 70));
+        const BoundedPicture picture = decodeBytes(PictureBombs::jpegScans(c.size, c.scans), QSize(70, 70));
         EXPECT_EQ(picture.outcome, c.outcome) << c.what;
         EXPECT_EQ(picture.image.isNull(), c.outcome != BoundedPicture::Decoded) << c.what;
-        EXPECT_EQ(picture.fullSize, QSize(400, 300)) << c.what;
+        EXPECT_EQ(picture.fullSize, c.size) << c.what;
     }
 }
 

@@ -24,7 +24,9 @@ class QIODevice;
 // and a JPEG only what makes the pixels passes (no text, profiles or
 // metadata, which their readers hold whole however large they declare
 // them), of a GIF only its first frame and of that only as much as gives
-// its pixels, and of a JPEG no scan beyond its hundredth. Only PNG, JPEG,
+// its pixels, and of a JPEG no scan beyond the work its budget leaves (its
+// scans are counted as they come: their number and what they hold are not
+// in its header). Only PNG, JPEG,
 // GIF and BMP are read, their format found from their first bytes, never
 // from a file's name. A picture its reader makes larger than the header
 // told is refused, never handed on. A decode that fails for want of memory
@@ -38,16 +40,19 @@ class QIODevice;
 constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // The most work one decode may do: a unit for each pixel it decodes (those of
 // the file's picture, and of a GIF's first frame also where it lies outside
-// its screen) and one for each byte it holds, which it fills and walks again
-// as it converts and scales it. A unit takes about ten nanoseconds of a core,
-// so that this is about a second of one: a JPEG or a PNG of colour scaled
-// while it is read of up to 120 million pixels, a picture read whole of up to
-// 24 million in 32 bits.
-constexpr qint64 kBoundedPictureMaxWork = 120 * 1000 * 1000;
-// More scans than any JPEG writer makes (they make about ten): its reader
-// works through each one over the whole picture, so that a file of a few
-// hundred kilobytes could hold it for minutes.
-constexpr int kBoundedPictureMaxScans = 100;
+// its screen), one for each byte of the pictures it makes, which it fills
+// and walks again as it converts and scales them, and what a format's reader
+// works through besides: a PNG's rows as they are inflated and unfiltered, a
+// JPEG's scans, over all their blocks, and their coded bytes (counted as they
+// come, the file read no further than the budget). A unit took at most about
+// six nanoseconds of a core of an AMD EPYC server shared with other work,
+// whatever the picture (the slowest: a PNG whose every row is of Paeth's
+// filter), so that this is at most about 0.7 s of one there, and less than
+// two seconds of a core half as fast: a camera's JPEG of 50 million pixels
+// scaled while it is read, a PNG of colour of 22 (RGBA) to 27 (RGB) million
+// scaled while it is read, a picture read whole of about 14 million in 32
+// bits.
+constexpr qint64 kBoundedPictureMaxWork = 110 * 1000 * 1000;
 
 struct BoundedPicture
 {
@@ -59,7 +64,8 @@ struct BoundedPicture
         // Its decode would hold more than kBoundedPictureMaxBytes or do more
         // than kBoundedPictureMaxWork; nothing of it was decoded.
         TooLarge,
-        // A JPEG of more scans than kBoundedPictureMaxScans; read no further.
+        // A JPEG whose scans came to more work than the budget left beside
+        // the rest of its decode; read no further.
         TooManyScans,
     };
 

@@ -41,7 +41,7 @@ std::unique_ptr<PictureFilter> filterFor(const QByteArray& format)
     if (format == "png")
         return std::make_unique<PngChunkFilter>();
     if (format == "jpeg")
-        return std::make_unique<JpegSegmentFilter>(kBoundedPictureMaxScans);
+        return std::make_unique<JpegSegmentFilter>();
     if (format == "gif")
         return std::make_unique<GifFrameFilter>();
     return nullptr;
@@ -49,7 +49,17 @@ std::unique_ptr<PictureFilter> filterFor(const QByteArray& format)
 
 bool isWithinBudget(const PictureCost& cost)
 {
-    return cost.heldBytes <= kBoundedPictureMaxBytes && cost.work() <= kBoundedPictureMaxWork;
+    return cost.heldBytes <= kBoundedPictureMaxBytes && cost.work <= kBoundedPictureMaxWork;
+}
+
+// What the reader of format makes of what source gives, at decoded.
+QImage readPicture(PictureSource* source, const QByteArray& format, const QSize& decoded, const QSize& fullSize)
+{
+    QImageReader reader(source, format);
+    reader.setAutoDetectImageFormat(false);
+    if (decoded != fullSize)
+        reader.setScaledSize(decoded);
+    return reader.read();
 }
 
 BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode,
@@ -63,7 +73,7 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     if (format.isEmpty())
         return picture;
     std::unique_ptr<PictureFilter> filter = filterFor(format);
-    const PictureFilter* const filtered = filter.get();
+    PictureFilter* const filtered = filter.get();
     PictureSource source(device, std::move(filter), stopped);
     if (!source.readHeader())
         return picture;
@@ -76,32 +86,37 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     if (!isWithinBudget(cost)) {
         qCInfo(lcPictures).nospace() << "refused a " << format << " picture of " << demand.size.width() << " x "
                                      << demand.size.height() << " pixels: its decode would hold "
-                                     << cost.heldBytes / 1000000 << " MB, decode "
-                                     << cost.pixels / 1000000 << " million pixels";
+                                     << cost.heldBytes / 1000000 << " MB and work "
+                                     << cost.work / 1000000 << " million units";
         picture.outcome = BoundedPicture::TooLarge;
         return picture;
     }
-    QImageReader reader(&source, format);
-    reader.setAutoDetectImageFormat(false);
-    if (decoded != demand.size)
-        reader.setScaledSize(decoded);
-    picture.image = reader.read();
-    if (source.wasStopped()) {
-        picture.image = QImage();
-    } else if (filtered && filtered->refusedWhileReading()) {
-        qCInfo(lcPictures) << "refused a JPEG of more than" << kBoundedPictureMaxScans << "scans";
-        picture.image = QImage();
+    const auto refusedAsRead = [filtered] { return filtered && filtered->refusedWhileReading(); };
+    if (filtered)
+        filtered->allowWork(kBoundedPictureMaxWork - cost.work);
+    if (refusedAsRead()) {
+        // What passed with the header (a JPEG's first scan) is beyond it already.
+        qCInfo(lcPictures).nospace() << "refused a " << format << " picture of " << demand.size.width() << " x "
+                                     << demand.size.height() << " pixels: its header is more work than its budget";
+        picture.outcome = BoundedPicture::TooLarge;
+        return picture;
+    }
+    const QImage image = readPicture(&source, format, decoded, demand.size);
+    if (source.wasStopped())
+        return picture;
+    if (refusedAsRead()) {
+        qCInfo(lcPictures) << "refused a" << format << "picture as it was read: more work than its budget left";
         picture.outcome = BoundedPicture::TooManyScans;
-    } else if (picture.image.width() > decoded.width() || picture.image.height() > decoded.height()) {
+    } else if (image.width() > decoded.width() || image.height() > decoded.height()) {
         // More than the header told, which the budget did not allow: never
         // handed on.
         qCWarning(lcPictures).nospace() << "refused a " << format << " picture whose reader made "
-                                        << picture.image.width() << " x " << picture.image.height()
+                                        << image.width() << " x " << image.height()
                                         << " pixels of what its header gave as " << decoded.width() << " x "
                                         << decoded.height();
-        picture.image = QImage();
         picture.outcome = BoundedPicture::TooLarge;
-    } else if (!picture.image.isNull()) {
+    } else if (!image.isNull()) {
+        picture.image = image;
         picture.outcome = BoundedPicture::Decoded;
     }
     return picture;

@@ -56,6 +56,7 @@ PictureDemand bmpDemand(const QByteArray& start)
                 using namespace PictureArithmetic;
                 const int bytes = header.bitsPerPixel <= 8 ? 1 : 4;
                 const int converted = bytes < 4 || header.mayHaveAlpha ? 4 : 0;
-                return PictureCost{wholeThenScaled(header.size, bytes, converted, 4, decoded), pixels(header.size)};
+                const qint64 held = wholeThenScaled(header.size, bytes, converted, 4, decoded);
+                return PictureCost{held, total({pixels(header.size), held})};
             }};
 }

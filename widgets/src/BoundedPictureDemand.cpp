@@ -2,11 +2,6 @@
 
 #include <limits>
 
-qint64 PictureCost::work() const
-{
-    return PictureArithmetic::total({pixels, heldBytes});
-}
-
 namespace PictureArithmetic {
 
 qint64 product(qint64 a, qint64 b)

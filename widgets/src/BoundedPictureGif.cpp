@@ -33,7 +33,8 @@ PictureCost gifCost(const GifFrameFilter::Header& h, const QSize& decoded)
     const QSize canvas = GifFrameFilter::canvas(h);
     const qint64 picture = wholeThenScaled(canvas, 4, h.transparent ? 4 : 0, 4, decoded);
     const qint64 copied = h.restores ? pictureBytes(h.frame.intersected(QRect(QPoint(), canvas)).size(), 4) : 0;
-    return {total({picture, copied, kReaderTables}), total({pixels(canvas), pixels(h.frame.size())})};
+    const qint64 held = total({picture, copied, kReaderTables});
+    return {held, total({pixels(canvas), pixels(h.frame.size()), held})};
 }
 
 } // namespace

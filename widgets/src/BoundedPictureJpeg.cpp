@@ -19,6 +19,20 @@ constexpr int kAppStartKept = 16;
 // A block of coefficients, as the reader keeps it for the whole picture.
 constexpr qint64 kBlockBytes = 64 * 2;
 
+// The work of a scan, in kBoundedPictureMaxWork's units: what the reader
+// does for any scan (its tables, its passes: half a microsecond), for each
+// block of the scan's components and for each byte of its coded data. A
+// block of Huffman codes takes up to about 180 ns, whatever few bytes it
+// comes in (a refinement of every coefficient, or every coefficient coded
+// in two bits); its bytes about 5 ns each in a sequential picture and 40 ns
+// in a progressive one. Arithmetic codes take up to about 3 us a block,
+// whatever the bytes, even past the end of the file.
+constexpr qint64 kScanWork = 64;
+constexpr qint64 kHuffmanBlockWork = 22;
+constexpr qint64 kArithmeticBlockWork = 400;
+constexpr qint64 kSequentialByteWork = 1;
+constexpr qint64 kProgressiveByteWork = 5;
+
 bool isRestart(uchar value)
 {
     return value >= 0xd0 && value <= 0xd7;
@@ -45,37 +59,63 @@ QByteArray lengthBytes(int length)
     return QByteArray(1, char(length >> 8)) + char(length & 0xff);
 }
 
+bool isSequential(int frameMarker)
+{
+    return frameMarker == 0xc0 || frameMarker == 0xc1 || frameMarker == 0xc9;
+}
+
+bool isHuffmanCoded(int frameMarker)
+{
+    return frameMarker == 0xc0 || frameMarker == 0xc1 || frameMarker == 0xc2;
+}
+
+// The work of a block of a scan, and of a byte of its coded data, in a frame
+// of frameMarker (as arithmetic codes for a frame the reader does not decode).
+qint64 blockWork(int frameMarker)
+{
+    return isHuffmanCoded(frameMarker) ? kHuffmanBlockWork : kArithmeticBlockWork;
+}
+
+qint64 codedByteWork(int frameMarker)
+{
+    return isSequential(frameMarker) && isHuffmanCoded(frameMarker) ? kSequentialByteWork : kProgressiveByteWork;
+}
+
 // Whether the reader keeps the coefficients of the whole picture: for a
 // progressive picture, one of several scans (its first does not cover every
 // component), and any but a sequential one.
 bool keepsCoefficients(const JpegSegmentFilter::Frame& frame)
 {
-    const bool sequential = frame.marker == 0xc0 || frame.marker == 0xc1 || frame.marker == 0xc9;
-    return !sequential || frame.firstScanComponents < frame.sampling.size();
+    return !isSequential(frame.marker) || frame.firstScanComponents < frame.components.size();
 }
 
-// The blocks the reader keeps of each component, rounded up to whole rows
-// and columns of its units.
-qint64 coefficientBytes(const JpegSegmentFilter::Frame& frame)
+// The blocks the reader keeps of a component, rounded up to whole rows and
+// columns of its units.
+qint64 componentBlocks(const JpegSegmentFilter::Frame& frame, const JpegSegmentFilter::Frame::Component& component)
 {
     using namespace PictureArithmetic;
     int most[2] = {1, 1};
-    for (const auto& s : frame.sampling) {
-        most[0] = qMax(most[0], s.first);
-        most[1] = qMax(most[1], s.second);
+    for (const auto& c : frame.components) {
+        most[0] = qMax(most[0], c.across);
+        most[1] = qMax(most[1], c.down);
     }
+    const qint64 factors[2] = {qMax(component.across, 1), qMax(component.down, 1)};
+    const qint64 sides[2] = {frame.size.width(), frame.size.height()};
+    qint64 blocks[2];
+    for (int i = 0; i < 2; ++i) {
+        const qint64 samples = (sides[i] * factors[i] + most[i] - 1) / most[i];
+        const qint64 side = (samples + 7) / 8;
+        blocks[i] = (side + factors[i] - 1) / factors[i] * factors[i];
+    }
+    return product(blocks[0], blocks[1]);
+}
+
+qint64 coefficientBytes(const JpegSegmentFilter::Frame& frame)
+{
+    using namespace PictureArithmetic;
     qint64 bytes = 0;
-    for (const auto& s : frame.sampling) {
-        const qint64 factors[2] = {qMax(s.first, 1), qMax(s.second, 1)};
-        const qint64 sides[2] = {frame.size.width(), frame.size.height()};
-        qint64 blocks[2];
-        for (int i = 0; i < 2; ++i) {
-            const qint64 samples = (sides[i] * factors[i] + most[i] - 1) / most[i];
-            const qint64 side = (samples + 7) / 8;
-            blocks[i] = (side + factors[i] - 1) / factors[i] * factors[i];
-        }
-        bytes = total({bytes, product(product(blocks[0], blocks[1]), kBlockBytes)});
-    }
+    for (const auto& component : frame.components)
+        bytes = total({bytes, product(componentBlocks(frame, component), kBlockBytes)});
     return bytes;
 }
 
@@ -93,19 +133,20 @@ PictureCost jpegCost(const JpegSegmentFilter::Frame& frame, const QSize& decoded
         const qint64 eighths = qBound(1, qCeil(8 / times), 8);
         read = QSize(int((full.width() * eighths + 7) / 8), int((full.height() * eighths + 7) / 8));
     }
-    const bool grey = frame.sampling.size() == 1;
+    const bool grey = frame.components.size() == 1;
     const qint64 picture = wholeThenScaled(read, grey ? 1 : 4, grey ? 4 : 0, 4, decoded);
     // The reader's rows: a few rows of blocks of each component at the
     // scale read.
-    const qint64 rows = product(read.width(), 64 * qMax<qint64>(frame.sampling.size(), 1));
+    const qint64 rows = product(read.width(), 64 * qMax<qint64>(frame.components.size(), 1));
+    // The coefficients are held; the scans that decode the blocks are
+    // counted as they come.
     const qint64 coefficients = keepsCoefficients(frame) ? coefficientBytes(frame) : 0;
-    return {total({picture, rows, coefficients}), pixels(full)};
+    return {total({picture, rows, coefficients}), total({pixels(read), picture, rows})};
 }
 
 } // namespace
 
-JpegSegmentFilter::JpegSegmentFilter(int maxScans)
-    : m_maxScans(maxScans)
+JpegSegmentFilter::JpegSegmentFilter()
 {
     gather(2);
 }
@@ -114,6 +155,12 @@ PictureDemand JpegSegmentFilter::demand() const
 {
     const Frame frame = m_frame;
     return {frame.size, [frame](const QSize& decoded) { return jpegCost(frame, decoded); }};
+}
+
+void JpegSegmentFilter::allowWork(qint64 units)
+{
+    m_allowed = units;
+    work(0);
 }
 
 void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
@@ -144,15 +191,7 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
         seek();
         return;
     case Step::ScanHeader:
-        if (++m_scans > m_maxScans) {
-            m_tooManyScans = true;
-            end();
-            return;
-        }
-        if (m_scans == 1)
-            m_frame.firstScanComponents = bytes[0];
-        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
-        codedData();
+        scanHeader(piece, kept);
         return;
     case Step::AppStart:
         kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
@@ -177,10 +216,14 @@ qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds
     // Up to the next 0xFF: a marker, or in coded data a byte stuffed or a
     // restart.
     const void* found = std::memchr(bytes, kFill, size_t(length));
-    if (!found)
-        return length;
-    runEnds = true;
-    return static_cast<const char*>(found) - bytes;
+    const qint64 run = found ? static_cast<const char*>(found) - bytes : length;
+    runEnds = found != nullptr;
+    if (m_step == Step::Coded) {
+        work(PictureArithmetic::product(run, codedByteWork(m_frame.marker)));
+        if (m_refused)
+            return 0;
+    }
+    return run;
 }
 
 void JpegSegmentFilter::runEnded(QByteArray&)
@@ -217,6 +260,9 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 {
     if (value == 0 || isRestart(value)) {
+        work(2 * codedByteWork(m_frame.marker));
+        if (m_refused)
+            return;
         kept += markerBytes(value); // a stuffed byte or a restart, without the fill bytes before it
         codedData();
     } else if (value == kFill) {
@@ -288,13 +334,42 @@ void JpegSegmentFilter::frameHeader(const QByteArray& piece)
     m_frame.size = QSize(qFromBigEndian<quint16>(bytes + 3), qFromBigEndian<quint16>(bytes + 1));
     const int components = bytes[5];
     for (int i = 0; i < components && 6 + 3 * i + 3 <= piece.size(); ++i) {
-        const uchar sampling = bytes[6 + 3 * i + 1];
-        m_frame.sampling.append({sampling >> 4, sampling & 0x0f});
+        const uchar* component = bytes + 6 + 3 * i;
+        m_frame.components.append({component[0], component[1] >> 4, component[1] & 0x0f});
     }
+}
+
+void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
+{
+    // The number of components, then each one's identifier and tables.
+    const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+    qint64 blocks = 0;
+    for (int i = 0; i < bytes[0] && 1 + 2 * i < piece.size(); ++i) {
+        for (const Frame::Component& component : m_frame.components) {
+            if (component.id == bytes[1 + 2 * i])
+                blocks = PictureArithmetic::total({blocks, componentBlocks(m_frame, component)});
+        }
+    }
+    work(PictureArithmetic::total({kScanWork, PictureArithmetic::product(blocks, blockWork(m_frame.marker))}));
+    if (m_refused)
+        return;
+    if (++m_scans == 1)
+        m_frame.firstScanComponents = bytes[0];
+    kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+    codedData();
 }
 
 void JpegSegmentFilter::codedData()
 {
     m_step = Step::Coded;
     pass(-1, true);
+}
+
+void JpegSegmentFilter::work(qint64 units)
+{
+    m_work = PictureArithmetic::total({m_work, units});
+    if (m_allowed >= 0 && m_work > m_allowed && !m_refused) {
+        m_refused = true;
+        end();
+    }
 }

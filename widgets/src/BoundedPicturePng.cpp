@@ -11,6 +11,10 @@ constexpr int kChunkHeaderBytes = 8;
 constexpr int kCheckSumBytes = 4;
 constexpr int kImageHeaderBytes = 13;
 constexpr quint32 kLongestChunk = 0x7fffffff;
+// The work of a byte of its rows as they are inflated and unfiltered: up to
+// about six nanoseconds with the reader's filter of Paeth, which a file may
+// give every row.
+constexpr qint64 kRowByteWork = 1;
 
 // The chunks that change how the pixels look, kept up to kPngSmallChunks.
 bool isSmallPixelChunk(const QByteArray& type)
@@ -63,9 +67,11 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
         picture = wholeThenScaled(full, 1, 4, 4, decoded);
     }
     // The reader's two rows in the file's own form, the one read and the one
-    // before it.
+    // before it; it inflates and unfilters every row.
     const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
-    return {total({picture, product(fileRow, 2)}), pixels(full)};
+    const qint64 held = total({picture, product(fileRow, 2)});
+    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork);
+    return {held, total({pixels(full), held, rows})};
 }
 
 } // namespace

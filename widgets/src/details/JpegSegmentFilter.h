@@ -2,7 +2,6 @@
 
 #include "details/PictureFilter.h"
 
-#include <QPair>
 #include <QVector>
 
 // A JPEG on its way to Qt's reader: its segments as they come, but for the
@@ -13,29 +12,42 @@
 // colours are coded. The coded data of each scan passes as it is, but for
 // the fill bytes a writer may put before a marker (a restart, a stuffed
 // byte, the end of the scan), which are dropped wherever they stand. Nothing
-// after the end of the picture passes, nor from a scan beyond maxScans on:
-// the reader works through each scan over the whole picture, so that a scan
-// of a few bytes costs as much as a picture's worth of them.
+// after the end of the picture passes.
+//
+// The reader works through each scan over all the blocks of its components,
+// whatever the scan holds: a scan of a few bytes costs as much as a
+// picture's worth of them, and a progressive or arithmetic picture's coded
+// byte as much as several of a sequential one's. So the work of each scan
+// (its blocks, as its header tells, and its coded bytes) is counted as it
+// comes, against the work allowed (allowWork()): nothing passes from where
+// it goes beyond on, and the file is refused.
 //
 // The header has passed with the first scan's: the frame and that scan tell
 // how the reader will decode the picture.
 class JpegSegmentFilter : public PictureFilter
 {
 public:
-    explicit JpegSegmentFilter(int maxScans);
+    JpegSegmentFilter();
 
     bool headerPassed() const override { return m_scans > 0; }
     PictureDemand demand() const override;
-    // The file went on to a scan beyond maxScans.
-    bool refusedWhileReading() const override { return m_tooManyScans; }
+    void allowWork(qint64 units) override;
+    // The scans went on beyond the work allowed.
+    bool refusedWhileReading() const override { return m_refused; }
 
     // What the frame header and the first scan's header say.
     struct Frame
     {
         QSize size;
         int marker = 0; // the frame's: 0xC0 baseline, 0xC2 progressive, ...
-        // Each component's sampling, across and down (1 to 4).
-        QVector<QPair<int, int>> sampling;
+        struct Component
+        {
+            int id = 0;
+            // Its sampling, across and down (1 to 4).
+            int across = 1;
+            int down = 1;
+        };
+        QVector<Component> components;
         int firstScanComponents = 0;
     };
 
@@ -66,13 +78,18 @@ private:
     void marker(uchar value, QByteArray& kept);
     void segment(int length, QByteArray& kept);
     void frameHeader(const QByteArray& piece);
+    void scanHeader(const QByteArray& piece, QByteArray& kept);
     void codedData();
+    // Counts units of the scans' work; refuses the file once they go beyond
+    // the work allowed.
+    void work(qint64 units);
 
-    const int m_maxScans;
     Step m_step = Step::Start;
     uchar m_marker = 0;
     int m_appRest = 0;
     int m_scans = 0;
-    bool m_tooManyScans = false;
     Frame m_frame;
+    qint64 m_work = 0;       // the scans' so far
+    qint64 m_allowed = -1;   // none told yet
+    bool m_refused = false;
 };

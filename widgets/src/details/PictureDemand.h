@@ -9,18 +9,18 @@
 // What decoding a picture takes, as its header tells before any decode:
 // the bytes the decode holds at its largest (the picture it makes, a
 // picture its reader makes whole before scaling it, the copy the scaling
-// converts that to, what the reader keeps meanwhile) and the pixels it
-// decodes. Worked out the way Qt's readers of each format go about it (the
-// figures the callers give are what those readers allocate).
+// converts that to, what the reader keeps meanwhile) and the work it does,
+// in the units of kBoundedPictureMaxWork: one for each pixel it decodes and
+// one for each byte of the pictures and rows it makes, which it fills and
+// walks again as it converts and scales them, and what a format's reader
+// works through besides (a PNG's rows as they are inflated and unfiltered;
+// a JPEG's scans are counted as they come, JpegSegmentFilter.h). Worked out
+// the way Qt's readers of each format go about it (the figures the callers
+// give are what those readers allocate).
 struct PictureCost
 {
     qint64 heldBytes = 0;
-    qint64 pixels = 0;
-
-    // A unit for each pixel decoded and one for each byte held, which the
-    // decode fills and walks again as it converts and scales: about ten
-    // nanoseconds of a core each, whatever the format.
-    qint64 work() const;
+    qint64 work = 0;
 };
 
 struct PictureDemand

@@ -32,6 +32,10 @@ public:
     // The header has passed: demand() tells what the decode takes.
     virtual bool headerPassed() const = 0;
     virtual PictureDemand demand() const = 0;
+    // The work the budget leaves (in kBoundedPictureMaxWork's units) to
+    // what the header cannot tell and the filter counts as the file passes,
+    // once demand() is known; none is counted but where a format says so.
+    virtual void allowWork(qint64 units) { Q_UNUSED(units) }
     // The file went on to more than the decode may take, which the header
     // could not tell: the reader found its end there, and what it made is
     // refused.
