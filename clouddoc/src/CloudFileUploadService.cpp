@@ -86,10 +86,13 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
     NetResponse response;
     if (!m_client.send(request, response, kCloudRequestTimeoutMs))
         return Sighting::Unanswered;
-    holdFiles(m_projectId, response->f_prj_files());
+    const pb_prj_t_file& listed = response->f_prj_files();
+    holdFiles(m_projectId, listed);
+    for (const pb_prj_t_base_file& held : listed.f_files())
+        seen.read(backendSeconds(held.f_baseinfo().f_attach_uploadtime()));
     const std::string nameText = name.toStdString();
     const std::string keyText = key.toStdString();
-    for (const pb_prj_t_base_file& held : response->f_prj_files().f_files()) {
+    for (const pb_prj_t_base_file& held : listed.f_files()) {
         const pb_im_t_msg_attach& file = held.f_baseinfo();
         if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
             && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= seen.since()

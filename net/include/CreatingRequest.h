@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,14 +38,22 @@
 // so a look reaches back at least as far as it must, never less; before the
 // client has read any such time, it reaches back to the beginning. What a
 // look reads tells the clock too, before it takes anything for the request's
-// thing.
+// thing. A time further ahead than the backend's clock (a clock that was set
+// back, a time a peer gave) would put the request's thing out of reach: where
+// the client held something of the kind when the request was sent, a look
+// also reaches back to shortly before the newest thing its own read shows, as
+// the thing the request made is among what it reads. (Where it held nothing,
+// it may never have read an equal thing made long ago, which may be the
+// newest there.)
 //
 // The same user may make an equal thing on purpose (the same short report
 // twice): what the client held already when the request was sent (what it
 // read and what it made of that kind, kept in a HeldThings as far back as a
-// look of a request sent from now on can reach) is never taken for what the
-// request made. An equal thing the client never came to hold, made elsewhere
-// within the reach of the look, cannot be told apart.
+// look of a request sent from now on can reach: shortly before the backend's
+// clock, or shortly before the newest thing held where it looks if that is
+// earlier) is never taken for what the request made. An equal thing the
+// client never came to hold, made elsewhere within the reach of the look,
+// cannot be told apart.
 //
 // A request whose outcome is unknown is kept beyond the process too, in the
 // store that the data layer installs for the signed-in user (its database;
@@ -107,18 +116,27 @@ public:
     // (backendSeconds()). One earlier than a look of a request sent from now
     // on reaches back to is left out.
     void note(const std::string& scope, const std::string& id, qint64 time);
-    // The ids of what is held now in the scope with a time no earlier than
-    // since.
-    std::unordered_set<std::string> heldSince(const std::string& scope, qint64 since) const;
+    // The ids of what is held now in the scope that a look of a request sent
+    // now may reach.
+    std::unordered_set<std::string> reachable(const std::string& scope) const;
 
 private:
+    // What is held in one scope, and the newest time noted there.
+    struct Scope
+    {
+        std::unordered_map<std::string, qint64> things;
+        qint64 newest = 0;
+    };
+
+    // The earliest time a look of a request sent now in the scope reaches
+    // back to.
+    static qint64 reachOf(const Scope& scope);
     // Drops what no look reaches any more (under m_lock).
     void dropUnreachable();
 
     const Times m_times;
     mutable std::mutex m_lock;
-    // By scope, then by id.
-    std::unordered_map<std::string, std::unordered_map<std::string, qint64>> m_held;
+    std::unordered_map<std::string, Scope> m_held;
     std::size_t m_count = 0;
     std::size_t m_dropAt = 1024;
 };
@@ -132,10 +150,15 @@ public:
     // backend's clock is known when it is called.
     Sightings(const std::unordered_set<std::string>& heldWhenSent, std::function<qint64()> reach);
 
+    // Notes the backend time of a thing the look's read shows, like the
+    // request's thing or not, before add() is called for what it shows.
+    void read(qint64 time);
     // The earliest backend time the thing the request made can carry
     // (backendSeconds()): a thing made earlier is not it, and a list that
     // reaches back beyond it, newest first, holds it if it is there. Asked
-    // after the look's read, it counts what that read told of the clock.
+    // after the look's read, it counts what that read told of the clock and,
+    // where something was held when the request was sent, reaches back no
+    // later than shortly before the newest thing the read showed.
     qint64 since() const;
     // Notes a thing like the one the request makes, made since(), by its id.
     // True for the first one that was not held when it was sent: the one the
@@ -147,11 +170,13 @@ public:
 private:
     const std::unordered_set<std::string>& m_held;
     std::function<qint64()> m_reach;
+    std::optional<qint64> m_newestRead;
     bool m_new = false;
 };
 
 // Reads the first page of what the backend holds for things like the one the
-// request makes (further only where that page cannot tell), and
+// request makes (further only where that page cannot tell), tells seen the
+// time of each thing it read (Sightings::read()), and then
 // adds each made since seen.since() to seen; answers seen's outcome(), or
 // Unanswered when the read had no answer or does not reach back to since
 // without finding it. The thing seen's add() chose is kept for the caller,

@@ -110,9 +110,12 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& 
     NetResponse reply;
     if (!send(request, reply))
         return Sighting::Unanswered;
-    holdProjects(reply->f_prj_list().f_prjs());
+    const auto& listed = reply->f_prj_list().f_prjs();
+    holdProjects(listed);
+    for (const pb_prj_t_info& held : listed)
+        seen.read(backendSeconds(held.f_add_time()));
     const QString creator = userId();
-    for (const pb_prj_t_info& held : reply->f_prj_list().f_prjs()) {
+    for (const pb_prj_t_info& held : listed) {
         if (sameProjectAs(sent, held, creator, seen.since()) && seen.add(held.f_prj_id()))
             found = held;
     }

@@ -132,6 +132,8 @@ Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, Sightings& se
         if (!listTasks(QString::fromStdString(sent.f_prj_id()), count, reply))
             return Sighting::Unanswered;
         const auto& listed = reply->f_task_list().f_tasks();
+        for (const pb_prj_t_task& held : listed)
+            seen.read(backendSeconds(held.f_task_begin()));
         for (const pb_prj_t_task& held : listed) {
             if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), seen.since()) && seen.add(held.f_task_id()))
                 found = held;
@@ -233,6 +235,8 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
         std::vector<pb_prj_t_task_report> reports;
         if (!getTaskReports(taskId, 1 + page * kReportPage, kReportPage, reports))
             return Sighting::Unanswered;
+        for (const pb_prj_t_task_report& held : reports)
+            seen.read(backendSeconds(held.f_report_time()));
         bool reachesBack = int(reports.size()) < kReportPage;
         for (const pb_prj_t_task_report& held : reports) {
             if (!madeSince(held.f_report_time(), seen.since()))

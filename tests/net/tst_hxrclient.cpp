@@ -424,29 +424,33 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
 
 // What the client holds is kept while a look of a request sent from now on
 // can reach it: back to shortly before the backend's clock, as the times of
-// what it made tell it. A look reads one scope, and gets what is held there.
+// what it made tell it, or before the newest thing held where the look reads
+// if that is earlier. A look reads one scope, and gets what is held there.
 TEST(HeldThings, KeepsWhatALookCanReach)
 {
     HeldThings held;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 day = 24 * 60 * 60;
     held.note("T-1", "now", now);
     held.note("T-1", "recent", now - 9 * 60);
     held.note("T-1", "long ago", now - 11 * 60);
     held.note("T-2", "elsewhere", now);
+    // A task whose newest report is a day old.
+    held.note("T-3", "a day ago", now - day);
+    held.note("T-3", "just before", now - day - 9 * 60);
+    held.note("T-3", "long before", now - day - 11 * 60);
     // Many at once: sweeping out what no look reaches keeps them all.
     for (int i = 0; i < 5000; ++i)
         held.note("T-1", "many-" + std::to_string(i), now);
 
-    const std::unordered_set<std::string> all = held.heldSince("T-1", 0);
+    const std::unordered_set<std::string> all = held.reachable("T-1");
     EXPECT_EQ(all.size(), 5002u);
     EXPECT_TRUE(all.count("recent"));
     EXPECT_FALSE(all.count("long ago"));
     EXPECT_FALSE(all.count("elsewhere"));
     EXPECT_TRUE(all.count("many-4999"));
-    const std::unordered_set<std::string> later = held.heldSince("T-1", now - 8 * 60);
-    EXPECT_FALSE(later.count("recent"));
-    EXPECT_TRUE(later.count("now"));
-    EXPECT_EQ(held.heldSince("T-2", 0), std::unordered_set<std::string>{"elsewhere"});
+    EXPECT_EQ(held.reachable("T-2"), std::unordered_set<std::string>{"elsewhere"});
+    EXPECT_EQ(held.reachable("T-3"), (std::unordered_set<std::string>{"a day ago", "just before"}));
 }
 
 // A time that need not be when the backend made the thing (a task's begin,
@@ -459,8 +463,8 @@ TEST(HeldThings, ATimeThatMayLieAheadDoesNotMoveTheReach)
     ahead.note({}, "ahead", now + 7 * 24 * 60 * 60);
     HeldThings recent;
     recent.note({}, "recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
-    EXPECT_TRUE(recent.heldSince({}, 0).count("recent"));
-    EXPECT_TRUE(ahead.heldSince({}, 0).count("ahead"));
+    EXPECT_TRUE(recent.reachable({}).count("recent"));
+    EXPECT_TRUE(ahead.reachable({}).count("ahead"));
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -2,9 +2,10 @@
 // report, a task, a project and a cloud file's registration, each carried out
 // by the backend with an answer the client cannot read and sent again once it
 // answers, are made once, and an equal one the user made just before on
-// purpose is never taken for a new one the backend lost. This program reads
-// the wall clock through WallClockShift; the fake backend, on 127.0.0.1 in
-// this process, keeps the machine's own time.
+// purpose is never taken for a new one the backend lost, also after the
+// program read times from before the backend's clock was set back. This
+// program reads the wall clock through WallClockShift; the fake backend, on
+// 127.0.0.1 in this process, keeps the machine's own time.
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -96,6 +98,12 @@ protected:
         user.set_f_uid(10001);
         boards.projects.addProject(project, {user});
         boards.tasks.addTask(taskWithHistory("T-9"));
+        // Its reports were made before the backend's clock was set back an
+        // hour: stamped ahead of the clock that stamps a report made now.
+        pb_prj_t_task_details ahead;
+        *ahead.mutable_f_task() = serverTask("T-ahead", "P-1");
+        *ahead.add_f_report_list() = reportAgo("T-ahead-1", 10002, "收到", -kHour);
+        boards.tasks.addTask(ahead);
 
         QDir().mkpath(QDir::temp().filePath(QStringLiteral("creations")));
         m_file = QDir::temp().filePath(QStringLiteral("creations/日报.pdf"));
@@ -170,29 +178,43 @@ protected:
 // backend loses without a word: neither made before is taken for it, and sent
 // again it is made. Three are made, whatever this machine's clock says. The
 // work report, on a task whose oldest report is an equal one the program
-// never read, with every offset; the others with this machine's clock a day
-// ahead.
+// never read, with every offset, and once after the program read reports
+// stamped ahead of the backend's clock; the others with this machine's clock
+// a day ahead.
 TEST_F(CreationClockTest, ACreationSentAgainIsMadeOnceWhereverThisMachinesClockIsSet)
 {
     // First, before anything has told the program the backend's clock: a
     // clock two years behind, as after its battery died.
     const std::vector<qint64> everyOffset = {-2 * kYear, -kDay, -5 * kMinute, 0, 11 * kMinute, kDay};
     const std::vector<qint64> aDayAhead = {kDay};
+    // The work flow of a task whose reports were stamped before the backend's
+    // clock was set back: what it read tells a clock an hour ahead of the one
+    // that stamps the user's new report. Last, as the program never forgets
+    // the clock it was told.
+    const auto readReportsAhead = [] {
+        std::vector<pb_prj_t_task_report> flow;
+        EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-ahead"), 1, 100, flow));
+    };
     const struct
     {
         CreationKind kind;
         std::vector<qint64> offsets;
+        std::function<void()> first = nullptr;
     } cases[] = {
         {report(), everyOffset},
         {task(), aDayAhead},
         {project(), aDayAhead},
         {file(), aDayAhead},
+        {report(), {0}, readReportsAhead},
     };
     for (const auto& c : cases) {
         for (const qint64 offset : c.offsets) {
-            SCOPED_TRACE(std::string(c.kind.what) + ", this machine's clock set by " + std::to_string(offset) + " s");
+            SCOPED_TRACE(std::string(c.kind.what) + ", this machine's clock set by " + std::to_string(offset) + " s"
+                         + (c.first ? ", after reading reports stamped ahead" : ""));
             setClock(offset);
             backend().clear();
+            if (c.first)
+                c.first();
             const size_t before = c.kind.count();
             ASSERT_EQ(c.kind.make(), Creation::Made);
 

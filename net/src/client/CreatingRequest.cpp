@@ -18,6 +18,20 @@ namespace {
 // the steady clock here.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
 
+// How far back a look in a scope where the client holds something reaches:
+// as far as the backend's clock is known (clockReach), but no later than
+// shortly before the newest thing its read shows, as the thing the request
+// made is among what it reads: a clock that was set back, or a time a peer
+// gave, may tell a clock further ahead than the one that stamps the request's
+// thing. Where the client held nothing when it sent the request, it may never
+// have read what was there before, and the newest thing read may be an equal
+// one of long ago: the look reaches back as far as the clock tells alone.
+// What a look may take and what is kept held for it both follow this rule.
+qint64 reachWithin(qint64 clockReach, qint64 newestRead)
+{
+    return std::min(clockReach, newestRead - kClockSlackSeconds);
+}
+
 // Milliseconds of the steady clock, which nobody sets.
 qint64 steadyMs()
 {
@@ -158,26 +172,32 @@ HeldThings::HeldThings(Times times)
 
 void HeldThings::note(const std::string& scope, const std::string& id, qint64 time)
 {
-    BackendClock& clock = BackendClock::instance();
     if (m_times == Times::Made)
-        clock.saw(time);
-    if (time < clock.lookReachesBackTo(steadyMs()))
-        return;
+        BackendClock::instance().saw(time);
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_held[scope].emplace(id, time).second)
+    Scope& held = m_held[scope];
+    held.newest = std::max(held.newest, time);
+    if (time < reachOf(held) || !held.things.emplace(id, time).second)
         return;
     if (++m_count >= m_dropAt)
         dropUnreachable();
+}
+
+qint64 HeldThings::reachOf(const Scope& scope)
+{
+    // A look in the scope reads at least the newest noted here, and the
+    // client holds something there.
+    return reachWithin(BackendClock::instance().lookReachesBackTo(steadyMs()), scope.newest);
 }
 
 void HeldThings::dropUnreachable()
 {
     // A request sent from now on reaches back no further; those sent before
     // keep what they need themselves.
-    const qint64 reach = BackendClock::instance().lookReachesBackTo(steadyMs());
     m_count = 0;
     for (auto scope = m_held.begin(); scope != m_held.end();) {
-        auto& things = scope->second;
+        const qint64 reach = reachOf(scope->second);
+        auto& things = scope->second.things;
         for (auto held = things.begin(); held != things.end();) {
             if (held->second < reach)
                 held = things.erase(held);
@@ -194,16 +214,17 @@ void HeldThings::dropUnreachable()
     m_dropAt = std::max<std::size_t>(1024, 2 * m_count);
 }
 
-std::unordered_set<std::string> HeldThings::heldSince(const std::string& scope, qint64 since) const
+std::unordered_set<std::string> HeldThings::reachable(const std::string& scope) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     std::unordered_set<std::string> ids;
-    const auto things = m_held.find(scope);
-    if (things == m_held.end())
+    const auto held = m_held.find(scope);
+    if (held == m_held.end())
         return ids;
-    for (const auto& held : things->second) {
-        if (held.second >= since)
-            ids.insert(held.first);
+    const qint64 reach = reachOf(held->second);
+    for (const auto& thing : held->second.things) {
+        if (thing.second >= reach)
+            ids.insert(thing.first);
     }
     return ids;
 }
@@ -214,9 +235,15 @@ Sightings::Sightings(const std::unordered_set<std::string>& heldWhenSent, std::f
 {
 }
 
+void Sightings::read(qint64 time)
+{
+    m_newestRead = std::max(m_newestRead.value_or(time), time);
+}
+
 qint64 Sightings::since() const
 {
-    return m_reach();
+    const qint64 reach = m_reach();
+    return m_newestRead && !m_held.empty() ? reachWithin(reach, *m_newestRead) : reach;
 }
 
 bool Sightings::add(const std::string& id)
@@ -267,7 +294,7 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
 
     outcome.sentAtMs = steadyMs();
     outcome.kept.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
-    outcome.kept.held = lookup.held.heldSince(lookup.scope, outcome.kept.since);
+    outcome.kept.held = lookup.held.reachable(lookup.scope);
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
