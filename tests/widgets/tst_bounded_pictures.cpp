@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -353,11 +354,29 @@ TEST(BoundedPicture, AGifFrameIsReadNoFurtherThanItsPixels)
     EXPECT_LT(buffer.pos(), 64 * 1024) << "bytes read of " << bomb.size();
 }
 
+// How many decodes of a file were answered from what came of it before,
+// without reading it, while it runs.
+int decodesRecalled(const std::function<void()>& step)
+{
+    static int recalled = 0;
+    recalled = 0;
+    QLoggingCategory::setFilterRules(QStringLiteral("kx.widgets.pictures.debug=true"));
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith(QLatin1String("not decoded again")))
+            ++recalled;
+    });
+    step();
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    return recalled;
+}
+
 // What came of a file refused, or one that is no picture, comes again without
 // a decode for as long as the file is the same, so that a tile, an avatar or
 // the viewer showing it again costs nothing; once it is another file, it is
-// read afresh. Here the bytes change under the same length and time: what
-// came before still comes; then the time changes too.
+// read afresh. Here a picture is written over it in place, of the same
+// length, and its time of modification set back: it is another file all the
+// same.
 TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSame)
 {
     PictureFiles files;
@@ -376,6 +395,9 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
         const int length = qMax(c.bytes.size(), picture.size());
         const QString path = files.write(QLatin1String(c.name), c.bytes.leftJustified(length, '\n'));
         ASSERT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, c.outcome) << c.name;
+        BoundedPicture again;
+        EXPECT_EQ(decodesRecalled([&] { again = decodeBoundedPictureFile(path, QSize(70, 70)); }), 1) << c.name;
+        EXPECT_EQ(again.outcome, c.outcome) << c.name;
 
         struct stat before = {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -385,10 +407,6 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
         file.close();
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-        EXPECT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, c.outcome) << c.name << ": decoded again";
-
-        const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
         EXPECT_EQ(decodeBoundedPictureFile(path, QSize(70, 70)).outcome, BoundedPicture::Decoded) << c.name;
     }
 }

@@ -38,7 +38,7 @@ namespace RefusedPictures {
 bool FileStamp::operator==(const FileStamp& other) const
 {
     return valid == other.valid && device == other.device && inode == other.inode && size == other.size
-           && modifiedNs == other.modifiedNs;
+           && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
 }
 
 FileStamp stamp(const QString& path)
@@ -52,6 +52,7 @@ FileStamp stamp(const QString& path)
     stamp.inode = quint64(status.st_ino);
     stamp.size = qint64(status.st_size);
     stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
     return stamp;
 }
 

@@ -12,8 +12,9 @@
 // decoded again nor (its copy being kept) downloaded again. A result is
 // known by the file's path with the size and the way it was asked for, and
 // holds as long as the file is the one it was: the same file, of the same
-// length, modified at the same time. The oldest are forgotten first, beyond
-// kRememberedRefusals.
+// length, modified and changed at the same time (a file written over in
+// place and given back its time of modification was still changed). The
+// oldest are forgotten first, beyond kRememberedRefusals.
 //
 // Threads: any.
 namespace RefusedPictures {
@@ -26,6 +27,7 @@ struct FileStamp
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0; // of its status: any write, also one whose time was set back
 
     bool operator==(const FileStamp& other) const;
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
