@@ -60,7 +60,8 @@
 // keepUnsettledCreationsIn()), with how far its look reaches back and what the
 // client held within that reach, where it looks, when it was sent, until a
 // look settles it: sent again after the program started anew, it is looked
-// for first as well.
+// for first as well. Within the process it is remembered for its user until
+// another user signs in, also where the store could not keep it.
 //
 // Threads: HeldThings and the functions here may be used from any thread; a
 // Sightings belongs to the one look it is given to.
@@ -223,6 +224,8 @@ class HXRCLIENT_EXPORT UnsettledCreations
 public:
     virtual ~UnsettledCreations();
 
+    // The user whose requests it keeps.
+    virtual std::string user() const = 0;
     // What it keeps (nothing when it cannot be read).
     virtual std::vector<UnsettledCreation> load() = 0;
     // Keeps creation in the place of one of the same request.
@@ -232,6 +235,9 @@ public:
 
 // Installs the store of the user who signed in, or none (null) when the user
 // signs out: the requests whose outcome is unknown are from then on those the
-// store keeps, and each change of them goes to it. Without a store they are
-// remembered for the run of the process only.
+// store keeps and those of its user remembered since that user's store was
+// installed before (which go to it now: an earlier store may have failed to
+// keep them), and each change of them goes to it. Those of another user are
+// dropped. Without a store they are remembered for the run of the process
+// only, as those of the user whose store was installed last.
 HXRCLIENT_EXPORT void keepUnsettledCreationsIn(std::shared_ptr<UnsettledCreations> store);

@@ -13,7 +13,7 @@ bool ProjectManager::initialize(const QString& userId, ProgramState state)
         return false;
     // The user's creations still unsettled from an earlier run are looked for
     // before they are sent again.
-    keepUnsettledCreationsIn(std::make_shared<UnsettledCreationsTable>());
+    keepUnsettledCreationsIn(std::make_shared<UnsettledCreationsTable>(userId));
     return table.initializeAll(userId, state);
 }
 

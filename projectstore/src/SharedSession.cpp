@@ -53,6 +53,12 @@ bool openDatabase(const QString& userId)
     return true;
 }
 
+bool databaseOpenFor(const QString& userId)
+{
+    SessionLock lock;
+    return !userId.isEmpty() && openUser() == userId;
+}
+
 void closeDatabase()
 {
     SessionLock lock;

@@ -50,14 +50,34 @@ std::unordered_set<std::string> heldOf(const QByteArray& column)
 
 } // namespace
 
+UnsettledCreationsTable::UnsettledCreationsTable(const QString& userId)
+    : m_user(userId)
+{
+}
+
+std::string UnsettledCreationsTable::user() const
+{
+    return m_user.toStdString();
+}
+
+bool UnsettledCreationsTable::isOpen(const char* what) const
+{
+    if (databaseOpenFor(m_user))
+        return true;
+    qCDebug(lcProjectStore, "unsettled creations of %s not %s , their database is not open", qUtf8Printable(m_user), what);
+    return false;
+}
+
 std::vector<UnsettledCreation> UnsettledCreationsTable::load()
 {
     SessionLock lock;
+    std::vector<UnsettledCreation> kept;
+    if (!isOpen("read"))
+        return kept;
     ostrel::ORMSession& session = *sharedSession();
     ostrel::SelectSQL select;
     select.From(ostrel::SqlTable(kUnsettledCreations));
     ostrel::DBRecord record;
-    std::vector<UnsettledCreation> kept;
     if (select.Execute(record, session) != 0) {
         qCDebug(lcProjectStore, "unsettled creations not read , %s", session.GetLastErr());
         return kept;
@@ -76,6 +96,8 @@ std::vector<UnsettledCreation> UnsettledCreationsTable::load()
 void UnsettledCreationsTable::keep(const UnsettledCreation& creation)
 {
     SessionLock lock;
+    if (!isOpen("kept"))
+        return;
     ostrel::InsertSQL insert(ostrel::SqlTable(kUnsettledCreations), true);
     insert["request"].Set(base64Of(creation.request));
     insert["since"].Set(ostrel::DBInt64(creation.since));
@@ -97,6 +119,8 @@ void UnsettledCreationsTable::forget(const std::string& request)
     ostrel::SqlFilter sameRequest("request");
     sameRequest.equal(ostrel::VarValue(base64Of(request)));
     SessionLock lock;
+    if (!isOpen("forgotten"))
+        return;
     if (ostrel::DeleteSql(ostrel::SqlTable(kUnsettledCreations)).Where(sameRequest).Execute(sharedSession().get()) != 0)
         qCDebug(lcProjectStore, "unsettled creation not forgotten , %s", sharedSession()->GetLastErr());
 }

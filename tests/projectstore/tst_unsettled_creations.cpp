@@ -81,13 +81,89 @@ TEST_F(UnsettledCreationsTest, AReportIsKeptWithWhatWasHeldOfItsOwnTask)
     EXPECT_EQ(keptHeld(), std::vector<std::string>{ownReport});
 }
 
+// The number of requests the user's database keeps.
+int unsettledIn(const QString& user)
+{
+    const QString count =
+        sqliteValue(ProjectTestEnvironment::database(user), QStringLiteral("SELECT count(*) FROM tb_unsettled_creations"));
+    bool number = false;
+    const int kept = count.toInt(&number);
+    return number ? kept : -1;
+}
+
+// A report whose database could not keep it (the disk was full when it went
+// unanswered) is still the user's: signing in again, without a restart, it
+// goes into the database and is looked for before it is sent again, and made
+// once. Another user who signs in meanwhile gets none of it.
+TEST_F(UnsettledCreationsTest, WhatTheDatabaseCouldNotKeepIsTheUsersAlone)
+{
+    const QString database = ProjectTestEnvironment::database(kUser);
+    const struct
+    {
+        const char* what;
+        const char* task;
+        QString signsIn;
+    } cases[] = {
+        {"the same user signs in again", "T-again", kUser},
+        {"another user signs in", "T-other", QStringLiteral("10002")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pb_prj_t_task_details task;
+        *task.mutable_f_task() = taskfixtures::serverTask(c.task, "P-1");
+        boards.tasks.addTask(task);
+        backend().clear();
+        // What earlier tests left unsettled.
+        const int before = unsettledIn(kUser);
+        ASSERT_EQ(sqliteRows(database, QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tb_unsettled_creations "
+                                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")),
+                  QStringList());
+        boards.carryOutUnreadably(CmdAddReport);
+        backend().queueReply(CmdGetReports, fake::Reply::code(1));
+        EXPECT_EQ(tasks()->addTaskReport(QString::fromLatin1(c.task), usersReport("ok")), Creation::Unknown);
+        boards.carryOutUnreadably(-1);
+        ASSERT_EQ(sqliteRows(database, QStringLiteral("DROP TRIGGER full_disk")), QStringList());
+        EXPECT_EQ(unsettledIn(kUser), before);
+
+        ProjectManager::unInitialize();
+        ASSERT_TRUE(ProjectManager::initialize(c.signsIn, ProgramOnline));
+        EXPECT_EQ(unsettledIn(c.signsIn), c.signsIn == kUser ? before + 1 : 0);
+        if (c.signsIn == kUser) {
+            EXPECT_EQ(tasks()->addTaskReport(QString::fromLatin1(c.task), usersReport("ok")), Creation::Made);
+            EXPECT_EQ(backend().requests(CmdAddReport).size(), 1) << "sent again without a look";
+            EXPECT_EQ(boards.tasks.reports(QString::fromLatin1(c.task)).size(), 1u);
+            EXPECT_EQ(unsettledIn(kUser), before);
+        }
+        ProjectManager::unInitialize();
+        ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+    }
+}
+
+// A user's table neither keeps nor hands out anything while another user's
+// database is open.
+TEST(UnsettledCreationsTable, IsItsOwnUsersAlone)
+{
+    const QString user = QStringLiteral("10008");
+    ASSERT_TRUE(ProjectManager::initialize(user, ProgramOnline));
+    UnsettledCreationsTable own(user);
+    UnsettledCreationsTable other(QStringLiteral("10002"));
+    own.keep({"own request", 1, {}});
+    other.keep({"other request", 2, {}});
+    other.forget("own request");
+    EXPECT_TRUE(other.load().empty());
+    const std::vector<UnsettledCreation> kept = own.load();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().request, "own request");
+    ProjectManager::unInitialize();
+}
+
 // The table keeps the newest of the requests; one kept again is the newest.
 TEST(UnsettledCreationsTable, KeepsOnlyTheNewest)
 {
     // A user of its own: a database without rows.
     ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10009"), ProgramOnline));
     constexpr int kMost = UnsettledCreationsTable::kMostKept;
-    UnsettledCreationsTable table;
+    UnsettledCreationsTable table(QStringLiteral("10009"));
     const auto kept = [&table] {
         std::vector<std::string> requests;
         for (const UnsettledCreation& creation : table.load())

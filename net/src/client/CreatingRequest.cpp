@@ -94,8 +94,9 @@ struct Unsettled
     }
 };
 
-// The requests whose outcome is unknown, and the store that keeps them for
-// the signed-in user. The store is called under the lock, one call at a time.
+// The requests whose outcome is unknown, all of one user's, and the store
+// that keeps them for the signed-in user. The store is called under the lock,
+// one call at a time.
 class UnknownOutcomes
 {
 public:
@@ -132,12 +133,21 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_store = std::move(store);
-        m_sent.clear();
         if (!m_store)
             return;
+        const std::string user = m_store->user();
+        if (user != m_user) {
+            // Another user's requests are neither looked for nor kept for this one.
+            m_sent.clear();
+            m_user = user;
+        }
+        // What is remembered here is as new as what the store holds, and may
+        // be what the user's earlier store failed to keep.
+        for (const auto& sent : m_sent)
+            m_store->keep(sent.second.kept);
         for (UnsettledCreation& kept : m_store->load()) {
             const std::string request = kept.request;
-            m_sent[request] = Unsettled{std::move(kept), Unsettled::kReadBack};
+            m_sent.emplace(request, Unsettled{std::move(kept), Unsettled::kReadBack});
         }
     }
 
@@ -145,6 +155,8 @@ private:
     std::mutex m_lock;
     std::unordered_map<std::string, Unsettled> m_sent;
     std::shared_ptr<UnsettledCreations> m_store;
+    // The user of the store installed last, whose requests m_sent holds.
+    std::string m_user;
 };
 
 // Looks for the thing of a request whose outcome is unknown, reaching back as

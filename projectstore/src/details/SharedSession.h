@@ -38,3 +38,6 @@ private:
 // not open.
 PROJECTSTORE_TEST_EXPORT bool openDatabase(const QString& userId);
 PROJECTSTORE_TEST_EXPORT void closeDatabase();
+// Whether the shared connection has that user's database open; asked under a
+// SessionLock, it stays so while the lock is held.
+PROJECTSTORE_TEST_EXPORT bool databaseOpenFor(const QString& userId);
