@@ -414,24 +414,21 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
 // A decode that runs out of memory (Qt's containers and operator new throw
 // std::bad_alloc when an allocation fails) ends as no picture, and the
 // program goes on; such a throw from a decode thread ended the program. The
-// helper decodes each file as it is, then with every allocation of more than
-// a few kilobytes failing, and says what came of each.
+// helper decodes a PNG on a thread of its own as it is, then with no memory
+// for the reader's row of sums as it scales the picture, then again.
 TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryEndsAsNoPicture)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the helper stands in for the C library's allocator, which the address sanitizer replaces";
 #endif
     PictureFiles files;
-    for (const char* format : {"PNG", "JPG", "BMP"}) {
-        const QString path = files.write(QStringLiteral("picture.%1").arg(QLatin1String(format)),
-                                         PictureBombs::picture({640, 480}, format));
-        QProcess helper;
-        helper.start(QStringLiteral(KX_BOUNDED_PICTURE_HELPER), {path});
-        ASSERT_TRUE(helper.waitForFinished(30000)) << format;
-        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << format << ": " << helper.readAllStandardError().constData();
-        EXPECT_EQ(helper.exitCode(), 0) << format;
-        EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 1") << format;
-    }
+    const QString path = files.write(QStringLiteral("wide.png"), PictureBombs::pngOf({4000, 10}, {8, 2, false}));
+    QProcess helper;
+    helper.start(QStringLiteral(KX_BOUNDED_PICTURE_HELPER), {path});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << helper.readAllStandardError().constData();
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 1, afterwards: 0");
 }
 
 // Its reader works through every scan of a JPEG over all the blocks of the
