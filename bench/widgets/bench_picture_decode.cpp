@@ -116,6 +116,8 @@ QByteArray boundedRead(const QString& path, const Shown& shown)
         return "refused:too-large";
     case BoundedPicture::TooManyScans:
         return "refused:too-many-scans";
+    case BoundedPicture::Failed:
+        return "failed";
     }
     return "refused";
 }

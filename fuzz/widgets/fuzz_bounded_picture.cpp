@@ -35,6 +35,11 @@ void decodeAndCheck(const QByteArray& bytes, const QSize& shown, Qt::AspectRatio
     case BoundedPicture::NoPicture:
         FUZZ_CHECK(picture.image.isNull());
         break;
+    case BoundedPicture::Failed:
+        // The decode threw: nothing of the budget lets it run out of memory
+        // here, so that is a fault.
+        FUZZ_CHECK(false);
+        break;
     }
 }
 

@@ -412,11 +412,13 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
 }
 
 // A decode that runs out of memory (Qt's containers and operator new throw
-// std::bad_alloc when an allocation fails) ends as no picture, and the
-// program goes on; such a throw from a decode thread ended the program. The
-// helper decodes a PNG on a thread of its own as it is, then with no memory
-// for the reader's row of sums as it scales the picture, then again.
-TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryEndsAsNoPicture)
+// std::bad_alloc when an allocation fails) ends as a failed one, and the
+// program goes on; such a throw from a decode thread ended the program. It
+// says nothing of the file: not "no picture", which the callers take for a
+// copy to remove and fetch again, nor kept as what comes of it. The helper
+// decodes a PNG on a thread of its own as it is, then with no memory for the
+// reader's row of sums as it scales the picture, then again.
+TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the helper stands in for the C library's allocator, which the address sanitizer replaces";
@@ -428,7 +430,7 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryEndsAsNoPicture)
     ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << helper.readAllStandardError().constData();
     EXPECT_EQ(helper.exitCode(), 0);
-    EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 1, afterwards: 0");
+    EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 4, afterwards: 0");
 }
 
 // Its reader works through every scan of a JPEG over all the blocks of the

@@ -30,7 +30,7 @@ class QIODevice;
 // GIF and BMP are read, their format found from their first bytes, never
 // from a file's name. A picture its reader makes larger than the header
 // told is refused, never handed on. A decode that fails for want of memory
-// ends as no picture. The program's own pictures (resources) are not read through here.
+// ends as a failed one, which says nothing of the file. The program's own pictures (resources) are not read through here.
 //
 // Threads: any thread; each call reads on the calling thread. Decoding a
 // large file takes time: from the user-interface thread go through
@@ -58,8 +58,8 @@ struct BoundedPicture
 {
     enum Outcome {
         Decoded,
-        // Missing, unreadable, none of the formats, empty, broken before its
-        // first row, or its decode failed for want of memory.
+        // Missing, unreadable, none of the formats, empty, or broken before
+        // its first row.
         NoPicture,
         // Its decode would hold more than kBoundedPictureMaxBytes or do more
         // than kBoundedPictureMaxWork; nothing of it was decoded.
@@ -67,6 +67,10 @@ struct BoundedPicture
         // A JPEG whose scans came to more work than the budget left beside
         // the rest of its decode; read no further.
         TooManyScans,
+        // Its decode failed for want of memory (or threw otherwise): nothing
+        // shows now, but the file is neither known to be unreadable nor too
+        // large, and may show another time. Not kept as what comes of it.
+        Failed,
     };
 
     Outcome outcome = NoPicture;
@@ -77,8 +81,8 @@ struct BoundedPicture
 
     bool isDecoded() const { return outcome == Decoded; }
     // The file holds nothing its reader could show at any size (a page, a
-    // cut or broken file): unlike one refused, whose file is whole, a copy of
-    // it is worth fetching again.
+    // cut or broken file): unlike one refused, whose file is whole, or one
+    // whose decode failed, a copy of it is worth fetching again.
     bool isUnreadable() const { return outcome == NoPicture; }
 };
 

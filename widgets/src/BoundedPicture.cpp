@@ -123,7 +123,7 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
 }
 
 // Runs a decode; one that throws (out of memory, most likely: what it held
-// goes as it unwinds) ends as no picture, on its own thread, never the
+// goes as it unwinds) ends as a failed one, on its own thread, never the
 // program.
 template <typename Decode>
 BoundedPicture guarded(Decode decodeOnce)
@@ -136,7 +136,9 @@ BoundedPicture guarded(Decode decodeOnce)
         } catch (const std::exception&) {
         }
     }
-    return BoundedPicture();
+    BoundedPicture failed;
+    failed.outcome = BoundedPicture::Failed;
+    return failed;
 }
 
 BoundedPicture decodeFile(const QString& path, const QSize& shown, Qt::AspectRatioMode mode,

@@ -72,7 +72,7 @@ std::optional<BoundedPicture> recall(const QString& path, const FileStamp& stamp
 void remember(const QString& path, const FileStamp& stamp, const QSize& shown, Qt::AspectRatioMode mode,
               const BoundedPicture& picture)
 {
-    if (!stamp.valid || picture.isDecoded())
+    if (!stamp.valid || picture.isDecoded() || picture.outcome == BoundedPicture::Failed)
         return;
     Refusals* all = refusals();
     QMutexLocker locked(&all->lock);

@@ -39,7 +39,8 @@ FileStamp stamp(const QString& path);
 // it was refused or unreadable before.
 std::optional<BoundedPicture> recall(const QString& path, const FileStamp& stamp, const QSize& shown,
                                      Qt::AspectRatioMode mode);
-// Keeps picture (refused or unreadable) as what came of it.
+// Keeps picture (refused or unreadable; never one decoded or whose decode
+// failed) as what came of it.
 void remember(const QString& path, const FileStamp& stamp, const QSize& shown, Qt::AspectRatioMode mode,
               const BoundedPicture& picture);
 
