@@ -1,12 +1,15 @@
 #pragma once
 
-// What the tests of creations share: the backend's boards answering every
+// What the tests of creations share: the fake backend of the test's
+// environment and the task data layer, the backend's boards answering every
 // request, with the answers to one command made unreadable (the request
 // carried out or not, the client cannot tell), and a creation as a test makes
 // it.
 #include "CreatingRequest.h"
 #include "FakeBackend.h"
+#include "IDVNPrjTaskStorager.h"
 #include "ProjectBoard.h"
+#include "ProjectTestEnvironment.h"
 #include "TaskBoard.h"
 
 #include <atomic>
@@ -22,6 +25,16 @@ inline void PrintTo(Creation creation, std::ostream* out)
 }
 
 namespace creationfixtures {
+
+inline fake::FakeBackend& backend()
+{
+    return ProjectTestEnvironment::backend();
+}
+
+inline IDVNPrjTaskStorager* tasks()
+{
+    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
+}
 
 // An answer whose body cannot be deciphered: whether the request was carried
 // out is unknown to the client. As a standing reply of a command, the backend

@@ -29,13 +29,6 @@ using namespace taskfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
-fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
-
-IDVNPrjTaskStorager* tasks()
-{
-    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
-}
-
 constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;

@@ -15,9 +15,9 @@
 
 namespace {
 
-auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
+using namespace creationfixtures;
 
-fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
+auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
 // Starts the program, sends the user's report on the task and ends: what
 // became of it.
@@ -59,7 +59,7 @@ enum class Backend { Answers, AnswersUnreadably, LosesIt };
 // that settles it leaves nothing kept.
 TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
 {
-    creationfixtures::CreationBoards boards;
+    CreationBoards boards;
     boards.install(backend());
     const struct
     {
@@ -84,7 +84,7 @@ TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
                 for (int read = 0; read < 2; ++read)
                     backend().queueReply(CmdGetReports, fake::Reply::code(1));
             } else if (start == Backend::LosesIt) {
-                backend().setReply(CmdAddReport, creationfixtures::unreadable());
+                backend().setReply(CmdAddReport, unreadable());
             }
             const bool answers = start == Backend::Answers;
             EXPECT_EQ(sendReport("10001", c.task, "今日完成 80%"), QString::fromLatin1(answers ? "Made" : "Unknown"));

@@ -22,13 +22,6 @@ using namespace taskfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
-fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
-
-IDVNPrjTaskStorager* tasks()
-{
-    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
-}
-
 // Longer than the data layer waits for an answer.
 constexpr int kLateMs = 8000;
 

@@ -21,13 +21,6 @@ using namespace creationfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
-fake::FakeBackend& backend() { return ProjectTestEnvironment::backend(); }
-
-IDVNPrjTaskStorager* tasks()
-{
-    return ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
-}
-
 const QString kUser = QStringLiteral("10001");
 
 class UnsettledCreationsTest : public ::testing::Test
