@@ -1,17 +1,23 @@
 // Decodes a picture file three times for a tile, each on a thread of its
 // own, and prints what came of each (the outcome's number): as it is; then
-// with that thread's allocations allowed kHeadroom bytes more than it held
-// when the decode began, as when the machine has run out of memory; then as
-// it is again. Within the headroom the decode's own steps go on (its file,
-// its filter's blocks) and the reader's first ones (its tables, its rows),
-// and a PNG's reader scaling the rows of a picture 4,000 pixels wide then
-// finds no memory for its row of sums, which it takes with operator new:
-// std::bad_alloc is thrown inside QImageReader::read(). The decode is to end as a failed one,
-// this program to go on and print it, and what came of it is not to be kept
-// as what comes of the file, which decodes again once memory is back. The C
-// library's allocator is stood in for here, in this program alone, by
+// with that thread's allocations limited, as when the machine has run out of
+// memory; then as it is again. The decode is to end as a failed one, this
+// program to go on and print it, and what came of it is not to be kept as
+// what comes of the file, which decodes again once memory is back.
+//
+// Two limits, the second argument's: "headroom" allows the thread kHeadroom
+// bytes more than it held when the decode began. Within it the decode's own
+// steps go on (its file, its filter's blocks) and the reader's first ones
+// (its tables, its rows), and a PNG's reader scaling the rows of a picture
+// 4,000 pixels wide then finds no memory for its row of sums, which it takes
+// with operator new: std::bad_alloc is thrown inside QImageReader::read().
+// "large" refuses any one allocation beyond kLargestBlock: the reader of a
+// picture it makes whole finds no memory for the picture, which Qt allocates
+// without throwing, and gives a null one as for a file it cannot read.
+//
+// The C library's allocator is stood in for here, in this program alone, by
 // functions that pass every request on to it but those of a limited thread
-// beyond its headroom.
+// beyond its limit.
 #include "BoundedPicture.h"
 
 #include <QCoreApplication>
@@ -36,8 +42,14 @@ namespace {
 // and rows take (about 110 KiB), less than that and the row of sums of a
 // picture 4,000 pixels wide (62.5 KiB more).
 constexpr long kHeadroom = 144 * 1024;
+// The largest allocation a thread limited so may have: less than a picture
+// of 2,000 x 2,000 pixels of 16-bit RGBA (32 MB), more than all else its
+// decode takes at once.
+constexpr long kLargestBlock = 20 * 1000 * 1000;
 
-thread_local bool limited = false;
+enum class Limit { None, Headroom, Large };
+
+thread_local Limit limited = Limit::None;
 thread_local long held = 0; // by this thread since its limit began
 
 long sizeOf(void* block)
@@ -45,17 +57,20 @@ long sizeOf(void* block)
     return block ? long(malloc_usable_size(block)) : 0;
 }
 
-bool mayTake(long more)
+// Whether a block of size may be had, held growing by more.
+bool mayTake(size_t size, long more)
 {
-    if (!limited || held + more <= kHeadroom)
-        return true;
-    errno = ENOMEM;
-    return false;
+    const bool may = limited == Limit::Headroom ? held + more <= kHeadroom
+                     : limited == Limit::Large  ? size <= size_t(kLargestBlock)
+                                                : true;
+    if (!may)
+        errno = ENOMEM;
+    return may;
 }
 
 void took(void* block, long before)
 {
-    if (limited && block)
+    if (limited != Limit::None && block)
         held += sizeOf(block) - before;
 }
 
@@ -63,7 +78,7 @@ void took(void* block, long before)
 
 extern "C" void* malloc(size_t size)
 {
-    void* block = mayTake(long(size)) ? __libc_malloc(size) : nullptr;
+    void* block = mayTake(size, long(size)) ? __libc_malloc(size) : nullptr;
     took(block, 0);
     return block;
 }
@@ -71,7 +86,7 @@ extern "C" void* malloc(size_t size)
 extern "C" void* calloc(size_t count, size_t size)
 {
     size_t total = 0;
-    void* block = !__builtin_mul_overflow(count, size, &total) && mayTake(long(total)) ? __libc_calloc(count, size)
+    void* block = !__builtin_mul_overflow(count, size, &total) && mayTake(total, long(total)) ? __libc_calloc(count, size)
                                                                                        : nullptr;
     took(block, 0);
     return block;
@@ -80,7 +95,7 @@ extern "C" void* calloc(size_t count, size_t size)
 extern "C" void* realloc(void* block, size_t size)
 {
     const long before = sizeOf(block);
-    if (!mayTake(long(size) - before))
+    if (!mayTake(size, long(size) - before))
         return nullptr;
     void* moved = __libc_realloc(block, size);
     took(moved, before);
@@ -89,7 +104,7 @@ extern "C" void* realloc(void* block, size_t size)
 
 extern "C" void free(void* block)
 {
-    if (limited)
+    if (limited != Limit::None)
         held -= sizeOf(block);
     __libc_free(block);
 }
@@ -98,18 +113,24 @@ extern "C" void free(void* block)
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+enum class Limit { None, Headroom, Large };
+#endif
+
 // What came of decoding the file at path for a tile (stretched to 66 x 66)
-// on a thread of its own, limited while it runs when tight is set.
-int decodeOnThread(const QString& path, bool tight)
+// on a thread of its own, limited so while it runs.
+int decodeOnThread(const QString& path, Limit limit)
 {
     int outcome = -1;
     std::thread decode([&] {
 #if !defined(__SANITIZE_ADDRESS__)
-        limited = tight;
+        limited = limit;
+#else
+        Q_UNUSED(limit)
 #endif
         outcome = decodeBoundedPictureFile(path, QSize(66, 66), Qt::IgnoreAspectRatio).outcome;
 #if !defined(__SANITIZE_ADDRESS__)
-        limited = false;
+        limited = Limit::None;
 #endif
     });
     decode.join();
@@ -121,12 +142,16 @@ int decodeOnThread(const QString& path, bool tight)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const int asItIs = decodeOnThread(path, false);
-    const int outOfMemory = decodeOnThread(path, true);
-    const int afterwards = decodeOnThread(path, false);
+    const QByteArray name = argv[2];
+    const Limit limit = name == "headroom" ? Limit::Headroom : name == "large" ? Limit::Large : Limit::None;
+    if (limit == Limit::None)
+        return 2;
+    const int asItIs = decodeOnThread(path, Limit::None);
+    const int outOfMemory = decodeOnThread(path, limit);
+    const int afterwards = decodeOnThread(path, Limit::None);
     std::printf("decoded: %d, out of memory: %d, afterwards: %d\n", asItIs, outOfMemory, afterwards);
     return 0;
 }

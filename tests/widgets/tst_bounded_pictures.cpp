@@ -411,26 +411,42 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
     }
 }
 
-// A decode that runs out of memory (Qt's containers and operator new throw
-// std::bad_alloc when an allocation fails) ends as a failed one, and the
-// program goes on; such a throw from a decode thread ended the program. It
-// says nothing of the file: not "no picture", which the callers take for a
-// copy to remove and fetch again, nor kept as what comes of it. The helper
-// decodes a PNG on a thread of its own as it is, then with no memory for the
-// reader's row of sums as it scales the picture, then again.
+// A decode that runs out of memory ends as a failed one, and the program
+// goes on: Qt's containers and operator new throw std::bad_alloc when an
+// allocation fails (such a throw from a decode thread ended the program),
+// while a reader finding no memory for its picture gives a null one, as for
+// a file it cannot read (which showed as "no picture"). Either way it says
+// nothing of the file: not "no picture", which the callers take for a copy to
+// remove and fetch again, nor kept as what comes of it. The helper decodes a
+// picture on a thread of its own as it is, then with too little memory, then
+// again.
 TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the helper stands in for the C library's allocator, which the address sanitizer replaces";
 #endif
     PictureFiles files;
-    const QString path = files.write(QStringLiteral("wide.png"), PictureBombs::pngOf({4000, 10}, {8, 2, false}));
-    QProcess helper;
-    helper.start(QStringLiteral(KX_BOUNDED_PICTURE_HELPER), {path});
-    ASSERT_TRUE(helper.waitForFinished(30000));
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << helper.readAllStandardError().constData();
-    EXPECT_EQ(helper.exitCode(), 0);
-    EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(), "decoded: 0, out of memory: 4, afterwards: 0");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* limit; // the helper's
+    } cases[] = {
+        {"no memory for the row of sums of a PNG scaled as it is read", PictureBombs::pngOf({4000, 10}, {8, 2, false}),
+         "headroom"},
+        {"no memory for a 16-bit RGBA PNG read whole", PictureBombs::pngOf({2000, 2000}, {16, 6, false}), "large"},
+    };
+    for (const auto& c : cases) {
+        const QString path = files.write(QStringLiteral("%1.png").arg(c.limit), c.bytes);
+        QProcess helper;
+        helper.start(QStringLiteral(KX_BOUNDED_PICTURE_HELPER), {path, QLatin1String(c.limit)});
+        ASSERT_TRUE(helper.waitForFinished(30000)) << c.what;
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << c.what << helper.readAllStandardError().constData();
+        EXPECT_EQ(helper.exitCode(), 0) << c.what;
+        EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(),
+                  "decoded: 0, out of memory: 4, afterwards: 0")
+            << c.what;
+    }
 }
 
 // Its reader works through every scan of a JPEG over all the blocks of the

@@ -67,9 +67,10 @@ struct BoundedPicture
         // A JPEG whose scans came to more work than the budget left beside
         // the rest of its decode; read no further.
         TooManyScans,
-        // Its decode failed for want of memory (or threw otherwise): nothing
-        // shows now, but the file is neither known to be unreadable nor too
-        // large, and may show another time. Not kept as what comes of it.
+        // Its decode failed for want of memory (its reader found none for
+        // the picture, or something threw): nothing shows now, but the file
+        // is neither known to be unreadable nor too large, and may show
+        // another time. Not kept as what comes of it.
         Failed,
     };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -50,6 +51,17 @@ std::unique_ptr<PictureFilter> filterFor(const QByteArray& format)
 bool isWithinBudget(const PictureCost& cost)
 {
     return cost.heldBytes <= kBoundedPictureMaxBytes && cost.work <= kBoundedPictureMaxWork;
+}
+
+// Whether bytes could be had now. A reader that finds no memory for its
+// picture (Qt allocates it without throwing) gives a null one, as it does for
+// a file it cannot read: asked straight after, this tells the two apart.
+bool memoryLeftFor(qint64 bytes)
+{
+    void* volatile block = std::malloc(size_t(qMax<qint64>(bytes, 1)));
+    const bool had = block != nullptr;
+    std::free(block);
+    return had;
 }
 
 // What the reader of format makes of what source gives, at decoded.
@@ -118,6 +130,10 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     } else if (!image.isNull()) {
         picture.image = image;
         picture.outcome = BoundedPicture::Decoded;
+    } else if (!memoryLeftFor(cost.heldBytes)) {
+        qCWarning(lcPictures).nospace() << "a " << format << " picture's decode failed: no memory for the "
+                                        << cost.heldBytes / 1000000 << " MB it holds";
+        picture.outcome = BoundedPicture::Failed;
     }
     return picture;
 }
