@@ -171,7 +171,7 @@ BoundedPicture decodeFile(const QString& path, const QSize& shown, Qt::AspectRat
     const BoundedPicture picture = decode(&file, shown, mode, stopped);
     file.close();
     const bool wanted = !stopped || !stopped();
-    if (!picture.isDecoded() && wanted && RefusedPictures::stamp(path) == before)
+    if (wanted && RefusedPictures::stamp(path) == before)
         RefusedPictures::remember(path, before, shown, mode, picture);
     return picture;
 }

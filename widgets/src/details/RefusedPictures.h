@@ -39,8 +39,9 @@ FileStamp stamp(const QString& path);
 // it was refused or unreadable before.
 std::optional<BoundedPicture> recall(const QString& path, const FileStamp& stamp, const QSize& shown,
                                      Qt::AspectRatioMode mode);
-// Keeps picture (refused or unreadable; never one decoded or whose decode
-// failed) as what came of it.
+// Keeps what came of the file when it was refused or unreadable; nothing
+// when it was decoded, or when its decode failed (for want of memory, which
+// says nothing of the file).
 void remember(const QString& path, const FileStamp& stamp, const QSize& shown, Qt::AspectRatioMode mode,
               const BoundedPicture& picture);
 
