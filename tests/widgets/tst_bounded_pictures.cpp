@@ -454,26 +454,51 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // scans of 6,000 x 6,000 grey pixels held a thread for 2.2 to 3.2 s, and
 // 330 kB of more for a minute. What the scans come to is counted as they
 // come: a file of more than the budget leaves is refused there, read no
-// further, while a small picture of many scans shows.
-TEST(BoundedPicture, AJpegWhoseScansComeToMoreWorkThanItsBudgetLeavesIsRefused)
+// further, while a small picture of many scans shows. Of a PNG, its reader
+// inflates whatever compressed data follows the rows: 1 MB holding 1 GB of
+// zeros after the rows of 64 x 48 pixels held a thread for 2.4 s, 4 MB for
+// 10 s. Its pixel data is counted as it is inflated, and a stream that goes
+// on past the rows is refused there (with the header when it comes in the
+// header's block), while one that ends a few bytes late shows.
+TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead)
 {
+    const PictureBombs::PngForm rgb{8, 2, false};
+    const PictureBombs::PngForm interlaced{8, 6, true};
     const struct
     {
         const char* what;
+        QByteArray bytes;
         QSize size;
-        int scans;
         BoundedPicture::Outcome outcome;
+        bool cutShort = false; // refused well before the end of the file
     } cases[] = {
-        {"as written", {400, 300}, 0, BoundedPicture::Decoded},
-        {"a thousand scans of a small picture", {400, 300}, 1000, BoundedPicture::Decoded},
-        {"a hundred scans of 6,000 x 6,000", {6000, 6000}, 100, BoundedPicture::TooManyScans},
-        {"ten thousand scans of a small picture", {400, 300}, 10000, BoundedPicture::TooManyScans},
+        {"a JPEG as written", PictureBombs::jpegScans({400, 300}, 0), {400, 300}, BoundedPicture::Decoded},
+        {"a thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 1000), {400, 300},
+         BoundedPicture::Decoded},
+        {"a hundred scans of 6,000 x 6,000", PictureBombs::jpegScans({6000, 6000}, 100), {6000, 6000},
+         BoundedPicture::TooManyScans},
+        {"ten thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 10000), {400, 300},
+         BoundedPicture::TooManyScans},
+        {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
+         {64, 48}, BoundedPicture::Decoded},
+        {"a PNG whose stream holds 100 MB of zeros after its rows",
+         PictureBombs::pngWithTrailingData({64, 48}, rgb, 100000000), {64, 48}, BoundedPicture::TooLarge, true},
+        {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
+         PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooLarge, true},
+        {"a PNG of 4,000 x 3,000 whose stream holds 100 MB of zeros after its rows",
+         PictureBombs::pngWithTrailingData({4000, 3000}, rgb, 100000000), {4000, 3000},
+         BoundedPicture::TooManyScans, true},
     };
     for (const auto& c : cases) {
-        const BoundedPicture picture = decodeBytes(PictureBombs::jpegScans(c.size, c.scans), QSize(70, 70));
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const BoundedPicture picture = decodeBoundedPicture(&buffer, QSize(70, 70));
         EXPECT_EQ(picture.outcome, c.outcome) << c.what;
         EXPECT_EQ(picture.image.isNull(), c.outcome != BoundedPicture::Decoded) << c.what;
         EXPECT_EQ(picture.fullSize, c.size) << c.what;
+        if (c.cutShort)
+            EXPECT_LT(buffer.pos(), c.bytes.size() / 2) << c.what << ": read no further";
     }
 }
 

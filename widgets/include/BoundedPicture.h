@@ -24,9 +24,11 @@ class QIODevice;
 // and a JPEG only what makes the pixels passes (no text, profiles or
 // metadata, which their readers hold whole however large they declare
 // them), of a GIF only its first frame and of that only as much as gives
-// its pixels, and of a JPEG no scan beyond the work its budget leaves (its
+// its pixels, of a JPEG no scan beyond the work its budget leaves (its
 // scans are counted as they come: their number and what they hold are not
-// in its header). Only PNG, JPEG,
+// in its header), and of a PNG no pixel data past its rows (inflated and
+// counted as it passes: its reader would inflate whatever follows them, a
+// thousand bytes of zeros from each byte of the file). Only PNG, JPEG,
 // GIF and BMP are read, their format found from their first bytes, never
 // from a file's name. A picture its reader makes larger than the header
 // told is refused, never handed on. A decode that fails for want of memory
@@ -65,7 +67,8 @@ struct BoundedPicture
         // than kBoundedPictureMaxWork; nothing of it was decoded.
         TooLarge,
         // A JPEG whose scans came to more work than the budget left beside
-        // the rest of its decode; read no further.
+        // the rest of its decode, or a PNG whose pixel data went on past its
+        // rows; read no further.
         TooManyScans,
         // Its decode failed for want of memory (its reader found none for
         // the picture, or something threw): nothing shows now, but the file

@@ -1,8 +1,13 @@
 #include "details/PngChunkFilter.h"
 
+#include "details/PicturesLog.h"
+
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,6 +39,37 @@ int pngChannels(int colourType)
     default:
         return 1;
     }
+}
+
+// The bytes of a row of width pixels of h, without its filter byte.
+qint64 pngRowBytes(qint64 width, const PngChunkFilter::Header& h)
+{
+    using namespace PictureArithmetic;
+    return total({product(width, h.bitDepth * pngChannels(h.colourType)), 7}) / 8;
+}
+
+// What h's pixel data inflates to: each row after its filter byte, of each
+// of the seven passes when interlaced (a pass of no pixels has no rows).
+qint64 pngInflatedRows(const PngChunkFilter::Header& h)
+{
+    using namespace PictureArithmetic;
+    const qint64 width = h.size.width();
+    const qint64 height = h.size.height();
+    if (!h.interlaced)
+        return product(height, total({pngRowBytes(width, h), 1}));
+    // Where each pass starts and how far it steps, across and down.
+    const int x0[] = {0, 4, 0, 2, 0, 1, 0};
+    const int y0[] = {0, 0, 4, 0, 2, 0, 1};
+    const int dx[] = {8, 8, 4, 4, 2, 2, 1};
+    const int dy[] = {8, 8, 8, 4, 4, 2, 2};
+    qint64 rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const qint64 across = width > x0[pass] ? (width - x0[pass] + dx[pass] - 1) / dx[pass] : 0;
+        const qint64 down = height > y0[pass] ? (height - y0[pass] + dy[pass] - 1) / dy[pass] : 0;
+        if (across > 0)
+            rows = total({rows, product(down, total({pngRowBytes(across, h), 1}))});
+    }
+    return rows;
 }
 
 // What Qt's PNG reader holds to make a picture of decoded from one of h.
@@ -81,6 +117,14 @@ PngChunkFilter::PngChunkFilter()
     gather(int(sizeof kPngSignature) - 1);
 }
 
+PngChunkFilter::~PngChunkFilter() = default;
+
+void PngChunkFilter::InflaterEnd::operator()(z_stream_s* stream) const
+{
+    inflateEnd(stream);
+    delete stream;
+}
+
 PictureDemand PngChunkFilter::demand() const
 {
     const Header header = m_header;
@@ -110,6 +154,9 @@ void PngChunkFilter::gathered(const QByteArray& piece, QByteArray& kept)
         m_header.bitDepth = bytes[8];
         m_header.colourType = bytes[9];
         m_header.interlaced = bytes[12] != 0;
+        m_inflatedAllowed = PictureArithmetic::total({pngInflatedRows(m_header), 1,
+                                                      pngRowBytes(m_header.size.width(), m_header),
+                                                      kPngSpareInflated});
         m_headerRead = true;
         kept += m_imageHeaderStart + piece;
         nextChunk();
@@ -143,7 +190,12 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
     m_step = Step::Chunk;
     if (type == "IDAT") {
         m_pixelsCame = true;
-    } else if (type == "IEND") {
+        m_pixelDataLeft = length;
+        kept += piece;
+        pass(rest, true); // inflated as it passes
+        return;
+    }
+    if (type == "IEND") {
         m_lastChunk = true;
     } else if (!isSmallPixelChunk(type) || m_smallKept + kChunkHeaderBytes + rest > kPngSmallChunks) {
         drop(rest);
@@ -155,6 +207,61 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
     }
     kept += piece;
     pass(rest);
+}
+
+qint64 PngChunkFilter::looked(const char* bytes, qint64 length, bool&)
+{
+    // The pixel data, then its check sum.
+    const qint64 data = qMin(length, m_pixelDataLeft);
+    m_pixelDataLeft -= data;
+    inflatePixels(bytes, data);
+    return m_refused ? 0 : length;
+}
+
+void PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
+{
+    if (m_inflateEnded || length <= 0)
+        return;
+    if (!m_inflater) {
+        m_inflater.reset(new z_stream_s{});
+        if (inflateInit(m_inflater.get()) != Z_OK) {
+            m_inflater.reset(); // nothing to end
+            throw std::bad_alloc();
+        }
+        // Only the bytes are counted: the check sum at the stream's end is
+        // the reader's to check.
+        inflateValidate(m_inflater.get(), 0);
+        m_scratch.resize(32 * 1024);
+    }
+    z_stream_s* const stream = m_inflater.get();
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+    stream->avail_in = uInt(length); // a block of the file at most
+    do {
+        stream->next_out = reinterpret_cast<Bytef*>(m_scratch.data());
+        stream->avail_out = uInt(m_scratch.size());
+        const int result = inflate(stream, Z_NO_FLUSH);
+        m_inflated += m_scratch.size() - qint64(stream->avail_out);
+        if (m_inflated > m_inflatedAllowed) {
+            qCDebug(lcPictures) << "a PNG's pixel data goes on past its rows, beyond" << m_inflatedAllowed << "bytes";
+            m_refused = true;
+            stopInflating();
+            end();
+            return;
+        }
+        if (result == Z_BUF_ERROR)
+            return; // all that came is inflated
+        if (result != Z_OK) {
+            stopInflating(); // its end, or broken
+            return;
+        }
+    } while (stream->avail_in > 0 || stream->avail_out == 0);
+}
+
+void PngChunkFilter::stopInflating()
+{
+    m_inflateEnded = true;
+    m_inflater.reset();
+    m_scratch = QByteArray();
 }
 
 void PngChunkFilter::runEnded(QByteArray&)
