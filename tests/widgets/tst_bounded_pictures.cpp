@@ -205,6 +205,12 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
          PictureBombs::gif({100, 100}, 1, {65535, 65535}), {100, 100}},
         {"GIF whose graphic control of no bytes hides a frame of 16,000 x 16,000",
          PictureBombs::gifBehindAnEmptyControl({16000, 16000}), {16000, 16000}},
+        // Its screen leaves about 4 million units; each sub-block costs work
+        // however small.
+        {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
+         PictureBombs::gif({4600, 4600}, 1, {1, 1})
+             .insert(19, QByteArray("\x21\xfe", 2) + QByteArray("\x01x", 2).repeated(3000000) + '\0'),
+         {4600, 4600}},
     };
     for (const auto& c : cases) {
         QBuffer buffer;
@@ -453,17 +459,23 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // scan's components, however few bytes the scan holds: 147 kB of a hundred
 // scans of 6,000 x 6,000 grey pixels held a thread for 2.2 to 3.2 s, and
 // 330 kB of more for a minute. What the scans come to is counted as they
-// come: a file of more than the budget leaves is refused there, read no
-// further, while a small picture of many scans shows. Of a PNG, its reader
-// inflates whatever compressed data follows the rows: 1 MB holding 1 GB of
-// zeros after the rows of 64 x 48 pixels held a thread for 2.4 s, 4 MB for
-// 10 s. Its pixel data is counted as it is inflated, and a stream that goes
-// on past the rows is refused there (with the header when it comes in the
-// header's block), while one that ends a few bytes late shows.
+// come, and so are the markers between them, which the reader takes one by
+// one (64 MiB of them held a decode for 3.4 s): a file of more than the
+// budget leaves is refused there, read no further, while a small picture of
+// many scans shows. Of a PNG, its reader inflates whatever compressed data
+// follows the rows: 1 MB holding 1 GB of zeros after the rows of 64 x 48
+// pixels held a thread for 2.4 s, 4 MB for 10 s. Its pixel data is counted
+// as it is inflated, and a stream that goes on past the rows is refused
+// there (with the header when it comes in the header's block), while one
+// that ends a few bytes late shows.
 TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead)
 {
     const PictureBombs::PngForm rgb{8, 2, false};
     const PictureBombs::PngForm interlaced{8, 6, true};
+    // A JPEG with count markers of no segment (TEM) before its end.
+    const auto withMarkers = [](const QByteArray& jpeg, int count) {
+        return jpeg.chopped(2) + QByteArray("\xff\x01", 2).repeated(count) + jpeg.right(2);
+    };
     const struct
     {
         const char* what;
@@ -479,6 +491,10 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          BoundedPicture::TooManyScans},
         {"ten thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 10000), {400, 300},
          BoundedPicture::TooManyScans},
+        // The scans leave about 9 million units; the reader takes each
+        // marker on its own.
+        {"2,400 scans of a small picture, then three million markers",
+         withMarkers(PictureBombs::jpegScans({400, 300}, 2400), 3000000), {400, 300}, BoundedPicture::TooManyScans},
         {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
          {64, 48}, BoundedPicture::Decoded},
         {"a PNG whose stream holds 100 MB of zeros after its rows",

@@ -66,9 +66,9 @@ struct BoundedPicture
         // Its decode would hold more than kBoundedPictureMaxBytes or do more
         // than kBoundedPictureMaxWork; nothing of it was decoded.
         TooLarge,
-        // A JPEG whose scans came to more work than the budget left beside
-        // the rest of its decode, or a PNG whose pixel data went on past its
-        // rows; read no further.
+        // A JPEG whose scans, or a file whose markers or blocks, came to more
+        // work than the budget left beside the rest of its decode, or a PNG
+        // whose pixel data went on past its rows; read no further.
         TooManyScans,
         // Its decode failed for want of memory (its reader found none for
         // the picture, or something threw): nothing shows now, but the file

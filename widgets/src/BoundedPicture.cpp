@@ -87,9 +87,20 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     std::unique_ptr<PictureFilter> filter = filterFor(format);
     PictureFilter* const filtered = filter.get();
     PictureSource source(device, std::move(filter), stopped);
-    if (!source.readHeader())
+    const auto refusedAsRead = [filtered] { return filtered && filtered->refusedWhileReading(); };
+    const bool headerRead = source.readHeader();
+    if (!headerRead && (source.wasStopped() || !refusedAsRead()))
         return picture;
     const PictureDemand demand = filtered ? filtered->demand() : bmpDemand(start);
+    if (!headerRead) {
+        // What came before the header (markers, extensions, a first scan)
+        // is beyond the whole budget.
+        if (!demand.size.isEmpty())
+            picture.fullSize = demand.size;
+        qCInfo(lcPictures) << "refused a" << format << "picture before its header: more work than its budget";
+        picture.outcome = BoundedPicture::TooLarge;
+        return picture;
+    }
     if (demand.size.isEmpty())
         return picture;
     picture.fullSize = demand.size;
@@ -103,7 +114,6 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
         picture.outcome = BoundedPicture::TooLarge;
         return picture;
     }
-    const auto refusedAsRead = [filtered] { return filtered && filtered->refusedWhileReading(); };
     if (filtered)
         filtered->allowWork(kBoundedPictureMaxWork - cost.work);
     if (refusedAsRead()) {

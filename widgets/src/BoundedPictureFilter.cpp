@@ -1,17 +1,22 @@
 #include "details/PictureFilter.h"
 
+#include "BoundedPicture.h"
+
+#include "details/PictureDemand.h"
+
 void PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
 {
     while (length > 0 && !m_ended) {
         qint64 used = 0;
         if (m_gathering > 0) {
+            if (m_piece.isEmpty())
+                m_piece.reserve(m_gathering); // nothing when it has room
             used = qMin<qint64>(m_gathering - m_piece.size(), length);
             m_piece.append(bytes, int(used));
             if (m_piece.size() == m_gathering) {
-                const QByteArray piece = m_piece;
-                m_piece.clear();
                 m_gathering = 0;
-                gathered(piece, kept);
+                gathered(m_piece, kept); // which may gather the next, into the same buffer once it returns
+                m_piece.resize(0);       // keeping its room
             }
         } else if (m_runLeft == 0) {
             runEnded(kept); // a run of nothing
@@ -38,7 +43,6 @@ void PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
 void PictureFilter::gather(int count)
 {
     m_gathering = count;
-    m_piece.reserve(count);
 }
 
 void PictureFilter::pass(qint64 count, bool look)
@@ -62,4 +66,21 @@ void PictureFilter::startRun(qint64 count, bool keep, bool look)
 qint64 PictureFilter::looked(const char*, qint64 length, bool&)
 {
     return length;
+}
+
+void PictureFilter::allowWork(qint64 units)
+{
+    m_allowed = units;
+    work(0);
+}
+
+bool PictureFilter::work(qint64 units)
+{
+    m_work = PictureArithmetic::total({m_work, units});
+    const qint64 allowed = m_allowed >= 0 ? m_allowed : kBoundedPictureMaxWork;
+    if (m_work > allowed && !m_refused) {
+        m_refused = true;
+        end();
+    }
+    return !m_refused;
 }

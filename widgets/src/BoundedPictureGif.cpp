@@ -16,6 +16,9 @@ constexpr int kLargestCodeBits = 12;
 constexpr int kTableSize = 1 << kLargestCodeBits;
 // The reader's tables of codes.
 constexpr qint64 kReaderTables = 3 * kTableSize * 2 * 2;
+// The work of a sub-block, dropped or passed, beside its bytes: the reader
+// and this filter take the blocks one by one, however small (about 12 ns).
+constexpr qint64 kBlockWork = 2;
 
 int gifColourTableBytes(uchar flags)
 {
@@ -106,6 +109,8 @@ void GifFrameFilter::gathered(const QByteArray& piece, QByteArray& kept)
         }
         return;
     case Step::FirstBlockSize:
+        if (!work(kBlockWork))
+            return;
         if (m_control && bytes[0] == kControlBytes) {
             m_step = Step::Control;
             gather(kControlBytes);
@@ -121,6 +126,8 @@ void GifFrameFilter::gathered(const QByteArray& piece, QByteArray& kept)
         blockSize();
         return;
     case Step::BlockSize:
+        if (!work(kBlockWork))
+            return;
         if (bytes[0] == 0) {
             introducer();
         } else {
@@ -147,6 +154,8 @@ void GifFrameFilter::gathered(const QByteArray& piece, QByteArray& kept)
         dataSize();
         return;
     case Step::DataSize:
+        if (!work(kBlockWork))
+            return;
         kept += piece;
         if (bytes[0] == 0) {
             end(); // the first frame is whole

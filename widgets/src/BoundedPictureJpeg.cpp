@@ -32,6 +32,10 @@ constexpr qint64 kHuffmanBlockWork = 22;
 constexpr qint64 kArithmeticBlockWork = 400;
 constexpr qint64 kSequentialByteWork = 1;
 constexpr qint64 kProgressiveByteWork = 5;
+// The work of a marker outside the scans' coded data (one of no segment, a
+// segment's start, a byte stuffed there), which the reader and this filter
+// take one by one: about 30 ns.
+constexpr qint64 kMarkerWork = 5;
 
 bool isRestart(uchar value)
 {
@@ -49,14 +53,16 @@ bool isDroppedApp(uchar value)
     return value == kComment || (value >= 0xe1 && value <= 0xef && value != kAdobe);
 }
 
-QByteArray markerBytes(uchar value)
+void appendMarker(QByteArray& kept, uchar value)
 {
-    return QByteArray(1, char(kFill)) + char(value);
+    kept.append(char(kFill)).append(char(value));
 }
 
-QByteArray lengthBytes(int length)
+// A segment's marker and length, for content bytes of it.
+void appendSegmentStart(QByteArray& kept, uchar marker, int content)
 {
-    return QByteArray(1, char(length >> 8)) + char(length & 0xff);
+    appendMarker(kept, marker);
+    kept.append(char((content + 2) >> 8)).append(char((content + 2) & 0xff));
 }
 
 bool isSequential(int frameMarker)
@@ -157,12 +163,6 @@ PictureDemand JpegSegmentFilter::demand() const
     return {frame.size, [frame](const QSize& decoded) { return jpegCost(frame, decoded); }};
 }
 
-void JpegSegmentFilter::allowWork(qint64 units)
-{
-    m_allowed = units;
-    work(0);
-}
-
 void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
@@ -187,14 +187,16 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
     case Step::FrameHeader:
         if (m_frame.size.isEmpty())
             frameHeader(piece);
-        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+        appendSegmentStart(kept, m_marker, piece.size());
+        kept += piece;
         seek();
         return;
     case Step::ScanHeader:
         scanHeader(piece, kept);
         return;
     case Step::AppStart:
-        kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+        appendSegmentStart(kept, m_marker, piece.size());
+        kept += piece;
         m_step = Step::Segment;
         drop(m_appRest);
         return;
@@ -205,22 +207,31 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
         codedCode(bytes[0], kept);
         return;
     case Step::Seek:
+    case Step::Fill:
     case Step::Segment:
     case Step::Coded:
+    case Step::CodedFill:
         break;
     }
 }
 
 qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds)
 {
+    if (m_step == Step::Fill || m_step == Step::CodedFill) {
+        // Fill bytes, up to the code after them.
+        qint64 run = 0;
+        while (run < length && uchar(bytes[run]) == kFill)
+            ++run;
+        runEnds = run < length;
+        return run;
+    }
     // Up to the next 0xFF: a marker, or in coded data a byte stuffed or a
     // restart.
     const void* found = std::memchr(bytes, kFill, size_t(length));
     const qint64 run = found ? static_cast<const char*>(found) - bytes : length;
     runEnds = found != nullptr;
     if (m_step == Step::Coded) {
-        work(PictureArithmetic::product(run, codedByteWork(m_frame.marker)));
-        if (m_refused)
+        if (!work(PictureArithmetic::product(run, codedByteWork(m_frame.marker))))
             return 0;
     }
     return run;
@@ -234,6 +245,12 @@ void JpegSegmentFilter::runEnded(QByteArray&)
     } else if (m_step == Step::Seek) {
         m_step = Step::MarkerPair;
         gather(2);
+    } else if (m_step == Step::Fill) {
+        m_step = Step::Code;
+        gather(1);
+    } else if (m_step == Step::CodedFill) {
+        m_step = Step::CodedCode;
+        gather(1);
     } else {
         seek();
     }
@@ -248,9 +265,13 @@ void JpegSegmentFilter::seek()
 void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 {
     if (value == kFill) {
-        m_step = Step::Code; // a fill byte: the code comes after it
-        gather(1);
-    } else if (value == 0) {
+        m_step = Step::Fill; // fill bytes: the code comes after them
+        drop(-1, true);
+        return;
+    }
+    if (!work(kMarkerWork))
+        return;
+    if (value == 0) {
         seek(); // no marker, but a stuffed byte outside coded data
     } else {
         marker(value, kept);
@@ -260,14 +281,13 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 {
     if (value == 0 || isRestart(value)) {
-        work(2 * codedByteWork(m_frame.marker));
-        if (m_refused)
+        if (!work(2 * codedByteWork(m_frame.marker)))
             return;
-        kept += markerBytes(value); // a stuffed byte or a restart, without the fill bytes before it
+        appendMarker(kept, value); // a stuffed byte or a restart, without the fill bytes before it
         codedData();
     } else if (value == kFill) {
-        m_step = Step::CodedCode; // a fill byte: the code comes after it
-        gather(1);
+        m_step = Step::CodedFill; // fill bytes: the code comes after them
+        drop(-1, true);
     } else {
         marker(value, kept); // the end of the scan
     }
@@ -276,10 +296,10 @@ void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 void JpegSegmentFilter::marker(uchar value, QByteArray& kept)
 {
     if (value == kStartOfImage || value == 0x01 || isRestart(value)) {
-        kept += markerBytes(value); // markers with no segment
+        appendMarker(kept, value); // markers with no segment
         seek();
     } else if (value == kEndOfImage) {
-        kept += markerBytes(value);
+        appendMarker(kept, value);
         end();
     } else {
         m_marker = value;
@@ -306,7 +326,7 @@ void JpegSegmentFilter::segment(int length, QByteArray& kept)
         const int head = qMin(content, kAppStartKept);
         m_appRest = content - head;
         if (head == 0) {
-            kept += markerBytes(m_marker) + lengthBytes(2);
+            appendSegmentStart(kept, m_marker, 0);
             seek();
             return;
         }
@@ -317,7 +337,7 @@ void JpegSegmentFilter::segment(int length, QByteArray& kept)
         if (isDroppedApp(m_marker)) {
             drop(content);
         } else {
-            kept += markerBytes(m_marker) + lengthBytes(length);
+            appendSegmentStart(kept, m_marker, content);
             pass(content);
         }
     }
@@ -350,12 +370,12 @@ void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
                 blocks = PictureArithmetic::total({blocks, componentBlocks(m_frame, component)});
         }
     }
-    work(PictureArithmetic::total({kScanWork, PictureArithmetic::product(blocks, blockWork(m_frame.marker))}));
-    if (m_refused)
+    if (!work(PictureArithmetic::total({kScanWork, PictureArithmetic::product(blocks, blockWork(m_frame.marker))})))
         return;
     if (++m_scans == 1)
         m_frame.firstScanComponents = bytes[0];
-    kept += markerBytes(m_marker) + lengthBytes(piece.size() + 2) + piece;
+    appendSegmentStart(kept, m_marker, piece.size());
+    kept += piece;
     codedData();
 }
 
@@ -363,13 +383,4 @@ void JpegSegmentFilter::codedData()
 {
     m_step = Step::Coded;
     pass(-1, true);
-}
-
-void JpegSegmentFilter::work(qint64 units)
-{
-    m_work = PictureArithmetic::total({m_work, units});
-    if (m_allowed >= 0 && m_work > m_allowed && !m_refused) {
-        m_refused = true;
-        end();
-    }
 }

@@ -13,7 +13,10 @@
 // dropped; no later frame is read (the reader shows the first). The codes are
 // followed as the reader follows them, counting the pixels each one stands
 // for: a few bytes of codes stand for millions of pixels, which the reader
-// would work through however small the frame.
+// would work through however small the frame. Each sub-block (of the frame,
+// or dropped) is counted as work as it comes (allowWork()), as the reader
+// and the filter take them one by one however small: from where they go
+// beyond the work allowed nothing passes, and the file is refused.
 //
 // The file is walked as the reader walks it (the first block of a graphic
 // control or of application data is one whatever its size, none too, and

@@ -11,16 +11,18 @@
 // (Adobe), which are cut to their first 16 bytes, all that tells how the
 // colours are coded. The coded data of each scan passes as it is, but for
 // the fill bytes a writer may put before a marker (a restart, a stuffed
-// byte, the end of the scan), which are dropped wherever they stand. Nothing
-// after the end of the picture passes.
+// byte, the end of the scan), which are dropped wherever they stand, a run
+// of them at a time. Nothing after the end of the picture passes.
 //
 // The reader works through each scan over all the blocks of its components,
 // whatever the scan holds: a scan of a few bytes costs as much as a
 // picture's worth of them, and a progressive or arithmetic picture's coded
 // byte as much as several of a sequential one's. So the work of each scan
 // (its blocks, as its header tells, and its coded bytes) is counted as it
-// comes, against the work allowed (allowWork()): nothing passes from where
-// it goes beyond on, and the file is refused.
+// comes, against the work allowed (allowWork()), and so is each marker
+// outside the coded data, which the reader takes one by one however many
+// there are: nothing passes from where the work goes beyond on, and the file
+// is refused.
 //
 // The header has passed with the first scan's: the frame and that scan tell
 // how the reader will decode the picture.
@@ -31,9 +33,6 @@ public:
 
     bool headerPassed() const override { return m_scans > 0; }
     PictureDemand demand() const override;
-    void allowWork(qint64 units) override;
-    // The scans went on beyond the work allowed.
-    bool refusedWhileReading() const override { return m_refused; }
 
     // What the frame header and the first scan's header say.
     struct Frame
@@ -61,6 +60,7 @@ private:
         Start,      // the start of the picture
         Seek,       // bytes up to the next 0xFF, dropped
         MarkerPair, // 0xFF and the code after it
+        Fill,       // fill bytes, outside coded data, dropped
         Code,       // the code after fill bytes, outside coded data
         Length,     // a segment's length
         FrameHeader,
@@ -69,6 +69,7 @@ private:
         Segment,    // the rest of a segment, kept or dropped
         Coded,      // a scan's coded data, up to a 0xFF
         CodedPair,  // 0xFF in coded data and the byte after it
+        CodedFill,  // fill bytes in coded data, dropped
         CodedCode,  // the code after fill bytes in coded data
     };
 
@@ -80,16 +81,10 @@ private:
     void frameHeader(const QByteArray& piece);
     void scanHeader(const QByteArray& piece, QByteArray& kept);
     void codedData();
-    // Counts units of the scans' work; refuses the file once they go beyond
-    // the work allowed.
-    void work(qint64 units);
 
     Step m_step = Step::Start;
     uchar m_marker = 0;
     int m_appRest = 0;
     int m_scans = 0;
     Frame m_frame;
-    qint64 m_work = 0;       // the scans' so far
-    qint64 m_allowed = -1;   // none told yet
-    bool m_refused = false;
 };

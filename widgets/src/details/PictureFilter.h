@@ -33,13 +33,14 @@ public:
     virtual bool headerPassed() const = 0;
     virtual PictureDemand demand() const = 0;
     // The work the budget leaves (in kBoundedPictureMaxWork's units) to
-    // what the header cannot tell and the filter counts as the file passes,
-    // once demand() is known; none is counted but where a format says so.
-    virtual void allowWork(qint64 units) { Q_UNUSED(units) }
+    // what the header cannot tell and the filter counts as the file passes
+    // (work()), once demand() is known; until then, the whole budget. None
+    // is counted but where a format says so.
+    virtual void allowWork(qint64 units);
     // The file went on to more than the decode may take, which the header
     // could not tell: the reader found its end there, and what it made is
     // refused.
-    virtual bool refusedWhileReading() const { return false; }
+    virtual bool refusedWhileReading() const { return m_refused; }
 
 protected:
     // The next count bytes (at most 65,535 + 4) go to gathered() as one piece.
@@ -50,6 +51,11 @@ protected:
     void drop(qint64 count, bool look = false);
     // Nothing more goes to the reader.
     void end() { m_ended = true; }
+
+    // Counts units of work that what passes takes (or that the filter takes
+    // to walk what it drops); once they go beyond the work allowed, ends the
+    // file there, refused. Whether the file is still within it.
+    bool work(qint64 units);
 
     // A gathered piece; says what comes next (or ends).
     virtual void gathered(const QByteArray& piece, QByteArray& kept) = 0;
@@ -62,10 +68,13 @@ protected:
 private:
     void startRun(qint64 count, bool keep, bool look);
 
-    QByteArray m_piece;
+    QByteArray m_piece;     // its buffer kept from piece to piece
     int m_gathering = 0;    // the size of the piece being gathered; 0 in a run
     qint64 m_runLeft = 0;   // the bytes left in the run; negative: open
     bool m_runKept = false;
     bool m_runLooked = false;
     bool m_ended = false;
+    qint64 m_work = 0;
+    qint64 m_allowed = -1; // none told yet: the whole budget
+    bool m_refused = false;
 };
