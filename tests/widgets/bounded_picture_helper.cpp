@@ -43,7 +43,7 @@ namespace {
 // picture 4,000 pixels wide (62.5 KiB more).
 constexpr long kHeadroom = 144 * 1024;
 // The largest allocation a thread limited so may have: less than a picture
-// of 2,000 x 2,000 pixels of 16-bit RGBA (32 MB), more than all else its
+// of 1,700 x 1,700 pixels of 16-bit RGBA (23 MB), more than all else its
 // decode takes at once.
 constexpr long kLargestBlock = 20 * 1000 * 1000;
 

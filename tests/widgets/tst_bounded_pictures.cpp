@@ -35,11 +35,12 @@ QByteArray gifOfOnePixel()
     return PictureBombs::gif(QSize(1, 1));
 }
 
-// A PNG of 6,000 x 4,500 pixels of colour, not interlaced: what its reader
-// scales while it reads, a row at a time. Made once.
+// A PNG of 4,800 x 3,200 pixels of colour, not interlaced, about the largest
+// the budget allows: what its reader scales while it reads, a row at a time.
+// Made once.
 const QByteArray& largeColourPng()
 {
-    static const QByteArray bytes = PictureBombs::pngOf({6000, 4500}, {8, 2, false});
+    static const QByteArray bytes = PictureBombs::pngOf({4800, 3200}, {8, 2, false});
     return bytes;
 }
 
@@ -149,8 +150,8 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
          {640, 480}, {640, 480}},
         {"a camera's photo of 50 million pixels, scaled while read", PictureBombs::jpegOf({8160, 6120}), {70, 70},
          Qt::KeepAspectRatioByExpanding, {93, 70}, {8160, 6120}},
-        {"a colour PNG of 27 million pixels, scaled while read", largeColourPng(), {70, 70},
-         Qt::KeepAspectRatioByExpanding, {93, 70}, {6000, 4500}},
+        {"a colour PNG of 15 million pixels, scaled while read", largeColourPng(), {70, 70},
+         Qt::KeepAspectRatioByExpanding, {105, 70}, {4800, 3200}},
         {"a small 16-bit PNG, read whole", PictureBombs::pngOf({640, 480}, {16, 6, false}), {66, 66},
          Qt::KeepAspectRatioByExpanding, {88, 66}, {640, 480}},
         {"a small interlaced PNG, read whole", PictureBombs::pngOf({640, 480}, {8, 6, true}), {66, 66},
@@ -194,6 +195,8 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
         {"RGBA PNG of 6,000 x 6,000, scaled while read, whose rows may all be Paeth's",
          PictureBombs::pngOf({6000, 6000}, {8, 6, false}, {}, 0), {6000, 6000}},
+        {"RGB PNG of 4,800 x 3,300, scaled while read: a hundred rows more than the largest that shows",
+         PictureBombs::pngOf({4800, 3300}, {8, 2, false}, {}, 0), {4800, 3300}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
         {"JPEG of 30,000 x 30,000, scaled while read", PictureBombs::jpeg({30000, 30000}), {30000, 30000}},
@@ -440,7 +443,7 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
     } cases[] = {
         {"no memory for the row of sums of a PNG scaled as it is read", PictureBombs::pngOf({4000, 10}, {8, 2, false}),
          "headroom"},
-        {"no memory for a 16-bit RGBA PNG read whole", PictureBombs::pngOf({2000, 2000}, {16, 6, false}), "large"},
+        {"no memory for a 16-bit RGBA PNG read whole", PictureBombs::pngOf({1700, 1700}, {16, 6, false}), "large"},
     };
     for (const auto& c : cases) {
         const QString path = files.write(QStringLiteral("%1.png").arg(c.limit), c.bytes);

@@ -20,6 +20,9 @@ constexpr quint32 kLongestChunk = 0x7fffffff;
 // about six nanoseconds with the reader's filter of Paeth, which a file may
 // give every row.
 constexpr qint64 kRowByteWork = 1;
+// The work of the filter's own inflate of the same byte as it passes, to
+// count what the stream holds: a second inflate beside the reader's.
+constexpr qint64 kFilterInflateWork = 1;
 
 // The chunks that change how the pixels look, kept up to kPngSmallChunks.
 bool isSmallPixelChunk(const QByteArray& type)
@@ -103,10 +106,11 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
         picture = wholeThenScaled(full, 1, 4, 4, decoded);
     }
     // The reader's two rows in the file's own form, the one read and the one
-    // before it; it inflates and unfilters every row.
+    // before it; it inflates and unfilters every row, which the filter
+    // inflates too.
     const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
     const qint64 held = total({picture, product(fileRow, 2)});
-    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork);
+    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork + kFilterInflateWork);
     return {held, total({pixels(full), held, rows})};
 }
 
