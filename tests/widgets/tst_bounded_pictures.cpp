@@ -208,12 +208,6 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
          PictureBombs::gif({100, 100}, 1, {65535, 65535}), {100, 100}},
         {"GIF whose graphic control of no bytes hides a frame of 16,000 x 16,000",
          PictureBombs::gifBehindAnEmptyControl({16000, 16000}), {16000, 16000}},
-        // Its screen leaves about 4 million units; each sub-block costs work
-        // however small.
-        {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
-         PictureBombs::gif({4600, 4600}, 1, {1, 1})
-             .insert(19, QByteArray("\x21\xfe", 2) + QByteArray("\x01x", 2).repeated(3000000) + '\0'),
-         {4600, 4600}},
     };
     for (const auto& c : cases) {
         QBuffer buffer;
@@ -469,8 +463,9 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // follows the rows: 1 MB holding 1 GB of zeros after the rows of 64 x 48
 // pixels held a thread for 2.4 s, 4 MB for 10 s. Its pixel data is counted
 // as it is inflated, and a stream that goes on past the rows is refused
-// there (with the header when it comes in the header's block), while one
-// that ends a few bytes late shows.
+// there, as one refused as it was read wherever the blocks the file is read
+// in begin (the header's block may hold the whole bomb), while one that ends
+// a few bytes late shows.
 TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead)
 {
     const PictureBombs::PngForm rgb{8, 2, false};
@@ -498,12 +493,19 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         // marker on its own.
         {"2,400 scans of a small picture, then three million markers",
          withMarkers(PictureBombs::jpegScans({400, 300}, 2400), 3000000), {400, 300}, BoundedPicture::TooManyScans},
+        // Its screen leaves about 4 million units; each sub-block costs work
+        // however small.
+        {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
+         PictureBombs::gif({4600, 4600}, 1, {1, 1})
+             .insert(19, QByteArray("\x21\xfe", 2) + QByteArray("\x01x", 2).repeated(3000000) + '\0'),
+         {4600, 4600}, BoundedPicture::TooManyScans},
         {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
          {64, 48}, BoundedPicture::Decoded},
         {"a PNG whose stream holds 100 MB of zeros after its rows",
-         PictureBombs::pngWithTrailingData({64, 48}, rgb, 100000000), {64, 48}, BoundedPicture::TooLarge, true},
+         PictureBombs::pngWithTrailingData({64, 48}, rgb, 100000000), {64, 48}, BoundedPicture::TooManyScans, true},
         {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
-         PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooLarge, true},
+         PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooManyScans,
+         true},
         {"a PNG of 4,000 x 3,000 whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({4000, 3000}, rgb, 100000000), {4000, 3000},
          BoundedPicture::TooManyScans, true},

@@ -64,12 +64,17 @@ struct BoundedPicture
         // Missing, unreadable, none of the formats, empty, or broken before
         // its first row.
         NoPicture,
-        // Its decode would hold more than kBoundedPictureMaxBytes or do more
-        // than kBoundedPictureMaxWork; nothing of it was decoded.
+        // Its header tells a decode that would hold more than
+        // kBoundedPictureMaxBytes or do more than kBoundedPictureMaxWork (or
+        // what came before its header is more work than that), or its reader
+        // made a larger picture than the header told; nothing of it is
+        // handed on.
         TooLarge,
-        // A JPEG whose scans, or a file whose markers or blocks, came to more
-        // work than the budget left beside the rest of its decode, or a PNG
-        // whose pixel data went on past its rows; read no further.
+        // Refused as the file was read once its header had passed (in the
+        // same block as the header, or later): a JPEG whose scans, or a file
+        // whose markers or blocks, came to more work than the budget left
+        // beside the rest of its decode, or a PNG whose pixel data went on
+        // past its rows; read no further.
         TooManyScans,
         // Its decode failed for want of memory (its reader found none for
         // the picture, or something threw): nothing shows now, but the file

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 
 Q_LOGGING_CATEGORY(lcPictures, "kx.widgets.pictures")
 
@@ -74,6 +75,22 @@ QImage readPicture(PictureSource* source, const QByteArray& format, const QSize&
     return reader.read();
 }
 
+// A filter that found no memory fails the decode as a reader that throws
+// does (guarded()).
+void throwIfNoMemory(const PictureFilter* filter)
+{
+    if (filter && filter->foundNoMemory())
+        throw std::bad_alloc();
+}
+
+// picture, refused by its filter as the file passed once its header had:
+// it went on to more work than the budget left, or than its header told.
+void refuseAsItWasRead(BoundedPicture& picture, const QByteArray& format)
+{
+    qCInfo(lcPictures) << "refused a" << format << "picture as it was read: more than its budget left";
+    picture.outcome = BoundedPicture::TooManyScans;
+}
+
 BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode mode,
                       const std::function<bool()>& stopped)
 {
@@ -89,21 +106,21 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     PictureSource source(device, std::move(filter), stopped);
     const auto refusedAsRead = [filtered] { return filtered && filtered->refusedWhileReading(); };
     const bool headerRead = source.readHeader();
+    throwIfNoMemory(filtered);
     if (!headerRead && (source.wasStopped() || !refusedAsRead()))
         return picture;
     const PictureDemand demand = filtered ? filtered->demand() : bmpDemand(start);
+    if (!demand.size.isEmpty())
+        picture.fullSize = demand.size;
     if (!headerRead) {
         // What came before the header (markers, extensions, a first scan)
         // is beyond the whole budget.
-        if (!demand.size.isEmpty())
-            picture.fullSize = demand.size;
         qCInfo(lcPictures) << "refused a" << format << "picture before its header: more work than its budget";
         picture.outcome = BoundedPicture::TooLarge;
         return picture;
     }
     if (demand.size.isEmpty())
         return picture;
-    picture.fullSize = demand.size;
     const QSize decoded = boundedPictureScale(demand.size, shown, mode);
     const PictureCost cost = demand.cost(decoded);
     if (!isWithinBudget(cost)) {
@@ -116,19 +133,14 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
     }
     if (filtered)
         filtered->allowWork(kBoundedPictureMaxWork - cost.work);
-    if (refusedAsRead()) {
-        // What passed with the header (a JPEG's first scan) is beyond it already.
-        qCInfo(lcPictures).nospace() << "refused a " << format << " picture of " << demand.size.width() << " x "
-                                     << demand.size.height() << " pixels: its header is more work than its budget";
-        picture.outcome = BoundedPicture::TooLarge;
-        return picture;
-    }
-    const QImage image = readPicture(&source, format, decoded, demand.size);
+    // What passed with the header may be beyond the work left already: its
+    // header told what it could, and what passed is refused as read.
+    const QImage image = refusedAsRead() ? QImage() : readPicture(&source, format, decoded, demand.size);
+    throwIfNoMemory(filtered);
     if (source.wasStopped())
         return picture;
     if (refusedAsRead()) {
-        qCInfo(lcPictures) << "refused a" << format << "picture as it was read: more work than its budget left";
-        picture.outcome = BoundedPicture::TooManyScans;
+        refuseAsItWasRead(picture, format);
     } else if (image.width() > decoded.width() || image.height() > decoded.height()) {
         // More than the header told, which the budget did not allow: never
         // handed on.

@@ -78,9 +78,19 @@ bool PictureFilter::work(qint64 units)
 {
     m_work = PictureArithmetic::total({m_work, units});
     const qint64 allowed = m_allowed >= 0 ? m_allowed : kBoundedPictureMaxWork;
-    if (m_work > allowed && !m_refused) {
-        m_refused = true;
-        end();
-    }
+    if (m_work > allowed && !m_refused)
+        refuse();
     return !m_refused;
+}
+
+void PictureFilter::refuse()
+{
+    m_refused = true;
+    end();
+}
+
+void PictureFilter::failForMemory()
+{
+    m_noMemory = true;
+    end();
 }

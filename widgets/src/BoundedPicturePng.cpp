@@ -161,6 +161,7 @@ void PngChunkFilter::gathered(const QByteArray& piece, QByteArray& kept)
         m_inflatedAllowed = PictureArithmetic::total({pngInflatedRows(m_header), 1,
                                                       pngRowBytes(m_header.size.width(), m_header),
                                                       kPngSpareInflated});
+        startInflating();
         m_headerRead = true;
         kept += m_imageHeaderStart + piece;
         nextChunk();
@@ -219,24 +220,25 @@ qint64 PngChunkFilter::looked(const char* bytes, qint64 length, bool&)
     const qint64 data = qMin(length, m_pixelDataLeft);
     m_pixelDataLeft -= data;
     inflatePixels(bytes, data);
-    return m_refused ? 0 : length;
+    return ended() ? 0 : length;
+}
+
+void PngChunkFilter::startInflating()
+{
+    auto stream = std::make_unique<z_stream_s>();
+    if (inflateInit(stream.get()) != Z_OK)
+        throw std::bad_alloc(); // no stream made: none to end
+    m_inflater.reset(stream.release());
+    // Only the bytes are counted: the check sum at the stream's end is the
+    // reader's to check.
+    inflateValidate(m_inflater.get(), 0);
+    m_scratch.resize(32 * 1024);
 }
 
 void PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
 {
     if (m_inflateEnded || length <= 0)
         return;
-    if (!m_inflater) {
-        m_inflater.reset(new z_stream_s{});
-        if (inflateInit(m_inflater.get()) != Z_OK) {
-            m_inflater.reset(); // nothing to end
-            throw std::bad_alloc();
-        }
-        // Only the bytes are counted: the check sum at the stream's end is
-        // the reader's to check.
-        inflateValidate(m_inflater.get(), 0);
-        m_scratch.resize(32 * 1024);
-    }
     z_stream_s* const stream = m_inflater.get();
     stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
     stream->avail_in = uInt(length); // a block of the file at most
@@ -247,13 +249,17 @@ void PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
         m_inflated += m_scratch.size() - qint64(stream->avail_out);
         if (m_inflated > m_inflatedAllowed) {
             qCDebug(lcPictures) << "a PNG's pixel data goes on past its rows, beyond" << m_inflatedAllowed << "bytes";
-            m_refused = true;
             stopInflating();
-            end();
+            refuse();
             return;
         }
         if (result == Z_BUF_ERROR)
             return; // all that came is inflated
+        if (result == Z_MEM_ERROR) {
+            stopInflating(); // its window: counted no further, so read no further
+            failForMemory();
+            return;
+        }
         if (result != Z_OK) {
             stopInflating(); // its end, or broken
             return;

@@ -36,11 +36,14 @@ public:
     // what the header cannot tell and the filter counts as the file passes
     // (work()), once demand() is known; until then, the whole budget. None
     // is counted but where a format says so.
-    virtual void allowWork(qint64 units);
+    void allowWork(qint64 units);
     // The file went on to more than the decode may take, which the header
     // could not tell: the reader found its end there, and what it made is
     // refused.
-    virtual bool refusedWhileReading() const { return m_refused; }
+    bool refusedWhileReading() const { return m_refused; }
+    // The filter found no memory for what it works with as the file passes:
+    // the reader found the end of the file there, and the decode fails.
+    bool foundNoMemory() const { return m_noMemory; }
 
 protected:
     // The next count bytes (at most 65,535 + 4) go to gathered() as one piece.
@@ -51,6 +54,10 @@ protected:
     void drop(qint64 count, bool look = false);
     // Nothing more goes to the reader.
     void end() { m_ended = true; }
+    // Ends the file here, refused (refusedWhileReading()).
+    void refuse();
+    // Ends the file here, for want of memory (foundNoMemory()).
+    void failForMemory();
 
     // Counts units of work that what passes takes (or that the filter takes
     // to walk what it drops); once they go beyond the work allowed, ends the
@@ -77,4 +84,5 @@ private:
     qint64 m_work = 0;
     qint64 m_allowed = -1; // none told yet: the whole budget
     bool m_refused = false;
+    bool m_noMemory = false;
 };

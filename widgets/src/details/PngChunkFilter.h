@@ -24,6 +24,9 @@ struct z_stream_s;
 // Once the stream goes on past the rows by more than kPngSpareInflated and a
 // row, nothing more passes, and the file is refused. A stream that zlib
 // cannot inflate is no longer counted: the reader stops at the same bytes.
+// The inflater is made with the header chunk (std::bad_alloc when there is
+// no memory for it); one that finds no memory as it inflates fails the
+// decode (foundNoMemory()).
 //
 // The header has passed with the first chunk of pixel data: all that comes
 // before it tells how the reader will decode them.
@@ -35,8 +38,6 @@ public:
 
     bool headerPassed() const override { return m_pixelsCame; }
     PictureDemand demand() const override;
-    // The pixel data went on past the rows.
-    bool refusedWhileReading() const override { return m_refused; }
 
     // What the header chunk says, and whether a transparent colour came
     // before the pixels.
@@ -64,6 +65,8 @@ private:
 
     void chunkHeader(const QByteArray& piece, QByteArray& kept);
     void nextChunk();
+    // Makes the inflater and its scratch buffer; throws std::bad_alloc.
+    void startInflating();
     // Inflates the next length bytes of pixel data, counting what comes out;
     // refuses the file once that is beyond the rows.
     void inflatePixels(const char* bytes, qint64 length);
@@ -82,7 +85,6 @@ private:
     std::unique_ptr<z_stream_s, InflaterEnd> m_inflater;
     QByteArray m_scratch;
     bool m_inflateEnded = false;    // the stream ended, or broke
-    bool m_refused = false;
 };
 
 // The small chunks kept, their lengths, types and check sums included: a
