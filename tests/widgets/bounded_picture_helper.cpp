@@ -28,6 +28,12 @@
 
 #include <malloc.h>
 
+namespace {
+
+enum class Limit { None, Headroom, Large };
+
+} // namespace
+
 #if !defined(__SANITIZE_ADDRESS__)
 
 extern "C" void* __libc_malloc(size_t size);
@@ -46,8 +52,6 @@ constexpr long kHeadroom = 144 * 1024;
 // of 1,700 x 1,700 pixels of 16-bit RGBA (23 MB), more than all else its
 // decode takes at once.
 constexpr long kLargestBlock = 20 * 1000 * 1000;
-
-enum class Limit { None, Headroom, Large };
 
 thread_local Limit limited = Limit::None;
 thread_local long held = 0; // by this thread since its limit began
@@ -112,10 +116,6 @@ extern "C" void free(void* block)
 #endif
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-enum class Limit { None, Headroom, Large };
-#endif
 
 // What came of decoding the file at path for a tile (stretched to 66 x 66)
 // on a thread of its own, limited so while it runs.
