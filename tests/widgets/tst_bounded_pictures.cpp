@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,18 @@ const QByteArray& largeColourPng()
 {
     static const QByteArray bytes = PictureBombs::pngOf({4800, 3200}, {8, 2, false});
     return bytes;
+}
+
+// png (of one chunk of pixel data) with its pixel data in chunks of a byte
+// each.
+QByteArray withPixelDataInBytes(const QByteArray& png)
+{
+    const int type = png.indexOf("IDAT");
+    const int length = int(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(png.constData()) + type - 4));
+    QByteArray out = png.left(type - 4);
+    for (const char byte : png.mid(type + 4, length))
+        out += PictureBombs::pngChunk("IDAT", QByteArray(1, byte));
+    return out + png.mid(type + 4 + length + 4);
 }
 
 BoundedPicture decodeBytes(const QByteArray& bytes, const QSize& shown,
@@ -501,6 +514,9 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          {4600, 4600}, BoundedPicture::TooManyScans},
         {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
          {64, 48}, BoundedPicture::Decoded},
+        // Its passes' rows counted a byte short each would refuse it.
+        {"an interlaced 1-bit grey PNG of 3 x 40,000 whose pixel data comes a byte at a time",
+         withPixelDataInBytes(PictureBombs::pngOf({3, 40000}, {1, 0, true})), {3, 40000}, BoundedPicture::Decoded},
         {"a PNG whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({64, 48}, rgb, 100000000), {64, 48}, BoundedPicture::TooManyScans, true},
         {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
