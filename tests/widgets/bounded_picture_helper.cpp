@@ -14,6 +14,9 @@
 // "large" refuses any one allocation beyond kLargestBlock: the reader of a
 // picture it makes whole finds no memory for the picture, which Qt allocates
 // without throwing, and gives a null one as for a file it cannot read.
+// "window" refuses blocks of kInflateWindow bytes alone: zlib finds no memory
+// for the window it takes to inflate a PNG's pixel data (of a stream that
+// does not end in the first inflate's output).
 //
 // The C library's allocator is stood in for here, in this program alone, by
 // functions that pass every request on to it but those of a limited thread
@@ -30,7 +33,7 @@
 
 namespace {
 
-enum class Limit { None, Headroom, Large };
+enum class Limit { None, Headroom, Large, Window };
 
 } // namespace
 
@@ -52,6 +55,8 @@ constexpr long kHeadroom = 144 * 1024;
 // of 1,700 x 1,700 pixels of 16-bit RGBA (23 MB), more than all else its
 // decode takes at once.
 constexpr long kLargestBlock = 20 * 1000 * 1000;
+// The window zlib takes to inflate a stream of distances up to 2^15 bytes.
+constexpr size_t kInflateWindow = 32 * 1024;
 
 thread_local Limit limited = Limit::None;
 thread_local long held = 0; // by this thread since its limit began
@@ -66,6 +71,7 @@ bool mayTake(size_t size, long more)
 {
     const bool may = limited == Limit::Headroom ? held + more <= kHeadroom
                      : limited == Limit::Large  ? size <= size_t(kLargestBlock)
+                     : limited == Limit::Window ? size != kInflateWindow
                                                 : true;
     if (!may)
         errno = ENOMEM;
@@ -146,7 +152,10 @@ int main(int argc, char** argv)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const QByteArray name = argv[2];
-    const Limit limit = name == "headroom" ? Limit::Headroom : name == "large" ? Limit::Large : Limit::None;
+    const Limit limit = name == "headroom" ? Limit::Headroom
+                        : name == "large"  ? Limit::Large
+                        : name == "window" ? Limit::Window
+                                           : Limit::None;
     if (limit == Limit::None)
         return 2;
     const int asItIs = decodeOnThread(path, Limit::None);

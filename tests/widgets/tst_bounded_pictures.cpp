@@ -451,6 +451,8 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
         {"no memory for the row of sums of a PNG scaled as it is read", PictureBombs::pngOf({4000, 10}, {8, 2, false}),
          "headroom"},
         {"no memory for a 16-bit RGBA PNG read whole", PictureBombs::pngOf({1700, 1700}, {16, 6, false}), "large"},
+        {"no memory for the window that inflates a PNG's pixel data", PictureBombs::pngOf({2000, 200}, {8, 2, false}),
+         "window"},
     };
     for (const auto& c : cases) {
         const QString path = files.write(QStringLiteral("%1.png").arg(c.limit), c.bytes);
