@@ -1,6 +1,7 @@
 // Connections: opening a user's folder (seeded from the template), states and
-// codes, the throwing transaction calls, and a body that outlives its handle
-// while a record still reads from it.
+// codes, the throwing transaction calls, a body that outlives its handle while
+// a record still reads from it, and commits that reach the file for another
+// process while this one opens more connections.
 #include "OslTestFolder.h"
 
 #include "DBConnection.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <atomic>
 #include <stdexcept>
@@ -202,6 +204,50 @@ TEST_F(ConnectionTest, TransactionsCommitAndRollBack)
     DebugLog log;
     EXPECT_NO_THROW(connection.RollBack());
     EXPECT_EQ(log.categoryOf("RollBack failed: "), QStringLiteral("kx.db.osl"));
+}
+
+namespace {
+
+// What a query gives as another process reads the file (SQLite's own shell):
+// each row's cells joined with '|', the rows with line ends.
+std::string readByAnotherProcess(const QString& databasePath, const char* sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-batch"), QStringLiteral("-bail"), databasePath, QString::fromUtf8(sql)});
+    if (!shell.waitForFinished(30000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return "ERROR: " + shell.errorString().toStdString() + shell.readAllStandardError().toStdString();
+    return shell.readAllStandardOutput().trimmed().toStdString();
+}
+
+} // namespace
+
+// A sign-in opens several connections to the user's database, one after
+// another (the project data, the address book, the data store thread). What
+// each commits, before and after the later ones open, is in the file as
+// another process reads it, each time it reads, and stays there.
+TEST_F(ConnectionTest, CommitsReachTheFileForAnotherProcessWhileMoreConnectionsOpen)
+{
+    const QString path = m_folder.databasePath("10004");
+    DBConnection projects;
+    ASSERT_EQ(projects.Open("10004"), 0) << projects.GetLastErr();
+    ASSERT_EQ(projects.ExecuteSQL("insert into tb_projects(project_id, f_prj_name) values('p1', 'first')"), 0);
+    EXPECT_EQ(readByAnotherProcess(path, "select f_prj_name from tb_projects"), "first");
+
+    DBConnection contacts;
+    ASSERT_EQ(contacts.Open("10004"), 0) << contacts.GetLastErr();
+    EXPECT_EQ(readByAnotherProcess(path, "select f_prj_name from tb_projects"), "first");
+
+    ASSERT_EQ(projects.ExecuteSQL("insert into tb_unsettled_creations(request, since, held) values('r1', 1, '')"), 0);
+    ASSERT_EQ(contacts.ExecuteSQL("insert into tb_users(f_uin, f_name) values('1', 'later')"), 0);
+    const char* const written =
+        "select (select group_concat(f_prj_name) from tb_projects), (select group_concat(request) from "
+        "tb_unsettled_creations), (select group_concat(f_name) from tb_users)";
+    EXPECT_EQ(readByAnotherProcess(path, written), "first|r1|later");
+
+    projects.Close();
+    contacts.Close();
+    EXPECT_EQ(readByAnotherProcess(path, written), "first|r1|later");
 }
 
 TEST_F(ConnectionTest, RecordKeepsItsBodyAfterClose)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,15 +47,22 @@ bool placeUnlessTaken(const QString& from, const QString& to)
     return true;
 }
 
-// Closes a regular file of the current user's to group and others.
+// Closes a regular file of the current user's to group and others. The file
+// is reached by a path-only descriptor (O_PATH), never opened for reading or
+// writing: it may be a database that connections of this process have open,
+// and closing a descriptor so opened drops every lock the process holds on
+// the file. Another process would then take the database for one nobody has
+// open, fold the write-ahead log into it and delete the log, while this
+// process's connections go on committing into the deleted log. The mode is
+// changed through /proc (left as it is where there is none).
 void closeToOthers(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) != 0)
-        ::fchmod(fd, info.st_mode & 0700);
+        ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), info.st_mode & 0700);
     ::close(fd);
 }
 

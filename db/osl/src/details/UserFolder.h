@@ -5,7 +5,9 @@
 // The files of one user's database below the program folder's UserData/:
 // the user's folder, "data.db" seeded from "data_template.db", and what
 // SQLite keeps beside it. Everything here is plain file work; nothing opens
-// the database.
+// the database, nor a file of it for reading or writing (closing such a
+// descriptor would drop the locks this process's connections hold on it), so
+// all of it is safe while connections have the database open.
 namespace ostrel {
 namespace UserFolder {
 
