@@ -4,6 +4,7 @@
 #include "BoundedPicture.h"
 #include "BoundedPictureLater.h"
 #include "PictureBombs.h"
+#include "PlainPngs.h"
 #include "ProcessMemory.h"
 #include "WaitUntil.h"
 
@@ -36,9 +37,8 @@ QByteArray gifOfOnePixel()
     return PictureBombs::gif(QSize(1, 1));
 }
 
-// A PNG of 4,800 x 3,200 pixels of colour, not interlaced, about the largest
-// the budget allows: what its reader scales while it reads, a row at a time.
-// Made once.
+// A PNG of 4,800 x 3,200 pixels of colour, not interlaced: what its reader
+// scales while it reads, a row at a time. Made once.
 const QByteArray& largeColourPng()
 {
     static const QByteArray bytes = PictureBombs::pngOf({4800, 3200}, {8, 2, false});
@@ -184,6 +184,59 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
     }
 }
 
+// PNGs as people have them show at every size the program shows pictures
+// at, their pixel data inflated once (by the filter that counts it; its
+// reader is given it stored) and the budget what the slowest of them takes
+// here: pages scanned at 300 dpi, photos, wallpapers (one with its profile,
+// shown whole). Flat ones here: what is costed is in their headers, which
+// refused them all before.
+TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
+{
+    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880);
+    const auto flat = [](const QSize& size, int colourType) {
+        return PictureBombs::pngOf(size, {8, colourType, false});
+    };
+    // The sizes shown at cost all but the same; the costliest of each kind
+    // is decoded at each.
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QSize full;
+        bool everySize;
+    } cases[] = {
+        {"A4 page, RGB", flat(a4, 2), a4, false},
+        {"A4 page, RGBA", flat(a4, 6), a4, false},
+        {"A4 page, grey", flat(a4, 0), a4, true},
+        {"A4 page, palette", flat(a4, 3), a4, false},
+        {"A3 page, RGB", flat(a3, 2), a3, false},
+        {"A3 page, RGBA", flat(a3, 6), a3, true},
+        {"photo of 16.5 Mpx, RGB", flat({4975, 3317}, 2), {4975, 3317}, false},
+        {"photo of 24 Mpx, RGB", flat({6000, 4000}, 2), {6000, 4000}, false},
+        {"wallpaper of 5,120 x 2,880, RGBA", flat(wallpaper, 6), wallpaper, false},
+    };
+    const struct
+    {
+        QSize size;
+        Qt::AspectRatioMode mode;
+    } shownAt[] = {{{70, 70}, Qt::KeepAspectRatioByExpanding},
+                   {{66, 66}, Qt::IgnoreAspectRatio},
+                   {{600, 600}, Qt::KeepAspectRatio}};
+    for (const auto& c : cases) {
+        for (const auto& shown : shownAt) {
+            const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
+            EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what << " at " << shown.size.width();
+            EXPECT_EQ(picture.image.size(), boundedPictureScale(c.full, shown.size, shown.mode)) << c.what;
+            if (!c.everySize)
+                break;
+        }
+    }
+    const BoundedPicture whole = decodeBytes(
+        PictureBombs::pngOf(wallpaper, {8, 2, false}, {PlainPngs::iccProfileChunk()}), QSize());
+    EXPECT_EQ(whole.outcome, BoundedPicture::Decoded) << "wallpaper with a profile, whole";
+    EXPECT_EQ(whole.image.size(), wallpaper);
+}
+
 // What a decode would hold, or work through, is told by the file's header
 // before anything of it is decoded: the picture the reader makes, whole where
 // it cannot scale while it reads, the coefficients of a progressive JPEG or
@@ -206,10 +259,10 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
-        {"RGBA PNG of 6,000 x 6,000, scaled while read, whose rows may all be Paeth's",
-         PictureBombs::pngOf({6000, 6000}, {8, 6, false}, {}, 0), {6000, 6000}},
-        {"RGB PNG of 4,800 x 3,300, scaled while read: a hundred rows more than the largest that shows",
-         PictureBombs::pngOf({4800, 3300}, {8, 2, false}, {}, 0), {4800, 3300}},
+        {"RGBA PNG of 8,000 x 8,000, scaled while read, whose rows may all be Paeth's",
+         PictureBombs::pngOf({8000, 8000}, {8, 6, false}, {}, 0), {8000, 8000}},
+        {"RGB PNG of 10,000 x 7,591, scaled while read: a hundred rows more than the largest that shows",
+         PictureBombs::pngOf({10000, 7591}, {8, 2, false}, {}, 0), {10000, 7591}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
         {"JPEG of 30,000 x 30,000, scaled while read", PictureBombs::jpeg({30000, 30000}), {30000, 30000}},
@@ -329,6 +382,12 @@ TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
         {"grey PNG whose black is clear",
          PictureBombs::pngOf({16, 16}, {8, 0, false}, {PictureBombs::pngChunk("tRNS", QByteArray(2, '\0'))}), true},
         {"16-bit PNG", PictureBombs::pngOf({32, 24}, {16, 6, false}), false},
+        // Of more rows than a block the reader is given at a time holds.
+        {"PNG of a photo's rows", PlainPngs::png({300, 200}, 6, PlainPngs::Content::Photo), false},
+        {"PNG of rows that pack badly", PlainPngs::png({300, 200}, 2, PlainPngs::Content::Worst), false},
+        {"PNG of a page whose pixel data comes a byte at a time",
+         withPixelDataInBytes(PlainPngs::png({200, 300}, 0, PlainPngs::Content::Page)), false},
+        {"PNG of 2,000 x 1,000 that packs a thousandfold", PictureBombs::pngOf({2000, 1000}, {8, 6, false}), false},
         {"interlaced PNG", PictureBombs::pngOf({32, 24}, {8, 2, true}), false},
         {"JPEG with a comment", jpeg, false},
         {"JPEG with Exif, a profile and comments", jpegWithSegments, false},
@@ -504,14 +563,14 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          BoundedPicture::TooManyScans},
         {"ten thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 10000), {400, 300},
          BoundedPicture::TooManyScans},
-        // The scans leave about 9 million units; the reader takes each
+        // The scans leave about 10 million units; the reader takes each
         // marker on its own.
-        {"2,400 scans of a small picture, then three million markers",
-         withMarkers(PictureBombs::jpegScans({400, 300}, 2400), 3000000), {400, 300}, BoundedPicture::TooManyScans},
-        // Its screen leaves about 4 million units; each sub-block costs work
-        // however small.
+        {"6,900 scans of a small picture, then three million markers",
+         withMarkers(PictureBombs::jpegScans({400, 300}, 6900), 3000000), {400, 300}, BoundedPicture::TooManyScans},
+        // Its screen and its frame, far wider, leave about 4 million units;
+        // each sub-block costs work however small.
         {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
-         PictureBombs::gif({4600, 4600}, 1, {1, 1})
+         PictureBombs::gif({4600, 4600}, 1, {65535, 2900})
              .insert(19, QByteArray("\x21\xfe", 2) + QByteArray("\x01x", 2).repeated(3000000) + '\0'),
          {4600, 4600}, BoundedPicture::TooManyScans},
         {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
@@ -524,6 +583,18 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooManyScans,
          true},
+        // A picture of 10,000 x 7,400 leaves about 3.7 million units; each
+        // chunk walked costs work, and so does each byte that inflates to
+        // nothing.
+        {"a PNG whose pixel data comes after two million empty chunks of it",
+         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 7400}, rgb, {}, 0), 2000000), {10000, 7400},
+         BoundedPicture::TooManyScans, true},
+        {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 7400}, rgb,
+                                                                                              2000000),
+         {10000, 7400}, BoundedPicture::TooManyScans, true},
+        {"a PNG whose stream ends 16 bytes after its rows, in chunks of a byte",
+         withPixelDataInBytes(PictureBombs::pngWithTrailingData({64, 48}, rgb, 16)), {64, 48},
+         BoundedPicture::Decoded},
         {"a PNG of 4,000 x 3,000 whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({4000, 3000}, rgb, 100000000), {4000, 3000},
          BoundedPicture::TooManyScans, true},
@@ -544,6 +615,18 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
 TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)
 {
     const QByteArray png = PictureBombs::picture({64, 48}, "PNG");
+    // Its reader refuses both, its pixel data whole but for a byte.
+    const QByteArray photo = PlainPngs::png({64, 48}, 2, PlainPngs::Content::Photo);
+    QByteArray brokenCheckSum = photo;
+    brokenCheckSum[photo.indexOf("IEND") - 8] = char(brokenCheckSum[photo.indexOf("IEND") - 8] ^ 1);
+    QByteArray brokenStream = photo;
+    brokenStream[photo.indexOf("IDAT") + 6] = '\xff';
+    brokenStream = PictureBombs::pngHead({64, 48}, {8, 2, false})
+                   + PictureBombs::pngChunk("IDAT", brokenStream.mid(photo.indexOf("IDAT") + 4,
+                                                                       photo.indexOf("IEND") - 8 - photo.indexOf("IDAT") - 4))
+                   + PictureBombs::pngChunk("IEND", {});
+    ASSERT_TRUE(QImage::fromData(brokenCheckSum).isNull());
+    ASSERT_TRUE(QImage::fromData(brokenStream).isNull());
     const struct
     {
         const char* what;
@@ -555,6 +638,9 @@ TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)
         {"a GIF of no pixels", PictureBombs::gif({0, 0})},
         {"a PNG cut after its header", png.left(33)},
         {"a PNG of no rows", PictureBombs::png({64, 0}, 0)},
+        {"a PNG whose pixel data has a wrong check sum", brokenCheckSum},
+        {"a PNG whose pixel data breaks", brokenStream},
+        {"a PNG whose pixel data stops before its rows", PictureBombs::pngOf({64, 48}, {8, 2, false}, {}, 20)},
         {"text that starts like a BMP", QByteArrayLiteral("BMW 320i, 2016, 80,000 km")},
         {"a picture format that is not read", QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
         {"XPM", QByteArrayLiteral("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n")},

@@ -44,18 +44,18 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // the file's picture, and of a GIF's first frame also where it lies outside
 // its screen), one for each byte of the pictures it makes, which it fills
 // and walks again as it converts and scales them, and what a format's reader
-// works through besides: a PNG's rows as they are inflated and unfiltered
-// (and inflated again as its filter counts them), a JPEG's scans, over all
-// their blocks, and their coded bytes (counted as they come, the file read no
-// further than the budget). A unit took at most about
-// six nanoseconds of a core of an AMD EPYC server shared with other work,
-// whatever the picture (the slowest: a PNG whose every row is of Paeth's
-// filter), so that this is at most about 0.7 s of one there, and less than
-// two seconds of a core half as fast: a camera's JPEG of 50 million pixels
-// scaled while it is read, a PNG of colour of 12 (RGBA) to 15 (RGB) million
-// scaled while it is read, a picture read whole of about 14 million in 32
-// bits.
-constexpr qint64 kBoundedPictureMaxWork = 110 * 1000 * 1000;
+// and its filter work through besides: a PNG's rows as they are inflated
+// (once, by its filter) and unfiltered, and the chunks its filter walks, a
+// JPEG's scans, over all their blocks, and their coded bytes (counted as
+// they come, the file read no further than the budget). A unit takes at most
+// about six and a half nanoseconds of a core of this AMD EPYC server (the
+// slowest: a PNG whose every row is of Paeth's filter and packs no smaller),
+// so that the slowest decode allowed takes about two seconds of one: a
+// camera's JPEG of 50 million pixels scaled while it is read, a PNG of
+// colour of 60 (RGBA) to 75 (RGB) million pixels scaled while it is read
+// (pages of A3 at 300 dpi, wallpapers), a picture read whole up to what
+// kBoundedPictureMaxBytes holds (a grey or palette page of A4).
+constexpr qint64 kBoundedPictureMaxWork = 300 * 1000 * 1000;
 
 struct BoundedPicture
 {

@@ -4,9 +4,15 @@
 
 #include "details/PictureDemand.h"
 
-void PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
+qint64 PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
 {
-    while (length > 0 && !m_ended) {
+    m_kept = &kept;
+    if (m_holding && !m_ended) {
+        m_holding = false;
+        resumed();
+    }
+    const qint64 offeredAll = length;
+    while (length > 0 && !m_ended && !m_holding) {
         qint64 used = 0;
         if (m_gathering > 0) {
             if (m_piece.isEmpty())
@@ -25,7 +31,7 @@ void PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
             const qint64 offered = m_runLeft < 0 ? length : qMin(m_runLeft, length);
             bool runEnds = false;
             used = m_runLooked ? looked(bytes, offered, runEnds) : offered;
-            runEnds = runEnds || used < offered;
+            runEnds = runEnds || (used < offered && !m_holding);
             if (m_runKept)
                 kept.append(bytes, int(used));
             if (m_runLeft > 0) {
@@ -38,6 +44,14 @@ void PictureFilter::take(const char* bytes, qint64 length, QByteArray& kept)
         bytes += used;
         length -= used;
     }
+    m_kept = nullptr;
+    return m_ended ? offeredAll : offeredAll - length;
+}
+
+void PictureFilter::give(const char* bytes, qint64 count)
+{
+    if (m_kept)
+        m_kept->append(bytes, int(count));
 }
 
 void PictureFilter::gather(int count)

@@ -16,13 +16,18 @@ constexpr int kChunkHeaderBytes = 8;
 constexpr int kCheckSumBytes = 4;
 constexpr int kImageHeaderBytes = 13;
 constexpr quint32 kLongestChunk = 0x7fffffff;
-// The work of a byte of its rows as they are inflated and unfiltered: up to
-// about six nanoseconds with the reader's filter of Paeth, which a file may
-// give every row.
+// The work of a byte of its rows as they are inflated (once, by the filter),
+// copied by the reader and unfiltered: the most, about six nanoseconds, with
+// the reader's filter of Paeth, which a file may give every row, and rows
+// that deflate could pack no smaller.
 constexpr qint64 kRowByteWork = 1;
-// The work of the filter's own inflate of the same byte as it passes, to
-// count what the stream holds: a second inflate beside the reader's.
-constexpr qint64 kFilterInflateWork = 1;
+// The work of walking a chunk, whatever it holds: its header, its check sum
+// and the steps between.
+constexpr qint64 kChunkWork = 4;
+// The bytes of a dropped chunk that make a unit of work: read, never looked at.
+constexpr qint64 kDroppedBytesPerUnit = 64;
+// The most a chunk of pixel data given to the reader holds: a stored block.
+constexpr int kStoredBlockBytes = 65535;
 
 // The chunks that change how the pixels look, kept up to kPngSmallChunks.
 bool isSmallPixelChunk(const QByteArray& type)
@@ -106,11 +111,10 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
         picture = wholeThenScaled(full, 1, 4, 4, decoded);
     }
     // The reader's two rows in the file's own form, the one read and the one
-    // before it; it inflates and unfilters every row, which the filter
-    // inflates too.
+    // before it; every row is inflated, copied and unfiltered.
     const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
     const qint64 held = total({picture, product(fileRow, 2)});
-    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork + kFilterInflateWork);
+    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork);
     return {held, total({pixels(full), held, rows})};
 }
 
@@ -167,15 +171,26 @@ void PngChunkFilter::gathered(const QByteArray& piece, QByteArray& kept)
         nextChunk();
         return;
     }
+    case Step::PixelCheckSum:
+        // A wrong one ends the file: the reader stops at it.
+        if (qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(piece.constData())) != m_pixelCheckSum)
+            end();
+        else
+            nextChunk();
+        return;
     case Step::Chunk:
+    case Step::PixelData:
         break;
     }
 }
 
 void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
 {
+    if (!work(kChunkWork))
+        return;
     const quint32 length = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(piece.constData()));
-    const QByteArray type = piece.mid(4);
+    const char* const type = piece.constData() + 4;
+    const auto isType = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
     if (length > kLongestChunk) {
         end();
         return;
@@ -183,7 +198,7 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
     const qint64 rest = qint64(length) + kCheckSumBytes;
     if (!m_headerRead) {
         // The header chunk comes first, or the file is none the reader takes.
-        if (type != "IHDR" || length != kImageHeaderBytes) {
+        if (!isType("IHDR") || length != kImageHeaderBytes) {
             end();
             return;
         }
@@ -192,22 +207,27 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
         gather(int(rest));
         return;
     }
-    m_step = Step::Chunk;
-    if (type == "IDAT") {
+    if (isType("IDAT")) {
         m_pixelsCame = true;
-        m_pixelDataLeft = length;
-        kept += piece;
-        pass(rest, true); // inflated as it passes
+        m_pixelCheckSum = quint32(crc32(0, reinterpret_cast<const Bytef*>(type), 4));
+        m_step = Step::PixelData;
+        drop(length, true); // inflated as it passes, and given as it comes out
         return;
     }
-    if (type == "IEND") {
+    // What was inflated reaches the reader before any other chunk.
+    if (m_pixelsCame && m_storedFill > 0)
+        giveStored(false);
+    m_step = Step::Chunk;
+    if (isType("IEND")) {
         m_lastChunk = true;
-    } else if (!isSmallPixelChunk(type) || m_smallKept + kChunkHeaderBytes + rest > kPngSmallChunks) {
-        drop(rest);
+    } else if (!isSmallPixelChunk(QByteArray::fromRawData(type, 4))
+               || m_smallKept + kChunkHeaderBytes + rest > kPngSmallChunks) {
+        if (work(rest / kDroppedBytesPerUnit))
+            drop(rest);
         return;
     } else {
         m_smallKept += kChunkHeaderBytes + rest;
-        if (type == "tRNS" && !m_pixelsCame)
+        if (isType("tRNS") && !m_pixelsCame)
             m_header.transparent = true;
     }
     kept += piece;
@@ -216,11 +236,20 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
 
 qint64 PngChunkFilter::looked(const char* bytes, qint64 length, bool&)
 {
-    // The pixel data, then its check sum.
-    const qint64 data = qMin(length, m_pixelDataLeft);
-    m_pixelDataLeft -= data;
-    inflatePixels(bytes, data);
-    return ended() ? 0 : length;
+    // After the stream's end, what is left of the pixel data is walked over.
+    const bool afterStream = m_inflateEnded;
+    const qint64 taken = afterStream ? length : inflatePixels(bytes, length);
+    if (afterStream && !countIdleBytes(taken))
+        return 0;
+    m_pixelCheckSum = quint32(crc32(m_pixelCheckSum, reinterpret_cast<const Bytef*>(bytes), uInt(taken)));
+    return ended() ? 0 : taken;
+}
+
+void PngChunkFilter::resumed()
+{
+    // What the inflater keeps of the bytes it took comes out first.
+    if (!m_inflateEnded)
+        inflatePixels(nullptr, 0);
 }
 
 void PngChunkFilter::startInflating()
@@ -229,57 +258,125 @@ void PngChunkFilter::startInflating()
     if (inflateInit(stream.get()) != Z_OK)
         throw std::bad_alloc(); // no stream made: none to end
     m_inflater.reset(stream.release());
-    // Only the bytes are counted: the check sum at the stream's end is the
-    // reader's to check.
-    inflateValidate(m_inflater.get(), 0);
-    m_scratch.resize(32 * 1024);
+    m_stored.resize(kStoredBlockBytes);
 }
 
-void PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
+qint64 PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
 {
-    if (m_inflateEnded || length <= 0)
-        return;
     z_stream_s* const stream = m_inflater.get();
     stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
     stream->avail_in = uInt(length); // a block of the file at most
-    do {
-        stream->next_out = reinterpret_cast<Bytef*>(m_scratch.data());
-        stream->avail_out = uInt(m_scratch.size());
+    qint64 taken = 0;
+    qint64 madeOf = 0;
+    for (;;) {
+        stream->next_out = reinterpret_cast<Bytef*>(m_stored.data() + m_storedFill);
+        stream->avail_out = uInt(kStoredBlockBytes - m_storedFill);
         const int result = inflate(stream, Z_NO_FLUSH);
-        m_inflated += m_scratch.size() - qint64(stream->avail_out);
+        const int produced = kStoredBlockBytes - m_storedFill - int(stream->avail_out);
+        taken = length - qint64(stream->avail_in); // before the stream may go
+        madeOf += produced;
+        m_storedFill += produced;
+        m_inflated += produced;
         if (m_inflated > m_inflatedAllowed) {
             qCDebug(lcPictures) << "a PNG's pixel data goes on past its rows, beyond" << m_inflatedAllowed << "bytes";
             stopInflating();
             refuse();
-            return;
+            break;
         }
-        if (result == Z_BUF_ERROR)
-            return; // all that came is inflated
+        if (result == Z_STREAM_END) {
+            giveStored(true);
+            stopInflating();
+            break;
+        }
         if (result == Z_MEM_ERROR) {
             stopInflating(); // its window: counted no further, so read no further
             failForMemory();
-            return;
+            break;
         }
-        if (result != Z_OK) {
-            stopInflating(); // its end, or broken
-            return;
+        if (result != Z_OK && result != Z_BUF_ERROR) {
+            // Broken, or its check is wrong: the reader stops where it breaks.
+            giveStored(false);
+            stopInflating();
+            end();
+            break;
         }
-    } while (stream->avail_in > 0 || stream->avail_out == 0);
+        if (m_storedFill == kStoredBlockBytes) {
+            giveStored(false);
+            holdOn();
+            break;
+        }
+        if (stream->avail_in == 0 || result == Z_BUF_ERROR)
+            break; // all that came is inflated
+    }
+    if (!ended())
+        countIdleBytes(qMax<qint64>(0, taken - madeOf));
+    return taken;
+}
+
+bool PngChunkFilter::countIdleBytes(qint64 taken)
+{
+    // A unit for each byte: what the inflater does with a byte that makes
+    // nothing, or the walk past one after the stream's end.
+    return work(taken);
+}
+
+void PngChunkFilter::giveStored(bool last)
+{
+    // Its length, type, the stream's header first, a stored block's header
+    // (its length and that length's complement), the bytes, then the last
+    // block, empty, and the stream's check, and the chunk's check sum.
+    QByteArray head;
+    if (!m_streamStarted)
+        head += QByteArray("\x78\x01", 2);
+    m_streamStarted = true;
+    const quint16 count = quint16(m_storedFill);
+    if (count > 0) {
+        const char block[5] = {0, char(count & 0xff), char(count >> 8), char(~count & 0xff), char((~count >> 8) & 0xff)};
+        head.append(block, 5);
+    }
+    QByteArray tail;
+    if (last) {
+        tail.append("\x01\x00\x00\xff\xff", 5);
+        char check[4];
+        qToBigEndian(quint32(m_inflater->adler), check);
+        tail.append(check, 4);
+    }
+    const qint64 length = head.size() + (count > 0 ? m_storedFill : 0) + tail.size();
+    char chunkStart[8];
+    qToBigEndian(quint32(length), chunkStart);
+    std::memcpy(chunkStart + 4, "IDAT", 4);
+    uLong checkSum = crc32(0, reinterpret_cast<const Bytef*>(chunkStart + 4), 4);
+    checkSum = crc32(checkSum, reinterpret_cast<const Bytef*>(head.constData()), uInt(head.size()));
+    checkSum = crc32(checkSum, reinterpret_cast<const Bytef*>(m_stored.constData()), uInt(m_storedFill));
+    checkSum = crc32(checkSum, reinterpret_cast<const Bytef*>(tail.constData()), uInt(tail.size()));
+    char chunkEnd[4];
+    qToBigEndian(quint32(checkSum), chunkEnd);
+    give(chunkStart, 8);
+    give(head.constData(), head.size());
+    give(m_stored.constData(), m_storedFill);
+    give(tail.constData(), tail.size());
+    give(chunkEnd, 4);
+    m_storedFill = 0;
 }
 
 void PngChunkFilter::stopInflating()
 {
     m_inflateEnded = true;
     m_inflater.reset();
-    m_scratch = QByteArray();
+    m_stored = QByteArray();
+    m_storedFill = 0;
 }
 
 void PngChunkFilter::runEnded(QByteArray&)
 {
-    if (m_lastChunk)
+    if (m_step == Step::PixelData) {
+        m_step = Step::PixelCheckSum;
+        gather(kCheckSumBytes);
+    } else if (m_lastChunk) {
         end();
-    else
+    } else {
         nextChunk();
+    }
 }
 
 void PngChunkFilter::nextChunk()

@@ -54,7 +54,7 @@ qint64 PictureSource::bytesAvailable() const
     const qint64 kept = m_kept.size() - m_keptRead + QIODevice::bytesAvailable();
     if (m_filter && m_filter->ended())
         return kept;
-    return kept + (m_innerEnded ? 0 : m_inner->bytesAvailable());
+    return kept + (m_block.size() - m_blockTaken) + (m_innerEnded ? 0 : m_inner->bytesAvailable());
 }
 
 qint64 PictureSource::readData(char* data, qint64 maxSize)
@@ -87,15 +87,23 @@ qint64 PictureSource::writeData(const char*, qint64)
 
 bool PictureSource::readBlock()
 {
-    if (m_filter->ended() || m_innerEnded || unwanted())
+    if (m_filter->ended() || unwanted())
         return false;
-    m_block.resize(kSourceBlock);
-    const qint64 got = m_inner->read(m_block.data(), m_block.size());
-    if (got <= 0) {
-        m_innerEnded = true;
-        return false;
+    if (m_blockTaken == m_block.size() && !m_filter->holding()) {
+        if (m_innerEnded)
+            return false;
+        m_block.resize(kSourceBlock);
+        const qint64 got = m_inner->read(m_block.data(), m_block.size());
+        if (got <= 0) {
+            m_innerEnded = true;
+            m_block.resize(0);
+            m_blockTaken = 0;
+            return false;
+        }
+        m_block.resize(int(got));
+        m_blockTaken = 0;
     }
-    m_filter->take(m_block.constData(), got, m_kept);
+    m_blockTaken += int(m_filter->take(m_block.constData() + m_blockTaken, m_block.size() - m_blockTaken, m_kept));
     return true;
 }
 

@@ -23,11 +23,15 @@ class PictureFilter
 public:
     virtual ~PictureFilter() = default;
 
-    // Takes the next length bytes of the file and appends to kept those the
-    // reader is given; takes nothing once ended().
-    void take(const char* bytes, qint64 length, QByteArray& kept);
+    // Takes the next length bytes of the file and appends to kept what the
+    // reader is given; takes nothing once ended(). How many it took: all of
+    // them, unless it holds on (holding()), when the rest is to be offered
+    // again (even none) once the reader has taken what was kept.
+    qint64 take(const char* bytes, qint64 length, QByteArray& kept);
     // The reader finds the end of the file after what was kept so far.
     bool ended() const { return m_ended; }
+    // The filter has more to give before it takes anything further.
+    bool holding() const { return m_holding; }
 
     // The header has passed: demand() tells what the decode takes.
     virtual bool headerPassed() const = 0;
@@ -58,6 +62,12 @@ protected:
     void refuse();
     // Ends the file here, for want of memory (foundNoMemory()).
     void failForMemory();
+    // Hands the reader bytes of the filter's own (within take()).
+    void give(const char* bytes, qint64 count);
+    // The reader has enough for a while: take() returns after the run's
+    // bytes looked at now (those looked() used), and resumed() comes first
+    // at the next.
+    void holdOn() { m_holding = true; }
 
     // Counts units of work that what passes takes (or that the filter takes
     // to walk what it drops); once they go beyond the work allowed, ends the
@@ -71,6 +81,9 @@ protected:
     virtual qint64 looked(const char* bytes, qint64 length, bool& runEnds);
     // A run has ended; says what comes next (or ends).
     virtual void runEnded(QByteArray& kept) = 0;
+    // The filter held on, and the reader has taken what it gave: it may give
+    // more, and hold on again.
+    virtual void resumed() {}
 
 private:
     void startRun(qint64 count, bool keep, bool look);
@@ -81,6 +94,8 @@ private:
     bool m_runKept = false;
     bool m_runLooked = false;
     bool m_ended = false;
+    bool m_holding = false;
+    QByteArray* m_kept = nullptr; // within take()
     qint64 m_work = 0;
     qint64 m_allowed = -1; // none told yet: the whole budget
     bool m_refused = false;

@@ -16,7 +16,8 @@
 //
 // Through a filter the reader reads a stream, front to back; without one, it
 // may seek where the other device can. The file is read a block at a time,
-// never held whole.
+// never held whole, and what the filter gives the reader a piece at a time:
+// the rest of a block waits while the filter holds on.
 //
 // Threads: one thread at a time, that of the read.
 class PictureSource : public QIODevice
@@ -54,6 +55,7 @@ private:
     const std::unique_ptr<PictureFilter> m_filter;
     const std::function<bool()> m_unwanted;
     QByteArray m_block;
+    int m_blockTaken = 0;   // of m_block, by the filter
     QByteArray m_kept;      // what the filter kept, for the reader
     qint64 m_keptRead = 0;  // of m_kept
     bool m_innerEnded = false;

@@ -16,17 +16,28 @@ struct z_stream_s;
 // is broken; the reader finds the end of the file there, as it does after the
 // end chunk and when the header does not come first.
 //
-// The pixel data is inflated as it passes, into a scratch buffer that keeps
-// nothing, and its bytes counted: the rows of the picture (each after its
-// filter byte; of each of the seven passes when interlaced) are all a decode
-// needs, and the reader inflates whatever the stream holds after them once
-// it has its rows, a thousand bytes of zeros from each byte of the file.
-// Once the stream goes on past the rows by more than kPngSpareInflated and a
-// row, nothing more passes, and the file is refused. A stream that zlib
-// cannot inflate is no longer counted: the reader stops at the same bytes.
-// The inflater is made with the header chunk (std::bad_alloc when there is
-// no memory for it); one that finds no memory as it inflates fails the
-// decode (foundNoMemory()).
+// The pixel data is inflated once, here, as it passes: the reader is given
+// what it inflates to, in chunks of pixel data of the filter's own that hold
+// it as stored blocks of a zlib stream, which the reader copies rather than
+// inflates again. So the rows of the picture (each after its filter byte; of
+// each of the seven passes when interlaced), all a decode needs, are counted
+// as they come, and what the stream holds after them, which the reader would
+// inflate once it has its rows (a thousand bytes of zeros from each byte of
+// the file), never reaches it: once the stream goes on past the rows by more
+// than kPngSpareInflated and a row, nothing more passes, and the file is
+// refused. The reader is given a block's worth at a time (the filter holds
+// on meanwhile), never what a whole block of the file unfolds to. The stream
+// given ends where the file's ends; where the file's breaks (zlib cannot
+// inflate it, its check fails, or a chunk of pixel data has a wrong check
+// sum), the file ends there, and the reader stops as it would have on the
+// file itself. The inflater is made with the header chunk (std::bad_alloc
+// when there is no memory for it); one that finds no memory as it inflates
+// fails the decode (foundNoMemory()).
+//
+// Each chunk the filter walks counts as work, and so do the bytes of pixel
+// data beyond what they inflate to (a stream of empty blocks) and the
+// bytes of the chunks dropped, so that no file of many small chunks or empty
+// blocks is walked for longer than its budget.
 //
 // The header has passed with the first chunk of pixel data: all that comes
 // before it tells how the reader will decode them.
@@ -54,6 +65,7 @@ protected:
     void gathered(const QByteArray& piece, QByteArray& kept) override;
     qint64 looked(const char* bytes, qint64 length, bool& runEnds) override;
     void runEnded(QByteArray& kept) override;
+    void resumed() override;
 
 private:
     struct InflaterEnd
@@ -61,15 +73,22 @@ private:
         void operator()(z_stream_s* stream) const;
     };
 
-    enum class Step { Signature, ChunkHeader, ImageHeader, Chunk };
+    enum class Step { Signature, ChunkHeader, ImageHeader, Chunk, PixelData, PixelCheckSum };
 
     void chunkHeader(const QByteArray& piece, QByteArray& kept);
     void nextChunk();
-    // Makes the inflater and its scratch buffer; throws std::bad_alloc.
+    // Makes the inflater and its buffer; throws std::bad_alloc.
     void startInflating();
-    // Inflates the next length bytes of pixel data, counting what comes out;
-    // refuses the file once that is beyond the rows.
-    void inflatePixels(const char* bytes, qint64 length);
+    // Inflates up to length bytes of pixel data, counting what comes out and
+    // giving it to the reader; refuses the file once that is beyond the
+    // rows, holds on once a stored block is given. How many bytes it took.
+    qint64 inflatePixels(const char* bytes, qint64 length);
+    // Counts the bytes of pixel data taken beyond what they inflated to.
+    bool countIdleBytes(qint64 taken);
+    // Gives the reader what was inflated and not yet given, as a stored
+    // block in a chunk of its own; with the stream's last block and check
+    // when last.
+    void giveStored(bool last);
     void stopInflating();
 
     Step m_step = Step::Signature;
@@ -79,11 +98,13 @@ private:
     bool m_pixelsCame = false;
     bool m_lastChunk = false;
     qint64 m_smallKept = 0;
-    qint64 m_pixelDataLeft = 0;     // of the pixel data chunk passing, before its check sum
+    quint32 m_pixelCheckSum = 0;    // of that chunk so far
     qint64 m_inflatedAllowed = 0;   // the rows, a row more and kPngSpareInflated
     qint64 m_inflated = 0;
     std::unique_ptr<z_stream_s, InflaterEnd> m_inflater;
-    QByteArray m_scratch;
+    QByteArray m_stored;            // inflated, not yet given
+    int m_storedFill = 0;
+    bool m_streamStarted = false;   // its first bytes given
     bool m_inflateEnded = false;    // the stream ended, or broke
 };
 

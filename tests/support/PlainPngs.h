@@ -1,0 +1,149 @@
+#pragma once
+
+// PNGs as people have them: scans of pages, screenshots, wallpapers and
+// photos, at their real sizes, in each colour type, with the content that
+// decides what their decode costs: flat (all of one colour), a page (paper
+// with lines of writing), a photo (smooth, a little noise in every pixel) or
+// the worst an encoder may leave its reader (every row of Paeth's filter, no
+// byte like another, so that deflate finds little but single bytes). The
+// rows are made as filtered bytes, as an encoder leaves them, and deflated
+// as they come, never held whole. Header only; a program that includes it
+// links KXTestPictureBombs (PictureBombs.h).
+
+#include "PictureBombs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace PlainPngs {
+
+enum class Content { Flat, Page, Photo, Worst };
+
+namespace detail {
+
+// A deterministic stream of bytes, the same for every run.
+class Noise
+{
+public:
+    quint8 next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint8(m_state >> 56);
+    }
+
+private:
+    quint64 m_state = 0x853c49e6748fea9bULL;
+};
+
+// Row y of the filtered bytes of a picture of content: its filter byte, then
+// rowBytes bytes.
+inline void fillRow(QByteArray& row, int y, Content content, Noise& noise)
+{
+    char* const bytes = row.data() + 1;
+    const int count = row.size() - 1;
+    switch (content) {
+    case Content::Flat:
+        row[0] = 0;
+        std::fill(bytes, bytes + count, '\0');
+        return;
+    case Content::Page: {
+        // Paper the same from pixel to pixel (Sub leaves nothing of it) but
+        // in the lines of writing, 40 rows of every 90, where strokes come.
+        row[0] = 1;
+        std::fill(bytes, bytes + count, '\0');
+        if (y % 90 >= 40)
+            return;
+        for (int x = 0; x < count; x += 16 + noise.next() % 48) {
+            const int stroke = 2 + noise.next() % 10;
+            for (int i = x; i < std::min(count, x + stroke); ++i)
+                bytes[i] = char(noise.next() % 200);
+        }
+        return;
+    }
+    case Content::Photo:
+        // Under Paeth's filter a smooth picture leaves small differences.
+        row[0] = 4;
+        for (int i = 0; i < count; ++i)
+            bytes[i] = char(int(noise.next() % 9) - 4);
+        return;
+    case Content::Worst:
+        // Six bits of chance in every byte: deflate codes them one by one.
+        row[0] = 4;
+        for (int i = 0; i < count; ++i)
+            bytes[i] = char(noise.next() & 63);
+        return;
+    }
+}
+
+inline void deflateInto(z_stream& stream, const QByteArray& in, QByteArray& out, int flush)
+{
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    stream.avail_in = uInt(in.size());
+    char buffer[1 << 16];
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        deflate(&stream, flush);
+        out.append(buffer, int(sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+}
+
+} // namespace detail
+
+// A PNG of size in form (8 bits a channel, not interlaced; a palette
+// picture has 256 greys) of content, with chunks (whole ones, as
+// PictureBombs::pngChunk makes them) before its pixels.
+inline QByteArray png(const QSize& size, int colourType, Content content, const QList<QByteArray>& chunks = {})
+{
+    using namespace PictureBombs;
+    const PngForm form{8, colourType, false};
+    QByteArray out = pngHead(size, form);
+    if (colourType == 3) {
+        // Its palette of 256 in place of the two pngHead gives.
+        out.chop(12 + 6);
+        QByteArray palette;
+        for (int i = 0; i < 256; ++i)
+            palette.append(3, char(i));
+        out += pngChunk("PLTE", palette);
+    }
+    for (const QByteArray& chunk : chunks)
+        out += chunk;
+    z_stream stream{};
+    deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+    QByteArray data;
+    QByteArray row(int(PictureBombs::detail::pngRawBytes(QSize(size.width(), 1), form)), '\0');
+    detail::Noise noise;
+    for (int y = 0; y < size.height(); ++y) {
+        detail::fillRow(row, y, content, noise);
+        detail::deflateInto(stream, row, data, y + 1 == size.height() ? Z_FINISH : Z_NO_FLUSH);
+    }
+    deflateEnd(&stream);
+    // In chunks of pixel data of 64 KiB, as encoders write them.
+    for (int at = 0; at < data.size(); at += 65536)
+        out += pngChunk("IDAT", data.mid(at, 65536));
+    return out + pngChunk("IEND", {});
+}
+
+// An ICC profile chunk of about 3 kB, as a display's or a camera's.
+inline QByteArray iccProfileChunk()
+{
+    QByteArray profile(3144, '\0');
+    for (int i = 0; i < profile.size(); ++i)
+        profile[i] = char((i * 7) % 251);
+    return PictureBombs::pngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(profile).mid(4));
+}
+
+// A PNG of 16 x 16 grey pixels whose pixel data comes in count chunks, all
+// empty but the last: 12 bytes a chunk.
+inline QByteArray pngOfEmptyChunks(qint64 count)
+{
+    using namespace PictureBombs;
+    return pngWithEmptyChunks(pngOf(QSize(16, 16), PngForm{8, 0, false}), count - 1);
+}
+
+} // namespace PlainPngs
