@@ -30,6 +30,7 @@
 #include "BenchStart.h"
 #include "ChildRun.h"
 #include "CostlyPictures.h"
+#include "PlainPngs.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
 #include "WriteFile.h"
@@ -76,13 +77,56 @@ const Shown kShownSizes[] = {
     {"tile", QSize(66, 66), Qt::IgnoreAspectRatio},
     {"avatar", QSize(70, 70), Qt::KeepAspectRatioByExpanding},
     {"viewer", QSize(600, 600), Qt::KeepAspectRatio},
+    // The whole picture, as a caller that gives no size: only when asked.
+    {"full", QSize(), Qt::KeepAspectRatio},
 };
+const char kAskedOnly[] = "full";
 
-// The photo first, then the costly kinds.
+// PNGs as people have them, all of which are to show: scans of A4 and A3
+// pages at 300 dpi in each colour type, wallpapers of 5,120 x 2,880 (a
+// photo's smoothness; every row of Paeth's filter and packing badly, the
+// slowest to read; a profile, shown whole), photos of 16.5 and 24 Mpx;
+// then a small one whose pixel data comes in 16.6 million chunks, all
+// empty but one (199 MB).
+std::vector<kxbench::CostlyPicture> plainPngKinds()
+{
+    using PlainPngs::Content;
+    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880);
+    std::vector<kxbench::CostlyPicture> all;
+    const struct
+    {
+        const char* name;
+        QSize size;
+        int colourType;
+    } scans[] = {
+        {"png-scan-a4-rgb", a4, 2},     {"png-scan-a3-rgb", a3, 2},         {"png-scan-a4-rgba", a4, 6},
+        {"png-scan-a3-rgba", a3, 6},    {"png-scan-a4-grey", a4, 0},        {"png-scan-a3-grey", a3, 0},
+        {"png-scan-a4-palette", a4, 3}, {"png-scan-a3-palette", a3, 3},
+    };
+    for (const auto& scan : scans) {
+        const QSize size = scan.size;
+        const int colourType = scan.colourType;
+        all.push_back({scan.name, [size, colourType] { return PlainPngs::png(size, colourType, Content::Page); }, true});
+    }
+    all.push_back({"png-5k-rgba-photo", [wallpaper] { return PlainPngs::png(wallpaper, 6, Content::Photo); }, true});
+    all.push_back({"png-5k-rgba-worst", [wallpaper] { return PlainPngs::png(wallpaper, 6, Content::Worst); }, true});
+    all.push_back({"png-5k-rgb-icc", [wallpaper] {
+                       return PlainPngs::png(wallpaper, 2, Content::Photo, {PlainPngs::iccProfileChunk()});
+                   }, true});
+    all.push_back({"png-16.5mpx-rgb", [] { return PlainPngs::png(QSize(4975, 3317), 2, Content::Photo); }, true});
+    all.push_back({"png-24mpx-rgb", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Photo); }, true});
+    all.push_back({"png-24mpx-rgb-worst", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Worst); }, true});
+    all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
+    return all;
+}
+
+// The photo first, then the costly kinds, then the plain PNGs.
 std::vector<kxbench::CostlyPicture> kinds()
 {
     std::vector<kxbench::CostlyPicture> all{{"photo-12mpx", kxbench::phonePhoto, true}};
     for (const kxbench::CostlyPicture& picture : kxbench::costlyPictures())
+        all.push_back(picture);
+    for (const kxbench::CostlyPicture& picture : plainPngKinds())
         all.push_back(picture);
     return all;
 }
@@ -399,7 +443,7 @@ int main(int argc, char** argv)
             all.push_back(kind);
     std::vector<const Shown*> sizes;
     for (const Shown& shown : kShownSizes)
-        if (chosenSizes.isEmpty() || chosenSizes.contains(shown.name))
+        if (chosenSizes.contains(shown.name) || (chosenSizes.isEmpty() && shown.name != QByteArray(kAskedOnly)))
             sizes.push_back(&shown);
     QTemporaryDir folder;
     std::map<QByteArray, QString> files;
