@@ -82,12 +82,14 @@ const Shown kShownSizes[] = {
 };
 const char kAskedOnly[] = "full";
 
-// PNGs as people have them, all of which are to show: scans of A4 and A3
-// pages at 300 dpi in each colour type, wallpapers of 5,120 x 2,880 (a
-// photo's smoothness; every row of Paeth's filter and packing badly, the
-// slowest to read; a profile, shown whole), photos of 16.5 and 24 Mpx;
-// then a small one whose pixel data comes in 16.6 million chunks, all
-// empty but one (199 MB).
+// PNGs as people have them, to show: scans of A4 and A3 pages at 300 dpi in
+// each colour type (a grey or palette A3 page, which its reader makes whole
+// and converts to scale it, holds more than the budget, in Qt's reader too),
+// wallpapers of 5,120 x 2,880 (a photo's smoothness; every row of Paeth's
+// filter and packing badly, the slowest to read; with a profile, read whole
+// with --sizes=full), photos of 16.5 and 24 Mpx, the slowest RGB PNG the
+// budget allows; then a small one whose pixel data comes in 16.6 million
+// chunks, all empty but one (199 MB).
 std::vector<kxbench::CostlyPicture> plainPngKinds()
 {
     using PlainPngs::Content;
@@ -116,6 +118,9 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     all.push_back({"png-16.5mpx-rgb", [] { return PlainPngs::png(QSize(4975, 3317), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb-worst", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Worst); }, true});
+    // The slowest the budget allows: an RGB PNG of 10,000 x 7,491, a row less
+    // than it refuses, every row of Paeth's filter and packing badly.
+    all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 7491), 2, Content::Worst); }, true});
     all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
     return all;
 }
