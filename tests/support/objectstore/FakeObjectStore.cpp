@@ -127,13 +127,15 @@ public:
     QMap<int, Reply> failingOperations; // by Operation::Kind
     QMap<int, int> tricklingAnswers;    // by Operation::Kind: ms a byte
     QSet<int> compressedAnswers;        // by Operation::Kind
+    QMap<int, bool> silentlyCompressed; // by Operation::Kind: whether an empty "Content-Encoding" comes
     int listPageLimit = kMaxListPage;
     std::unique_ptr<StoreFolder> folder; // null: in memory only
     TestHttpServer server; // last: its thread stops before the state goes
 
 private:
     Reply record(Operation operation, const Reply& reply);
-    // reply recorded, then compressed when its kind's answers are.
+    // reply recorded, then compressed when its kind's answers are, saying so
+    // or not.
     Reply answer(const Operation& operation, const Reply& reply);
     Reply initiate(Operation& operation);
     Reply listParts(Operation& operation, const QMap<QByteArray, QByteArray>& params);
@@ -154,6 +156,8 @@ Reply FakeObjectStore::Store::record(Operation operation, const Reply& reply)
 Reply FakeObjectStore::Store::answer(const Operation& operation, const Reply& reply)
 {
     const Reply recorded = record(operation, reply);
+    if (silentlyCompressed.contains(operation.kind))
+        return StoreReplies::gzippedSilently(recorded, silentlyCompressed.value(operation.kind));
     return compressedAnswers.contains(operation.kind) ? StoreReplies::gzipped(recorded) : recorded;
 }
 
@@ -434,6 +438,12 @@ void FakeObjectStore::compressAnswers(Operation::Kind kind)
     m_store->compressedAnswers.insert(kind);
 }
 
+void FakeObjectStore::compressAnswersSilently(Operation::Kind kind, bool emptyEncoding)
+{
+    QMutexLocker guard(&m_store->lock);
+    m_store->silentlyCompressed.insert(kind, emptyEncoding);
+}
+
 void FakeObjectStore::setClockSkew(int seconds)
 {
     QMutexLocker guard(&m_store->lock);
@@ -455,6 +465,7 @@ void FakeObjectStore::clearFailures()
     m_store->failingOperations.clear();
     m_store->tricklingAnswers.clear();
     m_store->compressedAnswers.clear();
+    m_store->silentlyCompressed.clear();
     m_store->auth.setClockSkew(0);
     m_store->listPageLimit = kMaxListPage;
 }

@@ -24,7 +24,7 @@
 //     on it holds the objects and open uploads still;
 //   - failures on demand: fail or delay part N, refuse initiation, refuse
 //     every request of a kind, drip answers byte by byte, answer compressed
-//     whatever the client asked for, a clock that is off.
+//     whatever the client asked for (saying so, or not), a clock that is off.
 // Runs on a thread of its own (the HTTP test server's); every call is
 // thread-safe.
 namespace fake {
@@ -90,6 +90,13 @@ public:
     // whatever the client asked for. An object then comes whole (200), its
     // "Range" ignored, as from a server that compresses on the fly.
     void compressAnswers(Operation::Kind kind);
+    // Every answer to a request of that kind comes compressed (gzip) without
+    // saying so, as from a cache that keeps what it serves compressed: the
+    // head stays that of the bytes asked for (a "Range" answered with "206"
+    // and their "Content-Range"), only the "Content-Length" is that of the
+    // compressed bytes, and there is no "Content-Encoding", or an empty one
+    // with emptyEncoding.
+    void compressAnswersSilently(Operation::Kind kind, bool emptyEncoding = false);
     // The store's clock runs this many seconds ahead of the machine's.
     void setClockSkew(int seconds);
     // At most this many parts in one listing page (1000 by default).

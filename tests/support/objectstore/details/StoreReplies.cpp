@@ -16,6 +16,28 @@ namespace {
 using Reply = TestHttpServer::Reply;
 using Header = TestHttpServer::Header;
 
+// Replaces body by its gzip form, as a server that compresses on the fly
+// sends it; false when zlib fails.
+bool gzipBody(QByteArray& body)
+{
+    z_stream stream{};
+    // A window of 15 bits plus 16: a gzip header and trailer around the data.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    QByteArray compressed(int(deflateBound(&stream, uLong(body.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(body.data());
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = uInt(compressed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    compressed.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return false;
+    body = compressed;
+    return true;
+}
+
 Reply xmlReply(int status, const std::function<void(QXmlStreamWriter&)>& write)
 {
     QByteArray body;
@@ -130,25 +152,23 @@ Reply objectContent(const QByteArray& content, const QByteArray& range)
     return reply;
 }
 
+Reply gzippedSilently(Reply reply, bool emptyEncoding)
+{
+    if (reply.body.isEmpty())
+        return reply;
+    if (!gzipBody(reply.body))
+        return Reply::withStatus(500, "cannot compress");
+    if (emptyEncoding)
+        reply.headers.append(Header("Content-Encoding", QByteArray()));
+    return reply;
+}
+
 Reply gzipped(Reply reply)
 {
     if (reply.body.isEmpty())
         return reply;
-    z_stream stream{};
-    // A window of 15 bits plus 16: a gzip header and trailer around the data.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (!gzipBody(reply.body))
         return Reply::withStatus(500, "cannot compress");
-    QByteArray compressed(int(deflateBound(&stream, uLong(reply.body.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(reply.body.data());
-    stream.avail_in = uInt(reply.body.size());
-    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-    stream.avail_out = uInt(compressed.size());
-    const int result = deflate(&stream, Z_FINISH);
-    compressed.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return Reply::withStatus(500, "cannot compress");
-    reply.body = compressed;
     reply.headers.append(Header("Content-Encoding", "gzip"));
     return reply;
 }

@@ -32,6 +32,9 @@ TestHttpServer::Reply objectContent(const QByteArray& content, const QByteArray&
 // sends it: gzip, "Content-Encoding: gzip", the length that of the
 // compressed bytes. A reply without a body stays as it is.
 TestHttpServer::Reply gzipped(TestHttpServer::Reply reply);
+// reply with its body compressed the same way but its head kept: no
+// "Content-Encoding", or an empty one with emptyEncoding.
+TestHttpServer::Reply gzippedSilently(TestHttpServer::Reply reply, bool emptyEncoding);
 
 // The <Code> of an error body; empty for any other body.
 QByteArray errorCodeOf(const QByteArray& body);
