@@ -36,7 +36,8 @@ public:
     // the connection's code (-1234 no answer in time, -2345 no connection).
     virtual int deleteFiles(const QString& fileRef) = 0;
     // Every download below is bounded (DownloadBounds.h): one announced or
-    // growing longer fails with 1004 and leaves no file.
+    // growing longer fails with 1004 and leaves no file, and so does one
+    // whose answer holds other bytes than the file's (DVNHttp.h).
     //
     // Downloads the object under key into localPath, at most as long as any
     // file the system keeps; the transfer cannot be paused or cancelled.
@@ -57,11 +58,12 @@ public:
     // above), at most a picture's bound.
     virtual FileTransferController* downloadThumbnail(const QString& key, const QString& localPath, int size,
                                                       FileTransferSink* sink) = 0;
-    // Resumable download of the object under key into localPath, at most
-    // maxBytes long: the bound of the file's kind, or the size its record
-    // gives (DownloadBounds::ofRecord).
+    // Resumable download of the object under key into localPath, of lengths:
+    // at most the bound of the file's kind, or exactly the size its record
+    // gives (DownloadBounds::ofRecord); a file of another length fails.
     virtual FileTransferController* complexDownloadFile(const QString& key, const QString& localPath,
-                                                        FileTransferSink* sink, qint64 maxBytes) = 0;
+                                                        FileTransferSink* sink,
+                                                        const DownloadBounds::Lengths& lengths) = 0;
     virtual void reservedB() = 0;
     // Uploads localPath under fileObjectKey(localPath). A non-empty resumeGroup
     // continues the upload whose id was kept under that name, by

@@ -69,9 +69,10 @@ void CloudDocServiceImpl::downloadFile(const QString& key, const QString& localP
 }
 
 FileTransferController* CloudDocServiceImpl::complexDownloadFile(const QString& key, const QString& localPath,
-                                                                 FileTransferSink* sink, qint64 maxBytes)
+                                                                 FileTransferSink* sink,
+                                                                 const DownloadBounds::Lengths& lengths)
 {
-    return m_http.complexDownloadFile(bucketAddressOf(key), localPath, sink, maxBytes);
+    return m_http.complexDownloadFile(bucketAddressOf(key), localPath, sink, lengths);
 }
 
 FileTransferController* CloudDocServiceImpl::downloadThumbnail(const QString& key, const QString& localPath, int size,

@@ -53,14 +53,24 @@ QString cdnAddress()
     return config.server().cdn;
 }
 
-// The most a download of the file may take: the size its record gave, with
-// room for the single-precision KiB it came in (off by at most one part in
-// 2^24), or when the record gave none, the longest file the system keeps
+// The lengths a download of the file may have: the size its record gave. That
+// size came in single-precision KiB, exact below 16 MiB, above it the same
+// number for the few byte counts next to it, so any of them is the file.
+// When the record gave none, at most the longest file the system keeps
 // (which no size read from a damaged transfer list passes either).
-qint64 downloadBoundOf(const FileInfo& info)
+DownloadBounds::Lengths downloadLengthsOf(const FileInfo& info)
 {
     const qint64 recorded = qBound<qint64>(0, info.fileSize, DownloadBounds::kFile);
-    return DownloadBounds::ofRecord(recorded > 0 ? recorded + (recorded >> 23) + 1 : 0, DownloadBounds::kFile);
+    if (recorded == 0)
+        return DownloadBounds::kFile;
+    const float kept = float(recorded);
+    qint64 least = recorded;
+    while (least > 1 && float(least - 1) == kept)
+        --least;
+    qint64 most = recorded;
+    while (most < DownloadBounds::kFile && float(most + 1) == kept)
+        ++most;
+    return DownloadBounds::Lengths(least, most);
 }
 
 } // namespace
@@ -178,7 +188,7 @@ void CloudDocView::startTransfer(FileInfo& info)
         // its way can be continued from the row as a paused one is.
         controller = m_service->uploadFile(&record, info.savePath, info.id, sink);
     } else {
-        controller = m_service->complexDownloadFile(info.url, info.savePath, sink, downloadBoundOf(info));
+        controller = m_service->complexDownloadFile(info.url, info.savePath, sink, downloadLengthsOf(info));
     }
     sink->setController(controller);
     if (info.fileOperator != FileOpen)
@@ -349,7 +359,7 @@ void CloudDocView::downloadFile(const FileInfo& fileInfo)
         return;
     }
     FileTransferController* controller =
-        m_service->complexDownloadFile(fileInfo.url, fileInfo.savePath, sink, downloadBoundOf(fileInfo));
+        m_service->complexDownloadFile(fileInfo.url, fileInfo.savePath, sink, downloadLengthsOf(fileInfo));
     sink->setController(controller);
     m_transferListFrame->setTransferController(fileInfo.id, controller);
 }

@@ -184,6 +184,31 @@ TEST_F(UpdateTimerTest, TheDownloadNeverGrowsPastThePackageLimit)
     }
 }
 
+// An answer whose body is shorter than the span of the package it names
+// brings no package: nothing of it stays to stand for one, so the next check
+// fetches the package again.
+TEST_F(UpdateTimerTest, APackageCutShortIsFetchedAgain)
+{
+    TestHttpServer::Reply cut = TestHttpServer::Reply::withStatus(206, package.left(437));
+    const QByteArray span =
+        "bytes 0-" + QByteArray::number(package.size() - 1) + '/' + QByteArray::number(package.size());
+    cut.headers.append(TestHttpServer::Header("Content-Range", span));
+    server.setReply("/dl/KexonSetup.run", cut);
+    AutoUpdatePolicy policy;
+    policy.execute();
+    ASSERT_TRUE(policy.isDownloading());
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(configFiles(), QStringList());
+
+    TestHttpServer::FileRoute whole;
+    whole.content = package;
+    server.serveFile("/dl/KexonSetup.run", whole);
+    policy.execute();
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(downloaded(), package);
+    EXPECT_EQ(packageRequests(), 2);
+}
+
 class StopAfterHalf : public FileTransferSink
 {
 public:

@@ -272,9 +272,10 @@ TEST_F(FileTileTest, AKeyThatHoldsAnotherKeyAndNameOpensNothingElse)
     }
 }
 
-// Opening an attachment downloads no more than its record says, or without a
-// size no more than any attachment may be: what goes past is a failed
-// download, which leaves nothing and opens nothing.
+// Opening an attachment downloads just as much as its record says, or
+// without a size no more than any attachment may be: what goes past, or
+// stops short, is a failed download, which leaves nothing and opens nothing.
+// So is an answer whose body is shorter than the span of the file it names.
 TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
 {
     using Route = TestHttpServer::EndlessRoute;
@@ -285,6 +286,12 @@ TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
     TestHttpServer::FileRoute honest;
     honest.content = QByteArray(5000, 'h');
     http().serveFile("/bucket/file/ab12.zip", honest);
+    TestHttpServer::FileRoute shorter;
+    shorter.content = honest.content.left(41);
+    http().serveFile("/bucket/file/ab13.zip", shorter);
+    TestHttpServer::Reply shortOfItsSpan = TestHttpServer::Reply::withStatus(206, honest.content.left(437));
+    shortOfItsSpan.headers.append(TestHttpServer::Header("Content-Range", "bytes 0-4999/5000"));
+    http().setReply("/bucket/file/ab14.zip", shortOfItsSpan);
     const struct
     {
         const char* key;
@@ -294,6 +301,9 @@ TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
         {"file/ab10.zip", 5000, "打开文件失败!"},
         {"file/ab11.zip", 0, "打开文件失败!"},
         {"file/ab12.zip", 5000, ""},
+        {"file/ab13.zip", 5000, "打开文件失败!"},
+        {"file/ab14.zip", 5000, "打开文件失败!"},
+        {"file/ab14.zip", 0, "打开文件失败!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -50,16 +50,18 @@ protected:
 // A store that sends a file compressed (gzip) whatever was asked for sends
 // bytes that are not the file, shorter than its record says: each kind of
 // download fails on them and leaves nothing on disk, where the same store
-// answering plainly gives the file itself.
+// answering plainly gives the file itself. So it does when the store does not
+// say it compressed them (no "Content-Encoding", or an empty one) and answers
+// with the span of the file asked for, longer than the bytes it sends.
 TEST_F(DownloadTest, AFileTheStoreSendsCompressedIsAFailedDownloadThatLeavesNothing)
 {
     const QString salt = store().account().avatarSalt;
     const QString folder = UploadTestEnvironment::folder().filePath(QStringLiteral("downloads/"));
     using Start = std::function<QString(FileTransferSink* sink)>; // gives the file it downloads to
-    // The resumable download of key into name, at most bound bytes.
-    const auto resumable = [&](const char* key, const QString& name, qint64 bound) -> Start {
-        return [&, key, name, bound](FileTransferSink* sink) {
-            m_service->complexDownloadFile(QString::fromLatin1(key), folder + name, sink, bound);
+    // The resumable download of key into name, of lengths.
+    const auto resumable = [&](const char* key, const QString& name, DownloadBounds::Lengths lengths) -> Start {
+        return [&, key, name, lengths](FileTransferSink* sink) {
+            m_service->complexDownloadFile(QString::fromLatin1(key), folder + name, sink, lengths);
             return folder + name;
         };
     };
@@ -72,7 +74,8 @@ TEST_F(DownloadTest, AFileTheStoreSendsCompressedIsAFailedDownloadThatLeavesNoth
     } cases[] = {
         // 管线综合图.pdf, 793 bytes by its record, as the transfer list fetches it.
         {"cloud file", "file/5f2221151a1fe669449e72ec6aceb79a.pdf", sampleFile("5f2221151a1fe669449e72ec6aceb79a.pdf"),
-         resumable("file/5f2221151a1fe669449e72ec6aceb79a.pdf", QStringLiteral("管线综合图.pdf"), 793)},
+         resumable("file/5f2221151a1fe669449e72ec6aceb79a.pdf", QStringLiteral("管线综合图.pdf"),
+                   DownloadBounds::ofRecord(793, DownloadBounds::kFile))},
         {"attachment", "file/18013ce4f158ebf058ea63587e22bf0c.xlsx",
          sampleFile("18013ce4f158ebf058ea63587e22bf0c.xlsx"),
          resumable("file/18013ce4f158ebf058ea63587e22bf0c.xlsx", QStringLiteral("a.xlsx"),
@@ -101,26 +104,42 @@ TEST_F(DownloadTest, AFileTheStoreSendsCompressedIsAFailedDownloadThatLeavesNoth
         SCOPED_TRACE(c.kind);
         ASSERT_FALSE(c.content.isEmpty());
         store().putObject(c.key, c.content);
-        const auto download = [&](bool compressed) {
+        enum class Answer { Plain, Compressed, CompressedSilently, CompressedWithAnEmptyEncoding };
+        const auto download = [&](Answer answer) {
             store().clearFailures();
-            if (compressed)
+            if (answer == Answer::Compressed)
                 store().compressAnswers(Operation::GetObject);
+            else if (answer != Answer::Plain)
+                store().compressAnswersSilently(Operation::GetObject, answer == Answer::CompressedWithAnEmptyEncoding);
             RecordingSink sink;
             const QString target = c.start(&sink);
             EXPECT_TRUE(sink.waitFinished());
             return std::make_pair(sink.codes, target);
         };
 
-        const auto plain = download(false);
+        const auto plain = download(Answer::Plain);
         ASSERT_EQ(plain.first, QList<int>{TransferSucceeded});
         EXPECT_EQ(fileBytes(plain.second), c.content);
         ASSERT_TRUE(QFile::remove(plain.second));
 
-        const auto compressed = download(true);
-        EXPECT_EQ(compressed.first, QList<int>{TransferFailed});
-        const QFileInfo target(compressed.second);
-        EXPECT_EQ(target.dir().entryList(QDir::Files), QStringList()) << "neither the file nor a part of it";
-        EXPECT_EQ(store().operations(Operation::GetObject).last().status, 200);
+        const struct
+        {
+            const char* name;
+            Answer answer;
+            int status; // of the store's answer
+        } compressions[] = {
+            {"said", Answer::Compressed, 200},
+            {"unsaid", Answer::CompressedSilently, 206},
+            {"unsaid, empty encoding", Answer::CompressedWithAnEmptyEncoding, 206},
+        };
+        for (const auto& compression : compressions) {
+            SCOPED_TRACE(compression.name);
+            const auto compressed = download(compression.answer);
+            EXPECT_EQ(compressed.first, QList<int>{TransferFailed});
+            const QFileInfo target(compressed.second);
+            EXPECT_EQ(target.dir().entryList(QDir::Files), QStringList()) << "neither the file nor a part of it";
+            EXPECT_EQ(store().operations(Operation::GetObject).last().status, compression.status);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace viewtest;
@@ -298,10 +299,13 @@ TEST_F(BrowserTest, DeletingStopsAtANetworkFailureAndReportsRefusalsOnce)
 TEST_F(BrowserTest, DownloadsStayInsideTheFolderAndSameNamesStayApart)
 {
     BrowserHost browser;
-    const QList<CloudFile> files{file("../../evil.txt", "h1"), file("dir/sub/c.txt", "h2"), file("..", "h3"),
-                                 file("same.txt", "s1"), file("same.txt", "s2")};
-    for (const CloudFile& entry : files)
-        store().putObject(entry.url.toUtf8(), "content of " + entry.fileId.toUtf8());
+    QList<CloudFile> files{file("../../evil.txt", "h1"), file("dir/sub/c.txt", "h2"), file("..", "h3"),
+                           file("same.txt", "s1"), file("same.txt", "s2")};
+    for (CloudFile& entry : files) {
+        const QByteArray content = "content of " + entry.fileId.toUtf8();
+        entry.size = content.size();
+        store().putObject(entry.url.toUtf8(), content);
+    }
     ASSERT_TRUE(browser.open("project-1", files));
     const QString folder = scratch("downloads/inside");
     QDir().mkpath(folder);
@@ -410,30 +414,62 @@ TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
     BrowserEnvironment::setBucketAddress(store().bucketAddress());
 }
 
-// A store that sends a file compressed whatever was asked for: the bytes
-// are not the file, though shorter than its record says. Its row fails, and
-// neither the file nor a part of it stays.
+// A store that sends a file compressed whatever was asked for, saying so or
+// not (no "Content-Encoding", or an empty one, under the span of the whole
+// file), or that holds a file shorter than its record says: the bytes are not
+// the file. Its row fails, and neither the file nor a part of it stays; the
+// file sent as it is completes.
 TEST_F(BrowserTest, AFileSentCompressedIsAFailedDownload)
 {
+    using Operation = fake::FakeObjectStore::Operation;
     BrowserHost browser;
     QFile sample(QStringLiteral(KX_SAMPLE_DIR "/objects/file/5f2221151a1fe669449e72ec6aceb79a.pdf"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    const CloudFile drawing = file("管线综合图.pdf", "5f2221151a1fe669449e72ec6aceb79a.pdf", sample.size());
-    store().putObject(drawing.url.toUtf8(), sample.readAll());
-    store().compressAnswers(fake::FakeObjectStore::Operation::GetObject);
-    ASSERT_TRUE(browser.open("project-1", {drawing}));
-    const QString folder = scratch("compressed");
-    QDir().mkpath(folder);
-    RecordingShell shell;
-    shell.saveAnswers << folder + "/管线综合图.pdf";
-    browser.selectRows({"管线综合图.pdf"});
-    QTest::mouseClick(browser.button("下载"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList rows = browser.transferRows();
-        return rows.filter("已完成").size() + rows.filter("下载失败").size() == 1;
-    })) << browser.transferRows().join(", ").toStdString();
-    EXPECT_EQ(browser.transferRows(), QStringList{"管线综合图.pdf 下载失败"});
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+    const QByteArray drawingBytes = sample.readAll();
+    const CloudFile drawing = file("管线综合图.pdf", "5f2221151a1fe669449e72ec6aceb79a.pdf", drawingBytes.size());
+    const CloudFile cut = file("剖面图.pdf", "cut.pdf", drawingBytes.size());
+    store().putObject(drawing.url.toUtf8(), drawingBytes);
+    store().putObject(cut.url.toUtf8(), drawingBytes.left(41));
+    ASSERT_TRUE(browser.open("project-1", {drawing, cut}));
+    const struct
+    {
+        const char* name;
+        std::function<void()> serve;
+        const CloudFile& file;
+        const char* state;
+    } cases[] = {
+        {"compressed, said", [] { store().compressAnswers(Operation::GetObject); }, drawing, "下载失败"},
+        {"compressed, unsaid", [] { store().compressAnswersSilently(Operation::GetObject); }, drawing, "下载失败"},
+        {"compressed, empty encoding", [] { store().compressAnswersSilently(Operation::GetObject, true); }, drawing,
+         "下载失败"},
+        {"shorter than its record", [] {}, cut, "下载失败"},
+        {"as it is", [] {}, drawing, "已完成"},
+    };
+    int started = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().clearFailures();
+        c.serve();
+        const QString folder = scratch(QStringLiteral("compressed/%1").arg(++started));
+        QDir().mkpath(folder);
+        RecordingShell shell;
+        shell.saveAnswers << folder + "/" + c.file.name;
+        browser.selectRows({c.file.name});
+        QTest::mouseClick(browser.button("下载"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList rows = browser.transferRows();
+            return rows.filter("已完成").size() + rows.filter("下载失败").size() == started;
+        })) << browser.transferRows().join(", ").toStdString();
+        EXPECT_EQ(browser.transferRows().first(), c.file.name + " " + QString::fromUtf8(c.state));
+        if (QByteArray(c.state) == "已完成") {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{c.file.name});
+            QFile saved(folder + "/" + c.file.name);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(saved.readAll() == drawingBytes);
+        } else {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+        }
+    }
 }
 
 TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
@@ -443,7 +479,7 @@ TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
     ScopedTempLocation location(temp);
     BrowserHost browser;
     store().putObject("file/doc1", "first version");
-    ASSERT_TRUE(browser.open("project-1", {file("../spec.txt", "doc1")}));
+    ASSERT_TRUE(browser.open("project-1", {file("../spec.txt", "doc1", 13)}));
     RecordingShell shell;
     browser.selectRows({"../spec.txt"});
     const QPoint cell = browser.table()->visualItemRect(browser.table()->item(0, 0)).center();
@@ -455,7 +491,7 @@ TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
     EXPECT_EQ(shell.opened, QStringList{copy});
     EXPECT_EQ(browser.panel()->transferCount(), 0); // opening has no row
 
-    store().putObject("file/doc1", "second version");
+    store().putObject("file/doc1", "later version");
     const QList<QAction*> actions = browser.view->findChildren<QAction*>("CloudDocView_actionFileOpen");
     ASSERT_EQ(actions.size(), 1);
     actions.first()->trigger();
@@ -463,7 +499,7 @@ TEST_F(BrowserTest, OpeningDownloadsIntoThePrivateFolderAndReplacesTheCopy)
     EXPECT_EQ(shell.opened.last(), copy);
     QFile opened(copy);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_EQ(opened.readAll(), "second version");
+    EXPECT_EQ(opened.readAll(), "later version");
 }
 
 TEST_F(BrowserTest, TheMenuServesOneFileForOpenAndPropertiesAndNoneOverEmptySpace)

@@ -25,6 +25,8 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 QByteArray fileBytes(const QString& path)
@@ -437,27 +439,46 @@ TEST_F(UpdaterTest, AMisdirectedPackageIsRefusedAndLeavesNothing)
 }
 
 // The store that holds the package sends it compressed, whatever was asked
-// for: those bytes are not the package, and the download fails on them
-// before they reach the digest check, leaving nothing.
+// for, saying so or not (then under the span of the whole package, longer
+// than the bytes sent): those bytes are not the package, and the download
+// fails on them before they reach the digest check, leaving nothing.
 TEST_F(UpdaterTest, APackageSentCompressedIsAFailedDownloadThatLeavesNothing)
 {
+    using Operation = fake::FakeObjectStore::Operation;
     fake::FakeObjectStore store;
     ASSERT_TRUE(store.isListening());
     const QByteArray package = installerScript(0);
     store.putObject("dl/KexonSetup.run", package);
-    store.compressAnswers(fake::FakeObjectStore::Operation::GetObject);
     writeServerConfig(11, store.bucketAddress() + QStringLiteral("/dl/KexonSetup.run"), sha256Of(package));
-
-    MessageCapture messages;
-    window = open(1);
-    click();
-    ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
-    EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
-    EXPECT_EQ(store.operations(fake::FakeObjectStore::Operation::GetObject).size(), 1);
-    EXPECT_TRUE(messages.contains(QStringLiteral("sent in the encoding"))) << messages.lines().join('\n').toStdString();
-    EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
-    EXPECT_TRUE(QDir(updaterFile(QStringLiteral("config"))).entryList({QStringLiteral("KexonSetup*")}).isEmpty());
-    EXPECT_TRUE(installerRuns().isEmpty());
+    const struct
+    {
+        const char* name;
+        std::function<void()> serve;
+        const char* logged; // why the download failed
+    } cases[] = {
+        {"said", [&] { store.compressAnswers(Operation::GetObject); }, "sent in the encoding"},
+        {"unsaid", [&] { store.compressAnswersSilently(Operation::GetObject); }, "not as long as its body"},
+        {"unsaid, empty encoding", [&] { store.compressAnswersSilently(Operation::GetObject, true); },
+         "not as long as its body"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.clearFailures();
+        store.clearOperations();
+        c.serve();
+        prompts.clear();
+        MessageCapture messages;
+        window = open(1);
+        click();
+        ASSERT_TRUE(waitUntil([this] { return !prompts.isEmpty(); }));
+        EXPECT_EQ(prompts, QStringList{QStringLiteral("更新安装包失败，错误码：1004")});
+        EXPECT_EQ(store.operations(Operation::GetObject).size(), 1);
+        EXPECT_TRUE(messages.contains(QString::fromLatin1(c.logged))) << messages.lines().join('\n').toStdString();
+        EXPECT_EQ(stateName(), QStringLiteral("WaitForUpdateState"));
+        EXPECT_TRUE(QDir(updaterFile(QStringLiteral("config"))).entryList({QStringLiteral("KexonSetup*")}).isEmpty());
+        EXPECT_TRUE(installerRuns().isEmpty());
+        window.reset();
+    }
 }
 
 TEST_F(UpdaterTest, PackageChangedBeforeInstallingRunsNothing)

@@ -489,6 +489,7 @@ TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
         {{{"Content-Encoding", "identity"}, {"Content-Encoding", "deflate"}}, TransferFailed},
         {{{"Content-Encoding", "identity"}}, TransferSucceeded},
         {{{"Content-Encoding", " IDENTITY "}}, TransferSucceeded},
+        {{{"Content-Encoding", ""}}, TransferSucceeded},
         {{}, TransferSucceeded},
     };
     const QString to = path(QStringLiteral("f.zip"));
@@ -507,6 +508,78 @@ TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
         EXPECT_EQ(fileBytes(to), c.code == TransferSucceeded ? content.left(5000) : QByteArray());
         QFile::remove(to);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A download's file is all the bytes from where it asked to the file's end,
+// and where a record gives the file's size, that many. An answer that holds
+// other bytes (a "206" whose span is not the rest of the file, or is longer
+// than the body that comes with it) or a file of another size than its
+// record's fails the download, and nothing of it stays, not even what a
+// resume held; an answer that holds just the file completes it. The blocking
+// download, which asks for the whole file and knows no record, takes the
+// same answers alike.
+TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
+{
+    using Header = TestHttpServer::Header;
+    const QByteArray file = content.left(5000);
+    const QByteArray shortBody = content.mid(7000, 437); // as many bytes as gzip makes of a 793-byte drawing
+    const struct
+    {
+        const char* name;
+        int status;
+        QList<Header> headers;
+        QByteArray body;
+        qint64 recorded; // the size the file's record gives; 0: none
+        QByteArray held; // from an earlier run
+        bool whole;      // the answer completes the download with the file
+    } cases[] = {
+        {"206, the whole file", 206, {{"Content-Range", "bytes 0-4999/5000"}}, file, 0, {}, true},
+        {"206 of an unknown length", 206, {{"Content-Range", "bytes 0-4999/*"}}, file, 0, {}, true},
+        {"206 longer than its body", 206, {{"Content-Range", "bytes 0-4999/5000"}}, shortBody, 0, {}, false},
+        {"206 longer than its body, empty encoding", 206,
+         {{"Content-Range", "bytes 0-4999/5000"}, {"Content-Encoding", ""}}, shortBody, 0, {}, false},
+        {"206 of a part", 206, {{"Content-Range", "bytes 0-436/5000"}}, file.left(437), 0, {}, false},
+        {"206 from elsewhere", 206, {{"Content-Range", "bytes 100-4999/5000"}}, file.mid(100), 0, {}, false},
+        {"206 without a span", 206, {}, file, 0, {}, false},
+        {"206 with a span of another form", 206, {{"Content-Range", "bytes 0-4999"}}, file, 0, {}, false},
+        {"206 with a span of another unit", 206, {{"Content-Range", "items 0-4999/5000"}}, file, 0, {}, false},
+        {"206 shorter than the record", 206, {{"Content-Range", "bytes 0-40/41"}}, file.left(41), 5000, {}, false},
+        {"200 shorter than the record", 200, {}, file.left(41), 5000, {}, false},
+        {"200 longer than the record", 200, {}, file + "x", 5000, {}, false},
+        {"200 as long as the record", 200, {}, file, 5000, {}, true},
+        {"206, the rest of a resumed file", 206, {{"Content-Range", "bytes 1000-4999/5000"}}, file.mid(1000), 5000,
+         file.left(1000), true},
+        {"206 from the start to a resume", 206, {{"Content-Range", "bytes 0-4999/5000"}}, file, 0, file.left(1000),
+         false},
+        {"416 to a resume that holds less than the record", 416, {{"Content-Range", "bytes */1000"}}, {}, 5000,
+         file.left(1000), false},
+    };
+    const QString to = path(QStringLiteral("f.zip"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer::Reply reply = TestHttpServer::Reply::withStatus(c.status, c.body);
+        reply.headers = c.headers;
+        server.setReply("/f.zip", reply);
+        if (!c.held.isEmpty()) {
+            QFile data(to + QStringLiteral(".kx"));
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly) && data.write(c.held) == c.held.size());
+            QFile marker(to + QStringLiteral(".kx.config"));
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        RecordingSink sink;
+        http.downloadFile(url(), to, &sink, DownloadBounds::ofRecord(c.recorded, DownloadBounds::kFile));
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.codes, QList<int>{c.whole ? TransferSucceeded : TransferFailed});
+        EXPECT_EQ(fileBytes(to), c.whole ? file : QByteArray());
+        QFile::remove(to);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        if (c.recorded == 0 && c.held.isEmpty()) {
+            EXPECT_EQ(http.downloadFile(url(), to), c.whole ? 0 : int(TransferFailed));
+            EXPECT_EQ(fileBytes(to), c.whole ? file : QByteArray());
+            QFile::remove(to);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        }
     }
 }
 

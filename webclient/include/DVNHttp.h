@@ -49,21 +49,29 @@ public:
     // Every download is at most maxBytes long (DownloadBounds.h names the
     // bound of each kind): a longer announced length fails it at once, and
     // so does data past maxBytes, which is never written; a file sent
-    // compressed fails it at once too, before any of it is written. Like
-    // every failure these leave no file behind (a resumed download loses
-    // what it held) and end with 1004.
+    // compressed fails it at once too, before any of it is written. A file is
+    // all the bytes from where the download asked to the file's end: a "206"
+    // answer whose "Content-Range" names other bytes, or a body other than
+    // its head announced (its "Content-Length" or that span), fails it, and
+    // so does a file shorter than the least of its lengths where a record
+    // gives its size (DownloadBounds::ofRecord). Like every failure these
+    // leave no file behind (a resumed download loses what it held) and end
+    // with 1004, a body cut short of its announced length with
+    // RemoteHostClosedError.
 
     // Downloads url into path and waits: 0 on success, 599 (folder), 600
     // (file), 1004 (no data for 30000 ms, the file could not be written, it
-    // came compressed, or it is longer than any the system keeps) or the
-    // network error code.
+    // came compressed or as a part of the file, or it is longer than any the
+    // system keeps) or the network error code.
     int downloadFile(const QString& url, const QString& path);
     // Resumable downloads that report to sink (".kx" data file, ".kx.config"
-    // marker, "Range" on resume, 30000 ms stall limit).
+    // marker, "Range" from the data held, also from 0; 30000 ms stall limit),
+    // of a file of lengths (at most the bound of its kind, or exactly the size
+    // its record gives).
     FileTransferController* downloadFile(const QString& url, const QString& path, FileTransferSink* sink,
-                                         qint64 maxBytes = DownloadBounds::kFile);
+                                         const DownloadBounds::Lengths& lengths = DownloadBounds::kFile);
     FileTransferController* complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink,
-                                                qint64 maxBytes = DownloadBounds::kFile);
+                                                const DownloadBounds::Lengths& lengths = DownloadBounds::kFile);
     // An installer package: the resumable download, but only from an http or
     // https address (every redirect too, never from https to http).
     FileTransferController* downloadPackage(const QString& url, const QString& path, qint64 maxBytes,

@@ -6,7 +6,8 @@
 // kind reaches, so that a server sending without end fills neither memory nor
 // disk. A download announced longer than its bound fails at once; one that
 // grows past it is cut off there; either way what it wrote is removed and it
-// ends as a failed download (TransferFailed). The installer package has its
+// ends as a failed download (TransferFailed). Where a file's record gives its
+// size, the download must be exactly that long (ofRecord). The installer package has its
 // own bound beside its name and digest (UpdatePackage::kMaxSize).
 namespace DownloadBounds {
 
@@ -26,11 +27,32 @@ constexpr qint64 kAttachment = qint64(200) * 1024 * 1024;
 // number, and no upload of this program is 2 GiB or larger.
 constexpr qint64 kFile = qint64(2) * 1024 * 1024 * 1024;
 
-// The bound of a file whose record gives its size: that size when the record
-// gives one (more than 0), otherwise the bound of its kind.
-constexpr qint64 ofRecord(qint64 recordedBytes, qint64 kindBound)
+// The lengths a download's whole file may have, from least to most bytes. A
+// file shorter than least is not the file either: its download fails as one
+// longer than most does, and leaves nothing. One number is the bound of a
+// kind: at most that, at least nothing.
+struct Lengths
 {
-    return recordedBytes > 0 ? recordedBytes : kindBound;
+    constexpr Lengths(qint64 mostBytes = kFile)
+        : least(0)
+        , most(mostBytes)
+    {
+    }
+    constexpr Lengths(qint64 leastBytes, qint64 mostBytes)
+        : least(leastBytes)
+        , most(mostBytes)
+    {
+    }
+
+    qint64 least;
+    qint64 most;
+};
+
+// The lengths of a file whose record gives its size: exactly that size when
+// the record gives one (more than 0), otherwise the bound of its kind.
+constexpr Lengths ofRecord(qint64 recordedBytes, qint64 kindBound)
+{
+    return recordedBytes > 0 ? Lengths(recordedBytes, recordedBytes) : Lengths(kindBound);
 }
 
 } // namespace DownloadBounds

@@ -16,7 +16,8 @@ enum TransferCode : int {
     TransferSucceeded = 1002,
     TransferRunning = 1003,   // kept by callers while a transfer runs; never reported
     TransferFailed = 1004,    // for downloads: no data arrived in time, the file could not be written,
-                              // it is longer than the download may be, or it came compressed
+                              // it is longer or shorter than the download may be, it came compressed,
+                              // or the answer holds other bytes than those asked for
     TransferPaused = 1005,
 };
 

@@ -22,10 +22,11 @@ FileTransferController* startDownload(const QString& url, const QString& path, F
     return service;
 }
 
-DownloadLimits boundedTo(qint64 maxBytes)
+DownloadLimits boundedTo(const DownloadBounds::Lengths& lengths)
 {
     DownloadLimits limits;
-    limits.maxBytes = qMax<qint64>(0, maxBytes);
+    limits.lengths.most = qMax<qint64>(0, lengths.most);
+    limits.lengths.least = qBound<qint64>(0, lengths.least, limits.lengths.most);
     return limits;
 }
 
@@ -77,15 +78,15 @@ int DVNHttp::downloadFile(const QString& url, const QString& path)
 }
 
 FileTransferController* DVNHttp::downloadFile(const QString& url, const QString& path, FileTransferSink* sink,
-                                              qint64 maxBytes)
+                                              const DownloadBounds::Lengths& lengths)
 {
-    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(maxBytes));
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(lengths));
 }
 
 FileTransferController* DVNHttp::complexDownloadFile(const QString& url, const QString& path, FileTransferSink* sink,
-                                                     qint64 maxBytes)
+                                                     const DownloadBounds::Lengths& lengths)
 {
-    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(maxBytes));
+    return startDownload(url, path, sink, HttpDownloadService::Kind::Regular, boundedTo(lengths));
 }
 
 FileTransferController* DVNHttp::downloadPackage(const QString& url, const QString& path, qint64 maxBytes,

@@ -25,7 +25,7 @@ public:
     FileTransferController* downloadThumbnail(const QString& key, const QString& localPath, int size,
                                               FileTransferSink* sink) override;
     FileTransferController* complexDownloadFile(const QString& key, const QString& localPath, FileTransferSink* sink,
-                                                qint64 maxBytes) override;
+                                                const DownloadBounds::Lengths& lengths) override;
     void reservedB() override {}
     FileTransferController* uploadFile(DVNFileInfo* info, const QString& localPath, const QString& resumeGroup,
                                        FileTransferSink* sink) override;

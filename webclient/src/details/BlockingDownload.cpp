@@ -40,7 +40,7 @@ int run(const QString& url, const QString& path, qint64 maxBytes)
     QTimer stall;
     stall.setSingleShot(true);
     stall.setInterval(TransferTimeouts::downloadStallMs());
-    bool failed = false; // no data in time, the file did not take it, too long, or compressed
+    bool failed = false; // no data in time, the file did not take it, too long, compressed, or a part
     bool done = false;
     qint64 received = 0;
     int code = 0;
@@ -61,7 +61,7 @@ int run(const QString& url, const QString& path, qint64 maxBytes)
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (!failed && DownloadReply::refusesHead(reply, 0, maxBytes, path)) {
+        if (!failed && DownloadReply::refusesHead(reply, 0, DownloadBounds::Lengths(maxBytes), path)) {
             failed = true;
             reply->abort();
         }

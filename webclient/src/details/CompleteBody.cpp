@@ -1,5 +1,7 @@
 #include "details/CompleteBody.h"
 
+#include "details/DownloadReply.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -8,9 +10,13 @@ namespace CompleteBody {
 bool check(const QNetworkReply* reply, qint64 received)
 {
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!announced.isValid())
-        return true;
-    return announced.toLongLong() == received;
+    if (announced.isValid())
+        return announced.toLongLong() == received;
+    DownloadReply::ContentRange range;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 206 && DownloadReply::contentRangeOf(reply, range))
+        return range.length() == received;
+    return true;
 }
 
 } // namespace CompleteBody

@@ -17,7 +17,42 @@ int statusOf(const QNetworkReply* reply)
     return status.isValid() ? status.toInt() : -1;
 }
 
+// A count of bytes written in decimal digits only (no sign, no blanks); -1
+// for anything else, also for one too large to hold.
+qint64 byteCountOf(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    return ok ? count : -1;
+}
+
 } // namespace
+
+bool contentRangeOf(const QNetworkReply* reply, ContentRange& range)
+{
+    // "bytes <first>-<last>/<complete length or *>"
+    const QByteArray value = reply->rawHeader(QByteArrayLiteral("Content-Range")).trimmed();
+    const int space = value.indexOf(' ');
+    const int dash = value.indexOf('-', space + 1);
+    const int slash = value.indexOf('/', dash + 1);
+    if (space < 0 || dash < 0 || slash < 0 || value.left(space).toLower() != "bytes")
+        return false;
+    const QByteArray complete = value.mid(slash + 1);
+    ContentRange parsed;
+    parsed.first = byteCountOf(value.mid(space + 1, dash - space - 1));
+    parsed.last = byteCountOf(value.mid(dash + 1, slash - dash - 1));
+    parsed.complete = complete == "*" ? -1 : byteCountOf(complete);
+    if (parsed.first < 0 || parsed.last < parsed.first || (complete != "*" && parsed.complete <= parsed.last))
+        return false;
+    range = parsed;
+    return true;
+}
 
 void followSafeRedirects(QNetworkRequest& request)
 {
@@ -50,15 +85,9 @@ qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset)
     const QVariant body = reply->header(QNetworkRequest::ContentLengthHeader);
     if (body.isValid())
         length = (status == 206 ? offset : 0) + body.toLongLong();
-    if (status == 206) {
-        // "bytes <first>-<last>/<complete length or *>"
-        const QByteArray range = reply->rawHeader(QByteArrayLiteral("Content-Range")).trimmed();
-        const int slash = range.indexOf('/');
-        bool ok = false;
-        const qint64 complete = slash < 0 ? -1 : range.mid(slash + 1).toLongLong(&ok);
-        if (ok)
-            length = qMax(length, complete);
-    }
+    ContentRange range;
+    if (status == 206 && contentRangeOf(reply, range))
+        length = qMax(length, qMax(range.last + 1, range.complete));
     return length;
 }
 
@@ -72,13 +101,51 @@ bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxByte
     return true;
 }
 
-bool refusesHead(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file)
+bool announcesOtherBytes(const QNetworkReply* reply, qint64 offset, const QString& file)
+{
+    if (statusOf(reply) != 206)
+        return false;
+    ContentRange range;
+    const char* fault = nullptr;
+    if (!contentRangeOf(reply, range)) {
+        fault = "no span of bytes";
+    } else if (range.first != offset) {
+        fault = "a span that begins elsewhere";
+    } else if (range.complete >= 0 && range.last + 1 != range.complete) {
+        fault = "a span short of the file's end";
+    } else {
+        const QVariant body = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (body.isValid() && body.toLongLong() != range.length())
+            fault = "a span that is not as long as its body";
+    }
+    if (!fault)
+        return false;
+    qCDebug(lcHttp).nospace() << "download refused: asked from byte " << offset << ", the answer holds " << fault
+                              << " (" << reply->rawHeader(QByteArrayLiteral("Content-Range")).left(64) << "), "
+                              << file;
+    return true;
+}
+
+bool announcesFewerThan(const QNetworkReply* reply, qint64 offset, qint64 leastBytes, const QString& file)
+{
+    const qint64 length = announcedFileLength(reply, offset);
+    if (length < 0 || length >= leastBytes)
+        return false;
+    qCDebug(lcHttp) << "download refused: the server announces" << length << "bytes, fewer than" << leastBytes << ","
+                    << file;
+    return true;
+}
+
+bool refusesHead(const QNetworkReply* reply, qint64 offset, const DownloadBounds::Lengths& lengths,
+                 const QString& file)
 {
     // An error page is never taken for the file, whatever its encoding: the
     // download fails with its status.
     if (!carriesData(reply))
         return false;
-    return ReplyLimits::isEncoded(reply) || announcesMoreThan(reply, offset, maxBytes, file);
+    return ReplyLimits::isEncoded(reply) || announcesOtherBytes(reply, offset, file)
+           || announcesMoreThan(reply, offset, lengths.most, file)
+           || announcesFewerThan(reply, offset, lengths.least, file);
 }
 
 bool growsPast(qint64 length, qint64 maxBytes, const QString& file)
@@ -86,6 +153,14 @@ bool growsPast(qint64 length, qint64 maxBytes, const QString& file)
     if (length <= maxBytes)
         return false;
     qCDebug(lcHttp) << "download: the file grows past" << maxBytes << "bytes, stopped:" << file;
+    return true;
+}
+
+bool fallsShort(qint64 length, qint64 leastBytes, const QString& file)
+{
+    if (length >= leastBytes)
+        return false;
+    qCDebug(lcHttp) << "download: the file ends after" << length << "bytes, fewer than" << leastBytes << ":" << file;
     return true;
 }
 

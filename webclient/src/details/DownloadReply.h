@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DownloadBounds.h"
+
 #include <QtGlobal>
 
 class QNetworkReply;
@@ -10,8 +12,31 @@ class QUrl;
 // What a download makes of the server's answer. Redirects are followed, never
 // from https to http; any other status outside 2xx fails the download, and
 // the body of such an answer (an error page) is never taken for the file;
-// nor is a 2xx body sent in a content coding (compressed), which fails it too.
+// nor is a 2xx body sent in a content coding (compressed), which fails it too,
+// nor a "206" answer that holds other bytes than the ones asked for.
+//
+// Every download asks for the bytes from an offset to the file's end: the
+// resumable ones with "Range: bytes=<offset>-" (also from 0), the blocking
+// one for the whole file (offset 0, no "Range"). A "200" answer is the whole
+// file whatever was asked; a "206" answer holds the part its "Content-Range"
+// names, which must be just the part asked for.
 namespace DownloadReply {
+
+// The span of a "206" answer: "Content-Range: bytes <first>-<last>/<complete
+// length>", the complete length -1 where the server gives "*".
+struct ContentRange
+{
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 complete = -1;
+
+    qint64 length() const { return last - first + 1; }
+};
+
+// The "Content-Range" of reply; false when it has none or one of another
+// form (another unit, a negative or reversed span, a complete length that
+// the span passes).
+bool contentRangeOf(const QNetworkReply* reply, ContentRange& range);
 
 // Follow redirects, but none that would leave https.
 void followSafeRedirects(QNetworkRequest& request);
@@ -37,15 +62,33 @@ qint64 announcedFileLength(const QNetworkReply* reply, qint64 offset);
 // file when it does.
 bool announcesMoreThan(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file);
 
+// Whether the head of a "206" answer, for a download that asked for the
+// bytes from offset on, names other bytes than those: no "Content-Range" of
+// the form above, a span that begins elsewhere than offset or ends before
+// the complete length, or one whose length is not the "Content-Length".
+// Any other answer never does. Logged with file when it does.
+bool announcesOtherBytes(const QNetworkReply* reply, qint64 offset, const QString& file);
+
+// Whether the head of a 2xx answer, for a download that asked for the bytes
+// from offset on, announces a whole file shorter than leastBytes; logged with
+// file when it does.
+bool announcesFewerThan(const QNetworkReply* reply, qint64 offset, qint64 leastBytes, const QString& file);
+
 // Whether the head of an answer, for a download that asked for the bytes
 // from offset on, refuses the download before any of its body is written:
 // the file sent in a content coding (ReplyLimits::isEncoded: the bytes are
-// not the file's) or announced longer than maxBytes. Logged when it does.
-bool refusesHead(const QNetworkReply* reply, qint64 offset, qint64 maxBytes, const QString& file);
+// not the file's), a "206" with other bytes than those asked for, or a whole
+// file announced outside lengths. Logged when it does.
+bool refusesHead(const QNetworkReply* reply, qint64 offset, const DownloadBounds::Lengths& lengths,
+                 const QString& file);
 
 // Whether a file of length bytes is longer than maxBytes; logged with file
 // when it is.
 bool growsPast(qint64 length, qint64 maxBytes, const QString& file);
+
+// Whether a whole file of length bytes is shorter than leastBytes; logged with
+// file when it is.
+bool fallsShort(qint64 length, qint64 leastBytes, const QString& file);
 
 // Whether the body is the file's data: a 2xx answer (or one without an HTTP
 // status at all).

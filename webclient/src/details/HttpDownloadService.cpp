@@ -56,7 +56,7 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         return;
     }
     m_offset = m_file.size();
-    if (m_offset > m_limits.maxBytes) {
+    if (m_offset > m_limits.lengths.most) {
         // Left by a version that had no limit, or by a download under a
         // larger one: not worth resuming.
         qCDebug(lcHttp) << "download: the data kept is longer than allowed, starting over:" << m_file.fileName();
@@ -132,7 +132,7 @@ bool HttpDownloadService::writeAvailable()
     const QByteArray data = m_reply->readAll();
     if (!DownloadReply::carriesData(m_reply))
         return true;
-    if (DownloadReply::growsPast(m_offset + m_received + data.size(), m_limits.maxBytes, m_file.fileName()))
+    if (DownloadReply::growsPast(m_offset + m_received + data.size(), m_limits.lengths.most, m_file.fileName()))
         return false;
     m_received += data.size();
     return m_file.write(data) == data.size() && m_file.flush();
@@ -144,13 +144,14 @@ void HttpDownloadService::refuse(int code)
     m_reply->abort(); // completes the download
 }
 
-// As soon as the answer's head is in: a file sent compressed, or announced
-// longer than the limit, is not downloaded at all.
+// As soon as the answer's head is in: a file sent compressed, a part other
+// than the one asked for, or a file announced outside its lengths, is not
+// downloaded at all.
 void HttpDownloadService::checkHead()
 {
     if (m_done || !m_reply)
         return;
-    if (DownloadReply::refusesHead(m_reply, m_offset, m_limits.maxBytes, m_file.fileName()))
+    if (DownloadReply::refusesHead(m_reply, m_offset, m_limits.lengths, m_file.fileName()))
         refuse(TransferFailed);
 }
 
@@ -229,6 +230,9 @@ void HttpDownloadService::complete(bool replaceTarget)
         else if (!CompleteBody::check(m_reply, m_received))
             code = QNetworkReply::RemoteHostClosedError;
     }
+    if (m_codeOverride == -1 && code == QNetworkReply::NoError
+        && DownloadReply::fallsShort(m_offset + m_received, m_limits.lengths.least, m_file.fileName()))
+        code = TransferFailed;
     m_file.close();
     m_config.close();
     // The reply may still be running (a stall): detach it before it goes.

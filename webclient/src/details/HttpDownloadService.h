@@ -15,10 +15,10 @@ class QNetworkReply;
 // What a download may take.
 struct DownloadLimits
 {
-    // The whole file at most this many bytes (see DownloadBounds.h): a
-    // longer announced length fails the download at once, and data past the
-    // limit is never written.
-    qint64 maxBytes = DownloadBounds::kFile;
+    // The whole file's lengths (see DownloadBounds.h): a length announced
+    // outside them fails the download at once, data past the most is never
+    // written, and a file that ends short of the least is a failed download.
+    DownloadBounds::Lengths lengths;
     // Only an http or https address, and only redirects to one (never
     // from https to http); anything else fails the download with
     // ProtocolUnknownError or InsecureRedirectError.
@@ -33,10 +33,12 @@ struct DownloadLimits
 //        it; an avatar replaces the target),
 //   1005 paused: both files stay for a later resume,
 //   1001 cancelled, 1004 no data for the stall time (or the data file did
-//        not take the data, the file is longer than its limit, or the server
-//        sent it compressed), 599/600 the files could not be made, or the
-//        network error code: both files are deleted (on a resume, also what
-//        an earlier run kept).
+//        not take the data, the file is longer or shorter than its limits,
+//        the server sent it compressed, or a "206" answer holds other bytes
+//        than those asked for), 599/600 the files could not be made, or the
+//        network error code (RemoteHostClosedError: the body ended before
+//        the length its head announced): both files are deleted (on a
+//        resume, also what an earlier run kept).
 // Then the service deletes itself.
 class HttpDownloadService : public QObject, public FileTransferController
 {
