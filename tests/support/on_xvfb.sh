@@ -4,7 +4,9 @@
 # display's lock file itself, and a run whose server lost the lock to another
 # tries the next number. Waits until the server
 # accepts connections, stops it after the command and passes the command's
-# status on.
+# status on. SIGTERM, SIGINT or SIGHUP to this script is passed on to the
+# command as SIGTERM; the server stops once the command has ended, and the
+# script ends with 128 + the signal's number.
 #
 #   on_xvfb.sh <width>x<height>x<depth> <command> [arguments...]
 if [ "$#" -lt 2 ]; then
@@ -24,7 +26,9 @@ stop_server() {
   fi
 }
 trap 'stop_server; rm -rf "$folder"' EXIT
-trap 'exit 143' HUP INT TERM
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 export XAUTHORITY="$folder/Xauthority"
 : >"$XAUTHORITY" && cookie=$(mcookie) || exit 1
@@ -48,8 +52,10 @@ while :; do
   fi
   xauth -q add ":$display" . "$cookie" || exit 1
   # -noreset: the server would otherwise start over once the check below
-  # disconnects, and a client connecting meanwhile could be turned away.
-  Xvfb ":$display" -screen 0 "$screen" -noreset -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
+  # disconnects, and a client connecting meanwhile could be turned away. In
+  # a session of its own, a terminal's Ctrl-C does not end it under the
+  # command, which is stopped first; it stops after the command.
+  setsid Xvfb ":$display" -screen 0 "$screen" -noreset -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
   server=$!
   # Each check runs a program, which also collects a server that ended.
   until ours "$display"; do
@@ -72,6 +78,39 @@ while :; do
   exit 1
 done
 
-DISPLAY=":$display" "$@"
-status=$?
-exit "$status"
+# The command runs beside this script, which waits for it: a shell runs a
+# trap only once its foreground command has ended, so a stop signal would
+# otherwise wait for the command to end by itself. A command started so has
+# SIGINT ignored (hence SIGTERM is what it is passed) and would lose this
+# script's standard input, which it is given back (a closed one stays empty).
+command=
+stopped=
+pass_stop() {
+  stopped=$1
+  if [ -n "$command" ]; then
+    kill -TERM "$command" 2>/dev/null
+  fi
+}
+trap 'pass_stop 129' HUP
+trap 'pass_stop 130' INT
+trap 'pass_stop 143' TERM
+if ! (exec 3<&0) 2>/dev/null; then
+  exec </dev/null
+fi
+exec 3<&0
+DISPLAY=":$display" "$@" <&3 3<&- &
+command=$!
+exec 3<&-
+# A signal that came while the command was being started.
+if [ -n "$stopped" ]; then
+  pass_stop "$stopped"
+fi
+while :; do
+  wait "$command"
+  status=$?
+  # A wait that a stop signal cut short: the command may still be ending.
+  if [ -z "$stopped" ] || ! kill -0 "$command" 2>/dev/null; then
+    break
+  fi
+done
+exit "${stopped:-$status}"
