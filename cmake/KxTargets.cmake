@@ -56,7 +56,10 @@ endfunction()
 # at each run (tests/support/own_temp.sh): what a test, the programs it starts
 # and the X server keep there never meets another test's or the machine's own
 # temporary folder, where the program keeps its private folder
-# (<temp>/kx-temp-<uid>) with its downloaded copies.
+# (<temp>/kx-temp-<uid>) with its downloaded copies. The test's runtime,
+# configuration, cache and data folders (XDG_*) are its own too, never the
+# user's, whose running program it would otherwise find over its
+# single-instance socket.
 function(kx_own_temp var folder)
   set(${var} "${PROJECT_SOURCE_DIR}/tests/support/own_temp.sh" "${folder}" PARENT_SCOPE)
 endfunction()

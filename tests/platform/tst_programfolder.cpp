@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,21 @@ TEST(TestScratch, TheTemporaryLocationIsTheTestsOwn)
     EXPECT_EQ(QFileInfo(privateFolder).canonicalFilePath(), scratch + QStringLiteral("/tmp/kx-temp-%1").arg(getuid()));
 }
 
+// The environment of a run of own_temp.sh below: the machine's temporary
+// folder is one of the test's, so that the runtime folders the runs make
+// there go with it.
+namespace {
+
+QProcessEnvironment withMachineTemp(const QString& machine)
+{
+    EXPECT_TRUE(QDir().mkpath(machine));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX_MACHINE_TEMP"), machine);
+    return environment;
+}
+
+} // namespace
+
 // tests/support/own_temp.sh, which every test starts through: the command
 // sees the folder as its temporary location, emptied of what an earlier run
 // left (a folder closed to its owner too), and the machine's temporary folder
@@ -124,20 +140,66 @@ TEST(TestScratch, EachRunStartsWithAnEmptyTemporaryLocation)
     ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0500), 0);
     ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/elsewhere")));
 
+    const QString machine = scratch.filePath(QStringLiteral("machine"));
     QProcess run;
+    run.setProcessEnvironment(withMachineTemp(machine));
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral(KX_SUPPORT_DIR "/own_temp.sh"),
               {folder, QStringLiteral("sh"), QStringLiteral("-c"),
                QStringLiteral("echo \"$TMPDIR\"; echo \"$KX_MACHINE_TEMP\"; ls -A \"$TMPDIR\"; exit 3")});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 3);
-    // This test's own start through the script has already named the machine's.
-    const QString machine =
-        qEnvironmentVariable("KX_MACHINE_TEMP", qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")));
     EXPECT_EQ(QString::fromLocal8Bit(run.readAll()), folder + QLatin1Char('\n') + machine + QLatin1Char('\n'));
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/kept")));
     EXPECT_FALSE(QFileInfo(outside).permissions().testFlag(QFileDevice::WriteOwner));
     QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// own_temp.sh gives the command a runtime, configuration, cache, data and
+// state folder of its own in place of the user's: the runtime folder closed
+// to others, with room for a socket's name in a socket's path, emptied at
+// each run and another for another test; the rest inside the test's folder.
+TEST(TestScratch, EachRunHasFoldersOfItsOwnInPlaceOfTheUsers)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString machine = scratch.filePath(QStringLiteral("machine"));
+    const auto folders = [&](const QString& folder) {
+        QProcessEnvironment environment = withMachineTemp(machine);
+        for (const char* name :
+             {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(name), QStringLiteral("/the/user's/%1").arg(QLatin1String(name)));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QStringLiteral(KX_SUPPORT_DIR "/own_temp.sh"),
+                  {folder, QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("for v in \"$XDG_RUNTIME_DIR\" \"$XDG_CONFIG_HOME\" \"$XDG_CACHE_HOME\" "
+                                  "\"$XDG_DATA_HOME\" \"$XDG_STATE_HOME\"; do echo \"$v\"; done; "
+                                  "stat -c %a \"$XDG_RUNTIME_DIR\"; ls -A \"$XDG_RUNTIME_DIR\"; "
+                                  ": > \"$XDG_RUNTIME_DIR/left\"")});
+        EXPECT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0);
+        return QString::fromLocal8Bit(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+
+    const QString folder = scratch.filePath(QStringLiteral("work/tmp"));
+    const QStringList first = folders(folder);
+    ASSERT_EQ(first.size(), 6) << first.join(QLatin1Char('|')).toStdString();
+    const QString runtime = first[0];
+    EXPECT_EQ(QFileInfo(runtime).absolutePath(), machine + QStringLiteral("/kx-test-runtime-%1").arg(getuid()));
+    // A short name: below /tmp a socket's path keeps far within 107 bytes.
+    EXPECT_LE(runtime.size() - machine.size(), 40) << runtime.toStdString();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(first[i].startsWith(folder + QLatin1Char('/'))) << first[i].toStdString();
+    EXPECT_EQ(QSet<QString>(first.begin(), first.end()).size(), 6) << "each folder is another";
+    EXPECT_EQ(first[5], QStringLiteral("700"));
+
+    const QStringList again = folders(folder);
+    EXPECT_EQ(again, first) << "the same folders, the runtime folder emptied of what the last run left";
+    const QStringList another = folders(scratch.filePath(QStringLiteral("other/tmp")));
+    ASSERT_FALSE(another.isEmpty());
+    EXPECT_NE(another[0], runtime);
 }
 
 // What own_temp.sh empties is the folder it is given and nothing else: a link
@@ -175,6 +237,7 @@ TEST(TestScratch, TheScriptEmptiesItsFolderAndNothingBeyondIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QProcess run;
+        run.setProcessEnvironment(withMachineTemp(scratch.filePath(QStringLiteral("machine"))));
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(QStringLiteral(KX_SUPPORT_DIR "/own_temp.sh"),
                   {c.folder, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("ls -A \"$TMPDIR\"; exit 3")});
