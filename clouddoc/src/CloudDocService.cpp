@@ -32,7 +32,8 @@ QString CloudDocServiceImpl::projectId() const
 bool CloudDocServiceImpl::enumFileInfos(FileListCallback callback)
 {
     const QString project = projectId();
-    return PostedCloudOperation::post(new CloudFileInfoService(project, std::move(callback)), userId(), CmdFileList,
+    const QString user = userId();
+    return PostedCloudOperation::post(new CloudFileInfoService(project, user, std::move(callback)), user, CmdFileList,
                                       {project});
 }
 

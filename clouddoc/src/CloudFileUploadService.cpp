@@ -88,17 +88,7 @@ Sighting CloudFileUploadService::findRegistered(const QString& userId, const QSt
         return Sighting::Unanswered;
     const pb_prj_t_file& listed = response->f_prj_files();
     holdFiles(m_projectId, listed);
-    for (const pb_prj_t_base_file& held : listed.f_files())
-        seen.read(backendSeconds(held.f_baseinfo().f_attach_uploadtime()));
-    const std::string nameText = name.toStdString();
-    const std::string keyText = key.toStdString();
-    for (const pb_prj_t_base_file& held : listed.f_files()) {
-        const pb_im_t_msg_attach& file = held.f_baseinfo();
-        if (file.f_attach_name() == nameText && file.f_attach_url() == keyText
-            && QString::number(held.f_cre_uin()) == userId && backendSeconds(file.f_attach_uploadtime()) >= seen.since()
-            && seen.add(heldFileKey(m_projectId, held)))
-            found = held;
-    }
+    seeRegistered(m_projectId, userId, name.toStdString(), key.toStdString(), listed, seen, &found);
     return seen.outcome();
 }
 

@@ -156,8 +156,9 @@ CREATE TABLE tb_project_calendars (
 -- what the backend holds tells whether they were carried out: the request
 -- (base64 of its bytes), the earliest backend time (seconds since 1970) its
 -- thing can carry, and the ids of the things like it, where it is looked for,
--- the program held then from that time on (each in base64, separated by
--- spaces). The program keeps the newest hundred.
+-- the program held then (each in base64, separated by spaces): all of them
+-- where one id more marks them so, else only those from that time on. The
+-- program keeps the newest hundred.
 CREATE TABLE tb_unsettled_creations (
     request TEXT    NOT NULL PRIMARY KEY,
     since   INTEGER NOT NULL,

@@ -17,7 +17,8 @@
 
 // Requests that make something on the backend (a work report, a task, a
 // project, a cloud file's record) are made once, however often the user sends
-// them again after one went unanswered.
+// them again after one went unanswered, and an equal one the user makes on
+// purpose later is made as well.
 //
 // A request that is answered is the one request sent: nothing is read before
 // or after it. A request without an answer in time has an unknown outcome,
@@ -25,43 +26,51 @@
 // is dropped. Sending it again as it is would make the thing twice. So the
 // outcome is looked up instead: a read of the first page of what the request
 // makes (more only where that page cannot tell) says whether it is there.
-// Until a look has found it, or found it absent, the request is remembered
-// (by its bytes), and sending the same request again looks first and sends
-// only when the thing is absent.
+// Until that is settled the request is remembered (by its bytes), and sending
+// the same request again looks first and sends only when the thing is absent.
 //
-// A look takes for the request's thing only one the backend made no earlier
-// than shortly before the request was sent, by the backend's own clock: this
-// machine's clock may be set anywhere. What the client knows of the backend's
-// clock comes from the times of the things it made that the client reads
-// (HeldThings::note): each says the backend's clock had reached it when it
-// came, and has gone on with the steady clock since. That is a lower bound,
-// so a look reaches back at least as far as it must, never less; before the
-// client has read any such time, it reaches back to the beginning. What a
-// look reads tells the clock too, before it takes anything for the request's
-// thing. A time further ahead than the backend's clock (a clock that was set
-// back, a time a peer gave) would put the request's thing out of reach: where
-// the client held something of the kind when the request was sent, a look
-// also reaches back to shortly before the newest thing its own read shows, as
-// the thing the request made is among what it reads. (Where it held nothing,
-// it may never have read an equal thing made long ago, which may be the
-// newest there.)
+// A send is the resend of an unanswered one only while the user cannot yet
+// have seen that one's outcome. It is settled as made when a look finds its
+// thing, and as soon as a read that fills what the user sees (a task's work
+// flow, a project's task list, the user's project list, a project's file
+// list) shows it (settleShown()): from then on an equal request is a new
+// creation, sent as it is. It is settled as not made when a look finds its
+// thing absent: sent again, it is a new request.
 //
-// The same user may make an equal thing on purpose (the same short report
-// twice): what the client held already when the request was sent (what it
-// read and what it made of that kind, kept in a HeldThings as far back as a
-// look of a request sent from now on can reach: shortly before the backend's
-// clock, or shortly before the newest thing held where it looks if that is
-// earlier) is never taken for what the request made. An equal thing the
-// client never came to hold, made elsewhere within the reach of the look,
-// cannot be told apart.
+// The request's thing is one like it (equal, the data layer says) that the
+// client did not hold when the request was sent, wherever its time lies within
+// what the look reads: the same user may make an equal thing on purpose (the
+// same short report twice), and what the client held already when it sent the
+// request (what it read and what it made of that kind in the look's scope,
+// kept in a HeldThings as far as a look of that scope reads) is never taken
+// for it. Times bound only how far a look reads: a list newest first is read
+// no further than a page that shows a thing that was there when the request
+// was sent: held then, or made before shortly before it was sent by the
+// backend's clock. An equal thing the client never came to hold within what
+// the look reads (made elsewhere after the client last read the scope's list,
+// or further down a list than the client read it) cannot be told apart.
+//
+// What the client knows of the backend's clock comes from the times of the
+// things it made that the client reads (HeldThings::note): each says the
+// backend's clock had reached it when it came, and has gone on with the
+// steady clock since; a look's own read tells it too. This machine's clock may
+// be set anywhere. The one place where time bounds what a look takes: where
+// the client had not read the scope's list when it sent the request (the view
+// that shows it never read there), it may never have read an equal thing made
+// long ago, so only one made no earlier than shortly before the request was
+// sent by the backend's clock is taken (a clock that was set back after the
+// client learned it can then leave the request's thing out of reach: it is
+// made again). The same holds for a request an earlier release kept, with
+// only what was held within that reach.
 //
 // A request whose outcome is unknown is kept beyond the process too, in the
 // store that the data layer installs for the signed-in user (its database;
 // keepUnsettledCreationsIn()), with how far its look reaches back and what the
-// client held within that reach, where it looks, when it was sent, until a
-// look settles it: sent again after the program started anew, it is looked
-// for first as well. Within the process it is remembered for its user until
-// another user signs in, also where the store could not keep it.
+// client held in the look's scope when it was sent, until it is settled: sent
+// again after the program started anew, it is looked for first as well, and a
+// read that fills a view settles it there too. Within the process it is
+// remembered for its user until another user signs in, also where the store
+// could not keep it.
 //
 // Threads: HeldThings and the functions here may be used from any thread; a
 // Sightings belongs to the one look it is given to.
@@ -97,11 +106,11 @@ inline std::string idWithin(const std::string& scope, const std::string& id)
 
 // The things of one kind that the client holds (those it read from the
 // backend or its local data, and those it made), by their backend ids, each
-// with its backend time: those a look of a request sent from now on can reach.
-// Each is held within its scope: what one look reads (the reports of one task,
-// the tasks or the files of one project; "" where a kind is one list, the
-// user's projects). A thing held was there before any request sent later,
-// whoever signed in: what is held stays when another sign-in follows.
+// with its backend time. Each is held within its scope: what one look reads
+// (the reports of one task, the tasks or the files of one project; "" where a
+// kind is one list, the user's projects). A thing held was there before any
+// request sent later, whoever signed in: what is held stays when another
+// sign-in follows.
 class HXRCLIENT_EXPORT HeldThings
 {
 public:
@@ -111,35 +120,51 @@ public:
         MayLieAhead, // no earlier than it made each, but perhaps well after (a task's begin)
     };
 
-    explicit HeldThings(Times times = Times::Made);
+    // mostRead: how many things of a scope a look reads at most, newest
+    // first (0: all of them); at least the newest so many of a scope are held.
+    explicit HeldThings(Times times = Times::Made, std::size_t mostRead = 0);
 
     // Notes a thing of the scope by its id and its backend time
-    // (backendSeconds()). One earlier than a look of a request sent from now
-    // on reaches back to is left out.
+    // (backendSeconds()).
     void note(const std::string& scope, const std::string& id, qint64 time);
-    // The ids of what is held now in the scope that a look of a request sent
-    // now may reach.
-    std::unordered_set<std::string> reachable(const std::string& scope) const;
+    // Notes that the client read the scope's list as a look there reads it
+    // (each thing it showed noted as well): from then on what is held there
+    // is all that was there, as of that read.
+    void noteRead(const std::string& scope);
+    // The ids of what is held now in the scope: everything a look there reads
+    // that the client holds.
+    std::unordered_set<std::string> ids(const std::string& scope) const;
+    // Whether the client has read the scope's list (noteRead()).
+    bool wasRead(const std::string& scope) const;
 
 private:
-    // What is held in one scope, and the newest time noted there.
     struct Scope
     {
         std::unordered_map<std::string, qint64> things;
-        qint64 newest = 0;
+        bool read = false;
     };
 
-    // The earliest time a look of a request sent now in the scope reaches
-    // back to.
-    static qint64 reachOf(const Scope& scope);
-    // Drops what no look reaches any more (under m_lock).
-    void dropUnreachable();
+    // Leaves the newest m_mostRead of the scope's things (under m_lock).
+    void dropBeyondRead(Scope& scope) const;
 
     const Times m_times;
+    const std::size_t m_mostRead;
     mutable std::mutex m_lock;
     std::unordered_map<std::string, Scope> m_held;
-    std::size_t m_count = 0;
-    std::size_t m_dropAt = 1024;
+};
+
+// A request whose outcome is unknown, as it is kept: its bytes, the earliest
+// backend time its look reaches back to, and the ids of the things of its kind
+// the client held in its look's scope when it was sent; heldWhole where they
+// are all that was there as the client last read the scope's list. Where not
+// (the client never read it, or an earlier release kept only those within
+// the reach), its look takes only a thing made since.
+struct UnsettledCreation
+{
+    std::string request;
+    qint64 since = 0;
+    std::unordered_set<std::string> held;
+    bool heldWhole = true;
 };
 
 // What one look saw: the backend's ids of the things like the one the request
@@ -147,29 +172,37 @@ private:
 class HXRCLIENT_EXPORT Sightings
 {
 public:
-    // heldWhenSent must outlive the look; reach gives since() as the
-    // backend's clock is known when it is called.
-    Sightings(const std::unordered_set<std::string>& heldWhenSent, std::function<qint64()> reach);
+    // sent must outlive the look; reach gives how far back by the backend's
+    // clock a look of the request reaches, as the clock is known when it is
+    // called.
+    Sightings(const UnsettledCreation& sent, std::function<qint64()> reach);
 
     // Notes the backend time of a thing the look's read shows, like the
-    // request's thing or not, before add() is called for what it shows.
+    // request's thing or not, before anything else is asked of what it shows.
     void read(qint64 time);
-    // The earliest backend time the thing the request made can carry
-    // (backendSeconds()): a thing made earlier is not it, and a list that
-    // reaches back beyond it, newest first, holds it if it is there. Asked
-    // after the look's read, it counts what that read told of the clock and,
-    // where something was held when the request was sent, reaches back no
+    // The earliest backend time the thing the request made can carry as far
+    // as the clock tells (backendSeconds()): shortly before the request was
+    // sent. Asked after the look's read, it counts what that read told of the
+    // clock and, where something was held when the request was sent, is no
     // later than shortly before the newest thing the read showed.
     qint64 since() const;
-    // Notes a thing like the one the request makes, made since(), by its id.
-    // True for the first one that was not held when it was sent: the one the
-    // look keeps.
-    bool add(const std::string& id);
+    // Whether a thing the look read was there when the request was sent, as
+    // far as the client can tell: held then, or made before since(). A list
+    // newest first that shows one needs reading no further.
+    bool wasThere(const std::string& id, qint64 time) const;
+    // Notes a thing like the one the request makes that the look read, by
+    // its id and backend time. True for the first that is the request's: one
+    // not held when it was sent (and, where what was held then was not all
+    // that was there, made since()): the one the look keeps.
+    bool add(const std::string& id, qint64 time);
     // Found once add() was true, else Absent.
     Sighting outcome() const;
 
 private:
-    const std::unordered_set<std::string>& m_held;
+    // Whether only a thing made since() may be the request's.
+    bool takesOnlyMadeSince() const;
+
+    const UnsettledCreation& m_sent;
     std::function<qint64()> m_reach;
     std::optional<qint64> m_newestRead;
     bool m_new = false;
@@ -177,12 +210,12 @@ private:
 
 // Reads the first page of what the backend holds for things like the one the
 // request makes (further only where that page cannot tell), tells seen the
-// time of each thing it read (Sightings::read()), and then
-// adds each made since seen.since() to seen; answers seen's outcome(), or
-// Unanswered when the read had no answer or does not reach back to since
-// without finding it. The thing seen's add() chose is kept for the caller,
-// who takes it from there once sendCreating() says it was made by a look
-// (reply holds no answer then).
+// time of each thing it read (Sightings::read()), and then adds each like
+// the request's to seen; answers seen's outcome(), or Unanswered when the
+// read had no answer or does not reach back to what was there when the
+// request was sent without finding it. The thing seen's add() chose is kept
+// for the caller, who takes it from there once sendCreating() says it was
+// made by a look (reply holds no answer then).
 using CreationLook = std::function<Sighting(Sightings& seen)>;
 
 // Where the thing a request makes is looked for: by look, in one scope of
@@ -207,18 +240,21 @@ HXRCLIENT_EXPORT Creation sendCreating(HXRClient& client, const pb_req_t_req& re
 // read. A request the transport refused, or one the backend refused, was not.
 HXRCLIENT_EXPORT bool outcomeUnknown(int code);
 
-// A request whose outcome is unknown, as it is kept: its bytes, the earliest
-// backend time its look reaches back to, and the ids of the things of its kind
-// the client held in its look's scope within that reach when it was sent.
-struct UnsettledCreation
-{
-    std::string request;
-    qint64 since = 0;
-    std::unordered_set<std::string> held;
-};
+// A read that fills what the user sees, as a look for one request whose
+// outcome is unknown (given parsed from its bytes): of the request's kind and
+// scope, it notes in seen what it shows (Sightings::read(), add()) and answers
+// seen.outcome(); of another kind or scope, Unanswered. It reads nothing.
+using ShownRead = std::function<Sighting(const pb_req_t_req& request, Sightings& seen)>;
+
+// Called with what a read that fills what the user sees shows: each request
+// whose outcome is unknown whose thing it shows is settled as made, forgotten
+// here and in the store. The user may have seen it, so an equal request sent
+// from now on is a new creation.
+HXRCLIENT_EXPORT void settleShown(const ShownRead& shown);
 
 // Where the requests whose outcome is unknown are kept beyond the process, for
-// one user. Its calls come one at a time, from the threads that send.
+// one user. Its calls come from the threads that send and that read what the
+// user sees, perhaps at once: it orders them itself.
 class HXRCLIENT_EXPORT UnsettledCreations
 {
 public:

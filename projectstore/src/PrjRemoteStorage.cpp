@@ -26,13 +26,27 @@ void addMemberEntries(pb_hxr_req_helper& request, const QList<ProjectMember>& me
 constexpr int kFlagProjects = 64;
 
 // A project the user created, as the backend lists it, is the one a creation
-// sent: the same name, kind and place, added no earlier than since.
-bool sameProjectAs(const pb_req_t_project& sent, const pb_prj_t_info& held, const QString& creator, qint64 since)
+// sent: the same name, kind and place.
+bool sameProjectAs(const pb_req_t_project& sent, const pb_prj_t_info& held, const QString& creator)
 {
     return !held.f_prj_id().empty() && QString::number(held.f_creater_uin()) == creator
            && held.f_prj_name() == sent.f_prj_name() && held.f_prj_type() == sent.f_prj_type()
            && held.f_province() == sent.f_province() && held.f_city() == sent.f_city()
-           && held.f_prj_address() == sent.f_prj_address() && backendSeconds(held.f_add_time()) >= since;
+           && held.f_prj_address() == sent.f_prj_address();
+}
+
+// Notes in seen the user's projects a list shows like the one sent; found
+// takes the one seen keeps.
+void seeProjects(const pb_req_t_project& sent, const google::protobuf::RepeatedPtrField<pb_prj_t_info>& listed,
+                 const QString& creator, Sightings& seen, pb_prj_t_info* found)
+{
+    for (const pb_prj_t_info& held : listed)
+        seen.read(backendSeconds(held.f_add_time()));
+    for (const pb_prj_t_info& held : listed) {
+        if (sameProjectAs(sent, held, creator) && seen.add(held.f_prj_id(), backendSeconds(held.f_add_time()))
+            && found)
+            *found = held;
+    }
 }
 
 // A request with the project id as its one string argument.
@@ -95,6 +109,7 @@ void PrjRemoteStorage::holdProjects(const google::protobuf::RepeatedPtrField<pb_
 {
     for (const pb_prj_t_info& project : projects)
         holdProject(project);
+    m_heldProjects.noteRead({});
 }
 
 void PrjRemoteStorage::holdProject(const pb_prj_t_info& project)
@@ -112,14 +127,20 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& 
         return Sighting::Unanswered;
     const auto& listed = reply->f_prj_list().f_prjs();
     holdProjects(listed);
-    for (const pb_prj_t_info& held : listed)
-        seen.read(backendSeconds(held.f_add_time()));
-    const QString creator = userId();
-    for (const pb_prj_t_info& held : listed) {
-        if (sameProjectAs(sent, held, creator, seen.since()) && seen.add(held.f_prj_id()))
-            found = held;
-    }
+    seeProjects(sent, listed, userId(), seen, &found);
     return seen.outcome();
+}
+
+void PrjRemoteStorage::showProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+{
+    holdProjects(projects);
+    const QString creator = userId();
+    settleShown([&](const pb_req_t_req& request, Sightings& seen) {
+        if (request.f_cmd() != CmdCreateProject)
+            return Sighting::Unanswered;
+        seeProjects(request.f_project(), projects, creator, seen, nullptr);
+        return seen.outcome();
+    });
 }
 
 bool PrjRemoteStorage::updateProject(IProjectInfo* project)

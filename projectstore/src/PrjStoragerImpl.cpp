@@ -83,7 +83,7 @@ void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
 void PrjStoragerImpl::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
     m_local->saveServerProjects(projects);
-    m_remote.holdProjects(projects);
+    m_remote.showProjects(projects);
 }
 
 bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)

@@ -17,12 +17,6 @@ constexpr int kListFlag = 0;
 // page, as the synchronisation lists them.
 constexpr int kTasksLooked = 100;
 
-// A look for a report sent reads the task's reports newest first, a page at
-// a time as the work flow shows them, and at most so many pages: more
-// reports made since it reaches back to cannot be told apart.
-constexpr int kReportPage = 100;
-constexpr int kReportPagesLooked = 10;
-
 // A request whose arguments start with the user's id and a task's or project's.
 struct TaskArgsRequest : pb_hxr_req_helper
 {
@@ -32,12 +26,6 @@ struct TaskArgsRequest : pb_hxr_req_helper
         addArgs_s(id);
     }
 };
-
-// A time of the backend's no earlier than since.
-bool madeSince(qint32 time, qint64 since)
-{
-    return backendSeconds(time) >= since;
-}
 
 // The same files, by their keys, in the same order.
 bool sameFileKeys(const google::protobuf::RepeatedPtrField<pb_req_t_base_file>& sent,
@@ -83,6 +71,55 @@ bool sameReportAs(const pb_req_t_task_report& sent, const pb_prj_t_task_report& 
            && sameFileKeys(sent.f_attach_list(), held.f_attach_list());
 }
 
+// Notes in seen what a page of the task's reports, newest first, shows for
+// the report sent. True when the page shows one that was there when it was
+// sent: the pages below it need not be read.
+bool seeReports(const QString& taskId, const pb_req_t_task_report& sent,
+                const std::vector<pb_prj_t_task_report>& reports, Sightings& seen)
+{
+    for (const pb_prj_t_task_report& held : reports)
+        seen.read(backendSeconds(held.f_report_time()));
+    bool reachesBack = false;
+    for (const pb_prj_t_task_report& held : reports) {
+        const std::string key = reportKey(taskId, held);
+        const qint64 time = backendSeconds(held.f_report_time());
+        reachesBack = reachesBack || seen.wasThere(key, time);
+        if (sameReportAs(sent, held))
+            seen.add(key, time);
+    }
+    return reachesBack;
+}
+
+// The report of a request that adds one to the task, or null.
+const pb_req_t_task_report* reportSentTo(const QString& taskId, const pb_req_t_req& request)
+{
+    const pb_req_t_task& task = request.f_task();
+    if (request.f_cmd() != CmdAddReport || task.f_task_id() != taskId.toStdString() || task.f_report_list_size() != 1)
+        return nullptr;
+    return &task.f_report_list(0);
+}
+
+// The task of a request that creates one in the project, or null.
+const pb_req_t_task* taskSentTo(const QString& projectId, const pb_req_t_req& request)
+{
+    if (request.f_cmd() != CmdCreateTask || request.f_task().f_prj_id() != projectId.toStdString())
+        return nullptr;
+    return &request.f_task();
+}
+
+// Notes in seen the tasks a list of the project shows like the one sent;
+// found takes the one seen keeps.
+void seeTasks(const pb_req_t_task& sent, const google::protobuf::RepeatedPtrField<pb_prj_t_task>& listed,
+              Sightings& seen, pb_prj_t_task* found)
+{
+    for (const pb_prj_t_task& held : listed)
+        seen.read(backendSeconds(held.f_task_begin()));
+    for (const pb_prj_t_task& held : listed) {
+        if (sameTaskAs(sent, held) && seen.add(held.f_task_id(), backendSeconds(held.f_task_begin())) && found)
+            *found = held;
+    }
+}
+
 } // namespace
 
 Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
@@ -114,8 +151,10 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
 
 void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
-    for (const pb_prj_t_task& task : tasks)
+    for (const pb_prj_t_task& task : tasks) {
         holdTask(task);
+        m_heldTasks.noteRead(task.f_prj_id());
+    }
 }
 
 void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
@@ -132,12 +171,7 @@ Sighting PrjTaskRemoteStorage::findTask(const pb_req_t_task& sent, Sightings& se
         if (!listTasks(QString::fromStdString(sent.f_prj_id()), count, reply))
             return Sighting::Unanswered;
         const auto& listed = reply->f_task_list().f_tasks();
-        for (const pb_prj_t_task& held : listed)
-            seen.read(backendSeconds(held.f_task_begin()));
-        for (const pb_prj_t_task& held : listed) {
-            if (sameTaskAs(sent, held) && madeSince(held.f_task_begin(), seen.since()) && seen.add(held.f_task_id()))
-                found = held;
-        }
+        seeTasks(sent, listed, seen, &found);
         if (seen.outcome() == Sighting::Found || listed.size() < count)
             break;
     }
@@ -153,6 +187,7 @@ bool PrjTaskRemoteStorage::listTasks(const QString& projectId, int count, NetRes
     if (!send(request, reply))
         return false;
     holdTasks(reply->f_task_list().f_tasks());
+    m_heldTasks.noteRead(projectId.toStdString());
     return true;
 }
 
@@ -190,6 +225,14 @@ bool PrjTaskRemoteStorage::enumTasks(const QString& projectId, QList<IDVNPrjTask
         return false;
     }
     const auto& received = reply->f_task_list().f_tasks();
+    // The task page shows them.
+    settleShown([&](const pb_req_t_req& request, Sightings& seen) {
+        const pb_req_t_task* sent = taskSentTo(projectId, request);
+        if (!sent)
+            return Sighting::Unanswered;
+        seeTasks(*sent, received, seen, nullptr);
+        return seen.outcome();
+    });
     tasks.reserve(tasks.size() + received.size());
     for (const pb_prj_t_task& task : received)
         tasks.append(createPrjTaskFromPb(task));
@@ -233,21 +276,13 @@ Sighting PrjTaskRemoteStorage::findReport(const QString& taskId, const pb_req_t_
 {
     for (int page = 0; page < kReportPagesLooked; ++page) {
         std::vector<pb_prj_t_task_report> reports;
-        if (!getTaskReports(taskId, 1 + page * kReportPage, kReportPage, reports))
+        if (!readReports(taskId, 1 + page * kReportPage, kReportPage, reports))
             return Sighting::Unanswered;
-        for (const pb_prj_t_task_report& held : reports)
-            seen.read(backendSeconds(held.f_report_time()));
-        bool reachesBack = int(reports.size()) < kReportPage;
-        for (const pb_prj_t_task_report& held : reports) {
-            if (!madeSince(held.f_report_time(), seen.since()))
-                reachesBack = true;
-            else if (sameReportAs(sent, held))
-                seen.add(reportKey(taskId, held));
-        }
+        const bool reachesBack = seeReports(taskId, sent, reports, seen) || int(reports.size()) < kReportPage;
         if (seen.outcome() == Sighting::Found || reachesBack)
             return seen.outcome();
-        // Every report of the page was made since: the report sent may be
-        // further down.
+        // Every report of the page was made since it was sent: the report
+        // sent may be further down.
     }
     return Sighting::Unanswered;
 }
@@ -260,6 +295,24 @@ void PrjTaskRemoteStorage::holdReport(const QString& taskId, const pb_prj_t_task
 bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int count,
                                           std::vector<pb_prj_t_task_report>& reports)
 {
+    std::vector<pb_prj_t_task_report> received;
+    if (!readReports(taskId, first, count, received))
+        return false;
+    // The work flow shows them.
+    settleShown([&](const pb_req_t_req& request, Sightings& seen) {
+        const pb_req_t_task_report* sent = reportSentTo(taskId, request);
+        if (!sent)
+            return Sighting::Unanswered;
+        seeReports(taskId, *sent, received, seen);
+        return seen.outcome();
+    });
+    reports = std::move(received);
+    return true;
+}
+
+bool PrjTaskRemoteStorage::readReports(const QString& taskId, int first, int count,
+                                       std::vector<pb_prj_t_task_report>& reports)
+{
     TaskArgsRequest request(CmdGetReports, userId(), taskId);
     request.addArgs_s(first);
     request.addArgs_s(count);
@@ -271,6 +324,7 @@ bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int 
     const auto& received = reply->f_task_details().f_report_list();
     for (const pb_prj_t_task_report& report : received)
         holdReport(taskId, report);
+    m_heldReports.noteRead(taskId.toStdString());
     reports.assign(received.begin(), received.end());
     return true;
 }

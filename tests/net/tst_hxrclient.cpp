@@ -291,7 +291,7 @@ struct Look
             if (!found)
                 return Sighting::Unanswered;
             for (const std::string& id : *found) {
-                if (seen.add(id))
+                if (seen.add(id, QDateTime::currentSecsSinceEpoch()))
                     kept = id;
             }
             return seen.outcome();
@@ -422,49 +422,51 @@ TEST_F(ClientTest, WhatWasHeldWhenSentStaysHeldForItsLaterLooks)
     EXPECT_EQ(sent, 2);
 }
 
-// What the client holds is kept while a look of a request sent from now on
-// can reach it: back to shortly before the backend's clock, as the times of
-// what it made tell it, or before the newest thing held where the look reads
-// if that is earlier. A look reads one scope, and gets what is held there.
-TEST(HeldThings, KeepsWhatALookCanReach)
+// What the client holds is kept as far as a look in its scope reads, whatever
+// its time (a time may be far off, as after a backend clock was set back):
+// all of it, or where a look reads only the newest so many, at least those. A
+// look reads one scope, and gets what is held there.
+TEST(HeldThings, KeepsWhatALookReads)
 {
-    HeldThings held;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 day = 24 * 60 * 60;
-    held.note("T-1", "now", now);
-    held.note("T-1", "recent", now - 9 * 60);
-    held.note("T-1", "long ago", now - 11 * 60);
-    held.note("T-2", "elsewhere", now);
-    // A task whose newest report is a day old.
-    held.note("T-3", "a day ago", now - day);
-    held.note("T-3", "just before", now - day - 9 * 60);
-    held.note("T-3", "long before", now - day - 11 * 60);
-    // Many at once: sweeping out what no look reaches keeps them all.
-    for (int i = 0; i < 5000; ++i)
-        held.note("T-1", "many-" + std::to_string(i), now);
+    HeldThings all;
+    all.note("T-1", "now", now);
+    all.note("T-1", "a day ahead", now + day);
+    all.note("T-1", "a year ago", now - 365 * day);
+    all.note("T-2", "elsewhere", now);
+    EXPECT_EQ(all.ids("T-1"), (std::unordered_set<std::string>{"now", "a day ahead", "a year ago"}));
+    EXPECT_EQ(all.ids("T-2"), std::unordered_set<std::string>{"elsewhere"});
+    EXPECT_TRUE(all.ids("T-3").empty());
 
-    const std::unordered_set<std::string> all = held.reachable("T-1");
-    EXPECT_EQ(all.size(), 5002u);
-    EXPECT_TRUE(all.count("recent"));
-    EXPECT_FALSE(all.count("long ago"));
-    EXPECT_FALSE(all.count("elsewhere"));
-    EXPECT_TRUE(all.count("many-4999"));
-    EXPECT_EQ(held.reachable("T-2"), std::unordered_set<std::string>{"elsewhere"});
-    EXPECT_EQ(held.reachable("T-3"), (std::unordered_set<std::string>{"a day ago", "just before"}));
+    constexpr int kRead = 100;
+    HeldThings newest(HeldThings::Times::Made, kRead);
+    for (int i = 0; i < 10 * kRead; ++i)
+        newest.note("T-1", "r-" + std::to_string(i), now - 10 * kRead + i);
+    const std::unordered_set<std::string> kept = newest.ids("T-1");
+    for (int i = 9 * kRead; i < 10 * kRead; ++i)
+        EXPECT_TRUE(kept.count("r-" + std::to_string(i))) << i;
+    EXPECT_LT(kept.size(), 2u * kRead) << "what no look reads stays held";
 }
 
 // A time that need not be when the backend made the thing (a task's begin,
-// set ahead) says nothing of the backend's clock: what a look reaches stays
-// held.
-TEST(HeldThings, ATimeThatMayLieAheadDoesNotMoveTheReach)
+// set a week ahead) says nothing of the backend's clock: a look where the
+// client held nothing still reaches back to shortly before the request was
+// sent.
+TEST_F(ClientTest, ATimeThatMayLieAheadDoesNotMoveTheReach)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    backend().clear();
+    backend().delayAnswers(CmdCreateProject, 4000);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
     HeldThings ahead(HeldThings::Times::MayLieAhead);
-    ahead.note({}, "ahead", now + 7 * 24 * 60 * 60);
-    HeldThings recent;
-    recent.note({}, "recent", QDateTime::currentSecsSinceEpoch() - 9 * 60);
-    EXPECT_TRUE(recent.reachable({}).count("recent"));
-    EXPECT_TRUE(ahead.reachable({}).count("ahead"));
+    ahead.note("elsewhere", "a week ahead", before + 7 * 24 * 60 * 60);
+    Look look;
+    look.answers = {std::vector<std::string>{"new"}};
+    NetResponse reply;
+    EXPECT_EQ(sendCreating(client, creation("a week ahead"), reply, 999, look), Creation::Made);
+    EXPECT_LE(look.since, QDateTime::currentSecsSinceEpoch() - 10 * 60);
+    EXPECT_EQ(look.kept, "new");
+    backend().delayAnswers(CmdCreateProject, 0);
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -80,8 +80,8 @@ private:
 };
 
 // A creation as a test makes it: what it is, the command that makes it, the
-// read that looks for it, how to make it and how many of its kind the
-// backend holds.
+// read that looks for it, how to make it, how many of its kind the backend
+// holds, and the read that fills what the user sees of its kind (its view).
 struct CreationKind
 {
     const char* what;
@@ -89,6 +89,7 @@ struct CreationKind
     int look;
     std::function<Creation()> make;
     std::function<std::size_t()> count;
+    std::function<void()> show = nullptr;
 };
 
 // A work report of the signed-in user's (10001) with that text.

@@ -2,8 +2,10 @@
 // reads the task's work flow as the task view shows it, sends each
 // work report as the work report dialog does, one after another, signs out,
 // and prints what became of each report on a line of its own: "Made",
-// "Refused" or "Unknown". The program folder comes from KX_PROGRAM_DIR.
-// Usage: projectstore_creation_child [--wait] <user> <task> <text>...
+// "Refused" or "Unknown". Without a text it only shows the work flow and
+// prints "Shown" (or "Not shown" when its read failed). The program folder
+// comes from KX_PROGRAM_DIR.
+// Usage: projectstore_creation_child [--wait] <user> <task> [<text>...]
 // With --wait it waits for a line on its input after each report, and after
 // the last one before it signs out, so that its database can be read from
 // outside meanwhile and the program killed; SIGTERM or SIGINT while it waits
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
         if (!quitOnStopSignals(app))
             return 3;
     }
-    if (arguments.size() < 3)
+    if (arguments.size() < 2)
         return 2;
     const QString user = arguments.takeFirst();
     const QString task = arguments.takeFirst();
@@ -67,7 +69,9 @@ int main(int argc, char** argv)
     IDVNPrjTaskStorager* tasks = ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK);
     // The work flow shows nothing when the read fails.
     std::vector<pb_prj_t_task_report> flow;
-    tasks->getTaskReports(task, 1, 100, flow);
+    const bool shown = tasks->getTaskReports(task, 1, 100, flow);
+    if (arguments.isEmpty())
+        std::printf("%s\n", shown ? "Shown" : "Not shown");
     for (const QString& text : arguments) {
         pb_req_t_task_report report;
         report.mutable_f_sponsor()->set_f_uin(user.toUInt());

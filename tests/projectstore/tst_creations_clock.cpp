@@ -1,14 +1,17 @@
-// Creations on a backend whose clock differs from this machine's: a work
-// report, a task, a project and a cloud file's registration, each carried out
-// by the backend with an answer the client cannot read and sent again once it
-// answers, are made once, and an equal one the user made just before on
-// purpose is never taken for a new one the backend lost, also after the
-// program read times from before the backend's clock was set back. This
-// program reads the wall clock through WallClockShift; the fake backend, on
-// 127.0.0.1 in this process, keeps the machine's own time.
+// Creations on a backend whose clock differs from this machine's, or from
+// itself: a work report, a task, a project and a cloud file's registration,
+// each carried out by the backend with an answer the client cannot read and
+// sent again once it answers, are made once, and an equal one the user made
+// just before on purpose is never taken for a new one the backend lost, also
+// after the program read times from before the backend's clock was set back.
+// Once a view has shown what the unanswered one made, an equal one sent after
+// is new. This program reads the wall clock through WallClockShift; the fake
+// backend, on 127.0.0.1 in this process, keeps the machine's own time, or one
+// set ahead of it.
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
+#include "WaitUntil.h"
 #include "WallClockShift.h"
 
 #include "ICloudDocService.h"
@@ -21,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,6 +43,8 @@ constexpr char kReportText[] = "已完成";
 
 // How far this process's clock is set from the machine's.
 std::atomic<qint64> g_shift{0};
+// How far the backend's clock is set ahead of the machine's.
+std::atomic<qint64> g_backendAhead{0};
 
 void setClock(qint64 shift)
 {
@@ -46,10 +52,11 @@ void setClock(qint64 shift)
     WallClockShift::set(shift);
 }
 
-// The backend's clock: the machine's, however this process's is set.
+// The backend's clock: the machine's, however this process's is set, unless
+// the backend's is set ahead.
 QDateTime backendNow()
 {
-    return QDateTime::currentDateTime().addSecs(-g_shift.load());
+    return QDateTime::currentDateTime().addSecs(g_backendAhead.load() - g_shift.load());
 }
 
 // A report on the task, made that long ago on the backend's clock.
@@ -85,11 +92,7 @@ protected:
         ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
         backend().clear();
         boards.install(backend());
-        pb_prj_t_info project;
-        project.set_f_prj_id("P-1");
-        pb_prj_t_user user;
-        user.set_f_uid(10001);
-        boards.projects.addProject(project, {user});
+        addProject("P-1");
         boards.tasks.addTask(taskWithHistory("T-9"));
         // Its reports were made before the backend's clock was set back an
         // hour: stamped ahead of the clock that stamps a report made now.
@@ -106,6 +109,7 @@ protected:
     void TearDown() override
     {
         setClock(0);
+        g_backendAhead = 0;
         backend().setHandler(nullptr);
     }
 
@@ -121,16 +125,29 @@ protected:
                         EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-9"), 1, 100, flow));
                     return made;
                 },
-                [this] { return boards.tasks.reports(QStringLiteral("T-9")).size(); }};
-    }
-    CreationKind task()
-    {
-        return {"a task", CmdCreateTask, CmdListTasks,
+                [this] { return boards.tasks.reports(QStringLiteral("T-9")).size(); },
                 [] {
-                    Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", "P-1")));
+                    std::vector<pb_prj_t_task_report> flow;
+                    EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-9"), 1, 100, flow));
+                }};
+    }
+    // The tasks and files of a project that the backend numbers anew: the
+    // client still holds those of the same numbers that other tests made.
+    CreationKind task(const char* projectId = "P-1")
+    {
+        const QString project = QString::fromLatin1(projectId);
+        return {"a task", CmdCreateTask, CmdListTasks,
+                [projectId] {
+                    Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", projectId)));
                     return tasks()->createTask(task.get());
                 },
-                [this] { return boards.tasks.tasks(QStringLiteral("P-1")).size(); }};
+                [this, project] { return boards.tasks.tasks(project).size(); },
+                [project] {
+                    QList<IDVNPrjTask*> listed;
+                    EXPECT_TRUE(tasks()->enumTasks(project, listed));
+                    for (IDVNPrjTask* task : listed)
+                        task->release();
+                }};
     }
     CreationKind project()
     {
@@ -139,26 +156,49 @@ protected:
                     Owned<IProjectInfo> project = placedProject(QStringLiteral("local"), QStringLiteral("新工程"));
                     return projectStorager()->createProject(project.get());
                 },
-                [this] {
-                    fake::Request listing;
-                    listing.command = CmdUserData;
-                    listing.uin = 10001;
-                    const std::optional<fake::Reply> answer = boards.projects.answer(listing);
-                    pb_clt_t_user reply;
-                    EXPECT_TRUE(answer && reply.ParseFromString(answer->body.toStdString()));
-                    return size_t(reply.f_prj_list().f_prjs_size());
-                }};
+                [this] { return size_t(usersProjects().f_prjs_size()); },
+                // The synchronisation brings them into the project list.
+                [this] { projectStorager()->saveServerProjects(usersProjects().f_prjs()); }};
     }
-    CreationKind file()
+    // The user's projects as the backend lists them.
+    pb_prj_t_prj usersProjects()
     {
+        fake::Request listing;
+        listing.command = CmdUserData;
+        listing.uin = 10001;
+        const std::optional<fake::Reply> answer = boards.projects.answer(listing);
+        pb_clt_t_user reply;
+        EXPECT_TRUE(answer && reply.ParseFromString(answer->body.toStdString()));
+        return reply.f_prj_list();
+    }
+    CreationKind file(const char* projectId = "P-1")
+    {
+        const QString project = QString::fromLatin1(projectId);
         return {"a cloud file", CmdRegisterFile, CmdFileList,
-                [this] {
+                [this, project] {
                     std::unique_ptr<ICloudDocService, IBaseReleaser> service(
-                        createCloudFileService(QStringLiteral("10001"), QStringLiteral("P-1")));
-                    const bool made = service->registerUpload([](DVNFileInfo*) {}, m_file, QStringLiteral("P-1"));
+                        createCloudFileService(QStringLiteral("10001"), project));
+                    const bool made = service->registerUpload([](DVNFileInfo*) {}, m_file, project);
                     return made ? Creation::Made : Creation::Unknown;
                 },
-                [this] { return boards.projects.files(QStringLiteral("P-1")).size(); }};
+                [this, project] { return boards.projects.files(project).size(); },
+                [project] {
+                    std::unique_ptr<ICloudDocService, IBaseReleaser> service(
+                        createCloudFileService(QStringLiteral("10001"), project));
+                    auto listed = std::make_shared<std::atomic<bool>>(false);
+                    ASSERT_TRUE(service->enumFileInfos(
+                        [listed](const std::vector<DVNFileInfo>&, int code) { *listed = code == 0; }));
+                    ASSERT_TRUE(waitUntil([listed] { return listed->load(); }));
+                }};
+    }
+    // A project of the user's on the backend.
+    void addProject(const char* id)
+    {
+        pb_prj_t_info project;
+        project.set_f_prj_id(id);
+        pb_prj_t_user user;
+        user.set_f_uid(10001);
+        boards.projects.addProject(project, {user});
     }
 
     CreationBoards boards{&backendNow};
@@ -226,6 +266,78 @@ TEST_F(CreationClockTest, ACreationSentAgainIsMadeOnceWhereverThisMachinesClockI
             EXPECT_EQ(backend().requests(c.kind.command).size(), 4);
             EXPECT_EQ(c.kind.count() - before, 3u);
         }
+    }
+}
+
+// The backend runs a day ahead while the work flow reads the task's reports
+// (the program learns a clock a day ahead from them), then its clock is set
+// right. A report the backend carries out without a readable answer (the
+// look right after fails as well), stamped a day before what the program
+// read, is found when it is sent again, not made twice; an equal one the user
+// made on purpose before, which the work flow read, is not taken for it.
+TEST_F(CreationClockTest, AReportStampedBeforeWhatWasReadIsFoundAfterTheBackendsClockWasSetBack)
+{
+    pb_prj_t_task_details task;
+    *task.mutable_f_task() = serverTask("T-back", "P-1");
+    boards.tasks.addTask(task);
+    const auto send = [] { return tasks()->addTaskReport(QStringLiteral("T-back"), usersReport(kReportText)); };
+    const auto showFlow = [] {
+        std::vector<pb_prj_t_task_report> flow;
+        EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-back"), 1, 100, flow));
+    };
+    g_backendAhead = kDay;
+    ASSERT_EQ(send(), Creation::Made);
+    showFlow();
+    g_backendAhead = 0;
+    backend().clear();
+
+    boards.carryOutUnreadably(CmdAddReport);
+    backend().queueReply(CmdGetReports, fake::Reply::code(1));
+    EXPECT_EQ(send(), Creation::Unknown);
+    boards.carryOutUnreadably(-1);
+    EXPECT_EQ(send(), Creation::Made);
+
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1) << "made again";
+    const std::vector<pb_prj_t_task_report> stored = boards.tasks.reports(QStringLiteral("T-back"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_LT(stored.front().f_report_time(), stored.back().f_report_time() - kDay / 2);
+}
+
+// A report, task, project or cloud file, sent from its view (the work flow,
+// the task list, the project list as synchronised, the file list), carried
+// out without a readable answer (the look right after fails as well). Sent
+// again before its view has shown it (the user presses again in the same
+// dialog), it is found and not made again. Once its view has shown it, the
+// user has seen it made, and an equal one sent afterwards is a new one, made
+// too.
+TEST_F(CreationClockTest, WhatAViewShowedIsSettledAndAnEqualOneSentAfterIsMade)
+{
+    // The backend numbers the projects it makes after the highest it holds.
+    addProject("9000");
+    addProject("P-views");
+    const struct
+    {
+        CreationKind kind;
+        bool shown;
+    } cases[] = {
+        {report(), false},         {report(), true},        {task("P-views"), false}, {task("P-views"), true},
+        {project(), false},        {project(), true},       {file("P-views"), false}, {file("P-views"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.what) + (c.shown ? ", shown" : ", not shown") + " before it was sent again");
+        c.kind.show();
+        backend().clear();
+        const size_t before = c.kind.count();
+        boards.carryOutUnreadably(c.kind.command);
+        backend().queueReply(c.kind.look, fake::Reply::code(1));
+        EXPECT_EQ(c.kind.make(), Creation::Unknown);
+        boards.carryOutUnreadably(-1);
+        if (c.shown)
+            c.kind.show();
+        EXPECT_EQ(c.kind.make(), Creation::Made);
+        const int made = c.shown ? 2 : 1;
+        EXPECT_EQ(backend().requests(c.kind.command).size(), made);
+        EXPECT_EQ(c.kind.count() - before, size_t(made));
     }
 }
 

@@ -1,6 +1,6 @@
-// A work report sent without an answer is kept in the user's database until a
-// look settles it: sent again after the program started anew, it is looked
-// for first and made once. Each start of the program is a process of its own
+// A work report sent without an answer is kept in the user's database until it
+// is settled: sent again after the program started anew, it is looked for
+// first and made once, until the work flow has shown it. Each start of the program is a process of its own
 // (projectstore_creation_child) against the fake backend on 127.0.0.1 in this
 // one, which never connects to it itself.
 #include "CreationFixtures.h"
@@ -13,8 +13,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 #include <csignal>
+#include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace {
@@ -33,12 +36,15 @@ void startProgram(QProcess& child, const QStringList& arguments)
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/projectstore_creation_child"), arguments);
 }
 
-// Starts the program, sends the user's report on the task and ends: what
-// became of it.
+// Starts the program, shows the task's work flow, sends the user's report on
+// the task (none: sends nothing) and ends: what became of it.
 QString sendReport(const char* user, const char* task, const char* text)
 {
     QProcess child;
-    startProgram(child, {QString::fromLatin1(user), QString::fromLatin1(task), QString::fromUtf8(text)});
+    QStringList arguments{QString::fromLatin1(user), QString::fromLatin1(task)};
+    if (text)
+        arguments << QString::fromUtf8(text);
+    startProgram(child, arguments);
     if (!child.waitForFinished(60000)) {
         child.kill();
         child.waitForFinished();
@@ -55,18 +61,23 @@ QString unsettledIn(const char* user)
                        QStringLiteral("SELECT count(*) FROM tb_unsettled_creations"));
 }
 
-// What happens to the report the program sends as it starts: the backend
-// makes it and answers, makes it but answers unreadably (its reads of the
-// task's reports, the work flow's and the look's right after, fail as well),
-// or loses it without a readable word.
-enum class Backend { Answers, AnswersUnreadably, LosesIt };
+// One start of the program and what the backend does meanwhile: the program
+// shows the work flow and sends the report, which the backend makes and
+// answers, makes but answers unreadably (its reads of the task's reports, the
+// work flow's and the look's right after, fail as well), or loses without a
+// readable word; or the work flow's read fails, so the report is sent before
+// it is shown again; or the program only shows the work flow.
+enum class Start { Answers, AnswersUnreadably, LosesIt, SentBeforeFlowShown, OnlyShowsFlow };
 
-// A work report the program sent without an answer is found or not found
-// after it started anew, and made once: carried out, it is found and not sent
-// again; lost, it is sent again, and the equal one the user had made on
-// purpose before (which the work flow showed) is not taken for it. The look
-// that settles it leaves nothing kept.
-TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
+// A work report the program sent without an answer is kept until it is
+// settled, across restarts. Sent again after the program started anew before
+// the work flow showed it, it is looked for first: carried out, it is found
+// and not sent again; lost, it is sent again, and the equal one the user had
+// made on purpose before (which the work flow showed) is not taken for it.
+// Once the work flow has shown it, it is settled (its row goes), and the same
+// text sent after is a new report. The database is read from outside after
+// each start.
+TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirstUntilTheWorkFlowShowsIt)
 {
     CreationBoards boards;
     boards.install(backend());
@@ -74,12 +85,15 @@ TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
     {
         const char* what;
         const char* task;
-        std::vector<Backend> starts; // one start of the program each
+        std::vector<Start> starts;
         size_t made;
         int sent;
     } cases[] = {
-        {"carried out without a readable answer", "T-1", {Backend::AnswersUnreadably, Backend::Answers}, 1, 1},
-        {"lost after an equal one was made", "T-2", {Backend::Answers, Backend::LosesIt, Backend::Answers}, 2, 3},
+        {"carried out without a readable answer, sent again before it was shown", "T-1",
+         {Start::AnswersUnreadably, Start::SentBeforeFlowShown}, 1, 1},
+        {"carried out without a readable answer, shown, then the same text sent", "T-3",
+         {Start::AnswersUnreadably, Start::OnlyShowsFlow, Start::Answers}, 2, 2},
+        {"lost after an equal one was made", "T-2", {Start::Answers, Start::LosesIt, Start::Answers}, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,17 +101,32 @@ TEST(CreationRestart, AReportSentAgainAfterARestartIsLookedForFirst)
         *task.mutable_f_task() = taskfixtures::serverTask(c.task, "P-1");
         boards.tasks.addTask(task);
         backend().clear();
-        for (const Backend start : c.starts) {
-            if (start == Backend::AnswersUnreadably) {
+        for (const Start start : c.starts) {
+            const char* outcome = "Made";
+            const char* text = "今日完成 80%";
+            switch (start) {
+            case Start::Answers:
+                break;
+            case Start::AnswersUnreadably:
                 boards.carryOutUnreadably(CmdAddReport);
                 for (int read = 0; read < 2; ++read)
                     backend().queueReply(CmdGetReports, fake::Reply::code(1));
-            } else if (start == Backend::LosesIt) {
+                outcome = "Unknown";
+                break;
+            case Start::LosesIt:
                 backend().setReply(CmdAddReport, unreadable());
+                outcome = "Unknown";
+                break;
+            case Start::SentBeforeFlowShown:
+                backend().queueReply(CmdGetReports, fake::Reply::code(1));
+                break;
+            case Start::OnlyShowsFlow:
+                text = nullptr;
+                outcome = "Shown";
+                break;
             }
-            const bool answers = start == Backend::Answers;
-            EXPECT_EQ(sendReport("10001", c.task, "今日完成 80%"), QString::fromLatin1(answers ? "Made" : "Unknown"));
-            EXPECT_EQ(unsettledIn("10001"), QString::fromLatin1(answers ? "0" : "1"));
+            EXPECT_EQ(sendReport("10001", c.task, text), QString::fromLatin1(outcome));
+            EXPECT_EQ(unsettledIn("10001"), QString::fromLatin1(std::string(outcome) == "Unknown" ? "1" : "0"));
             boards.carryOutUnreadably(-1);
             backend().clearReply(CmdAddReport);
         }
@@ -218,9 +247,11 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
             boards.carryOutUnreadably(-1);
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList{first});
         }
-        // The second: the first is sent again and found, then the second goes
-        // unanswered; the program is stopped where it stands.
+        // The second: the first is sent again before the work flow shows it
+        // (its read fails) and found, then the second goes unanswered; the
+        // program is stopped where it stands.
         {
+            backend().queueReply(CmdGetReports, fake::Reply::code(1));
             SteppedProgram program("10001", c.task, {first, second});
             EXPECT_EQ(program.outcome(), QStringLiteral("Made"));
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList()) << "the settled report is still kept";
@@ -232,7 +263,9 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
             boards.carryOutUnreadably(-1);
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList{second});
         }
-        // The third: the second is sent again, found, not made twice.
+        // The third: the second is sent again before the work flow shows it
+        // (its read takes the failure the second start's work flow did not),
+        // found, not made twice.
         EXPECT_EQ(sendReport("10001", c.task, second.toUtf8().constData()), QStringLiteral("Made"));
         EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList());
         EXPECT_EQ(stored(first), 1u);

@@ -94,9 +94,11 @@ TEST_F(UnansweredCreationTest, WhatWasMadeWithoutAnAnswerIsFoundNotMadeAgain)
 TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewOne)
 {
     const pb_req_t_task_report report = usersReport("ok");
+    // Tasks to report on, of a project of their own: as the task sent, they
+    // would be equal to it.
     for (const char* id : {"T-2", "T-3"}) {
         pb_prj_t_task_details more;
-        *more.mutable_f_task() = serverTask(id, "P-1");
+        *more.mutable_f_task() = serverTask(id, "P-reports");
         boards.tasks.addTask(more);
     }
     QStringList projectIds;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <algorithm>
 #include <string>
@@ -38,14 +39,18 @@ protected:
         ProjectManager::unInitialize();
     }
 
-    // The ids of the things held when each kept request was sent.
+    // The ids of the things held when each kept request was sent (not the
+    // mark that they are all that was held).
     static std::vector<std::string> keptHeld()
     {
         std::vector<std::string> ids;
         const QString database = ProjectTestEnvironment::database(kUser);
         for (const QString& row : sqliteRows(database, QStringLiteral("SELECT held FROM tb_unsettled_creations"))) {
-            for (const QString& id : row.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                ids.push_back(QByteArray::fromBase64(id.toLatin1()).toStdString());
+            for (const QString& id : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const std::string held = QByteArray::fromBase64(id.toLatin1()).toStdString();
+                if (held.front() != '\x1e')
+                    ids.push_back(held);
+            }
         }
         return ids;
     }
@@ -130,6 +135,54 @@ TEST_F(UnsettledCreationsTest, WhatTheDatabaseCouldNotKeepIsTheUsersAlone)
         ProjectManager::unInitialize();
         ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
     }
+}
+
+// A row an earlier release kept holds only what the client held within its
+// look's reach (since). Loaded at sign-in and sent again, its look takes only a
+// report made since then: the user's equal report of a month ago, which the
+// row does not hold, is not taken for the lost one, which is made.
+TEST_F(UnsettledCreationsTest, ARowOfAnEarlierReleaseTakesOnlyWhatWasMadeSince)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    pb_prj_t_task_details task;
+    *task.mutable_f_task() = taskfixtures::serverTask("T-earlier", "P-1");
+    const struct
+    {
+        const char* id;
+        int reporter;
+        const char* text;
+        qint64 ago;
+    } reports[] = {{"T-earlier-recent", 10002, "收到", 5 * 60}, {"T-earlier-own", 10001, "ok", 30 * 24 * 60 * 60}};
+    for (const auto& r : reports) {
+        pb_prj_t_task_report& report = *task.add_f_report_list();
+        report.set_f_report_id(r.id);
+        report.mutable_f_sponsor()->set_f_uid(r.reporter);
+        report.set_f_content(r.text);
+        report.set_f_content_type(1);
+        report.set_f_report_time(int(now - r.ago));
+    }
+    boards.tasks.addTask(task);
+    backend().clear();
+
+    pb_hxr_req_helper request(CmdAddReport);
+    request->mutable_f_task()->set_f_task_id("T-earlier");
+    *request->mutable_f_task()->add_f_report_list() = usersReport("ok");
+    const pb_req_t_req& sent = request;
+    const auto base64 = [](const std::string& bytes) {
+        return QString::fromLatin1(QByteArray::fromStdString(bytes).toBase64());
+    };
+    const QString row =
+        QStringLiteral("INSERT INTO tb_unsettled_creations (request, since, held) VALUES ('%1', %2, '%3')")
+            .arg(base64(sent.SerializeAsString()))
+            .arg(now - 10 * 60)
+            .arg(base64(idWithin("T-earlier", "T-earlier-recent")));
+    ProjectManager::unInitialize();
+    ASSERT_EQ(sqliteRows(ProjectTestEnvironment::database(kUser), row), QStringList());
+    ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+
+    EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-earlier"), usersReport("ok")), Creation::Made);
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1) << "the report of a month ago was taken for it";
+    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-earlier")).size(), 3u);
 }
 
 // A user's table neither keeps nor hands out anything while another user's

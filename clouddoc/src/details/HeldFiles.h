@@ -4,6 +4,7 @@
 
 class HeldThings;
 class QString;
+class Sightings;
 class pb_prj_t_base_file;
 class pb_prj_t_file;
 
@@ -12,8 +13,17 @@ class pb_prj_t_file;
 // unanswered registration never takes one of them for the new one (see
 // CreatingRequest.h). One for the process.
 HeldThings& heldFiles();
-// Notes the files of the project as held.
+// Notes the files of the project's list as held, and the list as read.
 void holdFiles(const QString& projectId, const pb_prj_t_file& list);
 void holdFile(const QString& projectId, const pb_prj_t_base_file& file);
 // What heldFiles() and a look know a file of the project by.
 std::string heldFileKey(const QString& projectId, const pb_prj_t_base_file& file);
+
+// Notes in seen the files of the project's list like the one a registration
+// sent: its name and object key, registered by the user. found takes the one
+// seen keeps.
+void seeRegistered(const QString& projectId, const QString& userId, const std::string& name, const std::string& key,
+                   const pb_prj_t_file& list, Sightings& seen, pb_prj_t_base_file* found);
+// Holds the files of the project's list as the file browser shows it, and
+// settles the user's registrations whose file it shows (settleShown()).
+void showFiles(const QString& projectId, const QString& userId, const pb_prj_t_file& list);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,15 +21,12 @@ namespace {
 // the steady clock here.
 constexpr qint64 kClockSlackSeconds = 10 * 60;
 
-// How far back a look in a scope where the client holds something reaches:
+// How far back a look in a scope where the client held something reaches:
 // as far as the backend's clock is known (clockReach), but no later than
 // shortly before the newest thing its read shows, as the thing the request
 // made is among what it reads: a clock that was set back, or a time a peer
 // gave, may tell a clock further ahead than the one that stamps the request's
-// thing. Where the client held nothing when it sent the request, it may never
-// have read what was there before, and the newest thing read may be an equal
-// one of long ago: the look reaches back as far as the clock tells alone.
-// What a look may take and what is kept held for it both follow this rule.
+// thing.
 qint64 reachWithin(qint64 clockReach, qint64 newestRead)
 {
     return std::min(clockReach, newestRead - kClockSlackSeconds);
@@ -94,9 +94,40 @@ struct Unsettled
     }
 };
 
+// How a store keeps that a request's held ids are all that the client held
+// in the scope: with one id more, which no thing has. Those an earlier
+// release kept lack it.
+const std::string kHeldWholeMark = "\x1e" "held whole";
+
+UnsettledCreation asStored(UnsettledCreation kept)
+{
+    if (kept.heldWhole)
+        kept.held.insert(kHeldWholeMark);
+    return kept;
+}
+
+UnsettledCreation fromStore(UnsettledCreation kept)
+{
+    kept.heldWhole = kept.held.erase(kHeldWholeMark) > 0;
+    return kept;
+}
+
+// Whether a read that fills a view shows the thing of a request whose
+// outcome is unknown.
+bool showsThingOf(const Unsettled& outcome, const ShownRead& shown)
+{
+    pb_req_t_req request;
+    if (!request.ParseFromString(outcome.kept.request))
+        return false;
+    Sightings seen(outcome.kept, [&outcome] { return outcome.lookReachesBackTo(); });
+    return shown(request, seen) == Sighting::Found;
+}
+
 // The requests whose outcome is unknown, all of one user's, and the store
-// that keeps them for the signed-in user. The store is called under the lock,
-// one call at a time.
+// that keeps them for the signed-in user. The store is called after the lock
+// is let go: a read that settles may come while the store's own lock is held
+// on its thread (a synchronisation's write group), and a call of the store
+// under this lock would wait for it.
 class UnknownOutcomes
 {
 public:
@@ -117,41 +148,74 @@ public:
     }
     void remember(const Unsettled& outcome)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_sent[outcome.kept.request] = outcome;
-        if (m_store)
-            m_store->keep(outcome.kept);
+        if (const auto store = change([&] { m_sent[outcome.kept.request] = outcome; }))
+            store->keep(asStored(outcome.kept));
     }
     void forget(const std::string& request)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_sent.erase(request);
-        if (m_store)
-            m_store->forget(request);
+        if (const auto store = change([&] { m_sent.erase(request); }))
+            store->forget(request);
+    }
+    // Settles as made each request whose thing the read shows.
+    void settle(const ShownRead& shown)
+    {
+        std::vector<std::string> settled;
+        const auto store = change([&] {
+            for (auto sent = m_sent.begin(); sent != m_sent.end();) {
+                if (showsThingOf(sent->second, shown)) {
+                    settled.push_back(sent->first);
+                    sent = m_sent.erase(sent);
+                } else {
+                    ++sent;
+                }
+            }
+        });
+        for (const std::string& request : settled) {
+            if (store)
+                store->forget(request);
+        }
     }
     void install(std::shared_ptr<UnsettledCreations> store)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_store = std::move(store);
-        if (!m_store)
-            return;
-        const std::string user = m_store->user();
-        if (user != m_user) {
-            // Another user's requests are neither looked for nor kept for this one.
-            m_sent.clear();
-            m_user = user;
+        std::vector<UnsettledCreation> remembered;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_store = store;
+            if (!m_store)
+                return;
+            const std::string user = m_store->user();
+            if (user != m_user) {
+                // Another user's requests are neither looked for nor kept for this one.
+                m_sent.clear();
+                m_user = user;
+            }
+            for (const auto& sent : m_sent)
+                remembered.push_back(sent.second.kept);
         }
         // What is remembered here is as new as what the store holds, and may
         // be what the user's earlier store failed to keep.
-        for (const auto& sent : m_sent)
-            m_store->keep(sent.second.kept);
-        for (UnsettledCreation& kept : m_store->load()) {
+        for (const UnsettledCreation& kept : remembered)
+            store->keep(asStored(kept));
+        std::vector<UnsettledCreation> loaded = store->load();
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_store != store)
+            return;
+        for (UnsettledCreation& kept : loaded) {
             const std::string request = kept.request;
-            m_sent.emplace(request, Unsettled{std::move(kept), Unsettled::kReadBack});
+            m_sent.emplace(request, Unsettled{fromStore(std::move(kept)), Unsettled::kReadBack});
         }
     }
 
 private:
+    // Changes what is remembered under the lock; the store to tell, if any.
+    template<typename Change>
+    std::shared_ptr<UnsettledCreations> change(Change&& changeRemembered)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        changeRemembered();
+        return m_store;
+    }
+
     std::mutex m_lock;
     std::unordered_map<std::string, Unsettled> m_sent;
     std::shared_ptr<UnsettledCreations> m_store;
@@ -165,7 +229,7 @@ private:
 // the next one (also after a restart) to reach no further.
 Sighting lookFor(Unsettled& outcome, const CreationLook& look)
 {
-    Sightings seen(outcome.kept.held, [&outcome] { return outcome.lookReachesBackTo(); });
+    Sightings seen(outcome.kept, [&outcome] { return outcome.lookReachesBackTo(); });
     const Sighting sighting = look(seen);
     const qint64 since = outcome.lookReachesBackTo();
     if (sighting != Sighting::Found && since > outcome.kept.since) {
@@ -177,8 +241,9 @@ Sighting lookFor(Unsettled& outcome, const CreationLook& look)
 
 } // namespace
 
-HeldThings::HeldThings(Times times)
+HeldThings::HeldThings(Times times, std::size_t mostRead)
     : m_times(times)
+    , m_mostRead(mostRead)
 {
 }
 
@@ -188,61 +253,51 @@ void HeldThings::note(const std::string& scope, const std::string& id, qint64 ti
         BackendClock::instance().saw(time);
     std::lock_guard<std::mutex> lock(m_lock);
     Scope& held = m_held[scope];
-    held.newest = std::max(held.newest, time);
-    if (time < reachOf(held) || !held.things.emplace(id, time).second)
-        return;
-    if (++m_count >= m_dropAt)
-        dropUnreachable();
+    held.things[id] = time;
+    // Swept once twice as many as a look reads are held.
+    if (m_mostRead > 0 && held.things.size() >= 2 * m_mostRead)
+        dropBeyondRead(held);
 }
 
-qint64 HeldThings::reachOf(const Scope& scope)
+void HeldThings::noteRead(const std::string& scope)
 {
-    // A look in the scope reads at least the newest noted here, and the
-    // client holds something there.
-    return reachWithin(BackendClock::instance().lookReachesBackTo(steadyMs()), scope.newest);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_held[scope].read = true;
 }
 
-void HeldThings::dropUnreachable()
+void HeldThings::dropBeyondRead(Scope& scope) const
 {
-    // A request sent from now on reaches back no further; those sent before
-    // keep what they need themselves.
-    m_count = 0;
-    for (auto scope = m_held.begin(); scope != m_held.end();) {
-        const qint64 reach = reachOf(scope->second);
-        auto& things = scope->second.things;
-        for (auto held = things.begin(); held != things.end();) {
-            if (held->second < reach)
-                held = things.erase(held);
-            else
-                ++held;
-        }
-        m_count += things.size();
-        if (things.empty())
-            scope = m_held.erase(scope);
-        else
-            ++scope;
-    }
-    // The next sweep once as many again have come.
-    m_dropAt = std::max<std::size_t>(1024, 2 * m_count);
+    std::vector<std::pair<qint64, std::string>> newest;
+    newest.reserve(scope.things.size());
+    for (const auto& thing : scope.things)
+        newest.emplace_back(thing.second, thing.first);
+    const auto kept = newest.begin() + std::ptrdiff_t(m_mostRead);
+    std::nth_element(newest.begin(), kept, newest.end(), std::greater<>());
+    for (auto dropped = kept; dropped != newest.end(); ++dropped)
+        scope.things.erase(dropped->second);
 }
 
-std::unordered_set<std::string> HeldThings::reachable(const std::string& scope) const
+std::unordered_set<std::string> HeldThings::ids(const std::string& scope) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     std::unordered_set<std::string> ids;
     const auto held = m_held.find(scope);
     if (held == m_held.end())
         return ids;
-    const qint64 reach = reachOf(held->second);
-    for (const auto& thing : held->second.things) {
-        if (thing.second >= reach)
-            ids.insert(thing.first);
-    }
+    for (const auto& thing : held->second.things)
+        ids.insert(thing.first);
     return ids;
 }
 
-Sightings::Sightings(const std::unordered_set<std::string>& heldWhenSent, std::function<qint64()> reach)
-    : m_held(heldWhenSent)
+bool HeldThings::wasRead(const std::string& scope) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_held.find(scope);
+    return held != m_held.end() && held->second.read;
+}
+
+Sightings::Sightings(const UnsettledCreation& sent, std::function<qint64()> reach)
+    : m_sent(sent)
     , m_reach(std::move(reach))
 {
 }
@@ -255,12 +310,24 @@ void Sightings::read(qint64 time)
 qint64 Sightings::since() const
 {
     const qint64 reach = m_reach();
-    return m_newestRead && !m_held.empty() ? reachWithin(reach, *m_newestRead) : reach;
+    return m_newestRead && !m_sent.held.empty() ? reachWithin(reach, *m_newestRead) : reach;
 }
 
-bool Sightings::add(const std::string& id)
+bool Sightings::wasThere(const std::string& id, qint64 time) const
 {
-    if (m_new || m_held.count(id))
+    return m_sent.held.count(id) || time < since();
+}
+
+bool Sightings::takesOnlyMadeSince() const
+{
+    // An equal thing made long ago may be one the client never read, or one
+    // it held that was not kept.
+    return !m_sent.heldWhole;
+}
+
+bool Sightings::add(const std::string& id, qint64 time)
+{
+    if (m_new || m_sent.held.count(id) || (takesOnlyMadeSince() && time < since()))
         return false;
     m_new = true;
     return true;
@@ -306,7 +373,8 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
 
     outcome.sentAtMs = steadyMs();
     outcome.kept.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
-    outcome.kept.held = lookup.held.reachable(lookup.scope);
+    outcome.kept.held = lookup.held.ids(lookup.scope);
+    outcome.kept.heldWhole = lookup.held.wasRead(lookup.scope);
     if (client.send(request, reply, timeoutMs))
         return Creation::Made;
     if (!outcomeUnknown(reply.code()))
@@ -320,6 +388,11 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
     // be at it, so this is not a failure to report. It stays remembered, and
     // the next send looks once more first.
     return Creation::Unknown;
+}
+
+void settleShown(const ShownRead& shown)
+{
+    UnknownOutcomes::instance().settle(shown);
 }
 
 UnsettledCreations::~UnsettledCreations() = default;

@@ -24,8 +24,12 @@ public:
     // nothing is sent and the project stays as it is. The projects the client
     // made or synchronised (holdProjects()) are never taken for the new one.
     Creation createProject(IProjectInfo* project);
-    // Notes the user's projects the client keeps (its local table).
+    // Notes the user's projects as a read of their list showed them.
     void holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
+    // Notes the user's projects as the project list shows them (synchronised
+    // into its local table): they settle the creations of those it shows
+    // (settleShown()).
+    void showProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
     // Sends what changed since the project's snapshot; nothing changed: true
     // without a request.
     bool updateProject(IProjectInfo* project);
@@ -44,8 +48,8 @@ public:
     bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out);
 
 private:
-    // Looks among the user's projects for those like the one sent, added
-    // since the look's reach (a CreationLook); holds what it reads.
+    // Looks among the user's projects for those like the one sent (a
+    // CreationLook); holds what it reads.
     Sighting findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found);
     void holdProject(const pb_prj_t_info& project);
 
