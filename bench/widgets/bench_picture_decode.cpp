@@ -30,6 +30,7 @@
 #include "BenchStart.h"
 #include "ChildRun.h"
 #include "CostlyPictures.h"
+#include "OrdinaryPhotos.h"
 #include "PlainPngs.h"
 #include "ProcessMemory.h"
 #include "Spread.h"
@@ -125,13 +126,33 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     return all;
 }
 
-// The photo first, then the costly kinds, then the plain PNGs.
+// Progressive JPEGs as cameras and wallpaper makers write them, ten scans
+// each, which their reader works through over the whole picture before it
+// makes a row: an 18 Mpx camera photo (5,640 x 3,172, about 12 MB), a
+// 5,120 x 2,880 wallpaper (about 4.5 MB), shown; and the costliest such
+// decodes the budget allows: an 18 Mpx photo of heavy noise at quality 98
+// (about 17 MB), and 14,000 scans of a small picture, each refining every
+// coefficient of every block.
+std::vector<kxbench::CostlyPicture> progressiveJpegs()
+{
+    return {
+        {"jpeg-progressive-18mpx", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5640, 3172), 60, 95); }, true},
+        {"jpeg-progressive-5120", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5120, 2880), 24, 92); }, true},
+        {"jpeg-progressive-q98", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5640, 3172), 60, 98); }},
+        {"jpeg-scans-14000", [] { return PictureBombs::jpegScans(QSize(400, 300), 14000); }},
+    };
+}
+
+// The photo first, then the costly kinds, then the plain PNGs, then the
+// progressive JPEGs.
 std::vector<kxbench::CostlyPicture> kinds()
 {
     std::vector<kxbench::CostlyPicture> all{{"photo-12mpx", kxbench::phonePhoto, true}};
     for (const kxbench::CostlyPicture& picture : kxbench::costlyPictures())
         all.push_back(picture);
     for (const kxbench::CostlyPicture& picture : plainPngKinds())
+        all.push_back(picture);
+    for (const kxbench::CostlyPicture& picture : progressiveJpegs())
         all.push_back(picture);
     return all;
 }

@@ -3,6 +3,7 @@
 // and, from the window's thread, off it.
 #include "BoundedPicture.h"
 #include "BoundedPictureLater.h"
+#include "OrdinaryPhotos.h"
 #include "PictureBombs.h"
 #include "PlainPngs.h"
 #include "ProcessMemory.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,7 +267,7 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
          PictureBombs::pngOf({10000, 7591}, {8, 2, false}, {}, 0), {10000, 7591}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
-        {"JPEG of 30,000 x 30,000, scaled while read", PictureBombs::jpeg({30000, 30000}), {30000, 30000}},
+        {"JPEG of 60,000 x 60,000, scaled while read", PictureBombs::jpeg({60000, 60000}), {60000, 60000}},
         {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000}), {9000, 9000}},
         {"BMP in runs", PictureBombs::bmpRle8({8000, 5000}, 0), {8000, 5000}},
         {"GIF of one pixel on a screen of 20,000 x 20,000", PictureBombs::gif({20000, 20000}, 1, {1, 1}),
@@ -561,12 +563,12 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          BoundedPicture::Decoded},
         {"a hundred scans of 6,000 x 6,000", PictureBombs::jpegScans({6000, 6000}, 100), {6000, 6000},
          BoundedPicture::TooManyScans},
-        {"ten thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 10000), {400, 300},
+        {"forty thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 40000), {400, 300},
          BoundedPicture::TooManyScans},
-        // The scans leave about 10 million units; the reader takes each
+        // The scans leave about 16 million units; the reader takes each
         // marker on its own.
-        {"6,900 scans of a small picture, then three million markers",
-         withMarkers(PictureBombs::jpegScans({400, 300}, 6900), 3000000), {400, 300}, BoundedPicture::TooManyScans},
+        {"13,500 scans of a small picture, then six million markers",
+         withMarkers(PictureBombs::jpegScans({400, 300}, 13500), 6000000), {400, 300}, BoundedPicture::TooManyScans},
         // Its screen and its frame, far wider, leave about 4 million units;
         // each sub-block costs work however small.
         {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
@@ -610,6 +612,91 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         if (c.cutShort)
             EXPECT_LT(buffer.pos(), c.bytes.size() / 2) << c.what << ": read no further";
     }
+}
+
+// Photos coded progressively, as cameras, editors and wallpaper makers write
+// them: their reader works through every scan over the whole picture, and
+// holds the coefficients of all of it, before it makes a row, whatever the
+// size shown. Each scan costs what its header says it holds (a first scan of
+// a band or a refinement, of one component or all), and its bytes: an
+// 18 Mpx camera photo of ten scans, taken for ten scans that each refine
+// every coefficient, was refused at every size after its decode had taken
+// about a second, and so was a 5,120 x 2,880 wallpaper read whole. Made once.
+TEST(BoundedPicture, OrdinaryProgressivePhotosShowAtEverySize)
+{
+    static const QByteArray camera = OrdinaryPhotos::progressiveJpeg({5640, 3172}, 60, 95);
+    static const QByteArray wallpaper = OrdinaryPhotos::progressiveJpeg({5120, 2880}, 24, 92);
+    const struct
+    {
+        const char* what;
+        const QByteArray& bytes;
+        QSize shown;
+        Qt::AspectRatioMode mode;
+        QSize decoded;
+    } cases[] = {
+        {"a camera's photo of 18 Mpx in a tile", camera, {66, 66}, Qt::IgnoreAspectRatio, {66, 66}},
+        {"a camera's photo of 18 Mpx as an avatar", camera, {70, 70}, Qt::KeepAspectRatioByExpanding, {124, 70}},
+        {"a camera's photo of 18 Mpx in the viewer", camera, {600, 600}, Qt::KeepAspectRatio, {600, 337}},
+        {"a wallpaper of 5,120 x 2,880 in the viewer", wallpaper, {600, 600}, Qt::KeepAspectRatio, {600, 337}},
+        {"a wallpaper of 5,120 x 2,880 whole", wallpaper, {}, Qt::KeepAspectRatio, {5120, 2880}},
+    };
+    ASSERT_FALSE(camera.isEmpty());
+    ASSERT_FALSE(wallpaper.isEmpty());
+    for (const auto& c : cases) {
+        const BoundedPicture picture = decodeBytes(c.bytes, c.shown, c.mode);
+        EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
+        EXPECT_EQ(picture.image.size(), c.decoded) << c.what;
+    }
+}
+
+// A device that can be read only once, front to back, as a download that
+// is still coming.
+class Stream : public QIODevice
+{
+public:
+    explicit Stream(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count > 0 ? count : -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// A JPEG whose scans come to more work than its budget leaves is refused
+// before its reader works through any of them where its file can be read
+// twice: 147 kB of a hundred scans of 6,000 x 6,000 grey pixels held the
+// 69 MB of their coefficients and worked through nearly half the scans
+// before their refusal. One that can be read only once is refused as it is
+// read, all the same.
+TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDecode)
+{
+    const QByteArray bomb = PictureBombs::jpegScans({6000, 6000}, 100);
+    QBuffer file;
+    file.setData(bomb);
+    file.open(QIODevice::ReadOnly);
+    BoundedPicture picture;
+    const long growth = peakGrowthKib([&] { picture = decodeBoundedPicture(&file, QSize(70, 70)); });
+    EXPECT_EQ(picture.outcome, BoundedPicture::TooManyScans);
+    ASSERT_GE(growth, 0) << "the peak cannot be told";
+    EXPECT_LT(growth, 16 * 1024) << "KiB held at the peak";
+
+    Stream stream(bomb);
+    EXPECT_EQ(decodeBoundedPicture(&stream, QSize(70, 70)).outcome, BoundedPicture::TooManyScans);
 }
 
 TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)

@@ -25,10 +25,13 @@ class QIODevice;
 // metadata, which their readers hold whole however large they declare
 // them), of a GIF only its first frame and of that only as much as gives
 // its pixels, of a JPEG no scan beyond the work its budget leaves (its
-// scans are counted as they come: their number and what they hold are not
-// in its header), and of a PNG no pixel data past its rows (inflated and
-// counted as it passes: its reader would inflate whatever follows them, a
-// thousand bytes of zeros from each byte of the file). Only PNG, JPEG,
+// scans are counted as they come, each by what its own header says it
+// holds: their number is not in the picture's header; one whose reader
+// works through them all before its first row is walked whole first where
+// it can be read twice, and refused before its decode), and of a PNG no
+// pixel data past its rows (inflated and counted as it passes: its reader
+// would inflate whatever follows them, a thousand bytes of zeros from each
+// byte of the file). Only PNG, JPEG,
 // GIF and BMP are read, their format found from their first bytes, never
 // from a file's name. A picture its reader makes larger than the header
 // told is refused, never handed on. A decode that fails for want of memory
@@ -74,7 +77,9 @@ struct BoundedPicture
         // same block as the header, or later): a JPEG whose scans, or a file
         // whose markers or blocks, came to more work than the budget left
         // beside the rest of its decode, or a PNG whose pixel data went on
-        // past its rows; read no further.
+        // past its rows; read no further. A progressive JPEG (or one of
+        // several scans) that can be read twice is walked whole so before
+        // its decode, and refused undecoded.
         TooManyScans,
         // Its decode failed for want of memory (its reader found none for
         // the picture, or something threw): nothing shows now, but the file

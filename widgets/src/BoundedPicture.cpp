@@ -83,6 +83,24 @@ void throwIfNoMemory(const PictureFilter* filter)
         throw std::bad_alloc();
 }
 
+// Whether a file whose filter finds it worth walking whole before its
+// reader reads on (PictureFilter::worthWalkingFirst), walked so through a
+// filter of its own with the work its budget leaves, goes on to more: refused
+// then before its reader works through any of it.
+bool refusedWhenWalkedFirst(PictureSource& source, const PictureFilter& filter, const QByteArray& format,
+                            qint64 workLeft)
+{
+    if (!filter.worthWalkingFirst())
+        return false;
+    const std::unique_ptr<PictureFilter> walker = filterFor(format);
+    walker->allowWork(workLeft);
+    const bool walked = source.walkFirst(*walker);
+    throwIfNoMemory(walker.get());
+    if (walked && walker->refusedWhileReading())
+        qCInfo(lcPictures) << "refused a" << format << "picture before its decode: more than its budget left";
+    return walked && walker->refusedWhileReading();
+}
+
 // picture, refused by its filter as the file passed once its header had:
 // it went on to more work than the budget left, or than its header told.
 void refuseAsItWasRead(BoundedPicture& picture, const QByteArray& format)
@@ -131,15 +149,21 @@ BoundedPicture decode(QIODevice* device, const QSize& shown, Qt::AspectRatioMode
         picture.outcome = BoundedPicture::TooLarge;
         return picture;
     }
-    if (filtered)
+    bool refusedFirst = false;
+    if (filtered) {
         filtered->allowWork(kBoundedPictureMaxWork - cost.work);
+        refusedFirst = refusedWhenWalkedFirst(source, *filtered, format, kBoundedPictureMaxWork - cost.work);
+    }
     // What passed with the header may be beyond the work left already: its
     // header told what it could, and what passed is refused as read.
-    const QImage image = refusedAsRead() ? QImage() : readPicture(&source, format, decoded, demand.size);
+    const bool read = !refusedAsRead() && !refusedFirst && !source.wasStopped();
+    const QImage image = read ? readPicture(&source, format, decoded, demand.size) : QImage();
     throwIfNoMemory(filtered);
     if (source.wasStopped())
         return picture;
-    if (refusedAsRead()) {
+    if (refusedFirst) {
+        picture.outcome = BoundedPicture::TooManyScans;
+    } else if (refusedAsRead()) {
         refuseAsItWasRead(picture, format);
     } else if (image.width() > decoded.width() || image.height() > decoded.height()) {
         // More than the header told, which the budget did not allow: never

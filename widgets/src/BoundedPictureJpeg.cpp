@@ -19,19 +19,34 @@ constexpr int kAppStartKept = 16;
 // A block of coefficients, as the reader keeps it for the whole picture.
 constexpr qint64 kBlockBytes = 64 * 2;
 
-// The work of a scan, in kBoundedPictureMaxWork's units: what the reader
-// does for any scan (its tables, its passes: half a microsecond), for each
-// block of the scan's components and for each byte of its coded data. A
-// block of Huffman codes takes up to about 180 ns, whatever few bytes it
-// comes in (a refinement of every coefficient, or every coefficient coded
-// in two bits); its bytes about 5 ns each in a sequential picture and 40 ns
-// in a progressive one. Arithmetic codes take up to about 3 us a block,
-// whatever the bytes, even past the end of the file.
+// The work of a scan, in kBoundedPictureMaxWork's units (about six
+// nanoseconds each): what the reader does for any scan (its tables, its
+// passes: half a microsecond), for each block of the scan's components and
+// for each byte of its coded data, by what the scan's header says it holds.
+// A sequential scan's block takes up to about 130 ns, its bytes about 5 ns
+// each. In a progressive picture a first scan of the DC coefficients takes
+// about 30 ns a block, its refinement (a bit a block) about 25 ns; a first
+// scan of AC coefficients about 10 ns a block (a run of empty blocks is one
+// code) and up to about 40 ns a byte (a coefficient in every two bits); a
+// refinement of AC coefficients walks every coefficient of its band in every
+// block whatever the bytes (up to about 0.9 ns each: 55 ns a block for the
+// whole band), and takes up to about 85 ns a byte (a coefficient refined
+// with each bit). Arithmetic codes take up to about 3 us a block, whatever
+// the bytes, even past the end of the file.
 constexpr qint64 kScanWork = 64;
-constexpr qint64 kHuffmanBlockWork = 22;
-constexpr qint64 kArithmeticBlockWork = 400;
+constexpr qint64 kSequentialBlockWork = 22;
 constexpr qint64 kSequentialByteWork = 1;
-constexpr qint64 kProgressiveByteWork = 5;
+constexpr qint64 kDcFirstBlockWork = 6;
+constexpr qint64 kDcRefineBlockWork = 5;
+constexpr qint64 kDcByteWork = 2;
+constexpr qint64 kAcFirstBlockWork = 2;
+constexpr qint64 kAcFirstByteWork = 7;
+constexpr qint64 kAcRefineBlockWork = 3;
+// For each eight coefficients of the band, or fewer.
+constexpr qint64 kAcRefineBandWork = 1;
+constexpr qint64 kAcRefineByteWork = 14;
+constexpr qint64 kArithmeticBlockWork = 400;
+constexpr qint64 kArithmeticByteWork = 5;
 // The work of a marker outside the scans' coded data (one of no segment, a
 // segment's start, a byte stuffed there), which the reader and this filter
 // take one by one: about 30 ns.
@@ -76,15 +91,22 @@ bool isHuffmanCoded(int frameMarker)
 }
 
 // The work of a block of a scan, and of a byte of its coded data, in a frame
-// of frameMarker (as arithmetic codes for a frame the reader does not decode).
-qint64 blockWork(int frameMarker)
+// of frameMarker (as arithmetic codes for a frame the reader does not
+// decode), by the band of coefficients its header gives (spectral selection
+// from first to last, successive approximation from high bit).
+JpegSegmentFilter::ScanWork scanWork(int frameMarker, int first, int last, int high)
 {
-    return isHuffmanCoded(frameMarker) ? kHuffmanBlockWork : kArithmeticBlockWork;
-}
-
-qint64 codedByteWork(int frameMarker)
-{
-    return isSequential(frameMarker) && isHuffmanCoded(frameMarker) ? kSequentialByteWork : kProgressiveByteWork;
+    if (!isHuffmanCoded(frameMarker))
+        return {kArithmeticBlockWork, kArithmeticByteWork};
+    if (isSequential(frameMarker))
+        return {kSequentialBlockWork, kSequentialByteWork};
+    if (first == 0)
+        return {high == 0 ? kDcFirstBlockWork : kDcRefineBlockWork, kDcByteWork};
+    if (high == 0)
+        return {kAcFirstBlockWork, kAcFirstByteWork};
+    // A band the reader refuses costs no more than the whole of one.
+    const qint64 band = last >= first && last < 64 ? last - first + 1 : 64;
+    return {kAcRefineBlockWork + (band + 7) / 8 * kAcRefineBandWork, kAcRefineByteWork};
 }
 
 // Whether the reader keeps the coefficients of the whole picture: for a
@@ -144,10 +166,11 @@ PictureCost jpegCost(const JpegSegmentFilter::Frame& frame, const QSize& decoded
     // The reader's rows: a few rows of blocks of each component at the
     // scale read.
     const qint64 rows = product(read.width(), 64 * qMax<qint64>(frame.components.size(), 1));
-    // The coefficients are held; the scans that decode the blocks are
-    // counted as they come.
+    // The coefficients are held, and made (filled with zeros before the
+    // first scan): worked through as the bytes of a picture are; the scans
+    // that decode the blocks are counted as they come.
     const qint64 coefficients = keepsCoefficients(frame) ? coefficientBytes(frame) : 0;
-    return {total({picture, rows, coefficients}), total({pixels(read), picture, rows})};
+    return {total({picture, rows, coefficients}), total({pixels(read), picture, rows, coefficients})};
 }
 
 } // namespace
@@ -161,6 +184,11 @@ PictureDemand JpegSegmentFilter::demand() const
 {
     const Frame frame = m_frame;
     return {frame.size, [frame](const QSize& decoded) { return jpegCost(frame, decoded); }};
+}
+
+bool JpegSegmentFilter::worthWalkingFirst() const
+{
+    return headerPassed() && keepsCoefficients(m_frame);
 }
 
 void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
@@ -231,7 +259,7 @@ qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds
     const qint64 run = found ? static_cast<const char*>(found) - bytes : length;
     runEnds = found != nullptr;
     if (m_step == Step::Coded) {
-        if (!work(PictureArithmetic::product(run, codedByteWork(m_frame.marker))))
+        if (!work(PictureArithmetic::product(run, m_scanWork.perByte)))
             return 0;
     }
     return run;
@@ -281,7 +309,7 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 {
     if (value == 0 || isRestart(value)) {
-        if (!work(2 * codedByteWork(m_frame.marker)))
+        if (!work(2 * m_scanWork.perByte))
             return;
         appendMarker(kept, value); // a stuffed byte or a restart, without the fill bytes before it
         codedData();
@@ -361,19 +389,26 @@ void JpegSegmentFilter::frameHeader(const QByteArray& piece)
 
 void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
 {
-    // The number of components, then each one's identifier and tables.
+    // The number of components, then each one's identifier and tables, then
+    // the band of coefficients: its first and last, and the bits of their
+    // successive approximation (high, low).
     const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+    const int components = bytes[0];
     qint64 blocks = 0;
-    for (int i = 0; i < bytes[0] && 1 + 2 * i < piece.size(); ++i) {
+    for (int i = 0; i < components && 1 + 2 * i < piece.size(); ++i) {
         for (const Frame::Component& component : m_frame.components) {
             if (component.id == bytes[1 + 2 * i])
                 blocks = PictureArithmetic::total({blocks, componentBlocks(m_frame, component)});
         }
     }
-    if (!work(PictureArithmetic::total({kScanWork, PictureArithmetic::product(blocks, blockWork(m_frame.marker))})))
+    const int band = 1 + 2 * components;
+    // A header too short for its band: counted as the costliest band.
+    m_scanWork = band + 3 <= piece.size() ? scanWork(m_frame.marker, bytes[band], bytes[band + 1], bytes[band + 2] >> 4)
+                                          : scanWork(m_frame.marker, 1, 64, 1);
+    if (!work(PictureArithmetic::total({kScanWork, PictureArithmetic::product(blocks, m_scanWork.perBlock)})))
         return;
     if (++m_scans == 1)
-        m_frame.firstScanComponents = bytes[0];
+        m_frame.firstScanComponents = components;
     appendSegmentStart(kept, m_marker, piece.size());
     kept += piece;
     codedData();

@@ -8,6 +8,9 @@ namespace {
 // the device itself would (a file's read fills a buffer of that size), so
 // that a file that comes slowly is read no further ahead than it would be.
 constexpr int kSourceBlock = 16 * 1024;
+// The block a file is read in as it is walked before its reader reads on:
+// all of it is read, as fast as it comes.
+constexpr int kWalkBlock = 256 * 1024;
 
 } // namespace
 
@@ -30,6 +33,23 @@ bool PictureSource::readHeader()
             return false;
     }
     return true;
+}
+
+bool PictureSource::walkFirst(PictureFilter& walker)
+{
+    const qint64 at = m_inner->pos();
+    if (m_inner->isSequential() || !m_inner->seek(m_start))
+        return false;
+    QByteArray block(kWalkBlock, Qt::Uninitialized);
+    QByteArray kept;
+    while (!walker.ended() && !unwanted()) {
+        const qint64 got = m_inner->read(block.data(), block.size());
+        if (got <= 0)
+            break;
+        kept.resize(0); // keeping its room
+        walker.take(block.constData(), got, kept);
+    }
+    return m_inner->seek(at) && !m_stopped;
 }
 
 bool PictureSource::isSequential() const

@@ -15,14 +15,18 @@
 // of them at a time. Nothing after the end of the picture passes.
 //
 // The reader works through each scan over all the blocks of its components,
-// whatever the scan holds: a scan of a few bytes costs as much as a
+// whatever the scan holds: a scan of a few bytes may cost as much as a
 // picture's worth of them, and a progressive or arithmetic picture's coded
 // byte as much as several of a sequential one's. So the work of each scan
-// (its blocks, as its header tells, and its coded bytes) is counted as it
-// comes, against the work allowed (allowWork()), and so is each marker
-// outside the coded data, which the reader takes one by one however many
-// there are: nothing passes from where the work goes beyond on, and the file
-// is refused.
+// is counted as it comes, against the work allowed (allowWork()): its
+// blocks, at what its header says the reader does for each (its components,
+// its band of coefficients, whether it refines them), and its coded bytes;
+// and so is each marker outside the coded data, which the reader takes one
+// by one however many there are. Nothing passes from where the work goes
+// beyond on, and the file is refused. A picture whose reader keeps its
+// coefficients works through all its scans before it makes a row, so it is
+// worth walking whole first (worthWalkingFirst()): refused before its
+// decode rather than after most of it.
 //
 // The header has passed with the first scan's: the frame and that scan tell
 // how the reader will decode the picture.
@@ -33,6 +37,9 @@ public:
 
     bool headerPassed() const override { return m_scans > 0; }
     PictureDemand demand() const override;
+    // A picture whose reader keeps its coefficients works through every scan
+    // before it makes a row.
+    bool worthWalkingFirst() const override;
 
     // What the frame header and the first scan's header say.
     struct Frame
@@ -48,6 +55,14 @@ public:
         };
         QVector<Component> components;
         int firstScanComponents = 0;
+    };
+
+    // The work of each block of a scan's components, and of each byte of its
+    // coded data, as its header tells.
+    struct ScanWork
+    {
+        qint64 perBlock = 0;
+        qint64 perByte = 0;
     };
 
 protected:
@@ -87,4 +102,5 @@ private:
     int m_appRest = 0;
     int m_scans = 0;
     Frame m_frame;
+    ScanWork m_scanWork; // the current scan's
 };

@@ -45,6 +45,13 @@ public:
     // could not tell: the reader found its end there, and what it made is
     // refused.
     bool refusedWhileReading() const { return m_refused; }
+    // Whether the file is worth walking whole, through a filter of its own,
+    // before the reader reads on from its header, where it can be read
+    // again (PictureSource::walkFirst): the reader works through all that
+    // passes before it makes a row (a progressive JPEG's scans), so that what
+    // the filter would refuse as the file passes is refused before that work
+    // rather than after most of it. Asked once the header has passed.
+    virtual bool worthWalkingFirst() const { return false; }
     // The filter found no memory for what it works with as the file passes:
     // the reader found the end of the file there, and the decode fails.
     bool foundNoMemory() const { return m_noMemory; }

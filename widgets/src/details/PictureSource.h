@@ -32,6 +32,13 @@ public:
     // it.
     bool readHeader();
 
+    // Walks the whole file from its start through walker, a filter of its
+    // own whose kept bytes go nowhere, until walker ends it or the file
+    // ends, and leaves the other device where it stood. False when the
+    // other device cannot be read again (a stream) or the decode is stopped
+    // (asked before each read, as for the reader's).
+    bool walkFirst(PictureFilter& walker);
+
     bool isSequential() const override;
     bool seek(qint64 pos) override;
     qint64 size() const override;
