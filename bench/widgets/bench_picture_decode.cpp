@@ -132,7 +132,8 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
 // 5,120 x 2,880 wallpaper (about 4.5 MB), shown; and the costliest such
 // decodes the budget allows: an 18 Mpx photo of heavy noise at quality 98
 // (about 17 MB), and 14,000 scans of a small picture, each refining every
-// coefficient of every block.
+// coefficient of every block; then one beyond the budget, refused: a
+// 31.5 Mpx photo of the same grain (about 29 MB).
 std::vector<kxbench::CostlyPicture> progressiveJpegs()
 {
     return {
@@ -140,6 +141,7 @@ std::vector<kxbench::CostlyPicture> progressiveJpegs()
         {"jpeg-progressive-5120", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5120, 2880), 24, 92); }, true},
         {"jpeg-progressive-q98", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5640, 3172), 60, 98); }},
         {"jpeg-scans-14000", [] { return PictureBombs::jpegScans(QSize(400, 300), 14000); }},
+        {"jpeg-progressive-31mpx", [] { return OrdinaryPhotos::progressiveJpeg(QSize(6480, 4860), 60, 98); }},
     };
 }
 

@@ -681,19 +681,32 @@ private:
 // before its reader works through any of them where its file can be read
 // twice: 147 kB of a hundred scans of 6,000 x 6,000 grey pixels held the
 // 69 MB of their coefficients and worked through nearly half the scans
-// before their refusal. One that can be read only once is refused as it is
-// read, all the same.
+// before their refusal. Each scan counts what its header says it holds and
+// each byte of it what the reader does with it, and the coefficients count
+// as made: a 31.5 Mpx photo of heavy grain at quality 98 in ten scans took
+// its reader 2.8 s. One that can be read only once is refused as it is read,
+// all the same.
 TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDecode)
 {
     const QByteArray bomb = PictureBombs::jpegScans({6000, 6000}, 100);
-    QBuffer file;
-    file.setData(bomb);
-    file.open(QIODevice::ReadOnly);
-    BoundedPicture picture;
-    const long growth = peakGrowthKib([&] { picture = decodeBoundedPicture(&file, QSize(70, 70)); });
-    EXPECT_EQ(picture.outcome, BoundedPicture::TooManyScans);
-    ASSERT_GE(growth, 0) << "the peak cannot be told";
-    EXPECT_LT(growth, 16 * 1024) << "KiB held at the peak";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a hundred scans of 6,000 x 6,000", bomb},
+        {"a photo of 31.5 Mpx of heavy grain at quality 98", OrdinaryPhotos::progressiveJpeg({6480, 4860}, 60, 98)},
+    };
+    for (const auto& c : cases) {
+        QBuffer file;
+        file.setData(c.bytes);
+        file.open(QIODevice::ReadOnly);
+        BoundedPicture picture;
+        const long growth = peakGrowthKib([&] { picture = decodeBoundedPicture(&file, QSize(70, 70)); });
+        EXPECT_EQ(picture.outcome, BoundedPicture::TooManyScans) << c.what;
+        ASSERT_GE(growth, 0) << "the peak cannot be told";
+        EXPECT_LT(growth, 16 * 1024) << c.what << ": KiB held at the peak";
+    }
 
     Stream stream(bomb);
     EXPECT_EQ(decodeBoundedPicture(&stream, QSize(70, 70)).outcome, BoundedPicture::TooManyScans);

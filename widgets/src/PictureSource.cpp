@@ -46,8 +46,11 @@ bool PictureSource::walkFirst(PictureFilter& walker)
         const qint64 got = m_inner->read(block.data(), block.size());
         if (got <= 0)
             break;
-        kept.resize(0); // keeping its room
-        walker.take(block.constData(), got, kept);
+        // What a filter that holds on did not take is offered again.
+        for (qint64 taken = 0; taken < got && !walker.ended();) {
+            kept.resize(0); // keeping its room
+            taken += walker.take(block.constData() + taken, got - taken, kept);
+        }
     }
     return m_inner->seek(at) && !m_stopped;
 }
