@@ -199,7 +199,8 @@ QStringList unsettledTextsIn(const char* user, const QStringList& texts)
 // the program makes them: read from outside right away, the settled report is
 // gone and the unanswered one is there, and so they stay after the program is
 // killed or ended. Started anew, the program looks for the unanswered report
-// before it sends it again, and the backend makes it once.
+// before it sends it again (the work flow could not show it first), and the
+// backend makes it once.
 TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
 {
     CreationBoards boards;
@@ -207,14 +208,15 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
     const QString first = QStringLiteral("今日完成 80%");
     const QString second = QStringLiteral("今日完成 90%");
     const QStringList texts{first, second};
-    // The backend carries the report out but its answer, and its reads of the
-    // task's reports (the work flow's and the look's right after), cannot be
-    // read.
+    // The backend carries the report out but answers it unreadably, and the
+    // look right after cannot be read either.
     const auto answerUnreadably = [&boards] {
         boards.carryOutUnreadably(CmdAddReport);
-        for (int read = 0; read < 2; ++read)
-            backend().queueReply(CmdGetReports, fake::Reply::code(1));
+        backend().queueReply(CmdGetReports, fake::Reply::code(1));
     };
+    // The work flow a start shows first cannot be read: a report it sends
+    // again is sent before the user could see what became of it.
+    const auto flowUnread = [] { backend().queueReply(CmdGetReports, fake::Reply::code(1)); };
     const struct
     {
         const char* what;
@@ -239,6 +241,7 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
 
         // The first start: the first report goes unanswered.
         {
+            flowUnread();
             answerUnreadably();
             SteppedProgram program("10001", c.task, {first});
             EXPECT_EQ(program.outcome(), QStringLiteral("Unknown"));
@@ -248,10 +251,10 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList{first});
         }
         // The second: the first is sent again before the work flow shows it
-        // (its read fails) and found, then the second goes unanswered; the
-        // program is stopped where it stands.
+        // and found, then the second goes unanswered; the program is stopped
+        // where it stands.
         {
-            backend().queueReply(CmdGetReports, fake::Reply::code(1));
+            flowUnread();
             SteppedProgram program("10001", c.task, {first, second});
             EXPECT_EQ(program.outcome(), QStringLiteral("Made"));
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList()) << "the settled report is still kept";
@@ -263,9 +266,9 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
             boards.carryOutUnreadably(-1);
             EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList{second});
         }
-        // The third: the second is sent again before the work flow shows it
-        // (its read takes the failure the second start's work flow did not),
+        // The third: the second is sent again before the work flow shows it,
         // found, not made twice.
+        flowUnread();
         EXPECT_EQ(sendReport("10001", c.task, second.toUtf8().constData()), QStringLiteral("Made"));
         EXPECT_EQ(unsettledTextsIn("10001", texts), QStringList());
         EXPECT_EQ(stored(first), 1u);
