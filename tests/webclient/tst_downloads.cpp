@@ -516,9 +516,10 @@ TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
 // other bytes (a "206" whose span is not the rest of the file, or is longer
 // than the body that comes with it) or a file of another size than its
 // record's fails the download, and nothing of it stays, not even what a
-// resume held; an answer that holds just the file completes it. The blocking
-// download, which asks for the whole file and knows no record, takes the
-// same answers alike.
+// resume held; an answer that holds just the file completes it. A body that
+// ends with the connection, without a "Content-Length", is held to its span
+// the same way. The blocking download, which asks for the whole file and
+// knows no record, takes the same answers alike.
 TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
 {
     using Header = TestHttpServer::Header;
@@ -533,6 +534,8 @@ TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
         qint64 recorded; // the size the file's record gives; 0: none
         QByteArray held; // from an earlier run
         bool whole;      // the answer completes the download with the file
+        bool announced = true;         // the answer gives its "Content-Length"
+        int failure = TransferFailed;  // the code when it does not complete
     } cases[] = {
         {"206, the whole file", 206, {{"Content-Range", "bytes 0-4999/5000"}}, file, 0, {}, true},
         {"206 of an unknown length", 206, {{"Content-Range", "bytes 0-4999/*"}}, file, 0, {}, true},
@@ -554,12 +557,22 @@ TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
          false},
         {"416 to a resume that holds less than the record", 416, {{"Content-Range", "bytes */1000"}}, {}, 5000,
          file.left(1000), false},
+        {"206, the whole file, unannounced", 206, {{"Content-Range", "bytes 0-4999/5000"}}, file, 0, {}, true, false},
+        {"206 longer than its unannounced body", 206, {{"Content-Range", "bytes 0-4999/5000"}}, shortBody, 0, {},
+         false, false, QNetworkReply::RemoteHostClosedError},
+        {"206 of an unknown length, unannounced", 206, {{"Content-Range", "bytes 0-4999/*"}}, file, 0, {}, true,
+         false},
+        {"206, the rest of a resumed file, unannounced", 206, {{"Content-Range", "bytes 1000-4999/5000"}},
+         file.mid(1000), 0, file.left(1000), true, false},
+        {"200, unannounced", 200, {}, file, 0, {}, true, false},
+        {"200 shorter than the record, unannounced", 200, {}, file.left(41), 5000, {}, false, false},
     };
     const QString to = path(QStringLiteral("f.zip"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer::Reply reply = TestHttpServer::Reply::withStatus(c.status, c.body);
         reply.headers = c.headers;
+        reply.announcesLength = c.announced;
         server.setReply("/f.zip", reply);
         if (!c.held.isEmpty()) {
             QFile data(to + QStringLiteral(".kx"));
@@ -570,12 +583,12 @@ TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
         RecordingSink sink;
         http.downloadFile(url(), to, &sink, DownloadBounds::ofRecord(c.recorded, DownloadBounds::kFile));
         ASSERT_TRUE(sink.waitFinished());
-        EXPECT_EQ(sink.codes, QList<int>{c.whole ? TransferSucceeded : TransferFailed});
+        EXPECT_EQ(sink.codes, QList<int>{c.whole ? int(TransferSucceeded) : c.failure});
         EXPECT_EQ(fileBytes(to), c.whole ? file : QByteArray());
         QFile::remove(to);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
         if (c.recorded == 0 && c.held.isEmpty()) {
-            EXPECT_EQ(http.downloadFile(url(), to), c.whole ? 0 : int(TransferFailed));
+            EXPECT_EQ(http.downloadFile(url(), to), c.whole ? 0 : c.failure);
             EXPECT_EQ(fileBytes(to), c.whole ? file : QByteArray());
             QFile::remove(to);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());

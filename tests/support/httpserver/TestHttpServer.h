@@ -55,6 +55,7 @@ public:
         int delayMs = 0;     // wait this long before answering
         bool silent = false; // never answer; the connection stays open
         int dripMs = 0;      // send the body one byte every dripMs
+        bool announcesLength = true; // false: no "Content-Length", the body ends with the connection
 
         static Reply json(const QByteArray& body, int status = 200);
         static Reply withStatus(int status, const QByteArray& body = QByteArray());

@@ -195,7 +195,7 @@ void HttpServerWorker::answer(QTcpSocket* socket, const Reply& reply)
     auto send = [this, target, reply] {
         if (!target)
             return;
-        target->write(headBlock(reply.status, reply.headers, reply.body.size()));
+        target->write(headBlock(reply.status, reply.headers, reply.announcesLength ? reply.body.size() : -1));
         if (reply.dripMs > 0) {
             FileRoute drip;
             drip.chunkSize = 1;
