@@ -374,7 +374,8 @@ TEST_F(BrowserTest, GivingUpARunningDownloadLeavesNothingBehind)
 // A download takes no more than the file's record says: a file of that size
 // arrives whole, also past 16 MiB where the browser holds the size only to
 // single precision; an answer that goes on fails at that size and leaves
-// nothing behind.
+// nothing behind, and so does a file a few bytes shorter than any its
+// single-precision size stands for.
 TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
 {
     BrowserHost browser;
@@ -384,9 +385,13 @@ TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
     honest.content = QByteArray(int(oddSize), 'o');
     honest.chunkSize = 1024 * 1024;
     http.serveFile("/bucket/file/odd", honest);
+    TestHttpServer::FileRoute shorter = honest;
+    shorter.content.chop(2); // 16 MiB - 1: below 16 MiB every byte count is its own size
+    http.serveFile("/bucket/file/short", shorter);
     http.serveEndless("/bucket/file/endless", TestHttpServer::EndlessRoute());
     BrowserEnvironment::setBucketAddress(http.url("/bucket"));
-    ASSERT_TRUE(browser.open("project-1", {file("odd.bin", "odd", oddSize), file("endless.bin", "endless", 1000)}));
+    ASSERT_TRUE(browser.open("project-1", {file("odd.bin", "odd", oddSize), file("short.bin", "short", oddSize),
+                                           file("endless.bin", "endless", 1000)}));
     const QString folder = scratch("bounded");
     QDir().mkpath(folder);
     RecordingShell shell;
@@ -397,14 +402,14 @@ TEST_F(BrowserTest, ADownloadTakesNoMoreThanTheFilesRecordSays)
     ASSERT_TRUE(waitUntil(
         [&] {
             const QStringList rows = browser.transferRows();
-            return rows.filter("已完成").size() + rows.filter("下载失败").size() == 2;
+            return rows.filter("已完成").size() + rows.filter("下载失败").size() == 3;
         },
         20000))
         << browser.transferRows().join(", ").toStdString();
 
     QStringList rows = browser.transferRows();
     rows.sort();
-    EXPECT_EQ(rows.join(", "), "endless.bin 下载失败, odd.bin 已完成");
+    EXPECT_EQ(rows.join(", "), "endless.bin 下载失败, odd.bin 已完成, short.bin 下载失败");
     EXPECT_LT(http.endlessBytesSent() - before, 1000 + TestHttpServer::kSentPastAStop);
     http.endEndlessAnswers();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"odd.bin"});
