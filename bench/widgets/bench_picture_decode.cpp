@@ -145,8 +145,15 @@ std::vector<kxbench::CostlyPicture> progressiveJpegs()
     };
 }
 
-// The photo first, then the costly kinds, then the plain PNGs, then the
-// progressive JPEGs.
+// The slowest GIF the budget allows: a frame of 17,000 x 17,000 on a screen
+// of 100 x 100, every pixel of which its reader works through.
+std::vector<kxbench::CostlyPicture> edgeKinds()
+{
+    return {{"gif-frame-17000", [] { return PictureBombs::gifFrameBomb(QSize(100, 100), QSize(17000, 17000)); }, true}};
+}
+
+// The photo first, then the costly kinds, then the plain PNGs, the
+// progressive JPEGs and the slowest GIF the budget allows.
 std::vector<kxbench::CostlyPicture> kinds()
 {
     std::vector<kxbench::CostlyPicture> all{{"photo-12mpx", kxbench::phonePhoto, true}};
@@ -155,6 +162,8 @@ std::vector<kxbench::CostlyPicture> kinds()
     for (const kxbench::CostlyPicture& picture : plainPngKinds())
         all.push_back(picture);
     for (const kxbench::CostlyPicture& picture : progressiveJpegs())
+        all.push_back(picture);
+    for (const kxbench::CostlyPicture& picture : edgeKinds())
         all.push_back(picture);
     return all;
 }
