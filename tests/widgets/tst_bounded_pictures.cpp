@@ -263,8 +263,8 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
         {"RGBA PNG of 8,000 x 8,000, scaled while read, whose rows may all be Paeth's",
          PictureBombs::pngOf({8000, 8000}, {8, 6, false}, {}, 0), {8000, 8000}},
-        {"RGB PNG of 10,000 x 7,591, scaled while read: a hundred rows more than the largest that shows",
-         PictureBombs::pngOf({10000, 7591}, {8, 2, false}, {}, 0), {10000, 7591}},
+        {"RGB PNG of 10,000 x 4,666, scaled while read: a hundred rows more than the largest that shows",
+         PictureBombs::pngOf({10000, 4666}, {8, 2, false}, {}, 0), {10000, 4666}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
         {"JPEG of 60,000 x 60,000, scaled while read", PictureBombs::jpeg({60000, 60000}), {60000, 60000}},
@@ -567,12 +567,12 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          BoundedPicture::TooManyScans},
         // The scans leave about 16 million units; the reader takes each
         // marker on its own.
-        {"13,500 scans of a small picture, then six million markers",
-         withMarkers(PictureBombs::jpegScans({400, 300}, 13500), 6000000), {400, 300}, BoundedPicture::TooManyScans},
+        {"14,450 scans of a small picture, then six million markers",
+         withMarkers(PictureBombs::jpegScans({400, 300}, 14450), 6000000), {400, 300}, BoundedPicture::TooManyScans},
         // Its screen and its frame, far wider, leave about 4 million units;
         // each sub-block costs work however small.
         {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
-         PictureBombs::gif({4600, 4600}, 1, {65535, 2900})
+         PictureBombs::gif({4600, 4600}, 1, {65535, 3206})
              .insert(19, QByteArray("\x21\xfe", 2) + QByteArray("\x01x", 2).repeated(3000000) + '\0'),
          {4600, 4600}, BoundedPicture::TooManyScans},
         {"a PNG whose stream ends 16 bytes after its rows", PictureBombs::pngWithTrailingData({64, 48}, rgb, 16),
@@ -585,15 +585,15 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooManyScans,
          true},
-        // A picture of 10,000 x 7,400 leaves about 3.7 million units; each
+        // A picture of 10,000 x 4,520 leaves about 3.2 million units; each
         // chunk walked costs work, and so does each byte that inflates to
         // nothing.
         {"a PNG whose pixel data comes after two million empty chunks of it",
-         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 7400}, rgb, {}, 0), 2000000), {10000, 7400},
+         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 2000000), {10000, 4520},
          BoundedPicture::TooManyScans, true},
-        {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 7400}, rgb,
+        {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 4520}, rgb,
                                                                                               2000000),
-         {10000, 7400}, BoundedPicture::TooManyScans, true},
+         {10000, 4520}, BoundedPicture::TooManyScans, true},
         {"a PNG whose stream ends 16 bytes after its rows, in chunks of a byte",
          withPixelDataInBytes(PictureBombs::pngWithTrailingData({64, 48}, rgb, 16)), {64, 48},
          BoundedPicture::Decoded},

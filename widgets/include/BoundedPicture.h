@@ -51,14 +51,15 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // (once, by its filter) and unfiltered, and the chunks its filter walks, a
 // JPEG's scans, over all their blocks, and their coded bytes (counted as
 // they come, the file read no further than the budget). A unit takes at most
-// about six and a half nanoseconds of a core of this AMD EPYC server (the
-// slowest: a PNG whose every row is of Paeth's filter and packs no smaller),
-// so that the slowest decode allowed takes about two seconds of one: a
-// camera's JPEG of 50 million pixels scaled while it is read, a PNG of
-// colour of 60 (RGBA) to 75 (RGB) million pixels scaled while it is read
-// (pages of A3 at 300 dpi, wallpapers), a picture read whole up to what
-// kBoundedPictureMaxBytes holds (a grey or palette page of A4).
-constexpr qint64 kBoundedPictureMaxWork = 300 * 1000 * 1000;
+// about six nanoseconds of a core of this AMD EPYC server, busy with other
+// work as it often is (the slowest: a PNG whose every row is of Paeth's
+// filter and coded byte by byte, two units a byte of its rows), so that the
+// slowest decode allowed takes about two seconds of one: a camera's JPEG of
+// 50 million pixels scaled while it is read, a PNG of colour of 35 (RGBA)
+// to 45 (RGB) million pixels scaled while it is read (pages of A3 at 300 dpi,
+// wallpapers), a picture read whole up to what kBoundedPictureMaxBytes
+// holds (a grey or palette page of A4).
+constexpr qint64 kBoundedPictureMaxWork = 320 * 1000 * 1000;
 
 struct BoundedPicture
 {

@@ -17,10 +17,10 @@ constexpr int kCheckSumBytes = 4;
 constexpr int kImageHeaderBytes = 13;
 constexpr quint32 kLongestChunk = 0x7fffffff;
 // The work of a byte of its rows as they are inflated (once, by the filter),
-// copied by the reader and unfiltered: the most, about six nanoseconds, with
-// the reader's filter of Paeth, which a file may give every row, and rows
-// that deflate could pack no smaller.
-constexpr qint64 kRowByteWork = 1;
+// copied by the reader and unfiltered: the most, about 12 ns, with the
+// reader's filter of Paeth, which a file may give every row, and rows that
+// deflate codes byte by byte.
+constexpr qint64 kRowByteWork = 2;
 // The work of walking a chunk, whatever it holds: its header, its check sum
 // and the steps between.
 constexpr qint64 kChunkWork = 4;
