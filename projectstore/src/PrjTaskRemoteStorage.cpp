@@ -151,10 +151,8 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
 
 void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
-    for (const pb_prj_t_task& task : tasks) {
+    for (const pb_prj_t_task& task : tasks)
         holdTask(task);
-        m_heldTasks.noteRead(task.f_prj_id());
-    }
 }
 
 void PrjTaskRemoteStorage::holdTask(const pb_prj_t_task& task)
@@ -186,8 +184,11 @@ bool PrjTaskRemoteStorage::listTasks(const QString& projectId, int count, NetRes
     request.addArgs_s(kListFlag);
     if (!send(request, reply))
         return false;
-    holdTasks(reply->f_task_list().f_tasks());
-    m_heldTasks.noteRead(projectId.toStdString());
+    const auto& listed = reply->f_task_list().f_tasks();
+    holdTasks(listed);
+    // A page of the list is not all of it: the backend orders it.
+    if (listed.size() < count)
+        m_heldTasks.noteRead(projectId.toStdString());
     return true;
 }
 

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -346,6 +349,90 @@ TEST_F(UnansweredCreationTest, ATaskIsLookedForOnTheFirstPageAndBeyondOnlyWhenIt
         for (const fake::Request& request : backend().requests(CmdListTasks))
             reads << request.args().mid(2);
         EXPECT_EQ(reads, c.reads);
+    }
+}
+
+// The client holds all of a project's tasks only once it has read the whole
+// list. A task a push brought, or the first page an earlier look read of a
+// list the backend gives newest first, is not all of them: an equal task made
+// years ago further down, which the client never read, is not taken for the
+// one the backend then loses, which is made when it is sent again.
+TEST_F(UnansweredCreationTest, PartOfAProjectsTasksIsNotHeldAsAllOfThem)
+{
+    std::atomic<bool> answerUnreadably{false};
+    backend().setHandler([this, &answerUnreadably](const fake::Request& request) {
+        if (request.command != CmdListTasks) {
+            const fake::Reply answer = boards.tasks.answer(request).value_or(fake::Reply());
+            return request.command == CmdCreateTask && answerUnreadably ? unreadable(answer) : answer;
+        }
+        // Newest first: the board's whole list, the other way round.
+        fake::Request whole = request;
+        whole.message.set_f_s_args(2, "0");
+        whole.message.set_f_s_args(3, "100000");
+        pb_clt_t_user reply;
+        EXPECT_TRUE(reply.ParseFromString(boards.tasks.answer(whole)->body.toStdString()));
+        auto& listed = *reply.mutable_f_task_list()->mutable_f_tasks();
+        std::reverse(listed.begin(), listed.end());
+        const int first = std::min(request.args().value(2).toInt(), listed.size());
+        const int count = request.args().value(3).toInt();
+        listed.DeleteSubrange(0, first);
+        if (listed.size() > count)
+            listed.DeleteSubrange(count, listed.size() - count);
+        return fake::Reply::message(reply);
+    });
+    // The program has synchronised the user's projects: their times tell it
+    // the backend's clock.
+    google::protobuf::RepeatedPtrField<pb_prj_t_info> projects;
+    pb_prj_t_info& project = *projects.Add();
+    project.set_f_prj_id("P-pushed");
+    project.set_f_creater_uin(10001);
+    project.set_f_add_time(int(QDateTime::currentSecsSinceEpoch()));
+    projectStorager()->saveServerProjects(projects);
+    const auto create = [](const char* project) {
+        Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", project)));
+        return tasks()->createTask(task.get());
+    };
+    const struct
+    {
+        const char* what;
+        const char* project;
+        std::function<void()> cameToHold;
+    } cases[] = {
+        {"a push of a task a colleague has just made", "P-pushed",
+         [this] {
+             pb_prj_t_task_details made;
+             *made.mutable_f_task() = serverTask("P-pushed-new", "P-pushed");
+             made.mutable_f_task()->set_f_task_desc("清理现场");
+             made.mutable_f_task()->set_f_task_begin(int(QDateTime::currentSecsSinceEpoch()));
+             boards.tasks.addTask(made);
+             google::protobuf::RepeatedPtrField<pb_prj_t_task> pushed;
+             *pushed.Add() = made.f_task();
+             tasks()->saveServerTasks(pushed);
+         }},
+        {"an earlier look that found its task on the first page", "P-looked",
+         [&] {
+             answerUnreadably = true;
+             EXPECT_EQ(create("P-looked"), Creation::Made);
+             answerUnreadably = false;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Equal to the task the user makes, from 2016.
+        for (int i = 0; i < 150; ++i) {
+            pb_prj_t_task_details old;
+            *old.mutable_f_task() = serverTask(std::string(c.project) + "-old-" + std::to_string(i), c.project);
+            boards.tasks.addTask(old);
+        }
+        c.cameToHold();
+        const size_t before = boards.tasks.tasks(QString::fromLatin1(c.project)).size();
+        backend().clear();
+        backend().setReply(CmdCreateTask, unreadable());
+        EXPECT_EQ(create(c.project), Creation::Unknown) << "a task of 2016 was taken for the one lost";
+        backend().clearReply(CmdCreateTask);
+        EXPECT_EQ(create(c.project), Creation::Made);
+        EXPECT_EQ(backend().requests(CmdCreateTask).size(), 2);
+        EXPECT_EQ(boards.tasks.tasks(QString::fromLatin1(c.project)).size(), before + 1);
     }
 }
 

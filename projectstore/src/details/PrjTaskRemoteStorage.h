@@ -28,7 +28,8 @@ public:
     // the backend's answer, or the task the look found.
     Creation createTask(IDVNPrjTask* task);
     // Notes the tasks of project lists the client read (the
-    // synchronisation's, into its local table), and their lists as read.
+    // synchronisation's page, pushes, into its local table): not all of a
+    // project's tasks, which only a read of its whole list holds.
     void holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
     // Sends what changed since the task's snapshot (nothing changed: true
     // without a request); on success the task takes the backend's answer.
@@ -56,7 +57,8 @@ private:
     // CreationLook): in the first page of the list,
     // and in the whole list only when that page is full and does not hold it.
     Sighting findTask(const pb_req_t_task& sent, Sightings& seen, pb_prj_t_task& found);
-    // Reads the first count tasks of the project's list and holds them.
+    // Reads the first count tasks of the project's list and holds them, as
+    // all of its tasks where they are fewer than count.
     bool listTasks(const QString& projectId, int count, NetResponse& reply);
     // Looks among the task's reports, newest first, for those like the one
     // sent (a CreationLook), a page at a time down to one that shows a
