@@ -17,6 +17,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -467,6 +468,51 @@ TEST_F(ClientTest, ATimeThatMayLieAheadDoesNotMoveTheReach)
     EXPECT_LE(look.since, QDateTime::currentSecsSinceEpoch() - 10 * 60);
     EXPECT_EQ(look.kept, "new");
     backend().delayAnswers(CmdCreateProject, 0);
+}
+
+// A request whose outcome is unknown, sent again: while its look waits for an
+// answer that does not come, a view on another thread shows the thing it made
+// (the user has seen it made), and the look's read meanwhile told the client
+// a later clock. It stays settled: an equal request the user sends after is a
+// new one, sent, not taken for the one seen. Last of these tests: the process
+// keeps the clock a minute ahead.
+TEST_F(ClientTest, ARequestSettledWhileALookForItWaitsStaysSettled)
+{
+    backend().clear();
+    backend().delayAnswers(CmdCreateProject, 4000);
+    const pb_req_t_req request = creation("settled meanwhile");
+    Look look;
+    look.hold({"read before"});
+    look.answers = {std::nullopt};
+    NetResponse unanswered;
+    ASSERT_EQ(sendCreating(client, request, unanswered, 999, look), Creation::Unknown);
+    backend().delayAnswers(CmdCreateProject, 0);
+
+    const auto showMade = [&request](const pb_req_t_req& shown, Sightings& seen) {
+        if (shown.SerializeAsString() != request.SerializeAsString())
+            return Sighting::Unanswered;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        seen.read(now);
+        seen.add("made", now);
+        return seen.outcome();
+    };
+    Look waiting;
+    waiting.answers = {std::nullopt};
+    const CreationLook whileShown = [&](Sightings& seen) {
+        std::thread view([&] { settleShown(showMade); });
+        view.join();
+        waiting.held.note({}, "read by the look", QDateTime::currentSecsSinceEpoch() + 60);
+        return waiting.function()(seen);
+    };
+    NetResponse again;
+    EXPECT_EQ(sendCreating(client, request, again, 3000, {waiting.held, {}, whileShown}), Creation::Unknown);
+
+    Look equal;
+    equal.answers = {std::vector<std::string>{"made"}};
+    NetResponse onPurpose;
+    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, equal), Creation::Made);
+    EXPECT_EQ(equal.calls, 0) << "looked for the one the view showed";
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
 }
 
 TEST(OfflineClient, AnswersEverythingAtOnce)

@@ -151,6 +151,20 @@ public:
         if (const auto store = change([&] { m_sent[outcome.kept.request] = outcome; }))
             store->keep(asStored(outcome.kept));
     }
+    // Keeps what a look learned of a request still remembered; one settled
+    // meanwhile (a view on another thread showed its thing) stays settled.
+    void update(const Unsettled& outcome)
+    {
+        bool remembered = false;
+        const auto store = change([&] {
+            const auto sent = m_sent.find(outcome.kept.request);
+            remembered = sent != m_sent.end();
+            if (remembered)
+                sent->second = outcome;
+        });
+        if (store && remembered)
+            store->keep(asStored(outcome.kept));
+    }
     void forget(const std::string& request)
     {
         if (const auto store = change([&] { m_sent.erase(request); }))
@@ -234,7 +248,7 @@ Sighting lookFor(Unsettled& outcome, const CreationLook& look)
     const qint64 since = outcome.lookReachesBackTo();
     if (sighting != Sighting::Found && since > outcome.kept.since) {
         outcome.kept.since = since;
-        UnknownOutcomes::instance().remember(outcome);
+        UnknownOutcomes::instance().update(outcome);
     }
     return sighting;
 }
