@@ -516,7 +516,9 @@ TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
 // other bytes (a "206" whose span is not the rest of the file, or is longer
 // than the body that comes with it) or a file of another size than its
 // record's fails the download, and nothing of it stays, not even what a
-// resume held; an answer that holds just the file completes it. A body that
+// resume held; an answer that holds just the file completes it, and so does
+// any 2xx but "206" to a resume (a proxy's "203"): the whole file, which
+// the download starts over with. A body that
 // ends with the connection, without a "Content-Length", is held to its span
 // the same way. The blocking download, which asks for the whole file and
 // knows no record, takes the same answers alike.
@@ -553,6 +555,7 @@ TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
         {"200 as long as the record", 200, {}, file, 5000, {}, true},
         {"206, the rest of a resumed file", 206, {{"Content-Range", "bytes 1000-4999/5000"}}, file.mid(1000), 5000,
          file.left(1000), true},
+        {"203 to a resume, the whole file", 203, {}, file, 0, file.left(1000), true},
         {"206 from the start to a resume", 206, {{"Content-Range", "bytes 0-4999/5000"}}, file, 0, file.left(1000),
          false},
         {"416 to a resume that holds less than the record", 416, {{"Content-Range", "bytes */1000"}}, {}, 5000,

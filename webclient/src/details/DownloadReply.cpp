@@ -170,6 +170,12 @@ bool carriesData(const QNetworkReply* reply)
     return status < 0 || (status >= 200 && status < 300);
 }
 
+bool holdsTheWholeFile(const QNetworkReply* reply)
+{
+    const int status = statusOf(reply);
+    return status >= 200 && status < 300 && status != 206;
+}
+
 int failureCode(const QNetworkReply* reply, int code)
 {
     if (code == QNetworkReply::NoError && !carriesData(reply))

@@ -17,9 +17,10 @@ class QUrl;
 //
 // Every download asks for the bytes from an offset to the file's end: the
 // resumable ones with "Range: bytes=<offset>-" (also from 0), the blocking
-// one for the whole file (offset 0, no "Range"). A "200" answer is the whole
-// file whatever was asked; a "206" answer holds the part its "Content-Range"
-// names, which must be just the part asked for.
+// one for the whole file (offset 0, no "Range"). Any 2xx answer but "206"
+// ("200", also "203" from a proxy) is the whole file whatever was asked; a
+// "206" answer holds the part its "Content-Range" names, which must be just
+// the part asked for.
 namespace DownloadReply {
 
 // The span of a "206" answer: "Content-Range: bytes <first>-<last>/<complete
@@ -93,6 +94,10 @@ bool fallsShort(qint64 length, qint64 leastBytes, const QString& file);
 // Whether the body is the file's data: a 2xx answer (or one without an HTTP
 // status at all).
 bool carriesData(const QNetworkReply* reply);
+
+// Whether the body is the whole file whatever was asked: a 2xx answer other
+// than "206". False while the answer's head is not in.
+bool holdsTheWholeFile(const QNetworkReply* reply);
 
 // Fails a finished reply that the network layer did not fail: a status
 // outside 2xx gives TransferFailed. Otherwise code stays as it is.

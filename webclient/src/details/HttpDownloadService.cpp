@@ -197,11 +197,12 @@ void HttpDownloadService::downloadAvatarFinished()
 
 void HttpDownloadService::restartIfRangeIgnored()
 {
-    if (m_rangeChecked || m_offset == 0)
+    // An answer outside 2xx (a redirect on the way, an error page) says
+    // nothing of the file.
+    if (m_rangeChecked || m_offset == 0 || !DownloadReply::carriesData(m_reply))
         return;
     m_rangeChecked = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
+    if (!DownloadReply::holdsTheWholeFile(m_reply))
         return;
     qCDebug(lcHttp) << "download: the server sent the whole file instead of the rest; starting over:"
                     << m_file.fileName();

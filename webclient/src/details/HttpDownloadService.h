@@ -69,8 +69,9 @@ private slots:
 
 private:
     void failToStart(int code);
-    // A server that answers a resumed request with the whole file (200
-    // instead of 206) makes the download start over from byte 0.
+    // A server that answers a resumed request with the whole file (any 2xx
+    // but 206, DownloadReply::holdsTheWholeFile) makes the download start
+    // over from byte 0.
     void restartIfRangeIgnored();
     // Appends what the reply holds to the data file; false when the file did
     // not take all of it (a full disk), which fails the download.
