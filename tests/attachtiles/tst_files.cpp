@@ -275,7 +275,8 @@ TEST_F(FileTileTest, AKeyThatHoldsAnotherKeyAndNameOpensNothingElse)
 // Opening an attachment downloads just as much as its record says, or
 // without a size no more than any attachment may be: what goes past, or
 // stops short, is a failed download, which leaves nothing and opens nothing.
-// So is an answer whose body is shorter than the span of the file it names.
+// So is an answer whose body is shorter than the span of the file it names,
+// and a record larger than any attachment asks for nothing.
 TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
 {
     using Route = TestHttpServer::EndlessRoute;
@@ -299,6 +300,7 @@ TEST_F(FileTileTest, AnAttachmentDownloadsNoMoreThanItsRecordSays)
         const char* notice;
     } cases[] = {
         {"file/ab10.zip", 5000, "打开文件失败!"},
+        {"file/ab10.zip", DownloadBounds::kAttachment + 1, "打开文件失败!"},
         {"file/ab11.zip", 0, "打开文件失败!"},
         {"file/ab12.zip", 5000, ""},
         {"file/ab13.zip", 5000, "打开文件失败!"},

@@ -7,8 +7,9 @@
 // disk. A download announced longer than its bound fails at once; one that
 // grows past it is cut off there; either way what it wrote is removed and it
 // ends as a failed download (TransferFailed). Where a file's record gives its
-// size, the download must be exactly that long (ofRecord). The installer package has its
-// own bound beside its name and digest (UpdatePackage::kMaxSize).
+// size, the download must be exactly that long, and the record cannot lift
+// the bound (ofRecord). The installer package has its own bound beside its
+// name and digest (UpdatePackage::kMaxSize).
 namespace DownloadBounds {
 
 // Avatars, thumbnails and the viewer's pictures: room for a 50 MB photo.
@@ -29,8 +30,9 @@ constexpr qint64 kFile = qint64(2) * 1024 * 1024 * 1024;
 
 // The lengths a download's whole file may have, from least to most bytes. A
 // file shorter than least is not the file either: its download fails as one
-// longer than most does, and leaves nothing. One number is the bound of a
-// kind: at most that, at least nothing.
+// longer than most does, and leaves nothing; with least above most no length
+// is the file. One number is the bound of a kind: at most that, at least
+// nothing.
 struct Lengths
 {
     constexpr Lengths(qint64 mostBytes = kFile)
@@ -49,10 +51,14 @@ struct Lengths
 };
 
 // The lengths of a file whose record gives its size: exactly that size when
-// the record gives one (more than 0), otherwise the bound of its kind.
+// the record gives one (more than 0), otherwise the bound of its kind. The
+// bound holds whatever a record says: a size past it is no file of the kind,
+// and no length is taken (least above most), so that a record cannot open
+// the disk to a server that sends without end.
 constexpr Lengths ofRecord(qint64 recordedBytes, qint64 kindBound)
 {
-    return recordedBytes > 0 ? Lengths(recordedBytes, recordedBytes) : Lengths(kindBound);
+    return recordedBytes <= 0 ? Lengths(kindBound)
+                              : Lengths(recordedBytes, recordedBytes <= kindBound ? recordedBytes : kindBound);
 }
 
 } // namespace DownloadBounds

@@ -26,7 +26,7 @@ DownloadLimits boundedTo(const DownloadBounds::Lengths& lengths)
 {
     DownloadLimits limits;
     limits.lengths.most = qMax<qint64>(0, lengths.most);
-    limits.lengths.least = qBound<qint64>(0, lengths.least, limits.lengths.most);
+    limits.lengths.least = qMax<qint64>(0, lengths.least);
     return limits;
 }
 

@@ -34,6 +34,12 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         failToStart(QNetworkReply::ProtocolUnknownError);
         return;
     }
+    if (m_limits.lengths.least > m_limits.lengths.most) {
+        qCDebug(lcHttp) << "download refused, no length is the file (its record passes the bound of its kind):"
+                        << target;
+        failToStart(TransferFailed);
+        return;
+    }
     if (!DownloadTarget::prepareFolder(target)) {
         qCDebug(lcHttp) << "download file fail, createFile:" << target;
         failToStart(DownloadFolderFailed);

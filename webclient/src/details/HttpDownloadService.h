@@ -18,6 +18,7 @@ struct DownloadLimits
     // The whole file's lengths (see DownloadBounds.h): a length announced
     // outside them fails the download at once, data past the most is never
     // written, and a file that ends short of the least is a failed download.
+    // With least above most no length is the file: nothing is asked for.
     DownloadBounds::Lengths lengths;
     // Only an http or https address, and only redirects to one (never
     // from https to http); anything else fails the download with
@@ -33,7 +34,8 @@ struct DownloadLimits
 //        it; an avatar replaces the target),
 //   1005 paused: both files stay for a later resume,
 //   1001 cancelled, 1004 no data for the stall time (or the data file did
-//        not take the data, the file is longer or shorter than its limits,
+//        not take the data, the file is longer or shorter than its limits
+//        or no length is within them,
 //        the server sent it compressed, or a "206" answer holds other bytes
 //        than those asked for), 599/600 the files could not be made, or the
 //        network error code (RemoteHostClosedError: the body ended before
