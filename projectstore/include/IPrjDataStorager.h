@@ -68,7 +68,10 @@ public:
     // Writes the rows that saveList() writes for the projects
     // createProjectFromPb() makes of these, without making the projects: in
     // one transaction, replacing rows with the same key; a failure rolls the
-    // whole list back and is logged (local only).
+    // whole list back and is logged (local only). Stored, the project list
+    // shows them: an unanswered creation of one of them is settled as made
+    // (CreatingRequest.h). Called outside a LocalWriteGroup: a group that
+    // rolled back after would leave it settled, its project not shown.
     virtual void saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
     // The backend's recommended projects, appended in its order.
     virtual bool recommendedProjects(QList<IProjectInfo*>& out) = 0;

@@ -55,7 +55,7 @@ void PrjLocalStorage::removeProjects(const QStringList& projectIds)
     }
 }
 
-void PrjLocalStorage::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+bool PrjLocalStorage::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
-    saveServerRows<ServerProjectRows>(session(), projects, "saveServerProjects");
+    return saveServerRows<ServerProjectRows>(session(), projects, "saveServerProjects");
 }

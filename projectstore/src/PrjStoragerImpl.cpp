@@ -82,8 +82,12 @@ void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
 
 void PrjStoragerImpl::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
-    m_local->saveServerProjects(projects);
-    m_remote.showProjects(projects);
+    // The project list shows what is stored: a list that could not be
+    // stored shows none of them.
+    if (m_local->saveServerProjects(projects))
+        m_remote.showProjects(projects);
+    else
+        m_remote.holdProjects(projects);
 }
 
 bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)

@@ -341,4 +341,33 @@ TEST_F(CreationClockTest, WhatAViewShowedIsSettledAndAnEqualOneSentAfterIsMade)
     }
 }
 
+// The synchronisation brings the user's projects with one made without a
+// readable answer, but they cannot be stored (the disk is full): the project
+// list shows what is stored, so it never showed that one. Pressed again in
+// the same dialog, it is found, not made twice.
+TEST_F(CreationClockTest, AProjectListThatCouldNotBeStoredSettlesNothing)
+{
+    // The backend numbers the projects it makes after the highest it holds.
+    addProject("9500");
+    const CreationKind kind = project();
+    kind.show();
+    backend().clear();
+    const size_t before = kind.count();
+    boards.carryOutUnreadably(kind.command);
+    backend().queueReply(kind.look, fake::Reply::code(1));
+    EXPECT_EQ(kind.make(), Creation::Unknown);
+    boards.carryOutUnreadably(-1);
+
+    const QString database = ProjectTestEnvironment::database(QStringLiteral("10001"));
+    ASSERT_EQ(sqliteRows(database, QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tb_projects "
+                                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")),
+              QStringList());
+    kind.show();
+    ASSERT_EQ(sqliteRows(database, QStringLiteral("DROP TRIGGER full_disk")), QStringList());
+
+    EXPECT_EQ(kind.make(), Creation::Made);
+    EXPECT_EQ(backend().requests(kind.command).size(), 1) << "made twice";
+    EXPECT_EQ(kind.count() - before, 1u);
+}
+
 } // namespace

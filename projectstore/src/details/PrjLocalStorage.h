@@ -16,6 +16,6 @@ public:
 
     // Deletes the rows of those projects; a failure is logged.
     void removeProjects(const QStringList& projectIds);
-    // See IPrjDataStorager::saveServerProjects().
-    void saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
+    // See IPrjDataStorager::saveServerProjects(); false when they were not stored.
+    bool saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
 };

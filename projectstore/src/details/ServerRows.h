@@ -43,20 +43,23 @@ private:
 // Writes a row of each item with a fresh Rows (a ServerRowWriter with
 // write(item, connection)) in one transaction on the shared session (a
 // savepoint of one already open, such as a LocalWriteGroup's); a failure
-// rolls the whole list back and is logged under the caller's name.
+// rolls the whole list back and is logged under the caller's name. False
+// when the list was not stored.
 template <class Rows, class Item>
-void saveServerRows(const SharedSession& session, const google::protobuf::RepeatedPtrField<Item>& items,
+bool saveServerRows(const SharedSession& session, const google::protobuf::RepeatedPtrField<Item>& items,
                     const char* caller)
 {
     if (items.empty())
-        return;
+        return true;
     try {
         SessionTransaction transaction;
         Rows rows;
         for (const Item& item : items)
             rows.write(item, session.get());
         transaction.commit();
+        return true;
     } catch (const std::exception& error) {
         qCDebug(lcProjectStore, "%s failed , %s", caller, error.what());
+        return false;
     }
 }
