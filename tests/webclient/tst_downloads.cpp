@@ -549,6 +549,8 @@ TEST_F(DownloadTest, OnlyTheWholeFileCompletesADownload)
         {"206 without a span", 206, {}, file, 0, {}, false},
         {"206 with a span of another form", 206, {{"Content-Range", "bytes 0-4999"}}, file, 0, {}, false},
         {"206 with a span of another unit", 206, {{"Content-Range", "items 0-4999/5000"}}, file, 0, {}, false},
+        {"206 with a span too long to count", 206, {{"Content-Range", "bytes 0-9223372036854775807/*"}}, file, 0, {},
+         false},
         {"206 shorter than the record", 206, {{"Content-Range", "bytes 0-40/41"}}, file.left(41), 5000, {}, false},
         {"200 shorter than the record", 200, {}, file.left(41), 5000, {}, false},
         {"200 longer than the record", 200, {}, file + "x", 5000, {}, false},

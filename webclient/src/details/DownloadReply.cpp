@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <limits>
+
 namespace DownloadReply {
 namespace {
 
@@ -48,7 +50,10 @@ bool contentRangeOf(const QNetworkReply* reply, ContentRange& range)
     parsed.first = byteCountOf(value.mid(space + 1, dash - space - 1));
     parsed.last = byteCountOf(value.mid(dash + 1, slash - dash - 1));
     parsed.complete = complete == "*" ? -1 : byteCountOf(complete);
-    if (parsed.first < 0 || parsed.last < parsed.first || (complete != "*" && parsed.complete <= parsed.last))
+    // A span ending at the largest count has a length and an end past it
+    // that no count holds; no file is that long.
+    if (parsed.first < 0 || parsed.last < parsed.first || parsed.last == std::numeric_limits<qint64>::max()
+        || (complete != "*" && parsed.complete <= parsed.last))
         return false;
     range = parsed;
     return true;

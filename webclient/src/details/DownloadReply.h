@@ -36,7 +36,7 @@ struct ContentRange
 
 // The "Content-Range" of reply; false when it has none or one of another
 // form (another unit, a negative or reversed span, a complete length that
-// the span passes).
+// the span passes, a span too long to count).
 bool contentRangeOf(const QNetworkReply* reply, ContentRange& range);
 
 // Follow redirects, but none that would leave https.
