@@ -4,9 +4,13 @@
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
 
+#include "details/SharedSession.h"
 #include "details/UnsettledCreationsTable.h"
 
+#include "HXRClient.h"
 #include "IDVNPrjTaskStorager.h"
+#include "ThreadWaits.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +18,11 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -183,6 +191,76 @@ TEST_F(UnsettledCreationsTest, ARowOfAnEarlierReleaseTakesOnlyWhatWasMadeSince)
     EXPECT_EQ(tasks()->addTaskReport(QStringLiteral("T-earlier"), usersReport("ok")), Creation::Made);
     EXPECT_EQ(backend().requests(CmdAddReport).size(), 1) << "the report of a month ago was taken for it";
     EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-earlier")).size(), 3u);
+}
+
+// A request sent again whose look has no answer, and the look's read told a
+// later clock: what the look learned is kept for the request, and that keep
+// waits for the database, busy with a write of this thread's. Meanwhile this
+// thread, a view, settles the request, and the settlement reaches the
+// database first. The request stays settled there too: it is not there, read
+// from outside, and signing in again does not bring it back. The process
+// keeps the clock a minute ahead: last of these tests.
+TEST_F(UnsettledCreationsTest, ASettlementWhileALookIsKeptStaysInTheDatabase)
+{
+    pb_hxr_req_helper creating(CmdCreateProject);
+    creating.addArgs_s(QStringLiteral("settled while kept"));
+    const pb_req_t_req& request = creating;
+    const auto stored = [&request] {
+        const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
+        return sqliteValue(ProjectTestEnvironment::database(kUser),
+                           QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
+    };
+    HXRClient client;
+    ASSERT_TRUE(client.open(kUser));
+    HeldThings held;
+    held.note({}, "read before", QDateTime::currentSecsSinceEpoch());
+    backend().setReply(CmdCreateProject, unreadable());
+    NetResponse unanswered;
+    const CreationLook noAnswer = [](Sightings&) { return Sighting::Unanswered; };
+    ASSERT_EQ(sendCreating(client, request, unanswered, 3000, {held, {}, noAnswer}), Creation::Unknown);
+    ASSERT_EQ(stored(), QStringLiteral("1"));
+
+    std::atomic<pid_t> sender{0};
+    std::atomic<bool> looked{false};
+    const CreationLook laterClock = [&](Sightings&) {
+        held.note({}, "read by the look", QDateTime::currentSecsSinceEpoch() + 60);
+        looked = true;
+        return Sighting::Unanswered;
+    };
+    std::optional<Creation> again;
+    {
+        auto busy = std::make_unique<SessionLock>();
+        std::thread sending([&] {
+            sender = currentThreadId();
+            NetResponse reply;
+            again = sendCreating(client, request, reply, 3000, {held, {}, laterClock});
+        });
+        ASSERT_TRUE(waitUntil([&] { return looked && threadWaitsOnLock(sender); }));
+        settleShown([&request](const pb_req_t_req& shown, Sightings& seen) {
+            if (shown.SerializeAsString() != request.SerializeAsString())
+                return Sighting::Unanswered;
+            seen.add("made", QDateTime::currentSecsSinceEpoch());
+            return seen.outcome();
+        });
+        busy.reset();
+        sending.join();
+    }
+    backend().clearReply(CmdCreateProject);
+    EXPECT_EQ(again, Creation::Unknown);
+    EXPECT_EQ(stored(), QStringLiteral("0")) << "the settled request is kept again";
+    ProjectManager::unInitialize();
+    ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+    EXPECT_EQ(stored(), QStringLiteral("0"));
+
+    // The user, who saw it, makes an equal one on purpose: it is sent.
+    const CreationLook findsMade = [](Sightings& seen) {
+        seen.add("made", QDateTime::currentSecsSinceEpoch());
+        return seen.outcome();
+    };
+    backend().queueReply(CmdCreateProject, fake::Reply());
+    NetResponse onPurpose;
+    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one the view showed";
 }
 
 // A user's table neither keeps nor hands out anything while another user's

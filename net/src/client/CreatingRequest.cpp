@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -123,6 +124,14 @@ bool showsThingOf(const Unsettled& outcome, const ShownRead& shown)
     return shown(request, seen) == Sighting::Found;
 }
 
+// Whether the store keeps a request as remembered (none: not remembered).
+bool sameKept(const std::optional<UnsettledCreation>& a, const std::optional<UnsettledCreation>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->since == b->since && a->heldWhole == b->heldWhole && a->held == b->held;
+}
+
 // The requests whose outcome is unknown, all of one user's, and the store
 // that keeps them for the signed-in user. The store is called after the lock
 // is let go: a read that settles may come while the store's own lock is held
@@ -148,33 +157,39 @@ public:
     }
     void remember(const Unsettled& outcome)
     {
-        if (const auto store = change([&] { m_sent[outcome.kept.request] = outcome; }))
-            store->keep(asStored(outcome.kept));
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_sent[outcome.kept.request] = outcome;
+        }
+        write(outcome.kept.request);
     }
     // Keeps what a look learned of a request still remembered; one settled
     // meanwhile (a view on another thread showed its thing) stays settled.
     void update(const Unsettled& outcome)
     {
-        bool remembered = false;
-        const auto store = change([&] {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
             const auto sent = m_sent.find(outcome.kept.request);
-            remembered = sent != m_sent.end();
-            if (remembered)
-                sent->second = outcome;
-        });
-        if (store && remembered)
-            store->keep(asStored(outcome.kept));
+            if (sent == m_sent.end())
+                return;
+            sent->second = outcome;
+        }
+        write(outcome.kept.request);
     }
     void forget(const std::string& request)
     {
-        if (const auto store = change([&] { m_sent.erase(request); }))
-            store->forget(request);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_sent.erase(request);
+        }
+        write(request);
     }
     // Settles as made each request whose thing the read shows.
     void settle(const ShownRead& shown)
     {
         std::vector<std::string> settled;
-        const auto store = change([&] {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
             for (auto sent = m_sent.begin(); sent != m_sent.end();) {
                 if (showsThingOf(sent->second, shown)) {
                     settled.push_back(sent->first);
@@ -183,15 +198,13 @@ public:
                     ++sent;
                 }
             }
-        });
-        for (const std::string& request : settled) {
-            if (store)
-                store->forget(request);
         }
+        for (const std::string& request : settled)
+            write(request);
     }
     void install(std::shared_ptr<UnsettledCreations> store)
     {
-        std::vector<UnsettledCreation> remembered;
+        std::vector<std::string> remembered;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_store = store;
@@ -204,12 +217,12 @@ public:
                 m_user = user;
             }
             for (const auto& sent : m_sent)
-                remembered.push_back(sent.second.kept);
+                remembered.push_back(sent.first);
         }
         // What is remembered here is as new as what the store holds, and may
         // be what the user's earlier store failed to keep.
-        for (const UnsettledCreation& kept : remembered)
-            store->keep(asStored(kept));
+        for (const std::string& request : remembered)
+            write(request);
         std::vector<UnsettledCreation> loaded = store->load();
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_store != store)
@@ -221,13 +234,38 @@ public:
     }
 
 private:
-    // Changes what is remembered under the lock; the store to tell, if any.
-    template<typename Change>
-    std::shared_ptr<UnsettledCreations> change(Change&& changeRemembered)
+    // What is remembered of the request (none: not remembered), and the
+    // store to tell.
+    std::optional<UnsettledCreation> remembered(const std::string& request,
+                                                std::shared_ptr<UnsettledCreations>& store)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        changeRemembered();
-        return m_store;
+        store = m_store;
+        const auto sent = m_sent.find(request);
+        if (sent == m_sent.end())
+            return std::nullopt;
+        return sent->second.kept;
+    }
+    // Brings the store's row of the request to what is remembered of it. A
+    // change on another thread may write it too, before or after this write
+    // reaches the store: each write is compared with what is remembered once
+    // it has returned, and made again until they agree, so the store ends
+    // with what was remembered last.
+    void write(const std::string& request)
+    {
+        std::shared_ptr<UnsettledCreations> store;
+        std::optional<UnsettledCreation> kept = remembered(request, store);
+        while (store) {
+            if (kept)
+                store->keep(asStored(*kept));
+            else
+                store->forget(request);
+            std::shared_ptr<UnsettledCreations> now;
+            std::optional<UnsettledCreation> after = remembered(request, now);
+            if (now != store || sameKept(after, kept))
+                return;
+            kept = std::move(after);
+        }
     }
 
     std::mutex m_lock;
