@@ -124,6 +124,11 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 4566), 2, Content::Worst); }, true});
     // And of RGBA: a page of A3, every row of Paeth's filter and packing badly.
     all.push_back({"png-a3-rgba-worst", [] { return PlainPngs::png(QSize(7016, 4960), 6, Content::Worst); }, true});
+    // And of grey and a palette, read whole and averaged down: 10,000 x
+    // 7,990, a few rows less than the budget refuses, packing badly.
+    all.push_back({"png-edge-grey-worst", [] { return PlainPngs::png(QSize(10000, 7990), 0, Content::Worst); }, true});
+    all.push_back(
+        {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7990), 3, Content::Worst); }, true});
     all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
     return all;
 }

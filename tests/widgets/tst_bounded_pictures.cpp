@@ -213,6 +213,8 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
         {"A4 page, palette", flat(a4, 3), a4, false},
         {"A3 page, RGB", flat(a3, 2), a3, false},
         {"A3 page, RGBA", flat(a3, 6), a3, true},
+        {"A3 page, grey", flat(a3, 0), a3, true},
+        {"A3 page, palette", flat(a3, 3), a3, false},
         {"photo of 16.5 Mpx, RGB", flat({4975, 3317}, 2), {4975, 3317}, false},
         {"photo of 24 Mpx, RGB", flat({6000, 4000}, 2), {6000, 4000}, false},
         {"wallpaper of 5,120 x 2,880, RGBA", flat(wallpaper, 6), wallpaper, false},
@@ -239,6 +241,88 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
     EXPECT_EQ(whole.image.size(), wallpaper);
 }
 
+// A grey or palette PNG, which its reader makes whole at a byte a pixel, is
+// averaged down from that, never converted whole to 32 bits for its scaling
+// (that held a page of A3 five times over and refused it): it looks as its
+// reader's own scaling makes it, its shades, its colours and what of it is
+// clear, in each form such a picture comes in.
+TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
+{
+    // Shades across, and a clear band at the top where the form has alpha.
+    const auto drawn = [](QImage::Format format, const QVector<QRgb>& colours) {
+        QImage image(333, 251, format);
+        if (!colours.isEmpty())
+            image.setColorTable(colours);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int level = (x * 191 / (image.width() - 1) + y * 64 / image.height());
+                if (format == QImage::Format_Grayscale8)
+                    image.scanLine(y)[x] = uchar(level);
+                else
+                    image.setPixel(x, y, y < 40 ? 0 : uint((level * (colours.size() - 1) + 127) / 255));
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QVector<QRgb> palette{qRgba(0, 0, 0, 0)};
+    for (int i = 1; i < 256; ++i)
+        palette << qRgba(i, 255 - i, (i * 3) % 256, i < 128 ? 128 : 255);
+    QVector<QRgb> greys;
+    for (int i = 0; i < 16; ++i)
+        greys << qRgb(i * 17, i * 17, i * 17);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"grey", drawn(QImage::Format_Grayscale8, {})},
+        {"a palette with clear and half-clear colours", drawn(QImage::Format_Indexed8, palette)},
+        {"grey of four bits", drawn(QImage::Format_Indexed8, greys)},
+        {"black and white", drawn(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)})},
+    };
+    const struct
+    {
+        QSize size;
+        Qt::AspectRatioMode mode;
+    } shownAt[] = {{{66, 66}, Qt::IgnoreAspectRatio},
+                   {{70, 70}, Qt::KeepAspectRatioByExpanding},
+                   {{200, 200}, Qt::KeepAspectRatio}};
+    for (const auto& c : cases) {
+        const QImage whole = QImage::fromData(c.bytes);
+        ASSERT_FALSE(whole.isNull()) << c.what;
+        for (const auto& shown : shownAt) {
+            const QSize decoded = boundedPictureScale(whole.size(), shown.size, shown.mode);
+            const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
+            ASSERT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
+            ASSERT_EQ(picture.image.size(), decoded) << c.what;
+            const QImage expected = whole.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage got = picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            // Two smooth scalings differ a little, and most where an edge
+            // falls; a wrong colour, shade or alpha is far off all over.
+            qint64 off = 0;
+            int farthest = 0;
+            for (int y = 0; y < decoded.height(); ++y) {
+                for (int x = 0; x < decoded.width(); ++x) {
+                    const QRgb a = expected.pixel(x, y), b = got.pixel(x, y);
+                    for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b),
+                                        qAlpha(a) - qAlpha(b)}) {
+                        off += std::abs(d);
+                        farthest = std::max(farthest, std::abs(d));
+                    }
+                }
+            }
+            const double meanOff = double(off) / (4.0 * decoded.width() * decoded.height());
+            EXPECT_LE(meanOff, 2.0) << c.what << " at " << shown.size.width() << ": how far a channel is off";
+            EXPECT_LE(farthest, 64) << c.what << " at " << shown.size.width() << ": the most a channel is off";
+        }
+    }
+}
+
 // What a decode would hold, or work through, is told by the file's header
 // before anything of it is decoded: the picture the reader makes, whole where
 // it cannot scale while it reads, the coefficients of a progressive JPEG or
@@ -256,8 +340,9 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         QSize full;
     } cases[] = {
         {"PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0), {30000, 30000}},
-        {"grey PNG of 40 million pixels, read whole", PictureBombs::png({8000, 5000}, 0), {8000, 5000}},
-        {"palette PNG, read whole", PictureBombs::pngOf({6000, 5000}, {8, 3, false}, {}, 0), {6000, 5000}},
+        {"grey PNG of 132 million pixels, read whole", PictureBombs::png({12000, 11000}, 0), {12000, 11000}},
+        {"palette PNG of 90 million pixels, read whole", PictureBombs::pngOf({10000, 9000}, {8, 3, false}, {}, 0),
+         {10000, 9000}},
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},

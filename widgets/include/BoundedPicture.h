@@ -57,8 +57,9 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // slowest decode allowed takes about two seconds of one: a camera's JPEG of
 // 50 million pixels scaled while it is read, a PNG of colour of 35 (RGBA)
 // to 45 (RGB) million pixels scaled while it is read (pages of A3 at 300 dpi,
-// wallpapers), a picture read whole up to what kBoundedPictureMaxBytes
-// holds (a grey or palette page of A4).
+// wallpapers), a grey or palette PNG of 80 million pixels (read whole at a
+// byte a pixel and averaged down), another picture read whole up to what
+// kBoundedPictureMaxBytes holds.
 constexpr qint64 kBoundedPictureMaxWork = 320 * 1000 * 1000;
 
 struct BoundedPicture

@@ -3,6 +3,7 @@
 #include "details/BmpDemand.h"
 #include "details/GifFrameFilter.h"
 #include "details/JpegSegmentFilter.h"
+#include "details/PictureReduction.h"
 #include "details/PictureSource.h"
 #include "details/PicturesLog.h"
 #include "details/PngChunkFilter.h"
@@ -65,13 +66,19 @@ bool memoryLeftFor(qint64 bytes)
     return had;
 }
 
-// What the reader of format makes of what source gives, at decoded.
+// What the reader of format makes of what source gives, at decoded. A PNG
+// its reader makes at a byte a pixel or less (grey, a palette) it makes
+// whole in any case, and scaling that smoothly would hold it again in 32
+// bits: it is read whole and averaged down (PictureReduction.h).
 QImage readPicture(PictureSource* source, const QByteArray& format, const QSize& decoded, const QSize& fullSize)
 {
     QImageReader reader(source, format);
     reader.setAutoDetectImageFormat(false);
-    if (decoded != fullSize)
-        reader.setScaledSize(decoded);
+    if (decoded == fullSize)
+        return reader.read();
+    if (format == "png" && isReducedByBlocks(reader.imageFormat()))
+        return reducedPicture(reader.read(), decoded);
+    reader.setScaledSize(decoded);
     return reader.read();
 }
 

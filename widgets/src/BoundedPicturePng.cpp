@@ -1,5 +1,6 @@
 #include "details/PngChunkFilter.h"
 
+#include "details/PictureReduction.h"
 #include "details/PicturesLog.h"
 
 #include <QtEndian>
@@ -105,10 +106,15 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
     } else if (h.bitDepth == 16) {
         // 16-bit grey, in 32 bits for the scaling.
         picture = wholeThenScaled(full, 2, 4, 4, decoded);
-    } else {
+    } else if (decoded == full) {
         // Grey of up to 8 bits or a palette: a byte a pixel (an eighth for
-        // one bit), in 32 bits for the scaling.
-        picture = wholeThenScaled(full, 1, 4, 4, decoded);
+        // one bit).
+        picture = pictureBytes(full, 1);
+    } else {
+        // The same, averaged down in blocks to 32-bit pixels, which are
+        // scaled (PictureReduction.h).
+        picture = total({pictureBytes(full, 1), pictureBytes(reducedSize(full, decoded), 4),
+                         pictureBytes(decoded, 4)});
     }
     // The reader's two rows in the file's own form, the one read and the one
     // before it; every row is inflated, copied and unfiltered.
