@@ -617,10 +617,12 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // scan's components, however few bytes the scan holds: 147 kB of a hundred
 // scans of 6,000 x 6,000 grey pixels held a thread for 2.2 to 3.2 s, and
 // 330 kB of more for a minute. What the scans come to is counted as they
-// come, and so are the markers between them, which the reader takes one by
-// one (64 MiB of them held a decode for 3.4 s): a file of more than the
-// budget leaves is refused there, read no further, while a small picture of
-// many scans shows. Of a PNG, its reader inflates whatever compressed data
+// come, and so are the markers between them and the restarts and stuffed
+// bytes within them, which the reader takes one by one (64 MiB of them held a
+// decode for 3.4 s; 200 MB of comments of nothing in a progressive picture,
+// walked before its decode, 3.3 s, and of restarts in a sequential one
+// 3.2 s): a file of more than the budget leaves is refused there, read no
+// further, while a small picture of many scans shows. Of a PNG, its reader inflates whatever compressed data
 // follows the rows: 1 MB holding 1 GB of zeros after the rows of 64 x 48
 // pixels held a thread for 2.4 s, 4 MB for 10 s. Its pixel data is counted
 // as it is inflated, and a stream that goes on past the rows is refused
@@ -635,6 +637,17 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
     const auto withMarkers = [](const QByteArray& jpeg, int count) {
         return jpeg.chopped(2) + QByteArray("\xff\x01", 2).repeated(count) + jpeg.right(2);
     };
+    // A JPEG with count comments of nothing before its end.
+    const auto withComments = [](const QByteArray& jpeg, int count) {
+        return jpeg.chopped(2) + QByteArray("\xff\xfe\x00\x02", 4).repeated(count) + jpeg.right(2);
+    };
+    // A JPEG whose first scan's coded data begins with count restart markers.
+    const auto withRestarts = [](const QByteArray& jpeg, int count) {
+        const int scan = jpeg.indexOf(QByteArray("\xff\xda", 2));
+        const int coded = scan + 2 + (uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]));
+        return QByteArray(jpeg).insert(coded, QByteArray("\xff\xd0", 2).repeated(count));
+    };
+    const QByteArray manyScans = PictureBombs::jpegScans({400, 300}, 14450);
     const struct
     {
         const char* what;
@@ -651,9 +664,13 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         {"forty thousand scans of a small picture", PictureBombs::jpegScans({400, 300}, 40000), {400, 300},
          BoundedPicture::TooManyScans},
         // The scans leave about 16 million units; the reader takes each
-        // marker on its own.
-        {"14,450 scans of a small picture, then six million markers",
-         withMarkers(PictureBombs::jpegScans({400, 300}, 14450), 6000000), {400, 300}, BoundedPicture::TooManyScans},
+        // marker on its own, and so does the walk before the decode.
+        {"14,450 scans of a small picture, then six million markers", withMarkers(manyScans, 6000000), {400, 300},
+         BoundedPicture::TooManyScans},
+        {"14,450 scans of a small picture, then two million comments of nothing", withComments(manyScans, 2000000),
+         {400, 300}, BoundedPicture::TooManyScans, true},
+        {"14,450 scans of a small picture, the first beginning with two million restart markers",
+         withRestarts(manyScans, 2000000), {400, 300}, BoundedPicture::TooManyScans, true},
         // Its screen and its frame, far wider, leave about 4 million units;
         // each sub-block costs work however small.
         {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",
@@ -671,11 +688,14 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooManyScans,
          true},
         // A picture of 10,000 x 4,520 leaves about 3.2 million units; each
-        // chunk walked costs work, and so does each byte that inflates to
-        // nothing.
+        // chunk walked costs work (16.6 million empty ones, 199 MB, took
+        // 0.8 s), and so does each byte that inflates to nothing.
         {"a PNG whose pixel data comes after two million empty chunks of it",
          PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 2000000), {10000, 4520},
          BoundedPicture::TooManyScans, true},
+        {"a PNG whose pixel data comes after 600,000 empty chunks of it",
+         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 600000), {10000, 4520},
+         BoundedPicture::TooManyScans},
         {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 4520}, rgb,
                                                                                               2000000),
          {10000, 4520}, BoundedPicture::TooManyScans, true},

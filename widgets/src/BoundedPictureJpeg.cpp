@@ -48,9 +48,12 @@ constexpr qint64 kAcRefineByteWork = 14;
 constexpr qint64 kArithmeticBlockWork = 400;
 constexpr qint64 kArithmeticByteWork = 5;
 // The work of a marker outside the scans' coded data (one of no segment, a
-// segment's start, a byte stuffed there), which the reader and this filter
-// take one by one: about 30 ns.
-constexpr qint64 kMarkerWork = 5;
+// segment's start, a byte stuffed there), and of a restart or a stuffed byte
+// within it, which the reader and this filter take one by one, and a walk of
+// the file before its decode takes again: up to about 90 ns (a progressive
+// picture's segment of nothing, walked first; a restart in a sequential
+// picture's coded data about 50 ns).
+constexpr qint64 kMarkerWork = 15;
 
 bool isRestart(uchar value)
 {
@@ -309,7 +312,7 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 {
     if (value == 0 || isRestart(value)) {
-        if (!work(2 * m_scanWork.perByte))
+        if (!work(qMax(2 * m_scanWork.perByte, kMarkerWork)))
             return;
         appendMarker(kept, value); // a stuffed byte or a restart, without the fill bytes before it
         codedData();

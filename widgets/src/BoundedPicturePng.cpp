@@ -23,8 +23,9 @@ constexpr quint32 kLongestChunk = 0x7fffffff;
 // deflate codes byte by byte.
 constexpr qint64 kRowByteWork = 2;
 // The work of walking a chunk, whatever it holds: its header, its check sum
-// and the steps between.
-constexpr qint64 kChunkWork = 4;
+// and the steps between, and what the reader does with one of pixel data
+// (about 45 ns for an empty one).
+constexpr qint64 kChunkWork = 8;
 // The bytes of a dropped chunk that make a unit of work: read, never looked at.
 constexpr qint64 kDroppedBytesPerUnit = 64;
 // The most a chunk of pixel data given to the reader holds: a stored block.

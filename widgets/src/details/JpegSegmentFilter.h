@@ -21,8 +21,9 @@
 // is counted as it comes, against the work allowed (allowWork()): its
 // blocks, at what its header says the reader does for each (its components,
 // its band of coefficients, whether it refines them), and its coded bytes;
-// and so is each marker outside the coded data, which the reader takes one
-// by one however many there are. Nothing passes from where the work goes
+// and so is each marker outside the coded data and each restart or stuffed
+// byte within it, which the reader takes one by one however many there are
+// (and a walk before the decode takes again). Nothing passes from where the work goes
 // beyond on, and the file is refused. A picture whose reader keeps its
 // coefficients works through all its scans before it makes a row, so it is
 // worth walking whole first (worthWalkingFirst()): refused before its
