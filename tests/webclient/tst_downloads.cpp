@@ -337,6 +337,35 @@ TEST_F(DownloadTest, TheBlockingDownloadStopsAtItsBound)
     }
 }
 
+// An answer that goes on past the span its "206" names (a body in chunks, or
+// one that ends with the connection) is stopped there, not at the bound of
+// its kind: the download fails at once and leaves nothing.
+TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
+{
+    for (const QByteArray& span : {QByteArray("bytes 0-99/100"), QByteArray("bytes 0-99/*")}) {
+        SCOPED_TRACE(span.toStdString());
+        TestHttpServer::EndlessRoute route;
+        route.status = 206;
+        route.headers.append({"Content-Range", span});
+        server.serveEndless("/f.zip", route);
+        const QString to = path(QStringLiteral("f.zip"));
+
+        qint64 before = server.endlessBytesSent();
+        RecordingSink sink;
+        http.downloadFile(url(), to, &sink, DownloadBounds::kPicture);
+        ASSERT_TRUE(sink.waitFinished());
+        EXPECT_EQ(sink.codes, QList<int>{TransferFailed});
+        EXPECT_LT(server.endlessBytesSent() - before, TestHttpServer::kSentPastAStop);
+        server.endEndlessAnswers();
+
+        before = server.endlessBytesSent();
+        EXPECT_EQ(BlockingDownload::run(url(), to, DownloadBounds::kPicture), TransferFailed);
+        EXPECT_LT(server.endlessBytesSent() - before, TestHttpServer::kSentPastAStop);
+        server.endEndlessAnswers();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
 // Holds the calling thread, as a program busy elsewhere does (no events run),
 // until the server has sent `flood` bytes more or has sent nothing for 300 ms;
 // returns what it sent meanwhile. Time is what this waits on: the server

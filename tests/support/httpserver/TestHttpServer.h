@@ -74,6 +74,8 @@ public:
 
     struct EndlessRoute
     {
+        int status = 200;
+        QList<Header> headers;       // besides "Content-Type" and "Content-Length"
         qint64 announcedLength = -1; // the "Content-Length" sent; -1: none
         int chunkSize = 64 * 1024;   // filler bytes per write
         qint64 stallAfter = -1;      // send about this many body bytes, then nothing more

@@ -53,6 +53,8 @@ int run(const QString& url, const QString& path, qint64 maxBytes)
             return true;
         if (DownloadReply::growsPast(received + data.size(), maxBytes, path))
             return false;
+        if (CompleteBody::runsPast(reply, received + data.size(), path))
+            return false;
         received += data.size();
         return file.write(data) == data.size() && file.flush();
     };

@@ -132,13 +132,16 @@ void HttpDownloadService::httpReadyRead()
 
 // Straight to disk, so that what arrived survives a crash of the program and
 // a later download resumes after it. The body of an answer outside 2xx (an
-// error page) is read and dropped; data past the size limit is not written.
+// error page) is read and dropped; data past the size limit, or past the
+// length the answer's head announced, is not written.
 bool HttpDownloadService::writeAvailable()
 {
     const QByteArray data = m_reply->readAll();
     if (!DownloadReply::carriesData(m_reply))
         return true;
     if (DownloadReply::growsPast(m_offset + m_received + data.size(), m_limits.lengths.most, m_file.fileName()))
+        return false;
+    if (CompleteBody::runsPast(m_reply, m_received + data.size(), m_file.fileName()))
         return false;
     m_received += data.size();
     return m_file.write(data) == data.size() && m_file.flush();

@@ -284,7 +284,8 @@ void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::En
         }
     };
     m_endless.append(socket);
-    socket->write(headBlock(200, {Header("Content-Type", "application/octet-stream")}, route.announcedLength));
+    socket->write(headBlock(route.status, QList<Header>{Header("Content-Type", "application/octet-stream")} + route.headers,
+                            route.announcedLength));
     sendNext();
     connect(socket, &QTcpSocket::bytesWritten, socket, sendNext);
 }
