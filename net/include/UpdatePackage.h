@@ -41,6 +41,10 @@ KXCONFIG_EXPORT QByteArray expectedSignature(const QString& base64);
 // be announced as a newer one.
 KXCONFIG_EXPORT QByteArray signedMessage(int version, const QByteArray& digest);
 
+// Whether the file at path has the SHA-256 digest (32 bytes); false when it
+// cannot be read or digest is empty.
+KXCONFIG_EXPORT bool holdsDigest(const QString& path, const QByteArray& digest);
+
 // Removes what a download to path leaves until it is complete: the data
 // "<path>.kx" and its marker "<path>.kx.config".
 KXCONFIG_EXPORT void removePartialDownload(const QString& path);

@@ -209,6 +209,30 @@ TEST_F(UpdateTimerTest, APackageCutShortIsFetchedAgain)
     EXPECT_EQ(packageRequests(), 2);
 }
 
+// An answer that names neither its length nor its span, cut short or
+// otherwise not the package, completes its download, but the bytes are not
+// those of the digest announced: nothing stays to stand for the package, so
+// the next check fetches it again.
+TEST_F(UpdateTimerTest, APackageOtherThanItsDigestIsFetchedAgain)
+{
+    TestHttpServer::Reply cut = TestHttpServer::Reply::withStatus(200, package.left(437));
+    cut.announcesLength = false;
+    server.setReply("/dl/KexonSetup.run", cut);
+    AutoUpdatePolicy policy;
+    policy.execute();
+    ASSERT_TRUE(policy.isDownloading());
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(configFiles(), QStringList());
+
+    TestHttpServer::FileRoute whole;
+    whole.content = package;
+    server.serveFile("/dl/KexonSetup.run", whole);
+    policy.execute();
+    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
+    EXPECT_EQ(downloaded(), package);
+    EXPECT_EQ(packageRequests(), 2);
+}
+
 class StopAfterHalf : public FileTransferSink
 {
 public:

@@ -39,15 +39,7 @@ bool admissible(const PackageSeal& seal)
 
 bool matches(const QString& path, const PackageSeal& seal)
 {
-    if (!admissible(seal))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return false;
-    return hash.result() == seal.digest;
+    return admissible(seal) && UpdatePackage::holdsDigest(path, seal.digest);
 }
 
 void discard(const QString& path)

@@ -37,7 +37,8 @@ void AutoUpdatePolicy::execute()
     // The configuration may come from anyone on the way: nothing is fetched
     // that the publisher did not sign for this version, and what an earlier
     // download of it left goes.
-    const PackageSeal::Verdict verdict = PackageSeal::of(record).verdict();
+    const PackageSeal seal = PackageSeal::of(record);
+    const PackageSeal::Verdict verdict = seal.verdict();
     if (verdict != PackageSeal::Verdict::Signed) {
         qCDebug(lcApp).noquote() << "nothing downloaded:" << PackageSeal::explain(verdict);
         UpdatePackage::removePartialDownload(package);
@@ -45,5 +46,5 @@ void AutoUpdatePolicy::execute()
     }
     if (QFileInfo::exists(package))
         return;
-    m_download = PackageDownload::start(*m_http, record.dl_url, package, m_packageLimit);
+    m_download = PackageDownload::start(*m_http, record.dl_url, package, m_packageLimit, seal.digest);
 }

@@ -2,6 +2,7 @@
 
 #include "FileTransfer.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -15,9 +16,11 @@ class PackageDownload : public FileTransferSink
 {
 public:
     // Starts the resumable download of url into path through http, as a
-    // package (web addresses only, at most limit bytes).
+    // package (web addresses only, at most limit bytes). A package that
+    // arrives without the SHA-256 digest (32 bytes) is not the package: it
+    // is removed, and the download counts as failed.
     static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path,
-                                                  qint64 limit);
+                                                  qint64 limit, const QByteArray& digest);
 
     bool isRunning() const { return static_cast<bool>(m_self); }
 
@@ -25,7 +28,9 @@ public:
     void finished(int code, const QString& uploadId) override;
 
 private:
-    PackageDownload() = default;
+    PackageDownload(const QString& path, const QByteArray& digest);
 
+    const QString m_path;
+    const QByteArray m_digest;
     std::shared_ptr<PackageDownload> m_self; // while the download runs
 };

@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QUrl>
 
@@ -74,6 +75,17 @@ QByteArray expectedSignature(const QString& base64)
 QByteArray signedMessage(int version, const QByteArray& digest)
 {
     return "vequa-update-package-v1\n" + QByteArray::number(version) + '\n' + digest.toHex() + '\n';
+}
+
+bool holdsDigest(const QString& path, const QByteArray& digest)
+{
+    if (digest.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) && hash.result() == digest;
 }
 
 void removePartialDownload(const QString& path)
