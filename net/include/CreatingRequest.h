@@ -70,7 +70,9 @@
 // again after the program started anew, it is looked for first as well, and a
 // read that fills a view settles it there too. Within the process it is
 // remembered for its user until another user signs in, also where the store
-// could not keep it.
+// could not keep it. The store holds each request from before it is sent
+// until its answer comes, so that one whose answer the program did not live
+// to see (killed while it waited) is looked for first as well.
 //
 // Threads: HeldThings and the functions here may be used from any thread; a
 // Sightings belongs to the one look it is given to.

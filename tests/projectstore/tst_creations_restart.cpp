@@ -6,6 +6,7 @@
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,34 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
         EXPECT_EQ(stored(second), 1u);
         EXPECT_EQ(backend().requests(CmdAddReport).size(), 2);
     }
+    backend().setHandler(nullptr);
+}
+
+// The program is killed while it waits for the answer to a report that the
+// backend has already carried out (the window stays frozen that long, and the
+// user ends it). Started anew, the program looks for the report before it
+// sends it again (the work flow could not show it first): it is made once.
+TEST(CreationRestart, AReportWhoseAnswerTheProgramDidNotLiveToSeeIsLookedForFirst)
+{
+    CreationBoards boards;
+    boards.install(backend());
+    pb_prj_t_task_details task;
+    *task.mutable_f_task() = taskfixtures::serverTask("T-waited", "P-1");
+    boards.tasks.addTask(task);
+    backend().clear();
+    const char* const text = "今日完成 70%";
+    {
+        backend().delayAnswers(CmdAddReport, 60000);
+        SteppedProgram program("10001", "T-waited", {QString::fromUtf8(text)});
+        ASSERT_TRUE(waitUntil([] { return backend().requests(CmdAddReport).size() == 1; }, 30000));
+        EXPECT_TRUE(program.stop(SIGKILL));
+        backend().delayAnswers(CmdAddReport, 0);
+    }
+    backend().queueReply(CmdGetReports, fake::Reply::code(1));
+    EXPECT_EQ(sendReport("10001", "T-waited", text), QStringLiteral("Made"));
+    EXPECT_EQ(unsettledIn("10001"), QStringLiteral("0"));
+    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-waited")).size(), 1u) << "made twice";
+    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
     backend().setHandler(nullptr);
 }
 

@@ -184,6 +184,22 @@ public:
         }
         write(request);
     }
+    // Keeps a request in the store alone while it waits for its answer: a
+    // program that ends meanwhile finds it there when it starts again. Those
+    // of this process see nothing of it.
+    void keepWhileSent(const Unsettled& outcome)
+    {
+        std::shared_ptr<UnsettledCreations> store;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            store = m_store;
+        }
+        if (store)
+            store->keep(asStored(outcome.kept));
+    }
+    // Brings the store back to what is remembered of a request that came
+    // back answered or refused.
+    void sentAndAnswered(const std::string& request) { write(request); }
     // Settles as made each request whose thing the read shows.
     void settle(const ShownRead& shown)
     {
@@ -427,10 +443,12 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
     outcome.kept.since = BackendClock::instance().lookReachesBackTo(outcome.sentAtMs);
     outcome.kept.held = lookup.held.ids(lookup.scope);
     outcome.kept.heldWhole = lookup.held.wasRead(lookup.scope);
-    if (client.send(request, reply, timeoutMs))
-        return Creation::Made;
-    if (!outcomeUnknown(reply.code()))
-        return Creation::Refused;
+    unknown.keepWhileSent(outcome);
+    const bool answered = client.send(request, reply, timeoutMs);
+    if (answered || !outcomeUnknown(reply.code())) {
+        unknown.sentAndAnswered(outcome.kept.request);
+        return answered ? Creation::Made : Creation::Refused;
+    }
     unknown.remember(outcome);
     if (lookFor(outcome, lookup.look) == Sighting::Found) {
         unknown.forget(outcome.kept.request);
