@@ -13,17 +13,67 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # Parallel jobs: every core the machine gives us.
 kx_jobs() { nproc 2>/dev/null || echo 2; }
 
+# Runs a command (a configure, a build, the tests) and passes its status on,
+# so that a stop sent to this script's process alone (a service manager's or
+# `timeout`'s SIGTERM, `kill <pid>`) stops it too. A shell runs a trap only
+# once its foreground command has ended, and a signal it takes without one
+# ends the shell alone: cmake --build and ctest, left behind, go on until the
+# whole build or every test has run. So the command runs beside this script,
+# which waits for it, in a session of its own whose process group the
+# terminal's Ctrl-C does not reach; SIGTERM, SIGINT or SIGHUP to this script
+# is passed on to that whole group as SIGTERM (a command started so has SIGINT
+# ignored; to its process while it is not yet in its session), and once the
+# command has ended the script ends with 128 + the signal's number.
+kx_stopped=
+kx_command=
+kx_pass_stop() {
+  kx_stopped=$1
+  if [ -n "$kx_command" ]; then
+    kill -TERM -- "-$kx_command" 2>/dev/null || kill -TERM "$kx_command" 2>/dev/null || true
+  fi
+}
+kx_stoppable() {
+  local status
+  kx_stopped=
+  kx_command=
+  trap 'kx_pass_stop 129' HUP
+  trap 'kx_pass_stop 130' INT
+  trap 'kx_pass_stop 143' TERM
+  setsid "$@" &
+  kx_command=$!
+  # A signal that came while the command was being started.
+  if [ -n "$kx_stopped" ]; then
+    kx_pass_stop "$kx_stopped"
+  fi
+  while :; do
+    status=0
+    wait "$kx_command" || status=$?
+    # A wait that a stop signal cut short: the command may still be ending.
+    if [ -z "$kx_stopped" ] || ! kill -0 "$kx_command" 2>/dev/null; then
+      break
+    fi
+  done
+  trap - HUP INT TERM
+  kx_command=
+  if [ -n "$kx_stopped" ]; then
+    exit "$kx_stopped"
+  fi
+  return "$status"
+}
+
 # A warning in our own code stops the build (KX_WERROR): the compiler's
 # message names the file and line; mend the code there and build again.
 kx_build() {
+  # In the foreground: sudo may ask for a password there, and a stop leaves
+  # a package install to finish rather than cut it short.
   "$here/setup"
   local generator=()
   command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_DEBUG_INFO=OFF \
-      -DKX_WERROR=ON "$@"
+    kx_stoppable cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKX_DEBUG_INFO=OFF -DKX_WERROR=ON "$@"
   else
-    cmake -S "$root" -B "$build" -DKX_WERROR=ON "$@" >/dev/null
+    kx_stoppable cmake -S "$root" -B "$build" -DKX_WERROR=ON "$@" >/dev/null
   fi
-  cmake --build "$build" -j "$(kx_jobs)"
+  kx_stoppable cmake --build "$build" -j "$(kx_jobs)"
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# scripts/run while it builds, and scripts/test while its tests run, stopped
+# by SIGTERM to the script's process alone (a service manager, `timeout`,
+# `kill <pid>`): the build or the tests must stop with it, within seconds.
+# The scripts run as they are, copied beside a small project of their own
+# whose build, or whose one test, runs until stopped. Run in the test's
+# scratch folder.
+#
+#   scripts_stopped.sh <source root> run-building|test-testing
+set -u
+root=$1
+phase=$2
+fixture="$PWD/fixture"
+log="$PWD/script.log"
+
+rm -rf "$fixture"
+mkdir -p "$fixture/scripts"
+cp "$root/scripts/common.sh" "$root/scripts/setup" "$root/scripts/run" "$root/scripts/test" "$fixture/scripts/"
+# A step that runs until stopped: a script of the fixture, whose process and
+# whose working folder (the build folder) name the fixture.
+cat > "$fixture/long.sh" <<'EOF'
+#!/bin/sh
+: > "$1"
+sleep 600 &
+wait
+EOF
+chmod +x "$fixture/long.sh"
+{
+  echo 'cmake_minimum_required(VERSION 3.19)'
+  echo 'project(stopped NONE)'
+  echo 'enable_testing()'
+  case $phase in
+    run-building) echo 'add_custom_target(long ALL COMMAND "${CMAKE_SOURCE_DIR}/long.sh" "${CMAKE_SOURCE_DIR}/started")' ;;
+    test-testing) echo 'add_test(NAME long COMMAND "${CMAKE_SOURCE_DIR}/long.sh" "${CMAKE_SOURCE_DIR}/started")' ;;
+  esac
+} > "$fixture/CMakeLists.txt"
+
+# What still runs of the script, its build and its tests: each process whose
+# command line or working folder lies in the fixture.
+fixture_left() {
+  local proc command folder
+  for proc in /proc/[0-9]*; do
+    command=$(tr '\0' ' ' < "$proc/cmdline" 2>/dev/null) || continue
+    folder=$(readlink "$proc/cwd" 2>/dev/null)/
+    if [[ $command == *"$fixture/"* || $folder == "$fixture/"* ]]; then
+      echo "${proc#/proc/} $command"
+    fi
+  done
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$log" >&2
+  for pid in $(fixture_left | awk '{ print $1 }'); do
+    kill -KILL "$pid" 2>/dev/null
+  done
+  exit 1
+}
+
+case $phase in
+  run-building) script=run ;;
+  test-testing) script=test ;;
+esac
+(
+  unset KX_BUILD_DIR
+  exec setsid "$fixture/scripts/$script"
+) > "$log" 2>&1 &
+pid=$!
+deadline=$((SECONDS + 60))
+until [ -e "$fixture/started" ]; do
+  [ -n "$(ps -o stat= -p "$pid" | grep -v '^Z')" ] || fail "scripts/$script ended before its long step started"
+  [ "$SECONDS" -lt "$deadline" ] || fail "not within 60 s: the long step of scripts/$script"
+  sleep 0.1
+done
+
+kill -TERM "$pid"
+deadline=$((SECONDS + 15))
+while [ -n "$(fixture_left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
+  sleep 0.1
+done
+left=$(fixture_left)
+[ -z "$left" ] || fail "still running 15 s after SIGTERM to scripts/$script:"$'\n'"$left"
+wait "$pid"
+status=$?
+[ "$status" -eq 143 ] || fail "scripts/$script ended with $status after SIGTERM, not 143"
+echo "scripts/$script, stopped by SIGTERM to its process ($phase), left nothing running"
