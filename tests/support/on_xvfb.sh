@@ -83,10 +83,15 @@ done
 # otherwise wait for the command to end by itself. A command started so has
 # SIGINT ignored (hence SIGTERM is what it is passed) and would lose this
 # script's standard input, which it is given back (a closed one stays empty).
+# Once stopped, whatever reads this script's output may have ended with the
+# same stop (a Ctrl-C to `... | tee`, a stopped ctest): a write (the shell's
+# own word on how the command ended) must then fail rather than end the
+# script before it has stopped its server.
 command=
 stopped=
 pass_stop() {
   stopped=$1
+  trap '' PIPE
   if [ -n "$command" ]; then
     kill -TERM "$command" 2>/dev/null
   fi
