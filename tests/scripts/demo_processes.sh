@@ -38,6 +38,22 @@ kill_demo() {
   done
 }
 
+# A test stopped from outside (a Ctrl-C to ctest, scripts/test passing a stop
+# on, a closed terminal) first ends what its demo started, which runs in a
+# session of its own that the stop does not reach. Whatever read this test's
+# output may have ended with the same stop: a write then fails rather than
+# ending the test before its clean-up.
+stopped_from_outside() {
+  trap '' PIPE
+  if [ -n "${group:-}" ]; then
+    kill_demo
+  fi
+  exit "$1"
+}
+trap 'stopped_from_outside 129' HUP
+trap 'stopped_from_outside 130' INT
+trap 'stopped_from_outside 143' TERM
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- the demo's output:" >&2
