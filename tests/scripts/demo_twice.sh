@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A second demo started in the folder of a running one (a second scripts/run
+# of the same build): it must refuse at once and say why, leaving the first
+# one's folder as it is and its program running. Run in the test's scratch
+# folder.
+#
+#   demo_twice.sh <source root> <build folder>
+set -u
+root=$1
+build=$2
+demo="$PWD/demo"
+log="$PWD/demo.log"
+source "$(dirname "${BASH_SOURCE[0]}")/demo_processes.sh"
+
+# The first demo, offscreen.
+unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=offscreen
+setsid "$root/scripts/demo" "$build" "$demo" > "$log" 2>&1 &
+group=$!
+program_runs() {
+  [ -n "$(demo_programs)" ]
+}
+wait_until "the first demo's program ran" program_runs
+# What the first demo's program keeps in its folder.
+: > "$demo/UserData/kept"
+settings=$(cat "$demo/config/settings.ini")
+
+status=0
+timeout 30 "$root/scripts/demo" "$build" "$demo" > "$PWD/second.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "the second demo ended with $status, not 1: $(cat "$PWD/second.log")"
+grep -q "^demo: another demo runs in $demo" "$PWD/second.log" ||
+  fail "the second demo did not say why it refused: $(cat "$PWD/second.log")"
+[ -e "$demo/UserData/kept" ] && [ "$(cat "$demo/config/settings.ini")" = "$settings" ] ||
+  fail "the second demo laid out the first one's folder afresh"
+program_runs || fail "the first demo's program did not outlast the second demo"
+
+stop_demo term-process
+echo "a second demo in the folder of a running one refused at once and left it running"
