@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -193,6 +194,58 @@ TEST_F(UnsettledCreationsTest, ARowOfAnEarlierReleaseTakesOnlyWhatWasMadeSince)
     EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-earlier")).size(), 3u);
 }
 
+// The rows of the user's database, read from outside, that keep the request.
+QString keptRowsOf(const pb_req_t_req& request)
+{
+    const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
+    return sqliteValue(ProjectTestEnvironment::database(kUser),
+                       QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
+}
+
+// A creation sent on another thread, kept in the database while it waits for
+// its answer; the user signs in again meanwhile, which reads what the
+// database keeps. Answered, it is made: the database keeps nothing of it, and
+// an equal one the user makes after is sent, not taken for it.
+TEST_F(UnsettledCreationsTest, ACreationAnsweredAfterASignInMeanwhileIsNotKept)
+{
+    pb_hxr_req_helper creating(CmdCreateProject);
+    creating.addArgs_s(QStringLiteral("answered after a sign-in"));
+    const pb_req_t_req& request = creating;
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<bool> arrived{false};
+    backend().setHandler([&arrived, answered](const fake::Request& sent) {
+        if (sent.command == CmdCreateProject && !arrived.exchange(true))
+            answered.wait();
+        return fake::Reply();
+    });
+    HXRClient client;
+    ASSERT_TRUE(client.open(kUser));
+    HeldThings held;
+    const CreationLook findsMade = [](Sightings& seen) {
+        seen.add("made", QDateTime::currentSecsSinceEpoch());
+        return seen.outcome();
+    };
+    std::optional<Creation> made;
+    std::thread sending([&] {
+        NetResponse reply;
+        made = sendCreating(client, request, reply, 60000, {held, {}, findsMade});
+    });
+    const bool sent = waitUntil([&arrived] { return arrived.load(); });
+    EXPECT_EQ(keptRowsOf(request), QStringLiteral("1"));
+    ProjectManager::unInitialize();
+    EXPECT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+    answer.set_value();
+    sending.join();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(made, Creation::Made);
+    EXPECT_EQ(keptRowsOf(request), QStringLiteral("0"));
+
+    NetResponse onPurpose;
+    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one answered";
+}
+
 // A request sent again whose look has no answer, and the look's read told a
 // later clock: what the look learned is kept for the request, and that keep
 // waits for the database, busy with a write of this thread's. Meanwhile this
@@ -205,11 +258,7 @@ TEST_F(UnsettledCreationsTest, ASettlementWhileALookIsKeptStaysInTheDatabase)
     pb_hxr_req_helper creating(CmdCreateProject);
     creating.addArgs_s(QStringLiteral("settled while kept"));
     const pb_req_t_req& request = creating;
-    const auto stored = [&request] {
-        const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
-        return sqliteValue(ProjectTestEnvironment::database(kUser),
-                           QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
-    };
+    const auto stored = [&request] { return keptRowsOf(request); };
     HXRClient client;
     ASSERT_TRUE(client.open(kUser));
     HeldThings held;

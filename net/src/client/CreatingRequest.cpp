@@ -163,6 +163,16 @@ public:
         }
         write(outcome.kept.request);
     }
+    // Remembers a request sent after keepWhileSent() that had no answer.
+    void rememberUnanswered(const Unsettled& outcome)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_sent[outcome.kept.request] = outcome;
+            sendEnded(outcome.kept.request);
+        }
+        write(outcome.kept.request);
+    }
     // Keeps what a look learned of a request still remembered; one settled
     // meanwhile (a view on another thread showed its thing) stays settled.
     void update(const Unsettled& outcome)
@@ -185,21 +195,31 @@ public:
         write(request);
     }
     // Keeps a request in the store alone while it waits for its answer: a
-    // program that ends meanwhile finds it there when it starts again. Those
-    // of this process see nothing of it.
+    // program that ends meanwhile finds it there when it starts again. This
+    // process sees nothing of it, also where a sign-in reads the store
+    // meanwhile. Each ends with sentAndAnswered() or rememberUnanswered().
     void keepWhileSent(const Unsettled& outcome)
     {
         std::shared_ptr<UnsettledCreations> store;
         {
             std::lock_guard<std::mutex> lock(m_lock);
+            ++m_sending[outcome.kept.request];
             store = m_store;
         }
         if (store)
             store->keep(asStored(outcome.kept));
     }
-    // Brings the store back to what is remembered of a request that came
-    // back answered or refused.
-    void sentAndAnswered(const std::string& request) { write(request); }
+    // Brings the store back to what is remembered of a request sent after
+    // keepWhileSent() that came back answered or refused.
+    void sentAndAnswered(const std::string& request)
+    {
+        std::lock_guard<std::mutex> reads(m_storeReads);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            sendEnded(request);
+        }
+        write(request);
+    }
     // Settles as made each request whose thing the read shows.
     void settle(const ShownRead& shown)
     {
@@ -220,6 +240,7 @@ public:
     }
     void install(std::shared_ptr<UnsettledCreations> store)
     {
+        std::lock_guard<std::mutex> reads(m_storeReads);
         std::vector<std::string> remembered;
         {
             std::lock_guard<std::mutex> lock(m_lock);
@@ -245,11 +266,19 @@ public:
             return;
         for (UnsettledCreation& kept : loaded) {
             const std::string request = kept.request;
-            m_sent.emplace(request, Unsettled{fromStore(std::move(kept)), Unsettled::kReadBack});
+            if (!m_sending.count(request))
+                m_sent.emplace(request, Unsettled{fromStore(std::move(kept)), Unsettled::kReadBack});
         }
     }
 
 private:
+    // One send of the request has its answer, or none (under m_lock).
+    void sendEnded(const std::string& request)
+    {
+        const auto sending = m_sending.find(request);
+        if (sending != m_sending.end() && --sending->second == 0)
+            m_sending.erase(sending);
+    }
     // What is remembered of the request (none: not remembered), and the
     // store to tell.
     std::optional<UnsettledCreation> remembered(const std::string& request,
@@ -284,8 +313,16 @@ private:
         }
     }
 
+    // Held while a sign-in reads the store into what is remembered, and while
+    // the row of a request sent and answered goes: the row of a request still
+    // waiting for its answer is never read back as one whose outcome is
+    // unknown. Taken before m_lock, never under it.
+    std::mutex m_storeReads;
     std::mutex m_lock;
     std::unordered_map<std::string, Unsettled> m_sent;
+    // The requests waiting for their answers after keepWhileSent(), by how
+    // many sends of each wait.
+    std::unordered_map<std::string, int> m_sending;
     std::shared_ptr<UnsettledCreations> m_store;
     // The user of the store installed last, whose requests m_sent holds.
     std::string m_user;
@@ -449,7 +486,7 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
         unknown.sentAndAnswered(outcome.kept.request);
         return answered ? Creation::Made : Creation::Refused;
     }
-    unknown.remember(outcome);
+    unknown.rememberUnanswered(outcome);
     if (lookFor(outcome, lookup.look) == Sighting::Found) {
         unknown.forget(outcome.kept.request);
         return Creation::Made;
