@@ -119,16 +119,17 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     all.push_back({"png-16.5mpx-rgb", [] { return PlainPngs::png(QSize(4975, 3317), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb-worst", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Worst); }, true});
-    // The slowest the budget allows: an RGB PNG of 10,000 x 4,566, a row less
-    // than it refuses, every row of Paeth's filter and packing badly.
-    all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 4566), 2, Content::Worst); }, true});
+    // The slowest the budget allows: an RGB PNG of 10,000 x 4,547, a row less
+    // than it refuses (with the blocks and chunks of its pixel data), every
+    // row of Paeth's filter and packing badly.
+    all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 4547), 2, Content::Worst); }, true});
     // And of RGBA: a page of A3, every row of Paeth's filter and packing badly.
     all.push_back({"png-a3-rgba-worst", [] { return PlainPngs::png(QSize(7016, 4960), 6, Content::Worst); }, true});
     // And of grey and a palette, read whole and averaged down: 10,000 x
-    // 7,990, a few rows less than the budget refuses, packing badly.
-    all.push_back({"png-edge-grey-worst", [] { return PlainPngs::png(QSize(10000, 7990), 0, Content::Worst); }, true});
+    // 7,975, a few rows less than the budget refuses, packing badly.
+    all.push_back({"png-edge-grey-worst", [] { return PlainPngs::png(QSize(10000, 7975), 0, Content::Worst); }, true});
     all.push_back(
-        {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7990), 3, Content::Worst); }, true});
+        {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7975), 3, Content::Worst); }, true});
     all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
     return all;
 }

@@ -689,12 +689,17 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          true},
         // A picture of 10,000 x 4,520 leaves about 3.2 million units; each
         // chunk walked costs work (16.6 million empty ones, 199 MB, took
-        // 0.8 s), and so does each byte that inflates to nothing.
+        // 0.8 s), and so do each block of the stream (17 million that each
+        // bring codes of their own, 196 MB, took 17.6 s) and each byte that
+        // inflates to nothing.
         {"a PNG whose pixel data comes after two million empty chunks of it",
          PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 2000000), {10000, 4520},
          BoundedPicture::TooManyScans, true},
         {"a PNG whose pixel data comes after 600,000 empty chunks of it",
          PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 600000), {10000, 4520},
+         BoundedPicture::TooManyScans},
+        {"a PNG whose pixel data is 100,000 blocks that each bring codes and hold nothing",
+         PictureBombs::pngOfCodedEmptyBlocks({10000, 4520}, rgb, 100000), {10000, 4520},
          BoundedPicture::TooManyScans},
         {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 4520}, rgb,
                                                                                               2000000),

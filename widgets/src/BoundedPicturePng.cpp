@@ -26,6 +26,14 @@ constexpr qint64 kRowByteWork = 2;
 // and the steps between, and what the reader does with one of pixel data
 // (about 45 ns for an empty one).
 constexpr qint64 kChunkWork = 8;
+// The work of a block of the pixel data's deflate stream beside its bytes:
+// its header, and the tables of codes it may bring, which inflating builds
+// whatever the block holds (about 1 us for a block of its own codes and
+// nothing else, 11.5 bytes).
+constexpr qint64 kDeflateBlockWork = 160;
+// What zlib's inflate() sets in data_type once it has come to the end of a
+// block (or of the stream's header), asked to stop there (Z_BLOCK).
+constexpr int kInflatedToBlockEnd = 128;
 // The bytes of a dropped chunk that make a unit of work: read, never looked at.
 constexpr qint64 kDroppedBytesPerUnit = 64;
 // The most a chunk of pixel data given to the reader holds: a stored block.
@@ -278,7 +286,10 @@ qint64 PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
     for (;;) {
         stream->next_out = reinterpret_cast<Bytef*>(m_stored.data() + m_storedFill);
         stream->avail_out = uInt(kStoredBlockBytes - m_storedFill);
-        const int result = inflate(stream, Z_NO_FLUSH);
+        const qint64 takenBefore = length - qint64(stream->avail_in);
+        // Up to the end of the block under way at most, so that each block
+        // is counted.
+        const int result = inflate(stream, Z_BLOCK);
         const int produced = kStoredBlockBytes - m_storedFill - int(stream->avail_out);
         taken = length - qint64(stream->avail_in); // before the stream may go
         madeOf += produced;
@@ -288,6 +299,11 @@ qint64 PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
             qCDebug(lcPictures) << "a PNG's pixel data goes on past its rows, beyond" << m_inflatedAllowed << "bytes";
             stopInflating();
             refuse();
+            break;
+        }
+        const bool blockEnded = (stream->data_type & kInflatedToBlockEnd) != 0 && (taken > takenBefore || produced > 0);
+        if (blockEnded && !work(kDeflateBlockWork)) {
+            stopInflating(); // refused: read no further
             break;
         }
         if (result == Z_STREAM_END) {

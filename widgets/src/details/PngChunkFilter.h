@@ -34,10 +34,12 @@ struct z_stream_s;
 // when there is no memory for it); one that finds no memory as it inflates
 // fails the decode (foundNoMemory()).
 //
-// Each chunk the filter walks counts as work, and so do the bytes of pixel
-// data beyond what they inflate to (a stream of empty blocks) and the
-// bytes of the chunks dropped, so that no file of many small chunks or empty
-// blocks is walked for longer than its budget.
+// Each chunk the filter walks counts as work, and so do each block of the
+// pixel data's stream (whose header, and the codes it may bring, inflating
+// works through whatever the block holds), the bytes of pixel data beyond
+// what they inflate to (a stream of empty blocks) and the bytes of the
+// chunks dropped, so that no file of many small chunks or blocks is walked
+// for longer than its budget.
 //
 // The header has passed with the first chunk of pixel data: all that comes
 // before it tells how the reader will decode them.
