@@ -366,6 +366,60 @@ TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
     }
 }
 
+// Two downloads of one file at once (an avatar shown in two places) share no
+// data file: the second waits on the first and ends as it does, with the
+// file whole under its name. Cancelled by its own caller, the first leaves
+// the file to the second, which downloads it; the second paused or cancelled
+// ends so, and the first goes on.
+TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
+{
+    FileRoute paced = fileRoute(content);
+    paced.chunkSize = 8 * 1024;
+    paced.chunkDelayMs = 5;
+    server.serveFile("/f.zip", paced);
+    enum Stop { None, CancelFirst, PauseSecond, CancelSecond };
+    const struct
+    {
+        const char* name;
+        bool avatar;
+        Stop stop;
+        int first;
+        int second;
+    } cases[] = {
+        {"avatars", true, None, TransferSucceeded, TransferSucceeded},
+        {"files", false, None, TransferSucceeded, TransferSucceeded},
+        {"the first cancelled", true, CancelFirst, TransferCancelled, TransferSucceeded},
+        {"the second paused", false, PauseSecond, TransferSucceeded, TransferPaused},
+        {"the second cancelled", true, CancelSecond, TransferSucceeded, TransferCancelled},
+    };
+    const QString to = path(QStringLiteral("avatar.png"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RecordingSink first;
+        RecordingSink second;
+        const auto start = [&](RecordingSink* sink) {
+            return c.avatar ? http.downloadAvatar(url(), to, sink) : http.downloadFile(url(), to, sink);
+        };
+        FileTransferController* one = start(&first);
+        FileTransferController* two = start(&second);
+        if (c.stop == CancelFirst)
+            one->cancel();
+        else if (c.stop == PauseSecond)
+            two->pause();
+        else if (c.stop == CancelSecond)
+            two->cancel();
+        ASSERT_TRUE(first.waitFinished() && second.waitFinished());
+        EXPECT_EQ(first.codes, QList<int>{c.first});
+        EXPECT_EQ(second.codes, QList<int>{c.second});
+        EXPECT_EQ(fileBytes(to), content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("avatar.png")});
+        for (const TestHttpServer::Request& request : server.requests())
+            EXPECT_EQ(request.header("Range"), QByteArray("bytes=0-"));
+        QFile::remove(to);
+    }
+}
+
 // Holds the calling thread, as a program busy elsewhere does (no events run),
 // until the server has sent `flood` bytes more or has sent nothing for 300 ms;
 // returns what it sent meanwhile. Time is what this waits on: the server
@@ -833,3 +887,4 @@ TEST_F(PackageDownloadTest, ComesFromTheWebOnly)
         QFile::remove(path(QStringLiteral("p.run")));
     }
 }
+

@@ -7,9 +7,24 @@
 #include "details/ReplyLimits.h"
 #include "details/TransferTimeouts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+
+namespace {
+
+// The downloads running on this thread, by the path of their data file.
+thread_local QHash<QString, HttpDownloadService*> t_running;
+
+QString runningKeyOf(const QString& dataFile)
+{
+    return QDir::cleanPath(QFileInfo(dataFile).absoluteFilePath());
+}
+
+} // namespace
 
 HttpDownloadService::HttpDownloadService(FileTransferSink* sink, Kind kind, const DownloadLimits& limits)
     : m_sink(sink)
@@ -24,6 +39,7 @@ HttpDownloadService::HttpDownloadService(FileTransferSink* sink, Kind kind, cons
 
 void HttpDownloadService::start(const QString& url, const QString& target)
 {
+    m_url = url;
     m_target = target;
     m_file.setFileName(QStringLiteral("%1.kx").arg(target));
     m_config.setFileName(QStringLiteral("%1.kx.config").arg(target));
@@ -38,6 +54,10 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         qCDebug(lcHttp) << "download refused, no length is the file (its record passes the bound of its kind):"
                         << target;
         failToStart(TransferFailed);
+        return;
+    }
+    if (HttpDownloadService* running = t_running.value(runningKeyOf(m_file.fileName()))) {
+        follow(running);
         return;
     }
     if (!DownloadTarget::prepareFolder(target)) {
@@ -70,6 +90,8 @@ void HttpDownloadService::start(const QString& url, const QString& target)
         m_offset = 0;
     }
     m_file.seek(m_offset);
+    m_runningKey = runningKeyOf(m_file.fileName());
+    t_running.insert(m_runningKey, this);
 
     QNetworkRequest request{m_address};
     request.setRawHeader(QByteArrayLiteral("Range"), QStringLiteral("bytes=%1-").arg(m_offset).toLatin1());
@@ -94,6 +116,10 @@ void HttpDownloadService::start(const QString& url, const QString& target)
 
 void HttpDownloadService::pause()
 {
+    if (m_leader) {
+        leave(TransferPaused);
+        return;
+    }
     if (!m_reply || m_done)
         return;
     m_codeOverride = TransferPaused;
@@ -105,6 +131,10 @@ void HttpDownloadService::pause()
 
 void HttpDownloadService::cancel()
 {
+    if (m_leader) {
+        leave(TransferCancelled);
+        return;
+    }
     if (!m_reply || m_done)
         return;
     m_codeOverride = TransferCancelled;
@@ -268,6 +298,47 @@ void HttpDownloadService::complete(bool replaceTarget)
         m_file.remove();
         m_config.remove();
     }
+    if (t_running.value(m_runningKey) == this)
+        t_running.remove(m_runningKey);
+    passOn(code);
+    if (m_sink)
+        m_sink->finished(code, QString());
+    deleteLater();
+}
+
+void HttpDownloadService::follow(HttpDownloadService* running)
+{
+    qCDebug(lcHttp) << "download: another download of the file runs, this one ends as it does:" << m_target;
+    m_leader = running;
+    running->m_followers.append(this);
+}
+
+void HttpDownloadService::leave(int code)
+{
+    m_leader->m_followers.removeOne(this);
+    m_leader = nullptr;
+    endAsFollower(code);
+}
+
+void HttpDownloadService::passOn(int code)
+{
+    const QList<HttpDownloadService*> followers = m_followers;
+    m_followers.clear();
+    for (HttpDownloadService* follower : followers) {
+        follower->m_leader = nullptr;
+        // Paused or cancelled by its own caller: the others still want the
+        // file, and the first of them downloads it now (resuming what a pause
+        // kept), the rest following it.
+        if (code == TransferPaused || code == TransferCancelled)
+            follower->start(follower->m_url, follower->m_target);
+        else
+            follower->endAsFollower(code);
+    }
+}
+
+void HttpDownloadService::endAsFollower(int code)
+{
+    m_done = true;
     if (m_sink)
         m_sink->finished(code, QString());
     deleteLater();

@@ -4,6 +4,7 @@
 #include "FileTransfer.h"
 
 #include <QFile>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
@@ -42,6 +43,12 @@ struct DownloadLimits
 //        the length its head announced): both files are deleted (on a
 //        resume, also what an earlier run kept).
 // Then the service deletes itself.
+//
+// Two downloads never share a data file: one started while another of the
+// same target runs on its thread sends no request and touches no file; it
+// ends with the other's code (the file is then there, or not), and when the
+// other is paused or cancelled by its own caller it downloads the file itself.
+// Paused or cancelled meanwhile, it just ends so.
 class HttpDownloadService : public QObject, public FileTransferController
 {
     Q_OBJECT
@@ -82,11 +89,22 @@ private:
     void refuse(int code);
     void complete(bool replaceTarget);
     bool moveIntoPlace(bool replaceTarget);
+    // Another download of the same data file: this one waits on it.
+    void follow(HttpDownloadService* running);
+    // A follower paused or cancelled: it ends with code, the other goes on.
+    void leave(int code);
+    // Hands this download's end (code) to the ones that follow it.
+    void passOn(int code);
+    void endAsFollower(int code);
 
     FileTransferSink* m_sink;
     Kind m_kind;
     DownloadLimits m_limits;
+    QString m_url;
     QString m_target;
+    QString m_runningKey; // set while this download holds its data file
+    HttpDownloadService* m_leader = nullptr; // the download this one follows
+    QList<HttpDownloadService*> m_followers;
     QUrl m_address; // where the data comes from, after the redirects taken
     QFile m_file;   // "<target>.kx"
     QFile m_config; // "<target>.kx.config"
