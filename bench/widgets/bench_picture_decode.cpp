@@ -84,13 +84,15 @@ const Shown kShownSizes[] = {
 const char kAskedOnly[] = "full";
 
 // PNGs as people have them, to show: scans of A4 and A3 pages at 300 dpi in
-// each colour type (a grey or palette A3 page, which its reader makes whole
-// and converts to scale it, holds more than the budget, in Qt's reader too),
-// wallpapers of 5,120 x 2,880 (a photo's smoothness; every row of Paeth's
-// filter and packing badly, the slowest to read; with a profile, read whole
-// with --sizes=full), photos of 16.5 and 24 Mpx, the slowest RGB PNG the
-// budget allows; then a small one whose pixel data comes in 16.6 million
-// chunks, all empty but one (199 MB).
+// each colour type (a grey or palette page, which its reader makes whole, is
+// averaged down from that; Qt's reader converts it whole to 32 bits), wallpapers
+// of 5,120 x 2,880 (a photo's smoothness; every row of Paeth's filter and
+// packing badly, the slowest to read; with a profile, read whole with
+// --sizes=full), photos of 16.5 and 24 Mpx, the slowest PNGs the budget
+// allows; then a small one whose pixel data comes in 16.6 million chunks, all
+// empty but one (199 MB), and the slowest small one the budget lets through
+// to its end whose pixel data is blocks that each bring codes of their own
+// and hold nothing (1.8 million of them, 21 MB; no rows, so no picture).
 std::vector<kxbench::CostlyPicture> plainPngKinds()
 {
     using PlainPngs::Content;
@@ -131,6 +133,10 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     all.push_back(
         {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7975), 3, Content::Worst); }, true});
     all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
+    all.push_back({"png-coded-blocks-1.8m", [] {
+                       return PictureBombs::pngOfCodedEmptyBlocks(QSize(16, 16), PictureBombs::PngForm{8, 0, false},
+                                                                  1800000);
+                   }});
     return all;
 }
 
