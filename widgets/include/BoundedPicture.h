@@ -48,9 +48,10 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // its screen), one for each byte of the pictures it makes, which it fills
 // and walks again as it converts and scales them, and what a format's reader
 // and its filter work through besides: a PNG's rows as they are inflated
-// (once, by its filter) and unfiltered, and the chunks its filter walks, a
-// JPEG's scans, over all their blocks, and their coded bytes (counted as
-// they come, the file read no further than the budget). A unit takes at most
+// (once, by its filter) and unfiltered, and the chunks and deflate blocks
+// its filter walks, a JPEG's scans, over all their blocks, their coded bytes
+// and the markers, restarts and stuffed bytes among them (counted as they
+// come, the file read no further than the budget). A unit takes at most
 // about six nanoseconds of a core of this AMD EPYC server, busy with other
 // work as it often is (the slowest: a PNG whose every row is of Paeth's
 // filter and coded byte by byte, two units a byte of its rows), so that the
