@@ -573,13 +573,16 @@ TEST_F(DownloadTest, OnlyAnAnswerAsItIsIsTheFile)
         {{{"Content-Encoding", "identity"}}, TransferSucceeded},
         {{{"Content-Encoding", " IDENTITY "}}, TransferSucceeded},
         {{{"Content-Encoding", ""}}, TransferSucceeded},
+        {{{"Transfer-Encoding", "gzip"}}, TransferFailed},
+        {{{"Transfer-Encoding", " Deflate"}}, TransferFailed},
+        {{{"Transfer-Encoding", "identity"}}, TransferSucceeded},
         {{}, TransferSucceeded},
     };
     const QString to = path(QStringLiteral("f.zip"));
     for (const auto& c : cases) {
         QByteArrayList spelled;
         for (const Header& header : c.headers)
-            spelled << header.second;
+            spelled << header.first + ": " + header.second;
         SCOPED_TRACE(spelled.join('|').toStdString());
         TestHttpServer::Reply reply = TestHttpServer::Reply::withStatus(200, content.left(5000));
         reply.headers = c.headers;
@@ -887,4 +890,5 @@ TEST_F(PackageDownloadTest, ComesFromTheWebOnly)
         QFile::remove(path(QStringLiteral("p.run")));
     }
 }
+
 

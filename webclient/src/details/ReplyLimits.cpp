@@ -24,13 +24,14 @@ QNetworkReply* bounded(QNetworkReply* reply)
     return reply;
 }
 
-// Whether a "Content-Encoding" value names a coding other than "identity".
-// Repeated headers reach us joined by commas, so a value is a list.
-bool namesACoding(const QByteArray& value)
+// Whether a "Content-Encoding" or "Transfer-Encoding" value names a coding
+// other than "identity" and, where chunks are allowed, "chunked". Repeated
+// headers reach us joined by commas, so a value is a list.
+bool namesACoding(const QByteArray& value, bool chunksAllowed)
 {
     for (const QByteArray& coding : value.split(',')) {
         const QByteArray name = coding.trimmed().toLower();
-        if (!name.isEmpty() && name != "identity")
+        if (!name.isEmpty() && name != "identity" && !(chunksAllowed && name == "chunked"))
             return true;
     }
     return false;
@@ -52,8 +53,12 @@ QNetworkReply* post(QNetworkAccessManager& manager, QNetworkRequest request, con
 
 bool isEncoded(const QNetworkReply* reply)
 {
-    const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding"));
-    if (!namesACoding(encoding))
+    const QByteArray content = reply->rawHeader(QByteArrayLiteral("Content-Encoding"));
+    const QByteArray transfer = reply->rawHeader(QByteArrayLiteral("Transfer-Encoding"));
+    const QByteArray encoding = namesACoding(content, false) ? content
+                                : namesACoding(transfer, true) ? transfer
+                                                               : QByteArray();
+    if (encoding.isEmpty())
         return false;
     // The path only: a query may carry a phone number or a code.
     qCDebug(lcHttp).nospace() << "answer refused, sent in the encoding " << encoding.left(64)

@@ -29,11 +29,14 @@ constexpr qint64 kApiBodyBytes = 4 * 1024 * 1024;
 QNetworkReply* get(QNetworkAccessManager& manager, QNetworkRequest request);
 QNetworkReply* post(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& body);
 
-// Whether the head of reply says that its body came in a content coding: a
+// Whether the head of reply says that its body came in a coding: a
 // "Content-Encoding" that names anything but "identity" (in any case, alone
-// or in a list such as "gzip, identity"). Such a body is never taken, neither
-// as it came nor inflated: a download fails before any of it is written, an
-// API call gives nothing. Logged, with the address's path, when it does.
+// or in a list such as "gzip, identity"), or a "Transfer-Encoding" that names
+// anything but "chunked" or "identity" (Qt takes chunks apart and nothing
+// else: a body sent in "gzip" chunks reaches the reader compressed). Such a
+// body is never taken, neither as it came nor inflated: a download fails
+// before any of it is written, an API call gives nothing. Logged, with the
+// address's path, when it does.
 bool isEncoded(const QNetworkReply* reply);
 
 } // namespace ReplyLimits
