@@ -230,7 +230,10 @@ TEST_F(UpdateTimerTest, APackageOtherThanItsDigestIsFetchedAgain)
     policy.execute();
     ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
     EXPECT_EQ(downloaded(), package);
-    EXPECT_EQ(packageRequests(), 2);
+    // At least once more: a body without its length ends as its connection
+    // closes, and in a busy run Qt once asked for the first answer twice
+    // (three requests in all).
+    EXPECT_GE(packageRequests(), 2);
 }
 
 class StopAfterHalf : public FileTransferSink
