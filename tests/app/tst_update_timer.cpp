@@ -184,39 +184,29 @@ TEST_F(UpdateTimerTest, TheDownloadNeverGrowsPastThePackageLimit)
     }
 }
 
-// An answer whose body is shorter than the span of the package it names
-// brings no package: nothing of it stays to stand for one, so the next check
-// fetches the package again.
-TEST_F(UpdateTimerTest, APackageCutShortIsFetchedAgain)
-{
-    TestHttpServer::Reply cut = TestHttpServer::Reply::withStatus(206, package.left(437));
-    const QByteArray span =
-        "bytes 0-" + QByteArray::number(package.size() - 1) + '/' + QByteArray::number(package.size());
-    cut.headers.append(TestHttpServer::Header("Content-Range", span));
-    server.setReply("/dl/KexonSetup.run", cut);
-    AutoUpdatePolicy policy;
-    policy.execute();
-    ASSERT_TRUE(policy.isDownloading());
-    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
-    EXPECT_EQ(configFiles(), QStringList());
+// An answer that is not the package brings none: nothing of it stays to
+// stand for one, so the next check fetches the package again. One whose body
+// is shorter than the span it names fails as it ends; one that names neither
+// its length nor its span completes, but its bytes are not those of the
+// digest announced.
+enum class NotThePackage { ShorterThanItsSpan, CutShortWithoutItsLength };
 
-    TestHttpServer::FileRoute whole;
-    whole.content = package;
-    server.serveFile("/dl/KexonSetup.run", whole);
-    policy.execute();
-    ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
-    EXPECT_EQ(downloaded(), package);
-    EXPECT_EQ(packageRequests(), 2);
-}
-
-// An answer that names neither its length nor its span, cut short or
-// otherwise not the package, completes its download, but the bytes are not
-// those of the digest announced: nothing stays to stand for the package, so
-// the next check fetches it again.
-TEST_F(UpdateTimerTest, APackageOtherThanItsDigestIsFetchedAgain)
+class UpdateTimerNotThePackageTest : public UpdateTimerTest, public ::testing::WithParamInterface<NotThePackage>
 {
-    TestHttpServer::Reply cut = TestHttpServer::Reply::withStatus(200, package.left(437));
-    cut.announcesLength = false;
+};
+
+TEST_P(UpdateTimerNotThePackageTest, IsFetchedAgainAtTheNextCheck)
+{
+    TestHttpServer::Reply cut =
+        TestHttpServer::Reply::withStatus(GetParam() == NotThePackage::ShorterThanItsSpan ? 206 : 200,
+                                          package.left(437));
+    if (GetParam() == NotThePackage::ShorterThanItsSpan) {
+        cut.headers.append(TestHttpServer::Header(
+            "Content-Range",
+            "bytes 0-" + QByteArray::number(package.size() - 1) + '/' + QByteArray::number(package.size())));
+    } else {
+        cut.announcesLength = false;
+    }
     server.setReply("/dl/KexonSetup.run", cut);
     AutoUpdatePolicy policy;
     policy.execute();
@@ -235,6 +225,10 @@ TEST_F(UpdateTimerTest, APackageOtherThanItsDigestIsFetchedAgain)
     // (three requests in all).
     EXPECT_GE(packageRequests(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, UpdateTimerNotThePackageTest,
+                         ::testing::Values(NotThePackage::ShorterThanItsSpan,
+                                           NotThePackage::CutShortWithoutItsLength));
 
 class StopAfterHalf : public FileTransferSink
 {

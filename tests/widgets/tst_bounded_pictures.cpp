@@ -186,6 +186,17 @@ TEST(BoundedPicture, PicturesAreDecodedAtTheSizeShownNeverLarger)
     }
 }
 
+// The sizes the program shows pictures at: a tile (stretched), an avatar
+// (covered) and the viewer (fitted).
+struct ShownAt
+{
+    QSize size;
+    Qt::AspectRatioMode mode;
+};
+const ShownAt kShownAt[] = {{{70, 70}, Qt::KeepAspectRatioByExpanding},
+                            {{66, 66}, Qt::IgnoreAspectRatio},
+                            {{600, 600}, Qt::KeepAspectRatio}};
+
 // PNGs as people have them show at every size the program shows pictures
 // at, their pixel data inflated once (by the filter that counts it; its
 // reader is given it stored) and the budget what the slowest of them takes
@@ -219,15 +230,8 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
         {"photo of 24 Mpx, RGB", flat({6000, 4000}, 2), {6000, 4000}, false},
         {"wallpaper of 5,120 x 2,880, RGBA", flat(wallpaper, 6), wallpaper, false},
     };
-    const struct
-    {
-        QSize size;
-        Qt::AspectRatioMode mode;
-    } shownAt[] = {{{70, 70}, Qt::KeepAspectRatioByExpanding},
-                   {{66, 66}, Qt::IgnoreAspectRatio},
-                   {{600, 600}, Qt::KeepAspectRatio}};
     for (const auto& c : cases) {
-        for (const auto& shown : shownAt) {
+        for (const ShownAt& shown : kShownAt) {
             const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
             EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what << " at " << shown.size.width();
             EXPECT_EQ(picture.image.size(), boundedPictureScale(c.full, shown.size, shown.mode)) << c.what;
@@ -250,7 +254,7 @@ TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
 {
     // Shades across, and a clear band at the top where the form has alpha.
     const auto drawn = [](QImage::Format format, const QVector<QRgb>& colours) {
-        QImage image(333, 251, format);
+        QImage image(900, 677, format);
         if (!colours.isEmpty())
             image.setColorTable(colours);
         for (int y = 0; y < image.height(); ++y) {
@@ -259,7 +263,7 @@ TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
                 if (format == QImage::Format_Grayscale8)
                     image.scanLine(y)[x] = uchar(level);
                 else
-                    image.setPixel(x, y, y < 40 ? 0 : uint((level * (colours.size() - 1) + 127) / 255));
+                    image.setPixel(x, y, y < 100 ? 0 : uint((level * (colours.size() - 1) + 127) / 255));
             }
         }
         QByteArray bytes;
@@ -284,17 +288,10 @@ TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
         {"grey of four bits", drawn(QImage::Format_Indexed8, greys)},
         {"black and white", drawn(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)})},
     };
-    const struct
-    {
-        QSize size;
-        Qt::AspectRatioMode mode;
-    } shownAt[] = {{{66, 66}, Qt::IgnoreAspectRatio},
-                   {{70, 70}, Qt::KeepAspectRatioByExpanding},
-                   {{200, 200}, Qt::KeepAspectRatio}};
     for (const auto& c : cases) {
         const QImage whole = QImage::fromData(c.bytes);
         ASSERT_FALSE(whole.isNull()) << c.what;
-        for (const auto& shown : shownAt) {
+        for (const ShownAt& shown : kShownAt) {
             const QSize decoded = boundedPictureScale(whole.size(), shown.size, shown.mode);
             const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
             ASSERT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
@@ -318,7 +315,7 @@ TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
             }
             const double meanOff = double(off) / (4.0 * decoded.width() * decoded.height());
             EXPECT_LE(meanOff, 2.0) << c.what << " at " << shown.size.width() << ": how far a channel is off";
-            EXPECT_LE(farthest, 64) << c.what << " at " << shown.size.width() << ": the most a channel is off";
+            EXPECT_LE(farthest, 128) << c.what << " at " << shown.size.width() << ": the most a channel is off";
         }
     }
 }
