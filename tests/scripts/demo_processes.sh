@@ -29,27 +29,35 @@ demo_programs() {
   done
 }
 
-# Kills whatever of the demo still runs (a failed test's clean-up).
+# Kills whatever of the demo still runs (a failed or stopped test's
+# clean-up), each with its process group, and again for what was being
+# started meanwhile, for up to 5 s.
 kill_demo() {
-  local pid
+  local pgid pid pass
   kill -KILL -- "-$group" 2>/dev/null
-  for pid in $(demo_left | awk '{ print $3 }'); do
-    kill -KILL "$pid" 2>/dev/null
+  for pass in $(seq 50); do
+    [ -n "$(demo_left)" ] || return 0
+    demo_left | while read -r pgid _ pid _; do
+      kill -KILL -- "-$pgid" "$pid" 2>/dev/null
+    done
+    sleep 0.1
   done
 }
 
 # A test stopped from outside (a Ctrl-C to ctest, scripts/test passing a stop
 # on, a closed terminal) first ends what its demo started, which runs in a
 # session of its own that the stop does not reach. Whatever read this test's
-# output may have ended with the same stop: a write then fails rather than
-# ending the test before its clean-up.
+# output (ctest) may have ended with the same stop: a write, such as the
+# shell's word on a command the stop ended, then fails rather than ending the
+# test before its clean-up (a handler, unlike an ignored signal, is not passed
+# on to what the test starts).
 stopped_from_outside() {
-  trap '' PIPE
   if [ -n "${group:-}" ]; then
     kill_demo
   fi
   exit "$1"
 }
+trap : PIPE
 trap 'stopped_from_outside 129' HUP
 trap 'stopped_from_outside 130' INT
 trap 'stopped_from_outside 143' TERM

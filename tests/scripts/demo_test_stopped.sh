@@ -2,9 +2,9 @@
 # A test of the demo stopped from outside while its demo runs, as a Ctrl-C to
 # ctest or scripts/test stops a test: nothing the demo started may outlive
 # the test, though the demo runs in a session of its own (and its X server in
-# another) that the stop does not reach. The test is demo_until_stopped.sh,
-# which starts the demo as the demo's tests do. Run in the test's scratch
-# folder.
+# another) that the stop does not reach, and ctest, which read the test's
+# output, has ended. The test is demo_until_stopped.sh, which starts the demo
+# as the demo's tests do. Run in the test's scratch folder.
 #
 #   demo_test_stopped.sh <source root> <build folder> <stop>
 #
@@ -36,13 +36,29 @@ program_runs() {
   [ -n "$(demo_programs)" ]
 }
 
-# The test, started as ctest starts one, in a process group of its own.
+# The demo here is the test's, in sessions that the test's group does not
+# hold: what this test kills when it fails or is stopped itself is all that
+# is left of the test, as kill_demo does.
+kill_demo() {
+  local pgid pid pass
+  for pass in $(seq 50); do
+    [ -n "$(test_left)" ] || return 0
+    test_left | while read -r pgid _ pid _; do
+      kill -KILL -- "-$pgid" "$pid" 2>/dev/null
+    done
+    sleep 0.1
+  done
+}
+
+# The test, started as ctest starts one, in a process group of its own, its
+# output into a pipe that nothing reads any more: ctest, which read it, ends
+# with the same stop.
 rm -rf "$folder"
 mkdir -p "$folder"
 (
   cd "$folder" &&
-    exec env --default-signal=INT setsid "$root/tests/support/own_temp.sh" "$folder/tmp" \
-      "$root/tests/scripts/demo_until_stopped.sh" "$root" "$build"
+    exec env --default-signal=INT setsid bash -c '"$@" 2>&1 | true' pipe "$root/tests/support/own_temp.sh" \
+      "$folder/tmp" "$root/tests/scripts/demo_until_stopped.sh" "$root" "$build"
 ) > "$log" 2>&1 &
 group=$!
 wait_until "the test's demo started its program" program_runs
@@ -59,9 +75,7 @@ left=$(test_left)
 if [ -n "$left" ]; then
   echo "FAIL: still running 15 s after the test was stopped ($stop):" >&2
   echo "$left" >&2
-  for pid in $(echo "$left" | awk '{ print $3 }'); do
-    kill -KILL "$pid" 2>/dev/null
-  done
+  kill_demo
   cat "$log" "$folder/demo.log" >&2
   exit 1
 fi

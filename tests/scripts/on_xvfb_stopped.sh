@@ -19,20 +19,35 @@ chmod +x "$PWD/command.sh"
 
 # What still runs: the pipe's process group, and an X server whose cookie lies
 # in this test's temporary folder.
+group=
 left() {
   ps -e -o pgid=,stat=,pid=,args= |
     awk -v group="$group" -v cookies="$TMPDIR/kx-xvfb." '
       $2 !~ /^Z/ && ($1 == group || ($4 == "Xvfb" && index($0, cookies)))'
 }
 
-fail() {
-  echo "FAIL: $*" >&2
+kill_left() {
+  local pid
+  [ -n "${group:-}" ] || return 0
   kill -KILL -- "-$group" 2>/dev/null
   for pid in $(left | awk '{ print $3 }'); do
     kill -KILL "$pid" 2>/dev/null
   done
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  kill_left
   exit 1
 }
+
+# Stopped itself (a Ctrl-C to ctest), this test ends what it started first,
+# also where ctest, which read its output, has ended (demo_processes.sh): the
+# pipe runs in a session of its own, the X server in another.
+trap : PIPE
+trap 'kill_left; exit 129' HUP
+trap 'kill_left; exit 130' INT
+trap 'kill_left; exit 143' TERM
 
 # The X server script's output into a pipe that nothing reads any more, in a
 # process group of its own that a terminal's Ctrl-C would reach whole.

@@ -48,14 +48,32 @@ fixture_left() {
   done
 }
 
+# Kills what still runs of the fixture, and again for what was being started
+# meanwhile, for up to 5 s.
+kill_fixture() {
+  local pid pass
+  for pass in $(seq 50); do
+    [ -n "$(fixture_left)" ] || return 0
+    for pid in $(fixture_left | awk '{ print $1 }'); do
+      kill -KILL "$pid" 2>/dev/null
+    done
+    sleep 0.1
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   cat "$log" >&2
-  for pid in $(fixture_left | awk '{ print $1 }'); do
-    kill -KILL "$pid" 2>/dev/null
-  done
+  kill_fixture
   exit 1
 }
+
+# Stopped itself (a Ctrl-C to ctest), this test ends what it started first,
+# also where ctest, which read its output, has ended (demo_processes.sh).
+trap : PIPE
+trap 'kill_fixture; exit 129' HUP
+trap 'kill_fixture; exit 130' INT
+trap 'kill_fixture; exit 143' TERM
 
 case $phase in
   run-building) script=run ;;
@@ -63,7 +81,7 @@ case $phase in
 esac
 (
   unset KX_BUILD_DIR
-  exec setsid "$fixture/scripts/$script"
+  exec env --default-signal=INT "$fixture/scripts/$script"
 ) > "$log" 2>&1 &
 pid=$!
 deadline=$((SECONDS + 60))
