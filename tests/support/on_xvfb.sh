@@ -33,6 +33,22 @@ trap 'exit 143' TERM
 export XAUTHORITY="$folder/Xauthority"
 : >"$XAUTHORITY" && cookie=$(mcookie) || exit 1
 
+# A display is taken while it has a lock file. Servers killed outright leave
+# theirs behind, naming a process that is gone, and on a machine that runs
+# many tests they add up: once every display has a lock, a display whose lock
+# names no running process (or none yet: a server is writing it) is free
+# again, and Xvfb removes such a lock when it starts there.
+reclaim=
+taken() {
+  [ -e "/tmp/.X$1-lock" ] || return 1
+  [ -n "$reclaim" ] || return 0
+  holder=$( { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null)
+  case $holder in
+    '' | *[!0-9]*) return 0 ;;
+  esac
+  ps -p "$holder" >/dev/null 2>&1
+}
+
 # The display is ours once our server holds its lock file and answers there.
 ours() {
   [ "$( { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$server" ] && xdpyinfo -display ":$1" >/dev/null 2>&1
@@ -43,10 +59,15 @@ last=$((first + 500))
 display=$first
 while :; do
   if [ "$display" -gt "$last" ]; then
+    if [ -z "$reclaim" ]; then
+      reclaim=1
+      display=$first
+      continue
+    fi
     echo "on xvfb: no display from :$first to :$last was free" >&2
     exit 1
   fi
-  if [ -e "/tmp/.X$display-lock" ]; then
+  if taken "$display"; then
     display=$((display + 1))
     continue
   fi
@@ -57,19 +78,29 @@ while :; do
   # command, which is stopped first; it stops after the command.
   setsid Xvfb ":$display" -screen 0 "$screen" -noreset -nolisten tcp -auth "$XAUTHORITY" >"$folder/server.log" 2>&1 &
   server=$!
-  # Each check runs a program, which also collects a server that ended.
+  # Each check runs a program, which also collects a server that ended. A
+  # server that still does not hold the display after 20 s lost its lock to
+  # another that removed the same old lock at the same time.
+  waited=0
+  lost=
   until ours "$display"; do
     kill -0 "$server" 2>/dev/null || break
+    waited=$((waited + 1))
+    if [ "$waited" -ge 400 ]; then
+      lost=1
+      kill "$server" 2>/dev/null
+      break
+    fi
     sleep 0.05
   done
-  if kill -0 "$server" 2>/dev/null; then
+  if [ -z "$lost" ] && kill -0 "$server" 2>/dev/null; then
     break
   fi
   wait "$server" 2>/dev/null
   server=
   xauth -q remove ":$display" 2>/dev/null
   # Another server took the display first: the next one.
-  if grep -q "already active\|server already running" "$folder/server.log"; then
+  if [ -n "$lost" ] || grep -q "already active\|server already running" "$folder/server.log"; then
     display=$((display + 1))
     continue
   fi
