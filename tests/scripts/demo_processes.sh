@@ -29,17 +29,26 @@ demo_programs() {
   done
 }
 
-# Kills whatever of the demo still runs (a failed or stopped test's
-# clean-up), each with its process group, and again for what was being
-# started meanwhile, for up to 5 s.
+# Ends whatever of the demo still runs (a failed or stopped test's clean-up),
+# each with its process group, and again for what was being started
+# meanwhile, for up to 5 s: it is killed, but for an X server, which is
+# stopped (killed outright, it would leave its lock file behind).
+end_left() {
+  local pgid pid command
+  while read -r pgid _ pid command _; do
+    if [ "$command" = Xvfb ]; then
+      kill -TERM "$pid" 2>/dev/null
+    else
+      kill -KILL -- "-$pgid" "$pid" 2>/dev/null
+    fi
+  done
+}
 kill_demo() {
-  local pgid pid pass
+  local pass
   kill -KILL -- "-$group" 2>/dev/null
   for pass in $(seq 50); do
     [ -n "$(demo_left)" ] || return 0
-    demo_left | while read -r pgid _ pid _; do
-      kill -KILL -- "-$pgid" "$pid" 2>/dev/null
-    done
+    demo_left | end_left
     sleep 0.1
   done
 }

@@ -40,12 +40,10 @@ program_runs() {
 # hold: what this test kills when it fails or is stopped itself is all that
 # is left of the test, as kill_demo does.
 kill_demo() {
-  local pgid pid pass
+  local pass
   for pass in $(seq 50); do
     [ -n "$(test_left)" ] || return 0
-    test_left | while read -r pgid _ pid _; do
-      kill -KILL -- "-$pgid" "$pid" 2>/dev/null
-    done
+    test_left | end_left
     sleep 0.1
   done
 }

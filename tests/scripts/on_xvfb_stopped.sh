@@ -26,12 +26,14 @@ left() {
       $2 !~ /^Z/ && ($1 == group || ($4 == "Xvfb" && index($0, cookies)))'
 }
 
+# Kills what is left, but stops the X server (killed outright, it would leave
+# its lock file behind).
 kill_left() {
   local pid
   [ -n "${group:-}" ] || return 0
   kill -KILL -- "-$group" 2>/dev/null
   for pid in $(left | awk '{ print $3 }'); do
-    kill -KILL "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null
   done
 }
 
