@@ -6,6 +6,7 @@
 #include "details/DownloadTarget.h"
 #include "details/TransferTimeouts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -416,6 +418,69 @@ TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("avatar.png")});
         for (const TestHttpServer::Request& request : server.requests())
             EXPECT_EQ(request.header("Range"), QByteArray("bytes=0-"));
+        QFile::remove(to);
+    }
+}
+
+// Three downloads of one file at once. The first paused, the second resumes
+// what it kept and the third follows the second. A caller whose download ends
+// may cancel another waiting one in its turn (its tile goes with the list):
+// that one ends once, cancelled, and is not told of the file afterwards.
+TEST_F(DownloadTest, ThreeDownloadsOfOneFileAtOnce)
+{
+    class EndingSink : public RecordingSink
+    {
+    public:
+        void finished(int code, const QString& uploadId) override
+        {
+            RecordingSink::finished(code, uploadId);
+            if (then)
+                std::exchange(then, nullptr)();
+        }
+        std::function<void()> then;
+    };
+    FileRoute paced = fileRoute(content);
+    paced.chunkSize = 8 * 1024;
+    paced.chunkDelayMs = 5;
+    server.serveFile("/f.zip", paced);
+    const QString to = path(QStringLiteral("f.zip"));
+    const struct
+    {
+        const char* name;
+        bool pauseFirst;
+        bool secondCancelsThird;
+        int first;
+        int third;
+    } cases[] = {
+        {"the first paused", true, false, TransferPaused, TransferSucceeded},
+        {"the second's end cancels the third", false, true, TransferSucceeded, TransferCancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        EndingSink first;
+        EndingSink second;
+        EndingSink third;
+        FileTransferController* one = http.downloadFile(url(), to, &first);
+        http.downloadFile(url(), to, &second);
+        FileTransferController* three = http.downloadFile(url(), to, &third);
+        if (c.secondCancelsThird)
+            second.then = [three] { three->cancel(); };
+        if (c.pauseFirst) {
+            ASSERT_TRUE(waitUntil([&] { return sizeOf(QStringLiteral("f.zip.kx")) > 0; }));
+            one->pause();
+        }
+        ASSERT_TRUE(first.waitFinished() && second.waitFinished() && third.waitFinished());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first.codes, QList<int>{c.first});
+        EXPECT_EQ(second.codes, QList<int>{TransferSucceeded});
+        EXPECT_EQ(third.codes, QList<int>{c.third});
+        EXPECT_EQ(fileBytes(to), content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.zip")});
+        // The first paused, the second asks for the rest only.
+        EXPECT_EQ(server.requests().size(), c.pauseFirst ? 2 : 1);
+        if (c.pauseFirst && server.requests().size() == 2)
+            EXPECT_NE(server.requests().at(1).header("Range"), QByteArray("bytes=0-"));
         QFile::remove(to);
     }
 }

@@ -322,9 +322,10 @@ void HttpDownloadService::leave(int code)
 
 void HttpDownloadService::passOn(int code)
 {
-    const QList<HttpDownloadService*> followers = m_followers;
-    m_followers.clear();
-    for (HttpDownloadService* follower : followers) {
+    // One at a time: a caller told of the end may cancel or pause a follower
+    // not yet told, which then leaves the list and has ended already.
+    while (!m_followers.isEmpty()) {
+        HttpDownloadService* follower = m_followers.takeFirst();
         follower->m_leader = nullptr;
         // Paused or cancelled by its own caller: the others still want the
         // file, and the first of them downloads it now (resuming what a pause
