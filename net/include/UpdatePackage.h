@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // The installer package that the server configuration announces ("dl_url"
 // with its digest "dl_sha256" and the publisher's signature "dl_signature"),
 // as it is kept in the configuration folder. The main program and the updater
@@ -44,6 +48,13 @@ KXCONFIG_EXPORT QByteArray signedMessage(int version, const QByteArray& digest);
 // Whether the file at path has the SHA-256 digest (32 bytes); false when it
 // cannot be read or digest is empty.
 KXCONFIG_EXPORT bool holdsDigest(const QString& path, const QByteArray& digest);
+
+// holdsDigest() on a thread of its own, since a package of up to kMaxSize
+// takes seconds to read: done(matches) runs later on the thread of receiver,
+// never inside this call, and never once receiver is gone (the check then
+// ends at its next read, as it does when the program ends).
+KXCONFIG_EXPORT void checkDigestLater(const QString& path, const QByteArray& digest, QObject* receiver,
+                                      std::function<void(bool matches)> done);
 
 // Removes what a download to path leaves until it is complete: the data
 // "<path>.kx" and its marker "<path>.kx.config".

@@ -6,10 +6,20 @@
 #include "PackageSigner.h"
 #include "TempProgramFolder.h"
 #include "UpdatePackage.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
 
 namespace {
 
@@ -159,6 +169,56 @@ TEST(PackageSealVerdict, TellsTheKeyFileFromTheAnnouncement)
         EXPECT_TRUE(PackageSeal::explain(named).contains(keyFile)) << PackageSeal::explain(named).toStdString();
     EXPECT_FALSE(PackageSeal::explain(Verdict::SealMalformed).contains(keyFile));
     EXPECT_NE(PackageSeal::explain(Verdict::KeyFileMissing), PackageSeal::explain(Verdict::KeyFileUnusable));
+}
+
+// A package of up to a gigabyte takes seconds to read: its digest is checked
+// on a thread of its own, and the verdict comes later on the asker's thread,
+// once, and not at all when the asker has gone meanwhile.
+TEST(PackageDigest, IsCheckedOffTheAskersThread)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray package(3 * 1024 * 1024 + 17, 'p');
+    const QString path = dir.filePath(QStringLiteral("KexonSetup.run"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(package) == package.size());
+    file.close();
+    const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256);
+    const struct
+    {
+        const char* name;
+        QString path;
+        QByteArray digest;
+        bool matches;
+    } cases[] = {
+        {"the package", path, digest, true},
+        {"other bytes", path, QCryptographicHash::hash("other", QCryptographicHash::Sha256), false},
+        {"no digest", path, QByteArray(), false},
+        {"no file", dir.filePath(QStringLiteral("none.run")), digest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject asker;
+        QList<bool> verdicts;
+        QList<QThread*> threads;
+        UpdatePackage::checkDigestLater(c.path, c.digest, &asker, [&](bool matches) {
+            verdicts.append(matches);
+            threads.append(QThread::currentThread());
+        });
+        EXPECT_TRUE(verdicts.isEmpty()) << "told within the call";
+        ASSERT_TRUE(waitUntil([&] { return !verdicts.isEmpty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(verdicts, QList<bool>{c.matches});
+        EXPECT_EQ(threads, QList<QThread*>{QThread::currentThread()});
+    }
+
+    bool told = false;
+    auto asker = std::make_unique<QObject>();
+    UpdatePackage::checkDigestLater(path, digest, asker.get(), [&told](bool) { told = true; });
+    asker.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told);
 }
 
 } // namespace

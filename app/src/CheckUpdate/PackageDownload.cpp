@@ -29,9 +29,19 @@ void PackageDownload::response(qint64, qint64)
 
 void PackageDownload::finished(int code, const QString&)
 {
+    if (code != TransferSucceeded) {
+        settle(code, false);
+        return;
+    }
     // An answer without its length or span may be cut short, or be another
     // file: only the digest tells the package.
-    if (code == TransferSucceeded && !UpdatePackage::holdsDigest(m_path, m_digest)) {
+    UpdatePackage::checkDigestLater(m_path, m_digest, &m_receiver,
+                                    [this](bool matches) { settle(TransferSucceeded, matches); });
+}
+
+void PackageDownload::settle(int code, bool matches)
+{
+    if (code == TransferSucceeded && !matches) {
         qCDebug(lcApp) << "the downloaded package does not match its digest, removed:" << m_path;
         QFile::remove(m_path);
         code = TransferFailed;

@@ -3,6 +3,7 @@
 #include "FileTransfer.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -18,7 +19,9 @@ public:
     // Starts the resumable download of url into path through http, as a
     // package (web addresses only, at most limit bytes). A package that
     // arrives without the SHA-256 digest (32 bytes) is not the package: it
-    // is removed, and the download counts as failed.
+    // is removed, and the download counts as failed. The digest is checked
+    // off the calling thread (a large package takes seconds to read); the
+    // download runs until its verdict.
     static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path,
                                                   qint64 limit, const QByteArray& digest);
 
@@ -29,8 +32,11 @@ public:
 
 private:
     PackageDownload(const QString& path, const QByteArray& digest);
+    // The download has ended with code, its package checked (matches).
+    void settle(int code, bool matches);
 
     const QString m_path;
     const QByteArray m_digest;
+    QObject m_receiver; // on the thread that started the download
     std::shared_ptr<PackageDownload> m_self; // while the download runs
 };

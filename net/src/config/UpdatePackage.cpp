@@ -2,9 +2,18 @@
 
 #include "ClientConfig.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -14,6 +23,78 @@ bool isSafeNameCharacter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '_'
            || u == '-';
 }
+
+// Whether the file at path has the SHA-256 digest, read a piece at a time
+// so that a check no longer wanted (unwanted() true) ends at its next read.
+bool digestMatches(const QString& path, const QByteArray& digest, const std::function<bool()>& unwanted)
+{
+    if (digest.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        if (unwanted())
+            return false;
+        const qint64 read = file.read(piece.data(), piece.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return hash.result() == digest;
+        hash.addData(piece.constData(), int(read));
+    }
+}
+
+// Whether the asker of a later check is still there; its side clears
+// delivery under the lock, so a verdict is posted only while it is.
+class DigestDelivery;
+struct DigestTicket
+{
+    QMutex lock;
+    DigestDelivery* delivery = nullptr;
+
+    bool gone()
+    {
+        QMutexLocker locked(&lock);
+        return !delivery;
+    }
+};
+
+// The asker's side of one later check: a child of the receiver, on its thread.
+class DigestDelivery : public QObject
+{
+public:
+    DigestDelivery(QObject* receiver, std::function<void(bool)> done)
+        : QObject(receiver)
+        , m_ticket(std::make_shared<DigestTicket>())
+        , m_done(std::move(done))
+    {
+        m_ticket->delivery = this;
+    }
+
+    ~DigestDelivery() override
+    {
+        // A verdict posted before this is dropped with the object's events.
+        QMutexLocker locked(&m_ticket->lock);
+        m_ticket->delivery = nullptr;
+    }
+
+    std::shared_ptr<DigestTicket> ticket() const { return m_ticket; }
+
+    // Goes, then hands the verdict over (done may delete the receiver).
+    void deliver(bool matches)
+    {
+        std::function<void(bool)> done = std::move(m_done);
+        delete this;
+        done(matches);
+    }
+
+private:
+    std::shared_ptr<DigestTicket> m_ticket;
+    std::function<void(bool)> m_done;
+};
 
 bool isHexDigit(QChar c)
 {
@@ -79,13 +160,23 @@ QByteArray signedMessage(int version, const QByteArray& digest)
 
 bool holdsDigest(const QString& path, const QByteArray& digest)
 {
-    if (digest.isEmpty())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) && hash.result() == digest;
+    return digestMatches(path, digest, [] { return false; });
+}
+
+void checkDigestLater(const QString& path, const QByteArray& digest, QObject* receiver,
+                      std::function<void(bool matches)> done)
+{
+    auto* delivery = new DigestDelivery(receiver, std::move(done));
+    const std::shared_ptr<DigestTicket> ticket = delivery->ticket();
+    QThreadPool::globalInstance()->start(QRunnable::create([path, digest, ticket] {
+        const auto unwanted = [&ticket] { return QCoreApplication::closingDown() || ticket->gone(); };
+        const bool matches = digestMatches(path, digest, unwanted);
+        QMutexLocker locked(&ticket->lock);
+        if (ticket->delivery && !QCoreApplication::closingDown()) {
+            DigestDelivery* to = ticket->delivery;
+            QMetaObject::invokeMethod(to, [to, matches] { to->deliver(matches); }, Qt::QueuedConnection);
+        }
+    }));
 }
 
 void removePartialDownload(const QString& path)
