@@ -9,6 +9,7 @@
 #include "FuzzInput.h"
 
 #include <QBuffer>
+#include <QThreadPool>
 
 namespace {
 
@@ -59,5 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     decodeAndCheck(bytes, QSize(70, 70), Qt::KeepAspectRatioByExpanding);
     decodeAndCheck(bytes, QSize(66, 66), Qt::IgnoreAspectRatio);
     decodeAndCheck(bytes, QSize(), Qt::KeepAspectRatio);
+    // Qt converts and scales a large picture on the threads of its pool,
+    // which stay: ended after each input, none is left when the leak check
+    // at the end stops every thread (its tracer crashed now and then,
+    // one run in three of eight at once, with them alive).
+    QThreadPool::globalInstance()->waitForDone();
     return 0;
 }
