@@ -72,11 +72,21 @@ public:
         , m_done(std::move(done))
     {
         m_ticket->delivery = this;
+        // A program that ends waits for no verdict: the check ends at its
+        // next read, and nothing is told.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this, [this] { withdraw(); });
     }
 
     ~DigestDelivery() override
     {
         // A verdict posted before this is dropped with the object's events.
+        withdraw();
+    }
+
+    // No verdict is posted from now on.
+    void withdraw()
+    {
         QMutexLocker locked(&m_ticket->lock);
         m_ticket->delivery = nullptr;
     }
@@ -169,10 +179,9 @@ void checkDigestLater(const QString& path, const QByteArray& digest, QObject* re
     auto* delivery = new DigestDelivery(receiver, std::move(done));
     const std::shared_ptr<DigestTicket> ticket = delivery->ticket();
     QThreadPool::globalInstance()->start(QRunnable::create([path, digest, ticket] {
-        const auto unwanted = [&ticket] { return QCoreApplication::closingDown() || ticket->gone(); };
-        const bool matches = digestMatches(path, digest, unwanted);
+        const bool matches = digestMatches(path, digest, [&ticket] { return ticket->gone(); });
         QMutexLocker locked(&ticket->lock);
-        if (ticket->delivery && !QCoreApplication::closingDown()) {
+        if (ticket->delivery) {
             DigestDelivery* to = ticket->delivery;
             QMetaObject::invokeMethod(to, [to, matches] { to->deliver(matches); }, Qt::QueuedConnection);
         }
