@@ -246,6 +246,47 @@ TEST_F(UnsettledCreationsTest, ACreationAnsweredAfterASignInMeanwhileIsNotKept)
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one answered";
 }
 
+// Two equal creations sent at once (the same file uploaded twice into one
+// project): the second is answered while the first still waits for its
+// answer. The first stays in the database file, read from outside, so that a
+// program killed meanwhile looks for it when it is sent again; unanswered, it
+// stays there.
+TEST_F(UnsettledCreationsTest, ACreationWaitingForItsAnswerStaysKeptWhileAnEqualOneIsAnswered)
+{
+    pb_hxr_req_helper creating(CmdCreateProject);
+    creating.addArgs_s(QStringLiteral("sent twice at once"));
+    const pb_req_t_req& request = creating;
+    std::atomic<int> arrived{0};
+    backend().setHandler([&arrived](const fake::Request& sent) {
+        if (sent.command == CmdCreateProject && arrived++ == 0)
+            return fake::Reply::of(fake::Reply::Kind::Silence);
+        return fake::Reply();
+    });
+    HXRClient client;
+    ASSERT_TRUE(client.open(kUser));
+    HeldThings held;
+    const CreationLook absent = [](Sightings& seen) { return seen.outcome(); };
+    std::atomic<bool> ended{false};
+    std::optional<Creation> first;
+    std::thread sending([&] {
+        NetResponse reply;
+        first = sendCreating(client, request, reply, 3000, {held, {}, absent});
+        ended = true;
+    });
+    const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
+    NetResponse reply;
+    EXPECT_EQ(sendCreating(client, request, reply, 3000, {held, {}, absent}), Creation::Made);
+    const QString keptMeanwhile = keptRowsOf(request);
+    const bool stillWaiting = !ended;
+    sending.join();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(stillWaiting) << "the first ended before the second was answered";
+    EXPECT_EQ(keptMeanwhile, QStringLiteral("1")) << "the one still waiting is not kept";
+    EXPECT_EQ(first, Creation::Unknown);
+    EXPECT_EQ(keptRowsOf(request), QStringLiteral("1"));
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
+}
+
 // A request sent again whose look has no answer, and the look's read told a
 // later clock: what the look learned is kept for the request, and that keep
 // waits for the database, busy with a write of this thread's. Meanwhile this

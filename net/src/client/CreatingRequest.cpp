@@ -197,17 +197,19 @@ public:
     // Keeps a request in the store alone while it waits for its answer: a
     // program that ends meanwhile finds it there when it starts again. This
     // process sees nothing of it, also where a sign-in reads the store
-    // meanwhile. Each ends with sentAndAnswered() or rememberUnanswered().
+    // meanwhile; its row stays while any send of it waits, whatever else
+    // writes the request's row. Each ends with sentAndAnswered() or
+    // rememberUnanswered().
     void keepWhileSent(const Unsettled& outcome)
     {
-        std::shared_ptr<UnsettledCreations> store;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            ++m_sending[outcome.kept.request];
-            store = m_store;
+            Sending& sending = m_sending[outcome.kept.request];
+            ++sending.sends;
+            sending.kept = outcome.kept;
+            sending.user = m_user;
         }
-        if (store)
-            store->keep(asStored(outcome.kept));
+        write(outcome.kept.request);
     }
     // Brings the store back to what is remembered of a request sent after
     // keepWhileSent() that came back answered or refused.
@@ -255,6 +257,10 @@ public:
             }
             for (const auto& sent : m_sent)
                 remembered.push_back(sent.first);
+            for (const auto& sending : m_sending) {
+                if (sending.second.user == m_user && !m_sent.count(sending.first))
+                    remembered.push_back(sending.first);
+            }
         }
         // What is remembered here is as new as what the store holds, and may
         // be what the user's earlier store failed to keep.
@@ -276,22 +282,26 @@ private:
     void sendEnded(const std::string& request)
     {
         const auto sending = m_sending.find(request);
-        if (sending != m_sending.end() && --sending->second == 0)
+        if (sending != m_sending.end() && --sending->second.sends == 0)
             m_sending.erase(sending);
     }
-    // What is remembered of the request (none: not remembered), and the
-    // store to tell.
+    // What the store is to keep of the request (none: nothing), and the
+    // store to tell: what is remembered of it, else what a send of it still
+    // waiting for its answer keeps for the user.
     std::optional<UnsettledCreation> remembered(const std::string& request,
                                                 std::shared_ptr<UnsettledCreations>& store)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         store = m_store;
         const auto sent = m_sent.find(request);
-        if (sent == m_sent.end())
-            return std::nullopt;
-        return sent->second.kept;
+        if (sent != m_sent.end())
+            return sent->second.kept;
+        const auto sending = m_sending.find(request);
+        if (sending != m_sending.end() && sending->second.user == m_user)
+            return sending->second.kept;
+        return std::nullopt;
     }
-    // Brings the store's row of the request to what is remembered of it. A
+    // Brings the store's row of the request to what remembered() gives. A
     // change on another thread may write it too, before or after this write
     // reaches the store: each write is compared with what is remembered once
     // it has returned, and made again until they agree, so the store ends
@@ -320,9 +330,16 @@ private:
     std::mutex m_storeReads;
     std::mutex m_lock;
     std::unordered_map<std::string, Unsettled> m_sent;
-    // The requests waiting for their answers after keepWhileSent(), by how
-    // many sends of each wait.
-    std::unordered_map<std::string, int> m_sending;
+    // A request waiting for its answer after keepWhileSent(): how many sends
+    // of it wait, as the last of them keeps it, for the user whose store was
+    // installed when it was sent.
+    struct Sending
+    {
+        int sends = 0;
+        UnsettledCreation kept;
+        std::string user;
+    };
+    std::unordered_map<std::string, Sending> m_sending;
     std::shared_ptr<UnsettledCreations> m_store;
     // The user of the store installed last, whose requests m_sent holds.
     std::string m_user;
