@@ -279,31 +279,52 @@ TEST(CreationRestart, WhatASettlementLeavesIsInTheFileAtOnce)
     backend().setHandler(nullptr);
 }
 
-// The program is killed while it waits for the answer to a report that the
-// backend has already carried out (the window stays frozen that long, and the
-// user ends it). Started anew, the program looks for the report before it
-// sends it again (the work flow could not show it first): it is made once.
+// The program is killed while it waits for the answer to a report (the window
+// stays frozen that long, and the user ends it): the backend has carried it
+// out and its answer is late, or the request never reached it (lost on the
+// way, or the program died before it went out). Started anew, the program
+// looks for the report before it sends it again (the work flow could not show
+// it first): made once, neither twice nor dropped.
 TEST(CreationRestart, AReportWhoseAnswerTheProgramDidNotLiveToSeeIsLookedForFirst)
 {
     CreationBoards boards;
     boards.install(backend());
-    pb_prj_t_task_details task;
-    *task.mutable_f_task() = taskfixtures::serverTask("T-waited", "P-1");
-    boards.tasks.addTask(task);
-    backend().clear();
-    const char* const text = "今日完成 70%";
+    const struct
     {
-        backend().delayAnswers(CmdAddReport, 60000);
-        SteppedProgram program("10001", "T-waited", {QString::fromUtf8(text)});
-        ASSERT_TRUE(waitUntil([] { return backend().requests(CmdAddReport).size() == 1; }, 30000));
-        EXPECT_TRUE(program.stop(SIGKILL));
-        backend().delayAnswers(CmdAddReport, 0);
+        const char* what;
+        const char* task;
+        bool carriedOut;
+        int sent;
+    } cases[] = {
+        {"carried out, its answer late", "T-waited", true, 1},
+        {"lost on the way", "T-lost", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pb_prj_t_task_details task;
+        *task.mutable_f_task() = taskfixtures::serverTask(c.task, "P-1");
+        boards.tasks.addTask(task);
+        backend().clear();
+        const char* const text = "今日完成 70%";
+        {
+            if (c.carriedOut)
+                backend().delayAnswers(CmdAddReport, 60000);
+            else
+                backend().setReply(CmdAddReport, fake::Reply::of(fake::Reply::Kind::Silence));
+            SteppedProgram program("10001", c.task, {QString::fromUtf8(text)});
+            ASSERT_TRUE(waitUntil([] { return backend().requests(CmdAddReport).size() == 1; }, 30000));
+            EXPECT_EQ(unsettledIn("10001"), QStringLiteral("1"));
+            EXPECT_TRUE(program.stop(SIGKILL));
+            backend().delayAnswers(CmdAddReport, 0);
+            backend().clearReply(CmdAddReport);
+        }
+        EXPECT_EQ(unsettledIn("10001"), QStringLiteral("1"));
+        backend().queueReply(CmdGetReports, fake::Reply::code(1));
+        EXPECT_EQ(sendReport("10001", c.task, text), QStringLiteral("Made"));
+        EXPECT_EQ(unsettledIn("10001"), QStringLiteral("0"));
+        EXPECT_EQ(boards.tasks.reports(QString::fromLatin1(c.task)).size(), 1u);
+        EXPECT_EQ(backend().requests(CmdAddReport).size(), c.sent);
     }
-    backend().queueReply(CmdGetReports, fake::Reply::code(1));
-    EXPECT_EQ(sendReport("10001", "T-waited", text), QStringLiteral("Made"));
-    EXPECT_EQ(unsettledIn("10001"), QStringLiteral("0"));
-    EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-waited")).size(), 1u) << "made twice";
-    EXPECT_EQ(backend().requests(CmdAddReport).size(), 1);
     backend().setHandler(nullptr);
 }
 
