@@ -9,7 +9,6 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -124,12 +123,14 @@ bool showsThingOf(const Unsettled& outcome, const ShownRead& shown)
     return shown(request, seen) == Sighting::Found;
 }
 
-// Whether the store keeps a request as remembered (none: not remembered).
-bool sameKept(const std::optional<UnsettledCreation>& a, const std::optional<UnsettledCreation>& b)
+// A request whose outcome is unknown as the store keeps it (asStored()),
+// made once for each change of what is remembered of it: a look's scope may
+// hold thousands of things, and a creation is kept before it is sent.
+using StoredForm = std::shared_ptr<const UnsettledCreation>;
+
+StoredForm storedForm(const UnsettledCreation& kept)
 {
-    if (!a || !b)
-        return !a && !b;
-    return a->since == b->since && a->heldWhole == b->heldWhole && a->held == b->held;
+    return std::make_shared<const UnsettledCreation>(asStored(kept));
 }
 
 // The requests whose outcome is unknown, all of one user's, and the store
@@ -152,23 +153,25 @@ public:
         const auto found = m_sent.find(request);
         if (found == m_sent.end())
             return false;
-        outcome = found->second;
+        outcome = found->second.outcome;
         return true;
     }
     void remember(const Unsettled& outcome)
     {
+        Remembered remembered{outcome, storedForm(outcome.kept)};
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_sent[outcome.kept.request] = outcome;
+            m_sent[outcome.kept.request] = std::move(remembered);
         }
         write(outcome.kept.request);
     }
     // Remembers a request sent after keepWhileSent() that had no answer.
     void rememberUnanswered(const Unsettled& outcome)
     {
+        Remembered remembered{outcome, storedForm(outcome.kept)};
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_sent[outcome.kept.request] = outcome;
+            m_sent[outcome.kept.request] = std::move(remembered);
             sendEnded(outcome.kept.request);
         }
         write(outcome.kept.request);
@@ -177,12 +180,13 @@ public:
     // meanwhile (a view on another thread showed its thing) stays settled.
     void update(const Unsettled& outcome)
     {
+        Remembered remembered{outcome, storedForm(outcome.kept)};
         {
             std::lock_guard<std::mutex> lock(m_lock);
             const auto sent = m_sent.find(outcome.kept.request);
             if (sent == m_sent.end())
                 return;
-            sent->second = outcome;
+            sent->second = std::move(remembered);
         }
         write(outcome.kept.request);
     }
@@ -202,11 +206,12 @@ public:
     // rememberUnanswered().
     void keepWhileSent(const Unsettled& outcome)
     {
+        StoredForm stored = storedForm(outcome.kept);
         {
             std::lock_guard<std::mutex> lock(m_lock);
             Sending& sending = m_sending[outcome.kept.request];
             ++sending.sends;
-            sending.kept = outcome.kept;
+            sending.stored = std::move(stored);
             sending.user = m_user;
         }
         write(outcome.kept.request);
@@ -229,7 +234,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_lock);
             for (auto sent = m_sent.begin(); sent != m_sent.end();) {
-                if (showsThingOf(sent->second, shown)) {
+                if (showsThingOf(sent->second.outcome, shown)) {
                     settled.push_back(sent->first);
                     sent = m_sent.erase(sent);
                 } else {
@@ -272,8 +277,10 @@ public:
             return;
         for (UnsettledCreation& kept : loaded) {
             const std::string request = kept.request;
-            if (!m_sending.count(request))
-                m_sent.emplace(request, Unsettled{fromStore(std::move(kept)), Unsettled::kReadBack});
+            if (m_sending.count(request) || m_sent.count(request))
+                continue;
+            auto stored = std::make_shared<const UnsettledCreation>(kept);
+            m_sent.emplace(request, Remembered{{fromStore(std::move(kept)), Unsettled::kReadBack}, std::move(stored)});
         }
     }
 
@@ -288,36 +295,35 @@ private:
     // What the store is to keep of the request (none: nothing), and the
     // store to tell: what is remembered of it, else what a send of it still
     // waiting for its answer keeps for the user.
-    std::optional<UnsettledCreation> remembered(const std::string& request,
-                                                std::shared_ptr<UnsettledCreations>& store)
+    StoredForm remembered(const std::string& request, std::shared_ptr<UnsettledCreations>& store)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         store = m_store;
         const auto sent = m_sent.find(request);
         if (sent != m_sent.end())
-            return sent->second.kept;
+            return sent->second.stored;
         const auto sending = m_sending.find(request);
         if (sending != m_sending.end() && sending->second.user == m_user)
-            return sending->second.kept;
-        return std::nullopt;
+            return sending->second.stored;
+        return nullptr;
     }
     // Brings the store's row of the request to what remembered() gives. A
     // change on another thread may write it too, before or after this write
     // reaches the store: each write is compared with what is remembered once
-    // it has returned, and made again until they agree, so the store ends
-    // with what was remembered last.
+    // it has returned (each change makes a stored form of its own), and made
+    // again until they agree, so the store ends with what was remembered last.
     void write(const std::string& request)
     {
         std::shared_ptr<UnsettledCreations> store;
-        std::optional<UnsettledCreation> kept = remembered(request, store);
+        StoredForm kept = remembered(request, store);
         while (store) {
             if (kept)
-                store->keep(asStored(*kept));
+                store->keep(*kept);
             else
                 store->forget(request);
             std::shared_ptr<UnsettledCreations> now;
-            std::optional<UnsettledCreation> after = remembered(request, now);
-            if (now != store || sameKept(after, kept))
+            StoredForm after = remembered(request, now);
+            if (now != store || after == kept)
                 return;
             kept = std::move(after);
         }
@@ -329,14 +335,20 @@ private:
     // unknown. Taken before m_lock, never under it.
     std::mutex m_storeReads;
     std::mutex m_lock;
-    std::unordered_map<std::string, Unsettled> m_sent;
+    // A request whose outcome is unknown, and what the store is to keep of it.
+    struct Remembered
+    {
+        Unsettled outcome;
+        StoredForm stored;
+    };
+    std::unordered_map<std::string, Remembered> m_sent;
     // A request waiting for its answer after keepWhileSent(): how many sends
     // of it wait, as the last of them keeps it, for the user whose store was
     // installed when it was sent.
     struct Sending
     {
         int sends = 0;
-        UnsettledCreation kept;
+        StoredForm stored;
         std::string user;
     };
     std::unordered_map<std::string, Sending> m_sending;
