@@ -217,12 +217,17 @@ public:
         write(outcome.kept.request);
     }
     // Brings the store back to what is remembered of a request sent after
-    // keepWhileSent() that came back answered or refused.
+    // keepWhileSent() that came back answered or refused; where its user's
+    // store is not installed now (signed out, or another user signed in),
+    // once that user's store is installed again.
     void sentAndAnswered(const std::string& request)
     {
         std::lock_guard<std::mutex> reads(m_storeReads);
         {
             std::lock_guard<std::mutex> lock(m_lock);
+            const auto sending = m_sending.find(request);
+            if (sending != m_sending.end() && (!m_store || sending->second.user != m_user))
+                m_answeredAway[sending->second.user].insert(request);
             sendEnded(request);
         }
         write(request);
@@ -265,6 +270,11 @@ public:
             for (const auto& sending : m_sending) {
                 if (sending.second.user == m_user && !m_sent.count(sending.first))
                     remembered.push_back(sending.first);
+            }
+            const auto away = m_answeredAway.find(m_user);
+            if (away != m_answeredAway.end()) {
+                remembered.insert(remembered.end(), away->second.begin(), away->second.end());
+                m_answeredAway.erase(away);
             }
         }
         // What is remembered here is as new as what the store holds, and may
@@ -352,6 +362,9 @@ private:
         std::string user;
     };
     std::unordered_map<std::string, Sending> m_sending;
+    // By user, the requests answered while that user's store was not
+    // installed, whose rows it may still hold.
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_answeredAway;
     std::shared_ptr<UnsettledCreations> m_store;
     // The user of the store installed last, whose requests m_sent holds.
     std::string m_user;
