@@ -19,27 +19,48 @@ kx_jobs() { nproc 2>/dev/null || echo 2; }
 # once its foreground command has ended, and a signal it takes without one
 # ends the shell alone: cmake --build and ctest, left behind, go on until the
 # whole build or every test has run. So the command runs beside this script,
-# which waits for it, in a session of its own whose process group the
-# terminal's Ctrl-C does not reach; SIGTERM, SIGINT or SIGHUP to this script
-# is passed on to that whole group as SIGTERM (a command started so has SIGINT
-# ignored; to its process while it is not yet in its session), and once the
-# command has ended the script ends with 128 + the signal's number.
+# which waits for it, in its process group and with SIGINT and SIGQUIT at
+# their defaults, as a command in the foreground has them (what stops the
+# whole group, a terminal's Ctrl-C or a SIGKILL to it, reaches the command as
+# ever); SIGTERM, SIGINT or SIGHUP to this script is passed on once, as
+# SIGTERM: to the whole group where this script leads it, else to the command
+# and every process it started, and once the command has ended the script
+# ends with 128 + the signal's number.
 kx_stopped=
 kx_command=
+kx_passed=
 kx_pass_stop() {
-  kx_stopped=$1
-  if [ -n "$kx_command" ]; then
-    kill -TERM -- "-$kx_command" 2>/dev/null || kill -TERM "$kx_command" 2>/dev/null || true
+  if [ -z "$kx_stopped" ]; then
+    kx_stopped=$1
   fi
+  if [ -z "$kx_command" ] || [ -n "$kx_passed" ]; then
+    return 0
+  fi
+  kx_passed=1
+  if [ "$(ps -o pgid= -p $$ | tr -d ' ')" = "$$" ]; then
+    kill -TERM -- "-$$" 2>/dev/null || true
+  else
+    # shellcheck disable=SC2046
+    kill -TERM $(kx_processes_of "$kx_command") 2>/dev/null || true
+  fi
+}
+# A process and those it started, and those they started, and so on.
+kx_processes_of() {
+  local all=$1 level=$1
+  while level=$(pgrep -d, -P "$level"); [ -n "$level" ]; do
+    all="$all,$level"
+  done
+  echo "${all//,/ }"
 }
 kx_stoppable() {
   local status
   kx_stopped=
   kx_command=
+  kx_passed=
   trap 'kx_pass_stop 129' HUP
   trap 'kx_pass_stop 130' INT
   trap 'kx_pass_stop 143' TERM
-  setsid "$@" &
+  env --default-signal=INT,QUIT "$@" &
   kx_command=$!
   # A signal that came while the command was being started.
   if [ -n "$kx_stopped" ]; then

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # scripts/run while it builds, and scripts/test while its tests run, stopped
-# by SIGTERM to the script's process alone (a service manager, `timeout`,
-# `kill <pid>`): the build or the tests must stop with it, within seconds.
-# The scripts run as they are, copied beside a small project of their own
-# whose build, or whose one test, runs until stopped. Run in the test's
-# scratch folder.
+# from outside: the build or the tests must stop with the script, within
+# seconds. The scripts run as they are, copied beside a small project of
+# their own whose build, or whose one test, runs until stopped. Run in the
+# test's scratch folder.
 #
-#   scripts_stopped.sh <source root> run-building|test-testing
+#   scripts_stopped.sh <source root> run-building|test-testing <stop>
+#
+# scripts/run starts in this test's process group, as another script starts
+# it; scripts/test leads a group of its own, as a terminal starts it.
+# <stop>: term-process, SIGTERM to the script's process alone (a service
+# manager, `timeout`, `kill <pid>`); kill-group, SIGKILL to its whole process
+# group (`timeout -s KILL`), which the script cannot pass on.
 set -u
 root=$1
 phase=$2
+stop=$3
 fixture="$PWD/fixture"
 log="$PWD/script.log"
 
@@ -76,12 +82,12 @@ trap 'kill_fixture; exit 130' INT
 trap 'kill_fixture; exit 143' TERM
 
 case $phase in
-  run-building) script=run ;;
-  test-testing) script=test ;;
+  run-building) script=run leader= ;;
+  test-testing) script=test leader=setsid ;;
 esac
 (
   unset KX_BUILD_DIR
-  exec env --default-signal=INT "$fixture/scripts/$script"
+  exec env --default-signal=INT $leader "$fixture/scripts/$script"
 ) > "$log" 2>&1 &
 pid=$!
 deadline=$((SECONDS + 60))
@@ -91,14 +97,23 @@ until [ -e "$fixture/started" ]; do
   sleep 0.1
 done
 
-kill -TERM "$pid"
+case $stop in
+  term-process)
+    kill -TERM "$pid"
+    expected=143
+    ;;
+  kill-group)
+    kill -KILL -- "-$pid"
+    expected=137
+    ;;
+esac
 deadline=$((SECONDS + 15))
 while [ -n "$(fixture_left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
 done
 left=$(fixture_left)
-[ -z "$left" ] || fail "still running 15 s after SIGTERM to scripts/$script:"$'\n'"$left"
+[ -z "$left" ] || fail "still running 15 s after the stop ($stop) of scripts/$script:"$'\n'"$left"
 wait "$pid"
 status=$?
-[ "$status" -eq 143 ] || fail "scripts/$script ended with $status after SIGTERM, not 143"
-echo "scripts/$script, stopped by SIGTERM to its process ($phase), left nothing running"
+[ "$status" -eq "$expected" ] || fail "scripts/$script ended with $status after the stop ($stop), not $expected"
+echo "scripts/$script, stopped ($stop) while its $phase, left nothing running"
