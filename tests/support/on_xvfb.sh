@@ -26,6 +26,12 @@ stop_server() {
   fi
 }
 trap 'stop_server; rm -rf "$folder"' EXIT
+# What reads this script's output may end with the same stop that reaches
+# the script (a Ctrl-C to `... | tee`, a stopped ctest or closed terminal):
+# a write then (the shell's own word on a command that the stop ended)
+# must fail rather than end the script before it has stopped its server. A
+# handler, unlike an ignored signal, is not passed on to what it starts.
+trap : PIPE
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -114,15 +120,10 @@ done
 # otherwise wait for the command to end by itself. A command started so has
 # SIGINT ignored (hence SIGTERM is what it is passed) and would lose this
 # script's standard input, which it is given back (a closed one stays empty).
-# Once stopped, whatever reads this script's output may have ended with the
-# same stop (a Ctrl-C to `... | tee`, a stopped ctest): a write (the shell's
-# own word on how the command ended) must then fail rather than end the
-# script before it has stopped its server.
 command=
 stopped=
 pass_stop() {
   stopped=$1
-  trap '' PIPE
   if [ -n "$command" ]; then
     kill -TERM "$command" 2>/dev/null
   fi
