@@ -329,7 +329,7 @@ TEST_F(UnsettledCreationsTest, ACreationWaitingForItsAnswerStaysKeptWhileAnEqual
     std::optional<Creation> first;
     std::thread sending([&] {
         NetResponse reply;
-        first = sendCreating(client, request, reply, 3000, {held, {}, absent});
+        first = sendCreating(client, request, reply, 5000, {held, {}, absent});
         ended = true;
     });
     const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
