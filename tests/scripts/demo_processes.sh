@@ -3,6 +3,7 @@
 #   group  the demo's process id, which is its process group's;
 #   demo   its demo program folder (absolute);
 #   log    the file its output goes to.
+source "$(dirname "${BASH_SOURCE[0]}")/left_within.sh"
 
 # The processes the demo started that still run: those of its process group,
 # its program and updater, which run in sessions of their own and carry the
@@ -110,7 +111,7 @@ wait_until() {
 #   interrupt-group  SIGINT to its whole process group, as a terminal's
 #                    Ctrl-C sends it.
 stop_demo() {
-  local deadline=$((SECONDS + 15)) left status expected
+  local left status expected
   case $1 in
     term-process)
       kill -TERM "$group"
@@ -121,10 +122,7 @@ stop_demo() {
       expected=130
       ;;
   esac
-  while [ -n "$(demo_left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    sleep 0.1
-  done
-  left=$(demo_left)
+  left=$(left_within 15 demo_left)
   [ -z "$left" ] || fail "still running 15 s after the stop ($1):"$'\n'"$left"
   wait "$group"
   status=$?

@@ -65,11 +65,7 @@ case $stop in
   interrupt-group) kill -INT -- "-$group" ;;
   term-group) kill -TERM -- "-$group" ;;
 esac
-deadline=$((SECONDS + 15))
-while [ -n "$(test_left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 0.1
-done
-left=$(test_left)
+left=$(left_within 15 test_left)
 if [ -n "$left" ]; then
   echo "FAIL: still running 15 s after the test was stopped ($stop):" >&2
   echo "$left" >&2

@@ -7,6 +7,7 @@
 #
 #   on_xvfb_stopped.sh <source root>
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/left_within.sh"
 root=$1
 started="$PWD/started"
 rm -f "$started"
@@ -64,10 +65,6 @@ until [ -e "$started" ]; do
 done
 
 kill -INT -- "-$group"
-deadline=$((SECONDS + 10))
-while [ -n "$(left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 0.1
-done
-remaining=$(left)
+remaining=$(left_within 10 left)
 [ -z "$remaining" ] || fail "still running 10 s after the Ctrl-C:"$'\n'"$remaining"
 echo "the X server script, stopped with what read its output, stopped its X server"

@@ -13,6 +13,7 @@
 # manager, `timeout`, `kill <pid>`); kill-group, SIGKILL to its whole process
 # group (`timeout -s KILL`), which the script cannot pass on.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/left_within.sh"
 root=$1
 phase=$2
 stop=$3
@@ -107,11 +108,7 @@ case $stop in
     expected=137
     ;;
 esac
-deadline=$((SECONDS + 15))
-while [ -n "$(fixture_left)" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 0.1
-done
-left=$(fixture_left)
+left=$(left_within 15 fixture_left)
 [ -z "$left" ] || fail "still running 15 s after the stop ($stop) of scripts/$script:"$'\n'"$left"
 wait "$pid"
 status=$?
