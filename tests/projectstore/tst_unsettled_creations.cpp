@@ -346,6 +346,56 @@ TEST_F(UnsettledCreationsTest, ACreationWaitingForItsAnswerStaysKeptWhileAnEqual
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2);
 }
 
+// A view shows the thing of a creation while the creation still waits for its
+// answer (the file list read while the file's registration waits); no answer
+// comes, and the look after cannot tell. The user has seen it: it is settled,
+// the database keeps nothing of it, and an equal one the user makes after is
+// sent, not taken for it.
+TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
+{
+    pb_hxr_req_helper creating(CmdCreateProject);
+    creating.addArgs_s(QStringLiteral("shown while it waits"));
+    const pb_req_t_req& request = creating;
+    std::atomic<int> arrived{0};
+    backend().setHandler([&arrived](const fake::Request& sent) {
+        if (sent.command == CmdCreateProject && arrived++ == 0)
+            return fake::Reply::of(fake::Reply::Kind::Silence);
+        return fake::Reply();
+    });
+    HXRClient client;
+    ASSERT_TRUE(client.open(kUser));
+    HeldThings held;
+    const CreationLook noAnswer = [](Sightings&) { return Sighting::Unanswered; };
+    std::atomic<bool> ended{false};
+    std::optional<Creation> first;
+    std::thread sending([&] {
+        NetResponse reply;
+        first = sendCreating(client, request, reply, 5000, {held, {}, noAnswer});
+        ended = true;
+    });
+    const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
+    settleShown([&request](const pb_req_t_req& shown, Sightings& seen) {
+        if (shown.SerializeAsString() != request.SerializeAsString())
+            return Sighting::Unanswered;
+        seen.add("made", QDateTime::currentSecsSinceEpoch());
+        return seen.outcome();
+    });
+    const bool shownWhileWaiting = !ended;
+    sending.join();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(shownWhileWaiting) << "the creation ended before the view showed it";
+    EXPECT_EQ(first, Creation::Unknown);
+    EXPECT_EQ(keptRowsOf(request), QStringLiteral("0")) << "kept as unanswered";
+
+    const CreationLook findsMade = [](Sightings& seen) {
+        seen.add("made", QDateTime::currentSecsSinceEpoch());
+        return seen.outcome();
+    };
+    NetResponse onPurpose;
+    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one the view showed";
+}
+
 // A request sent again whose look has no answer, and the look's read told a
 // later clock: what the look learned is kept for the request, and that keep
 // waits for the database, busy with a write of this thread's. Meanwhile this

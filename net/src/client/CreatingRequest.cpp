@@ -165,14 +165,15 @@ public:
         }
         write(outcome.kept.request);
     }
-    // Remembers a request sent after keepWhileSent() that had no answer.
+    // Remembers a request sent after keepWhileSent() that had no answer,
+    // unless a view showed its thing while it waited: then it is settled.
     void rememberUnanswered(const Unsettled& outcome)
     {
         Remembered remembered{outcome, storedForm(outcome.kept)};
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_sent[outcome.kept.request] = std::move(remembered);
-            sendEnded(outcome.kept.request);
+            if (!sendEnded(outcome))
+                m_sent[outcome.kept.request] = std::move(remembered);
         }
         write(outcome.kept.request);
     }
@@ -202,15 +203,16 @@ public:
     // program that ends meanwhile finds it there when it starts again. This
     // process sees nothing of it, also where a sign-in reads the store
     // meanwhile; its row stays while any send of it waits, whatever else
-    // writes the request's row. Each ends with sentAndAnswered() or
-    // rememberUnanswered().
+    // writes the request's row. A view that shows its thing meanwhile
+    // settles it once it has no answer. outcome stays as it is until the send
+    // ends with sentAndAnswered() or rememberUnanswered().
     void keepWhileSent(const Unsettled& outcome)
     {
         StoredForm stored = storedForm(outcome.kept);
         {
             std::lock_guard<std::mutex> lock(m_lock);
             Sending& sending = m_sending[outcome.kept.request];
-            ++sending.sends;
+            sending.waits.push_back({&outcome, false});
             sending.stored = std::move(stored);
             sending.user = m_user;
         }
@@ -220,19 +222,21 @@ public:
     // keepWhileSent() that came back answered or refused; where its user's
     // store is not installed now (signed out, or another user signed in),
     // once that user's store is installed again.
-    void sentAndAnswered(const std::string& request)
+    void sentAndAnswered(const Unsettled& outcome)
     {
+        const std::string& request = outcome.kept.request;
         std::lock_guard<std::mutex> reads(m_storeReads);
         {
             std::lock_guard<std::mutex> lock(m_lock);
             const auto sending = m_sending.find(request);
             if (sending != m_sending.end() && (!m_store || sending->second.user != m_user))
                 m_answeredAway[sending->second.user].insert(request);
-            sendEnded(request);
+            sendEnded(outcome);
         }
         write(request);
     }
-    // Settles as made each request whose thing the read shows.
+    // Settles as made each request whose thing the read shows; one still
+    // waiting for its answer once it has none.
     void settle(const ShownRead& shown)
     {
         std::vector<std::string> settled;
@@ -245,6 +249,12 @@ public:
                 } else {
                     ++sent;
                 }
+            }
+            for (auto& sending : m_sending) {
+                if (sending.second.user != m_user)
+                    continue;
+                for (Wait& wait : sending.second.waits)
+                    wait.shown = wait.shown || showsThingOf(*wait.outcome, shown);
             }
         }
         for (const std::string& request : settled)
@@ -295,12 +305,23 @@ public:
     }
 
 private:
-    // One send of the request has its answer, or none (under m_lock).
-    void sendEnded(const std::string& request)
+    // The send of outcome has its answer, or none (under m_lock): whether a
+    // view showed its thing while it waited.
+    bool sendEnded(const Unsettled& outcome)
     {
-        const auto sending = m_sending.find(request);
-        if (sending != m_sending.end() && --sending->second.sends == 0)
+        const auto sending = m_sending.find(outcome.kept.request);
+        if (sending == m_sending.end())
+            return false;
+        std::vector<Wait>& waits = sending->second.waits;
+        const auto wait = std::find_if(waits.begin(), waits.end(),
+                                       [&outcome](const Wait& each) { return each.outcome == &outcome; });
+        if (wait == waits.end())
+            return false;
+        const bool shown = wait->shown;
+        waits.erase(wait);
+        if (waits.empty())
             m_sending.erase(sending);
+        return shown;
     }
     // What the store is to keep of the request (none: nothing), and the
     // store to tell: what is remembered of it, else what a send of it still
@@ -352,12 +373,19 @@ private:
         StoredForm stored;
     };
     std::unordered_map<std::string, Remembered> m_sent;
-    // A request waiting for its answer after keepWhileSent(): how many sends
-    // of it wait, as the last of them keeps it, for the user whose store was
-    // installed when it was sent.
+    // A send waiting for its answer after keepWhileSent() (its outcome is
+    // its caller's), and whether a view showed its thing meanwhile.
+    struct Wait
+    {
+        const Unsettled* outcome;
+        bool shown;
+    };
+    // A request waiting for its answer: the sends of it that wait, as the
+    // last of them keeps it, for the user whose store was installed when it
+    // was sent.
     struct Sending
     {
-        int sends = 0;
+        std::vector<Wait> waits;
         StoredForm stored;
         std::string user;
     };
@@ -525,7 +553,7 @@ Creation sendCreating(HXRClient& client, const pb_req_t_req& request, NetRespons
     unknown.keepWhileSent(outcome);
     const bool answered = client.send(request, reply, timeoutMs);
     if (answered || !outcomeUnknown(reply.code())) {
-        unknown.sentAndAnswered(outcome.kept.request);
+        unknown.sentAndAnswered(outcome);
         return answered ? Creation::Made : Creation::Refused;
     }
     unknown.rememberUnanswered(outcome);
