@@ -203,61 +203,18 @@ QString keptRowsOf(const pb_req_t_req& request)
 }
 
 // A creation sent on another thread, kept in the database while it waits for
-// its answer; the user signs in again meanwhile, which reads what the
-// database keeps. Answered, it is made: the database keeps nothing of it, and
+// its answer; meanwhile the user signs in again (which reads what the
+// database keeps), or signs out, or another user signs in, and the answer
+// comes before the user is back. Made, the database keeps nothing of it, and
 // an equal one the user makes after is sent, not taken for it.
-TEST_F(UnsettledCreationsTest, ACreationAnsweredAfterASignInMeanwhileIsNotKept)
-{
-    pb_hxr_req_helper creating(CmdCreateProject);
-    creating.addArgs_s(QStringLiteral("answered after a sign-in"));
-    const pb_req_t_req& request = creating;
-    std::promise<void> answer;
-    const std::shared_future<void> answered = answer.get_future().share();
-    std::atomic<bool> arrived{false};
-    backend().setHandler([&arrived, answered](const fake::Request& sent) {
-        if (sent.command == CmdCreateProject && !arrived.exchange(true))
-            answered.wait();
-        return fake::Reply();
-    });
-    HXRClient client;
-    ASSERT_TRUE(client.open(kUser));
-    HeldThings held;
-    const CreationLook findsMade = [](Sightings& seen) {
-        seen.add("made", QDateTime::currentSecsSinceEpoch());
-        return seen.outcome();
-    };
-    std::optional<Creation> made;
-    std::thread sending([&] {
-        NetResponse reply;
-        made = sendCreating(client, request, reply, 60000, {held, {}, findsMade});
-    });
-    const bool sent = waitUntil([&arrived] { return arrived.load(); });
-    EXPECT_EQ(keptRowsOf(request), QStringLiteral("1"));
-    ProjectManager::unInitialize();
-    EXPECT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
-    answer.set_value();
-    sending.join();
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(made, Creation::Made);
-    EXPECT_EQ(keptRowsOf(request), QStringLiteral("0"));
-
-    NetResponse onPurpose;
-    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
-    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one answered";
-}
-
-// A creation sent on another thread, kept in the database while it waits for
-// its answer; the user signs out meanwhile (or another user signs in), and the
-// answer comes before the user signs in again. Made, the database keeps
-// nothing of it, and an equal one the user makes after is sent, not taken for
-// it.
-TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserWasAwayIsNotKept)
+TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserSignedInAgainOrWasAwayIsNotKept)
 {
     const struct
     {
         const char* what;
         QString meanwhile; // empty: nobody signed in
     } cases[] = {
+        {"signed in again", kUser},
         {"signed out", QString()},
         {"another user signed in", QStringLiteral("10002")},
     };
@@ -288,6 +245,7 @@ TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserWasAwayIsNotKept)
             made = sendCreating(client, request, reply, 60000, {held, {}, findsMade});
         });
         const bool sent = waitUntil([&arrived] { return arrived.load(); });
+        EXPECT_EQ(keptRowsOf(request), QStringLiteral("1")) << "not kept while it waits";
         ProjectManager::unInitialize();
         if (!c.meanwhile.isEmpty())
             EXPECT_TRUE(ProjectManager::initialize(c.meanwhile, ProgramOnline));
