@@ -194,6 +194,23 @@ TEST_F(UnsettledCreationsTest, ARowOfAnEarlierReleaseTakesOnlyWhatWasMadeSince)
     EXPECT_EQ(boards.tasks.reports(QStringLiteral("T-earlier")).size(), 3u);
 }
 
+// A look that finds the request's thing, made now.
+Sighting findsMade(Sightings& seen)
+{
+    seen.add("made", QDateTime::currentSecsSinceEpoch());
+    return seen.outcome();
+}
+
+// A view shows request's thing, made now.
+void viewShowsMade(const pb_req_t_req& request)
+{
+    settleShown([&request](const pb_req_t_req& shown, Sightings& seen) {
+        if (shown.SerializeAsString() != request.SerializeAsString())
+            return Sighting::Unanswered;
+        return findsMade(seen);
+    });
+}
+
 // The rows of the user's database, read from outside, that keep the request.
 QString keptRowsOf(const pb_req_t_req& request)
 {
@@ -235,10 +252,6 @@ TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserSignedInAgainOrWasAw
         HXRClient client;
         ASSERT_TRUE(client.open(kUser));
         HeldThings held;
-        const CreationLook findsMade = [](Sightings& seen) {
-            seen.add("made", QDateTime::currentSecsSinceEpoch());
-            return seen.outcome();
-        };
         std::optional<Creation> made;
         std::thread sending([&] {
             NetResponse reply;
@@ -332,12 +345,7 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
         ended = true;
     });
     const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
-    settleShown([&request](const pb_req_t_req& shown, Sightings& seen) {
-        if (shown.SerializeAsString() != request.SerializeAsString())
-            return Sighting::Unanswered;
-        seen.add("made", QDateTime::currentSecsSinceEpoch());
-        return seen.outcome();
-    });
+    viewShowsMade(request);
     const bool shownWhileWaiting = !ended;
     sending.join();
     ASSERT_TRUE(sent);
@@ -345,10 +353,6 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
     EXPECT_EQ(first, Creation::Unknown);
     EXPECT_EQ(keptRowsOf(request), QStringLiteral("0")) << "kept as unanswered";
 
-    const CreationLook findsMade = [](Sightings& seen) {
-        seen.add("made", QDateTime::currentSecsSinceEpoch());
-        return seen.outcome();
-    };
     NetResponse onPurpose;
     EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one the view showed";
@@ -393,12 +397,7 @@ TEST_F(UnsettledCreationsTest, ASettlementWhileALookIsKeptStaysInTheDatabase)
             again = sendCreating(client, request, reply, 3000, {held, {}, laterClock});
         });
         ASSERT_TRUE(waitUntil([&] { return looked && threadWaitsOnLock(sender); }));
-        settleShown([&request](const pb_req_t_req& shown, Sightings& seen) {
-            if (shown.SerializeAsString() != request.SerializeAsString())
-                return Sighting::Unanswered;
-            seen.add("made", QDateTime::currentSecsSinceEpoch());
-            return seen.outcome();
-        });
+        viewShowsMade(request);
         busy.reset();
         sending.join();
     }
@@ -410,10 +409,6 @@ TEST_F(UnsettledCreationsTest, ASettlementWhileALookIsKeptStaysInTheDatabase)
     EXPECT_EQ(stored(), QStringLiteral("0"));
 
     // The user, who saw it, makes an equal one on purpose: it is sent.
-    const CreationLook findsMade = [](Sightings& seen) {
-        seen.add("made", QDateTime::currentSecsSinceEpoch());
-        return seen.outcome();
-    };
     backend().queueReply(CmdCreateProject, fake::Reply());
     NetResponse onPurpose;
     EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
