@@ -211,12 +211,34 @@ void viewShowsMade(const pb_req_t_req& request)
     });
 }
 
+// The backend leaves the first project creation it gets unanswered and
+// answers the others; arrived counts those it got.
+void leaveTheFirstCreationUnanswered(std::atomic<int>& arrived)
+{
+    backend().setHandler([&arrived](const fake::Request& sent) {
+        if (sent.command == CmdCreateProject && arrived++ == 0)
+            return fake::Reply::of(fake::Reply::Kind::Silence);
+        return fake::Reply();
+    });
+}
+
 // The rows of the user's database, read from outside, that keep the request.
 QString keptRowsOf(const pb_req_t_req& request)
 {
     const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
     return sqliteValue(ProjectTestEnvironment::database(kUser),
                        QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
+}
+
+// The user, who saw the one the backend made of request, makes an equal one on
+// purpose: it is sent, the backend's second, not taken for the first (what
+// takenFor names).
+void expectAnEqualOneMadeOnPurposeIsSent(HXRClient& client, const pb_req_t_req& request, HeldThings& held,
+                                         const char* takenFor)
+{
+    NetResponse onPurpose;
+    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
+    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << takenFor;
 }
 
 // A creation sent on another thread, kept in the database while it waits for
@@ -270,9 +292,7 @@ TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserSignedInAgainOrWasAw
         ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
         EXPECT_EQ(keptRowsOf(request), QStringLiteral("0")) << "kept as unanswered";
 
-        NetResponse onPurpose;
-        EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
-        EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one answered";
+        expectAnEqualOneMadeOnPurposeIsSent(client, request, held, "taken for the one answered");
     }
 }
 
@@ -287,11 +307,7 @@ TEST_F(UnsettledCreationsTest, ACreationWaitingForItsAnswerStaysKeptWhileAnEqual
     creating.addArgs_s(QStringLiteral("sent twice at once"));
     const pb_req_t_req& request = creating;
     std::atomic<int> arrived{0};
-    backend().setHandler([&arrived](const fake::Request& sent) {
-        if (sent.command == CmdCreateProject && arrived++ == 0)
-            return fake::Reply::of(fake::Reply::Kind::Silence);
-        return fake::Reply();
-    });
+    leaveTheFirstCreationUnanswered(arrived);
     HXRClient client;
     ASSERT_TRUE(client.open(kUser));
     HeldThings held;
@@ -328,11 +344,7 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
     creating.addArgs_s(QStringLiteral("shown while it waits"));
     const pb_req_t_req& request = creating;
     std::atomic<int> arrived{0};
-    backend().setHandler([&arrived](const fake::Request& sent) {
-        if (sent.command == CmdCreateProject && arrived++ == 0)
-            return fake::Reply::of(fake::Reply::Kind::Silence);
-        return fake::Reply();
-    });
+    leaveTheFirstCreationUnanswered(arrived);
     HXRClient client;
     ASSERT_TRUE(client.open(kUser));
     HeldThings held;
@@ -353,9 +365,7 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
     EXPECT_EQ(first, Creation::Unknown);
     EXPECT_EQ(keptRowsOf(request), QStringLiteral("0")) << "kept as unanswered";
 
-    NetResponse onPurpose;
-    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
-    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one the view showed";
+    expectAnEqualOneMadeOnPurposeIsSent(client, request, held, "taken for the one the view showed");
 }
 
 // A request sent again whose look has no answer, and the look's read told a
@@ -410,9 +420,7 @@ TEST_F(UnsettledCreationsTest, ASettlementWhileALookIsKeptStaysInTheDatabase)
 
     // The user, who saw it, makes an equal one on purpose: it is sent.
     backend().queueReply(CmdCreateProject, fake::Reply());
-    NetResponse onPurpose;
-    EXPECT_EQ(sendCreating(client, request, onPurpose, 3000, {held, {}, findsMade}), Creation::Made);
-    EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << "taken for the one the view showed";
+    expectAnEqualOneMadeOnPurposeIsSent(client, request, held, "taken for the one the view showed");
 }
 
 // A user's table neither keeps nor hands out anything while another user's
