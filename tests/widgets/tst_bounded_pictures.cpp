@@ -448,6 +448,17 @@ TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
     const QByteArray jpegWithSegments = jpeg.left(2) + segment('\xe1', QByteArray("Exif\0\0", 6) + QByteArray(60000, 'e'))
                                         + segment('\xe2', QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(60000, 'i'))
                                         + segment('\xfe', QByteArray(60000, 'c')) + jpeg.mid(2);
+    // A few bytes after the pixel data's stream, which its reader passes
+    // over: in the chunk the stream ends in, or in one of their own.
+    const auto withBytesAfterItsStream = [](const QByteArray& png, bool inItsChunk) {
+        const int at = png.indexOf("IDAT") - 4;
+        const int length = int(qFromBigEndian<quint32>(png.constData() + at));
+        const QByteArray stream = png.mid(at + 8, length);
+        const QByteArray after(4, '\0');
+        const QByteArray chunks = inItsChunk ? PictureBombs::pngChunk("IDAT", stream + after)
+                                             : PictureBombs::pngChunk("IDAT", stream) + PictureBombs::pngChunk("IDAT", after);
+        return png.left(at) + chunks + png.mid(at + 12 + length);
+    };
     QByteArray gifWithComment = PictureBombs::gif({16, 16}, 2, {4, 4});
     gifWithComment.insert(19, QByteArray("\x21\xfe\x03" "abc" "\x00" "\x21\xf9\x04\x01\x00\x00\x00\x00", 15));
     QByteArray gifWithEmptyControl = PictureBombs::gifFrameBomb({64, 48}, {64, 48});
@@ -461,6 +472,8 @@ TEST(BoundedPicture, AValidPictureShowsAsItsReaderShowsIt)
     } cases[] = {
         {"PNG with alpha and text", png, false},
         {"PNG among gamma, text and a profile", pngWithChunks, false},
+        {"PNG with bytes after its stream, in the chunk it ends in", withBytesAfterItsStream(png, true), false},
+        {"PNG with bytes after its stream, in a chunk of their own", withBytesAfterItsStream(png, false), false},
         {"palette PNG whose black is clear",
          PictureBombs::pngOf({16, 16}, {8, 3, false}, {PictureBombs::pngChunk("tRNS", QByteArray(1, '\0'))}), true},
         {"grey PNG whose black is clear",

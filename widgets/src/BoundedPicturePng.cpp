@@ -251,11 +251,14 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
 
 qint64 PngChunkFilter::looked(const char* bytes, qint64 length, bool&)
 {
-    // After the stream's end, what is left of the pixel data is walked over.
-    const bool afterStream = m_inflateEnded;
-    const qint64 taken = afterStream ? length : inflatePixels(bytes, length);
-    if (afterStream && !countIdleBytes(taken))
-        return 0;
+    // After the stream's end, what is left of the pixel data is walked over:
+    // the rest of the bytes the stream ended in, and all that come after.
+    qint64 taken = m_inflateEnded ? 0 : inflatePixels(bytes, length);
+    if (m_inflateEnded && !ended() && taken < length) {
+        if (!countIdleBytes(length - taken))
+            return 0;
+        taken = length;
+    }
     m_pixelCheckSum = quint32(crc32(m_pixelCheckSum, reinterpret_cast<const Bytef*>(bytes), uInt(taken)));
     return ended() ? 0 : taken;
 }
