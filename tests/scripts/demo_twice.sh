@@ -21,16 +21,17 @@ program_runs() {
   [ -n "$(demo_programs)" ]
 }
 wait_until "the first demo's program ran" program_runs
-# What the first demo's program keeps in its folder.
+# Marks in the first demo's folder, which a folder laid out afresh loses (the
+# settings file itself is no mark: the program adds to it as it starts).
 : > "$demo/UserData/kept"
-settings=$(cat "$demo/config/settings.ini")
+: > "$demo/config/kept"
 
 status=0
 timeout 30 "$root/scripts/demo" "$build" "$demo" > "$PWD/second.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the second demo ended with $status, not 1: $(cat "$PWD/second.log")"
 grep -q "^demo: another demo runs in $demo" "$PWD/second.log" ||
   fail "the second demo did not say why it refused: $(cat "$PWD/second.log")"
-[ -e "$demo/UserData/kept" ] && [ "$(cat "$demo/config/settings.ini")" = "$settings" ] ||
+[ -e "$demo/UserData/kept" ] && [ -e "$demo/config/kept" ] ||
   fail "the second demo laid out the first one's folder afresh"
 program_runs || fail "the first demo's program did not outlast the second demo"
 
