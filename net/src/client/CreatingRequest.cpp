@@ -156,15 +156,6 @@ public:
         outcome = found->second.outcome;
         return true;
     }
-    void remember(const Unsettled& outcome)
-    {
-        Remembered remembered{outcome, storedForm(outcome.kept)};
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_sent[outcome.kept.request] = std::move(remembered);
-        }
-        write(outcome.kept.request);
-    }
     // Remembers a request sent after keepWhileSent() that had no answer,
     // unless a view showed its thing while it waited: then it is settled.
     void rememberUnanswered(const Unsettled& outcome)

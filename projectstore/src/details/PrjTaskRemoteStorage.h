@@ -69,15 +69,15 @@ private:
     void holdTask(const pb_prj_t_task& task);
     void holdReport(const QString& taskId, const pb_prj_t_task_report& report);
 
-    // A task's begin is no earlier than the backend made the task, but may
-    // lie well after it (a task of next week): it tells nothing of the
-    // backend's clock.
     // A look for a report sent reads the task's reports newest first, a page
     // at a time as the work flow shows them, and at most so many pages: more
     // reports made since it was sent cannot be told apart.
     static constexpr int kReportPage = 100;
     static constexpr int kReportPagesLooked = 10;
 
+    // A task's begin is no earlier than the backend made the task, but may
+    // lie well after it (a task of next week): it tells nothing of the
+    // backend's clock.
     HeldThings m_heldTasks{HeldThings::Times::MayLieAhead};
     HeldThings m_heldReports{HeldThings::Times::Made, kReportPage * kReportPagesLooked};
 };
