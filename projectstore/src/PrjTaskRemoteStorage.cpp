@@ -299,14 +299,19 @@ bool PrjTaskRemoteStorage::getTaskReports(const QString& taskId, int first, int 
     std::vector<pb_prj_t_task_report> received;
     if (!readReports(taskId, first, count, received))
         return false;
-    // The work flow shows them.
-    settleShown([&](const pb_req_t_req& request, Sightings& seen) {
-        const pb_req_t_task_report* sent = reportSentTo(taskId, request);
-        if (!sent)
-            return Sighting::Unanswered;
-        seeReports(taskId, *sent, received, seen);
-        return seen.outcome();
-    });
+    // The work flow shows them. Its newest page shows what was reported
+    // since the client last read it; a page further down shows only what
+    // was there before, where an equal report of long ago, which the client
+    // may never have read, is no sign of one sent since.
+    if (first == 1) {
+        settleShown([&](const pb_req_t_req& request, Sightings& seen) {
+            const pb_req_t_task_report* sent = reportSentTo(taskId, request);
+            if (!sent)
+                return Sighting::Unanswered;
+            seeReports(taskId, *sent, received, seen);
+            return seen.outcome();
+        });
+    }
     reports = std::move(received);
     return true;
 }

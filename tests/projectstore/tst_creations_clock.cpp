@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -307,24 +308,39 @@ TEST_F(CreationClockTest, AReportStampedBeforeWhatWasReadIsFoundAfterTheBackends
 // the task list, the project list as synchronised, the file list), carried
 // out without a readable answer (the look right after fails as well). Sent
 // again before its view has shown it (the user presses again in the same
-// dialog), it is found and not made again. Once its view has shown it, the
-// user has seen it made, and an equal one sent afterwards is a new one, made
-// too.
+// dialog), it is found and not made again; so too where the user only
+// scrolled the work flow down to its older reports, among them the user's
+// own equal one of a month ago. Once its view has shown it, the user has seen
+// it made, and an equal one sent afterwards is a new one, made too.
+enum class Between { Nothing, ItsViewShown, AnOlderPageShown };
+const char* const kBetween[] = {"nothing", "its view shown", "an older page of the work flow shown"};
+
 TEST_F(CreationClockTest, WhatAViewShowedIsSettledAndAnEqualOneSentAfterIsMade)
 {
     // The backend numbers the projects it makes after the highest it holds.
     addProject("9000");
     addProject("P-views");
+    const auto olderReports = [] {
+        std::vector<pb_prj_t_task_report> page;
+        EXPECT_TRUE(tasks()->getTaskReports(QStringLiteral("T-9"), 101, 100, page));
+        EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const pb_prj_t_task_report& report) {
+            return report.f_report_id() == "T-9-own";
+        })) << "the second page does not show the user's own report of a month ago";
+    };
     const struct
     {
         CreationKind kind;
-        bool shown;
+        Between between;
+        int made;
     } cases[] = {
-        {report(), false},         {report(), true},        {task("P-views"), false}, {task("P-views"), true},
-        {project(), false},        {project(), true},       {file("P-views"), false}, {file("P-views"), true},
+        {report(), Between::Nothing, 1},           {report(), Between::ItsViewShown, 2},
+        {report(), Between::AnOlderPageShown, 1},  {task("P-views"), Between::Nothing, 1},
+        {task("P-views"), Between::ItsViewShown, 2}, {project(), Between::Nothing, 1},
+        {project(), Between::ItsViewShown, 2},     {file("P-views"), Between::Nothing, 1},
+        {file("P-views"), Between::ItsViewShown, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.kind.what) + (c.shown ? ", shown" : ", not shown") + " before it was sent again");
+        SCOPED_TRACE(std::string(c.kind.what) + ", between the sends: " + kBetween[int(c.between)]);
         c.kind.show();
         backend().clear();
         const size_t before = c.kind.count();
@@ -332,12 +348,13 @@ TEST_F(CreationClockTest, WhatAViewShowedIsSettledAndAnEqualOneSentAfterIsMade)
         backend().queueReply(c.kind.look, fake::Reply::code(1));
         EXPECT_EQ(c.kind.make(), Creation::Unknown);
         boards.carryOutUnreadably(-1);
-        if (c.shown)
+        if (c.between == Between::ItsViewShown)
             c.kind.show();
+        else if (c.between == Between::AnOlderPageShown)
+            olderReports();
         EXPECT_EQ(c.kind.make(), Creation::Made);
-        const int made = c.shown ? 2 : 1;
-        EXPECT_EQ(backend().requests(c.kind.command).size(), made);
-        EXPECT_EQ(c.kind.count() - before, size_t(made));
+        EXPECT_EQ(backend().requests(c.kind.command).size(), c.made);
+        EXPECT_EQ(c.kind.count() - before, size_t(c.made));
     }
 }
 
