@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -211,23 +212,43 @@ void viewShowsMade(const pb_req_t_req& request)
     });
 }
 
-// The backend leaves the first project creation it gets unanswered and
-// answers the others; arrived counts those it got.
-void leaveTheFirstCreationUnanswered(std::atomic<int>& arrived)
+// The rows of the user's database, read from outside, that keep the request.
+QString keptRowsOf(const pb_req_t_req& request, const QString& user = kUser)
 {
-    backend().setHandler([&arrived](const fake::Request& sent) {
-        if (sent.command == CmdCreateProject && arrived++ == 0)
+    const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
+    return sqliteValue(ProjectTestEnvironment::database(user),
+                       QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
+}
+
+// Sends request, a project creation, on a thread of its own with look, the
+// backend leaving it unanswered (it answers the creations after it): once the
+// backend has it, meanwhile() runs while it still waits, at most waitMs.
+// Answers how the send ended.
+std::optional<Creation> whileTheFirstWaits(HXRClient& client, const pb_req_t_req& request, HeldThings& held,
+                                           const CreationLook& look, int waitMs,
+                                           const std::function<void()>& meanwhile)
+{
+    const auto arrived = std::make_shared<std::atomic<int>>(0);
+    backend().setHandler([arrived](const fake::Request& sent) {
+        if (sent.command == CmdCreateProject && (*arrived)++ == 0)
             return fake::Reply::of(fake::Reply::Kind::Silence);
         return fake::Reply();
     });
-}
-
-// The rows of the user's database, read from outside, that keep the request.
-QString keptRowsOf(const pb_req_t_req& request)
-{
-    const QString row = QString::fromLatin1(QByteArray::fromStdString(request.SerializeAsString()).toBase64());
-    return sqliteValue(ProjectTestEnvironment::database(kUser),
-                       QStringLiteral("SELECT count(*) FROM tb_unsettled_creations WHERE request = '%1'").arg(row));
+    std::atomic<bool> ended{false};
+    std::optional<Creation> first;
+    std::thread sending([&] {
+        NetResponse reply;
+        first = sendCreating(client, request, reply, waitMs, {held, {}, look});
+        ended = true;
+    });
+    const bool sent = waitUntil([&arrived] { return arrived->load() == 1; });
+    if (sent)
+        meanwhile();
+    const bool stillWaiting = !ended;
+    sending.join();
+    EXPECT_TRUE(sent) << "the backend never had it";
+    EXPECT_TRUE(stillWaiting) << "it ended before what came meanwhile was done";
+    return first;
 }
 
 // The user, who saw the one the backend made of request, makes an equal one on
@@ -306,27 +327,16 @@ TEST_F(UnsettledCreationsTest, ACreationWaitingForItsAnswerStaysKeptWhileAnEqual
     pb_hxr_req_helper creating(CmdCreateProject);
     creating.addArgs_s(QStringLiteral("sent twice at once"));
     const pb_req_t_req& request = creating;
-    std::atomic<int> arrived{0};
-    leaveTheFirstCreationUnanswered(arrived);
     HXRClient client;
     ASSERT_TRUE(client.open(kUser));
     HeldThings held;
     const CreationLook absent = [](Sightings& seen) { return seen.outcome(); };
-    std::atomic<bool> ended{false};
-    std::optional<Creation> first;
-    std::thread sending([&] {
+    QString keptMeanwhile;
+    const std::optional<Creation> first = whileTheFirstWaits(client, request, held, absent, 5000, [&] {
         NetResponse reply;
-        first = sendCreating(client, request, reply, 5000, {held, {}, absent});
-        ended = true;
+        EXPECT_EQ(sendCreating(client, request, reply, 3000, {held, {}, absent}), Creation::Made);
+        keptMeanwhile = keptRowsOf(request);
     });
-    const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
-    NetResponse reply;
-    EXPECT_EQ(sendCreating(client, request, reply, 3000, {held, {}, absent}), Creation::Made);
-    const QString keptMeanwhile = keptRowsOf(request);
-    const bool stillWaiting = !ended;
-    sending.join();
-    ASSERT_TRUE(sent);
-    ASSERT_TRUE(stillWaiting) << "the first ended before the second was answered";
     EXPECT_EQ(keptMeanwhile, QStringLiteral("1")) << "the one still waiting is not kept";
     EXPECT_EQ(first, Creation::Unknown);
     EXPECT_EQ(keptRowsOf(request), QStringLiteral("1"));
@@ -343,29 +353,60 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
     pb_hxr_req_helper creating(CmdCreateProject);
     creating.addArgs_s(QStringLiteral("shown while it waits"));
     const pb_req_t_req& request = creating;
-    std::atomic<int> arrived{0};
-    leaveTheFirstCreationUnanswered(arrived);
     HXRClient client;
     ASSERT_TRUE(client.open(kUser));
     HeldThings held;
     const CreationLook noAnswer = [](Sightings&) { return Sighting::Unanswered; };
-    std::atomic<bool> ended{false};
-    std::optional<Creation> first;
-    std::thread sending([&] {
-        NetResponse reply;
-        first = sendCreating(client, request, reply, 5000, {held, {}, noAnswer});
-        ended = true;
-    });
-    const bool sent = waitUntil([&arrived] { return arrived.load() == 1; });
-    viewShowsMade(request);
-    const bool shownWhileWaiting = !ended;
-    sending.join();
-    ASSERT_TRUE(sent);
-    ASSERT_TRUE(shownWhileWaiting) << "the creation ended before the view showed it";
+    const std::optional<Creation> first =
+        whileTheFirstWaits(client, request, held, noAnswer, 5000, [&request] { viewShowsMade(request); });
     EXPECT_EQ(first, Creation::Unknown);
     EXPECT_EQ(keptRowsOf(request), QStringLiteral("0")) << "kept as unanswered";
 
     expectAnEqualOneMadeOnPurposeIsSent(client, request, held, "taken for the one the view showed");
+}
+
+// A creation left without an answer while its user signed out, or while
+// another user signed in: it stays in its user's database alone, read from
+// outside (the other user's keeps nothing of it), and is looked for at its
+// user's next sign-in, not sent again blind.
+TEST_F(UnsettledCreationsTest, ACreationLeftUnansweredWhileItsUserWasAwayIsKeptForThatUserAlone)
+{
+    const struct
+    {
+        const char* what;
+        QString meanwhile; // empty: nobody signed in
+    } cases[] = {
+        {"signed out", QString()},
+        {"another user signed in", QStringLiteral("10002")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().clear();
+        pb_hxr_req_helper creating(CmdCreateProject);
+        creating.addArgs_s(QStringLiteral("left unanswered while ") + QString::fromLatin1(c.what));
+        const pb_req_t_req& request = creating;
+        HXRClient client;
+        ASSERT_TRUE(client.open(kUser));
+        HeldThings held;
+        const CreationLook noAnswer = [](Sightings&) { return Sighting::Unanswered; };
+        const std::optional<Creation> made = whileTheFirstWaits(client, request, held, noAnswer, 1000, [&] {
+            ProjectManager::unInitialize();
+            if (!c.meanwhile.isEmpty())
+                EXPECT_TRUE(ProjectManager::initialize(c.meanwhile, ProgramOnline));
+        });
+        EXPECT_EQ(made, Creation::Unknown);
+        if (!c.meanwhile.isEmpty())
+            EXPECT_EQ(keptRowsOf(request, c.meanwhile), QStringLiteral("0")) << "kept for the other user";
+        ProjectManager::unInitialize();
+        ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
+        EXPECT_EQ(keptRowsOf(request), QStringLiteral("1")) << "not kept for its user";
+
+        // Sent again, it is looked for first: found, it is not made twice.
+        NetResponse again;
+        EXPECT_EQ(sendCreating(client, request, again, 3000, {held, {}, findsMade}), Creation::Made);
+        EXPECT_EQ(backend().requests(CmdCreateProject).size(), 1) << "sent again blind";
+        EXPECT_EQ(keptRowsOf(request), QStringLiteral("0"));
+    }
 }
 
 // A request sent again whose look has no answer, and the look's read told a

@@ -158,12 +158,17 @@ public:
     }
     // Remembers a request sent after keepWhileSent() that had no answer,
     // unless a view showed its thing while it waited: then it is settled.
+    // Sent for a user other than the one whose requests are remembered now
+    // (another user signed in meanwhile), it stays as that user's store keeps
+    // it, to be read back at that user's next sign-in.
     void rememberUnanswered(const Unsettled& outcome)
     {
         Remembered remembered{outcome, storedForm(outcome.kept)};
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            if (!sendEnded(outcome))
+            const auto sending = m_sending.find(outcome.kept.request);
+            const bool ownUsers = sending == m_sending.end() || sending->second.user == m_user;
+            if (!sendEnded(outcome) && ownUsers)
                 m_sent[outcome.kept.request] = std::move(remembered);
         }
         write(outcome.kept.request);
