@@ -370,15 +370,20 @@ TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
 
 // Two downloads of one file at once (an avatar shown in two places) share no
 // data file: the second waits on the first and ends as it does, with the
-// file whole under its name. Cancelled by its own caller, the first leaves
-// the file to the second, which downloads it; the second paused or cancelled
-// ends so, and the first goes on.
+// file whole under its name, or failed with nothing left when the answer is
+// not the file (a "206" shorter than its span), asking nothing of its own.
+// Cancelled by its own caller, the first leaves the file to the second, which
+// downloads it; the second paused or cancelled ends so, and the first goes on.
 TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
 {
     FileRoute paced = fileRoute(content);
     paced.chunkSize = 8 * 1024;
     paced.chunkDelayMs = 5;
     server.serveFile("/f.zip", paced);
+    TestHttpServer::Reply cut = TestHttpServer::Reply::withStatus(206, content.left(437));
+    cut.headers.append(TestHttpServer::Header("Content-Range", "bytes 0-" + QByteArray::number(content.size() - 1)
+                                                                   + '/' + QByteArray::number(content.size())));
+    server.setReply("/cut.zip", cut);
     enum Stop { None, CancelFirst, PauseSecond, CancelSecond };
     const struct
     {
@@ -387,12 +392,14 @@ TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
         Stop stop;
         int first;
         int second;
+        bool cutShort = false; // the answer is not the file
     } cases[] = {
         {"avatars", true, None, TransferSucceeded, TransferSucceeded},
         {"files", false, None, TransferSucceeded, TransferSucceeded},
         {"the first cancelled", true, CancelFirst, TransferCancelled, TransferSucceeded},
         {"the second paused", false, PauseSecond, TransferSucceeded, TransferPaused},
         {"the second cancelled", true, CancelSecond, TransferSucceeded, TransferCancelled},
+        {"the first failed", false, None, TransferFailed, TransferFailed, true},
     };
     const QString to = path(QStringLiteral("avatar.png"));
     for (const auto& c : cases) {
@@ -400,8 +407,9 @@ TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
         server.clearRequests();
         RecordingSink first;
         RecordingSink second;
+        const QString from = server.url(QString::fromLatin1(c.cutShort ? "/cut.zip" : "/f.zip"));
         const auto start = [&](RecordingSink* sink) {
-            return c.avatar ? http.downloadAvatar(url(), to, sink) : http.downloadFile(url(), to, sink);
+            return c.avatar ? http.downloadAvatar(from, to, sink) : http.downloadFile(from, to, sink);
         };
         FileTransferController* one = start(&first);
         FileTransferController* two = start(&second);
@@ -412,10 +420,14 @@ TEST_F(DownloadTest, TwoDownloadsOfOneFileAtOnce)
         else if (c.stop == CancelSecond)
             two->cancel();
         ASSERT_TRUE(first.waitFinished() && second.waitFinished());
+        QCoreApplication::processEvents();
         EXPECT_EQ(first.codes, QList<int>{c.first});
         EXPECT_EQ(second.codes, QList<int>{c.second});
-        EXPECT_EQ(fileBytes(to), content);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("avatar.png")});
+        EXPECT_EQ(fileBytes(to), c.cutShort ? QByteArray() : content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  c.cutShort ? QStringList() : QStringList{QStringLiteral("avatar.png")});
+        if (c.cutShort)
+            EXPECT_EQ(server.requests().size(), 1);
         for (const TestHttpServer::Request& request : server.requests())
             EXPECT_EQ(request.header("Range"), QByteArray("bytes=0-"));
         QFile::remove(to);
