@@ -31,6 +31,12 @@ KXCONFIG_EXPORT QString fileName(const QString& url);
 // configDirPath() followed by fileName(url); empty when the name is refused.
 KXCONFIG_EXPORT QString localPath(const QString& url);
 
+// Where the main program downloads the package at path until its digest is
+// checked, so that what it leaves under path is always a checked package:
+// "<path>~unchecked", beside it. fileName() never gives a name with '~', so
+// this is never the name of a package.
+KXCONFIG_EXPORT QString uncheckedPath(const QString& path);
+
 // The 32 bytes that a "dl_sha256" text of 64 hexadecimal digits (either case)
 // stands for; empty when the text is anything else.
 KXCONFIG_EXPORT QByteArray expectedDigest(const QString& sha256Hex);
@@ -57,7 +63,8 @@ KXCONFIG_EXPORT void checkDigestLater(const QString& path, const QByteArray& dig
                                       std::function<void(bool matches)> done);
 
 // Removes what a download to path leaves until it is complete: the data
-// "<path>.kx" and its marker "<path>.kx.config".
+// "<path>.kx" and its marker "<path>.kx.config", and the same of the download
+// under uncheckedPath(path) with the unchecked file itself.
 KXCONFIG_EXPORT void removePartialDownload(const QString& path);
 
 // configDirPath() followed by "update_key.pem": the publisher's public key.

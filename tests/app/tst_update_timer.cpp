@@ -1,6 +1,7 @@
 // The update policies: the silent package download (only of a package the
 // publisher signed, resumed, never over the configuration's own files nor
-// past the package limit, surviving a change of policy) and the tip.
+// past the package limit, surviving a change of policy, under its name only
+// once checked) and the tip.
 #include "CheckUpdate/AutoUpdatePolicy.h"
 #include "CheckUpdate/CheckUpdateTimer.h"
 #include "CheckUpdate/TipUpdatePolicy.h"
@@ -25,8 +26,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -37,6 +44,29 @@ QByteArray packageBytes()
         bytes.append(char(i * 7 % 251));
     return bytes;
 }
+
+// While it lives, every thread of the global pool is held: a job started
+// meanwhile (the package's check) waits for one.
+class HeldPool
+{
+public:
+    HeldPool()
+    {
+        for (int i = 0; i < m_count; ++i) {
+            QThreadPool::globalInstance()->start(QRunnable::create([started = m_started, held = m_held] {
+                started->release();
+                held->acquire();
+            }));
+        }
+        m_started->acquire(m_count);
+    }
+    ~HeldPool() { m_held->release(m_count); }
+
+private:
+    const int m_count = QThreadPool::globalInstance()->maxThreadCount();
+    const std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
+    const std::shared_ptr<QSemaphore> m_held = std::make_shared<QSemaphore>();
+};
 
 class UpdateTimerTest : public ::testing::Test
 {
@@ -62,6 +92,9 @@ protected:
     }
 
     QString packagePath() const { return folder.filePath("config/KexonSetup.run"); }
+    // Where the package is until its digest is checked.
+    QString uncheckedPath() const { return UpdatePackage::uncheckedPath(packagePath()); }
+    QString uncheckedName() const { return QFileInfo(uncheckedPath()).fileName(); }
     QByteArray downloaded() const
     {
         QFile file(packagePath());
@@ -143,8 +176,11 @@ TEST_F(UpdateTimerTest, NothingIsDownloadedThatThePublisherDidNotSignOrUnderTheF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + (" " + c.signature.toStdString()));
-        ASSERT_TRUE(folder.writeFile("config/KexonSetup.run.kx", package.left(1000)));
-        ASSERT_TRUE(folder.writeFile("config/KexonSetup.run.kx.config", QByteArray()));
+        for (const QString& left : {QStringLiteral("KexonSetup.run"), uncheckedName()}) {
+            ASSERT_TRUE(folder.writeFile("config/" + left + ".kx", package.left(1000)));
+            ASSERT_TRUE(folder.writeFile("config/" + left + ".kx.config", QByteArray()));
+        }
+        ASSERT_TRUE(folder.writeFile("config/" + uncheckedName(), package));
         announce(server.url(QString::fromLatin1(c.path)), c.digest, c.signature);
         AutoUpdatePolicy policy;
         policy.execute();
@@ -255,25 +291,62 @@ TEST_F(UpdateTimerTest, ABrokenOffDownloadIsResumed)
     route.chunkDelayMs = 5;
     server.serveFile("/dl/KexonSetup.run", route);
 
-    // An earlier run got part of the package.
+    // An earlier run got part of the package (kept where it stays until it
+    // is checked).
     {
         DVNHttp http;
         StopAfterHalf sink;
-        sink.controller = http.downloadFile(server.url("/dl/KexonSetup.run"), packagePath(), &sink);
+        sink.controller = http.downloadFile(server.url("/dl/KexonSetup.run"), uncheckedPath(), &sink);
         ASSERT_TRUE(waitUntil([&] { return sink.result != 0; }, 10000));
         ASSERT_EQ(sink.result, 1005);
     }
-    ASSERT_FALSE(QFileInfo::exists(packagePath()));
-    const qint64 partial = QFileInfo(packagePath() + ".kx").size();
+    ASSERT_FALSE(QFileInfo::exists(uncheckedPath()));
+    const qint64 partial = QFileInfo(uncheckedPath() + ".kx").size();
     ASSERT_GT(partial, 0);
 
     AutoUpdatePolicy policy;
     policy.execute();
     ASSERT_TRUE(waitUntil([&] { return !policy.isDownloading(); }, 10000));
     EXPECT_EQ(downloaded(), package);
+    EXPECT_EQ(configFiles(), QStringList{"KexonSetup.run"});
     const QList<TestHttpServer::Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests.last().header("Range"), "bytes=" + QByteArray::number(partial) + "-");
+}
+
+// A program that ends (or is ended) while it checks the package it has just
+// downloaded leaves nothing under the package's name: the next start would
+// take that file for the package and hand it to the updater. What it leaves
+// is no package to the next download, which fetches the package again.
+TEST_F(UpdateTimerTest, APackageNotCheckedWhenTheProgramEndsIsFetchedAgain)
+{
+    TestHttpServer::FileRoute route;
+    route.content = package;
+    server.serveFile("/dl/KexonSetup.run", route);
+    {
+        HeldPool pool; // the check waits until the program has ended
+        AutoUpdatePolicy policy;
+        policy.execute();
+        ASSERT_TRUE(policy.isDownloading());
+        // The download has ended: its data file has its final name.
+        ASSERT_TRUE(waitUntil([&] { return configFiles().size() == 1; }, 10000));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        EXPECT_FALSE(policy.isDownloading());
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    // As a program killed during the check leaves it, too.
+    EXPECT_EQ(configFiles(), QStringList{uncheckedName()});
+    EXPECT_FALSE(QFileInfo::exists(packagePath()));
+
+    AutoUpdatePolicy next;
+    next.execute();
+    ASSERT_TRUE(next.isDownloading());
+    ASSERT_TRUE(waitUntil([&] { return !next.isDownloading(); }, 10000));
+    EXPECT_EQ(downloaded(), package);
+    EXPECT_EQ(configFiles(), QStringList{"KexonSetup.run"});
+    EXPECT_EQ(packageRequests(), 2);
 }
 
 TEST_F(UpdateTimerTest, ChangingThePolicyLetsARunningDownloadFinish)

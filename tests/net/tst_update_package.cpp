@@ -18,8 +18,11 @@
 #include <QThreadPool>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +71,11 @@ TEST(PackagePath, InsideTheConfigurationFolder)
     EXPECT_EQ(UpdatePackage::localPath(QStringLiteral("http://h/dl/setup.exe")),
               folder.path() + QStringLiteral("/config/setup.exe"));
     EXPECT_TRUE(UpdatePackage::localPath(QStringLiteral("http://h/dl/kexon")).isEmpty());
+
+    // Beside the package until it is checked, under a name no package has.
+    const QString unchecked = UpdatePackage::uncheckedPath(folder.path() + QStringLiteral("/config/setup.exe"));
+    EXPECT_EQ(QFileInfo(unchecked).path(), folder.path() + QStringLiteral("/config"));
+    EXPECT_TRUE(UpdatePackage::fileName(QStringLiteral("http://h/dl/") + QFileInfo(unchecked).fileName()).isEmpty());
 }
 
 TEST(PackageDigest, SixtyFourHexDigitsOnly)

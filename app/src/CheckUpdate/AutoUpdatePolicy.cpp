@@ -44,6 +44,7 @@ void AutoUpdatePolicy::execute()
         UpdatePackage::removePartialDownload(package);
         return;
     }
+    // Only a package that matched its digest has its name.
     if (QFileInfo::exists(package))
         return;
     m_download = PackageDownload::start(*m_http, record.dl_url, package, m_packageLimit, seal.digest);

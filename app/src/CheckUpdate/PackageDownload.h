@@ -16,12 +16,16 @@ class DVNHttp;
 class PackageDownload : public FileTransferSink
 {
 public:
-    // Starts the resumable download of url into path through http, as a
-    // package (web addresses only, at most limit bytes). A package that
-    // arrives without the SHA-256 digest (32 bytes) is not the package: it
-    // is removed, and the download counts as failed. The digest is checked
-    // off the calling thread (a large package takes seconds to read); the
-    // download runs until its verdict.
+    // Starts the resumable download of url through http, as a package (web
+    // addresses only, at most limit bytes). It goes to the staging name
+    // UpdatePackage::uncheckedPath(path), and only a package that arrives
+    // with the SHA-256 digest (32 bytes) takes path; one without it is not
+    // the package: it is removed, and the download counts as failed. The
+    // digest is checked off the calling thread (a large package takes
+    // seconds to read); the download runs until its verdict, or until the
+    // program ends (aboutToQuit), which leaves the file unchecked under the
+    // staging name. A file left there is removed as the next download
+    // starts; the data that one kept is resumed.
     static std::shared_ptr<PackageDownload> start(DVNHttp& http, const QString& url, const QString& path,
                                                   qint64 limit, const QByteArray& digest);
 
@@ -34,8 +38,14 @@ private:
     PackageDownload(const QString& path, const QByteArray& digest);
     // The download has ended with code, its package checked (matches).
     void settle(int code, bool matches);
+    // The checked package takes its name; one found there already is a
+    // checked one as well, and stays.
+    bool takeItsName();
+    // Lets go of this object (nothing of it is used after).
+    void end();
 
     const QString m_path;
+    const QString m_unchecked; // where the package is until it is checked
     const QByteArray m_digest;
     QObject m_receiver; // on the thread that started the download
     std::shared_ptr<PackageDownload> m_self; // while the download runs

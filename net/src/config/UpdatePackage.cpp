@@ -141,6 +141,11 @@ QString localPath(const QString& url)
     return name.isEmpty() ? QString() : configDirPath() + name;
 }
 
+QString uncheckedPath(const QString& path)
+{
+    return path + QStringLiteral("~unchecked");
+}
+
 QByteArray expectedDigest(const QString& sha256Hex)
 {
     if (sha256Hex.size() != 64)
@@ -190,8 +195,12 @@ void checkDigestLater(const QString& path, const QByteArray& digest, QObject* re
 
 void removePartialDownload(const QString& path)
 {
-    QFile::remove(path + QStringLiteral(".kx"));
-    QFile::remove(path + QStringLiteral(".kx.config"));
+    const QString unchecked = uncheckedPath(path);
+    for (const QString& download : {path, unchecked}) {
+        QFile::remove(download + QStringLiteral(".kx"));
+        QFile::remove(download + QStringLiteral(".kx.config"));
+    }
+    QFile::remove(unchecked);
 }
 
 QString publicKeyPath()
