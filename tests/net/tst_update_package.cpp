@@ -229,4 +229,29 @@ TEST(PackageDigest, IsCheckedOffTheAskersThread)
     EXPECT_FALSE(told);
 }
 
+// A program that ends waits for no verdict: the check ends at its next read,
+// and nothing is told though the asker is still there. The package is a pipe
+// here, which the check cannot read before the program has ended: it opens
+// as the test opens its other end, and ends as the test closes it.
+TEST(PackageDigest, NoVerdictOnceTheProgramEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("KexonSetup.run"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QObject asker;
+    bool told = false;
+    UpdatePackage::checkDigestLater(path, QCryptographicHash::hash("", QCryptographicHash::Sha256), &asker,
+                                    [&told](bool) { told = true; });
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    QFile pipe(path);
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+    pipe.close();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told);
+}
+
 } // namespace
