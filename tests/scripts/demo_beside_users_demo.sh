@@ -23,13 +23,9 @@ socket="$runtime/kexon_ostrel"
 # The user's demo, offscreen, with the user's runtime folder and a temporary
 # folder of the user's.
 mkdir -p "$PWD/users-tmp"
-(
-  unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
-  export XDG_RUNTIME_DIR="$runtime" TMPDIR="$PWD/users-tmp" QT_QPA_PLATFORM=offscreen
-  exec setsid "$root/scripts/demo" "$build" "$demo"
-) > "$log" 2>&1 &
-group=$!
-wait_until "the user's program listened on $socket" test -S "$socket"
+start_demo -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" TMPDIR="$PWD/users-tmp" \
+  QT_QPA_PLATFORM=offscreen
+wait_until "$group" "the user's program listened on $socket" test -S "$socket"
 
 # The test's run beside it, from the user's environment.
 mkdir -p "$PWD/test"
@@ -43,7 +39,7 @@ if [ "$status" -ne 0 ]; then
   cat "$PWD/test.log" >&2
   fail "the demo's test failed beside the user's demo"
 fi
-[ -S "$socket" ] && [ -n "$(demo_programs)" ] || fail "the user's program did not outlast the test"
+[ -S "$socket" ] && program_runs || fail "the user's program did not outlast the test"
 
-stop_demo term-process
+stop_and_check term-process "$group" "the user's demo"
 echo "the demo's test passed beside the user's running demo, which ran on"

@@ -11,7 +11,7 @@
 # server of its own, whose cookie lies in the test's own temporary folder
 # (TMPDIR); given-display, on the display the test is given (DISPLAY,
 # XAUTHORITY).
-# <stop>: term-process or interrupt-group (stop_demo in demo_processes.sh).
+# <stop>: term-process or interrupt-group (send_stop in stop_tests.sh).
 set -u
 if [ "$#" -ne 4 ]; then
   echo "usage: demo_stop.sh <source root> <build folder> own-display|given-display term-process|interrupt-group" >&2
@@ -50,20 +50,15 @@ window_on_own_display() {
   return 1
 }
 
-# The demo in a process group of its own, which a terminal's Ctrl-C would
-# reach whole. A job a script starts in the background has SIGINT ignored;
-# a terminal's foreground job has it as the default.
-env --default-signal=INT setsid "$root/scripts/demo" "$build" "$demo" > "$log" 2>&1 &
-group=$!
-
+start_demo
 if [ "$display_mode" = own-display ]; then
-  wait_until "the program showed a window" window_on_own_display
+  wait_until "$group" "the program showed a window" window_on_own_display
   grep -q "^demo: no display" "$log" || fail "the demo did not say that it runs on an X server of its own"
 else
-  wait_until "the program showed a window" window_shown_on "$DISPLAY" "${XAUTHORITY:-}"
+  wait_until "$group" "the program showed a window" window_shown_on "$DISPLAY" "${XAUTHORITY:-}"
   ! grep -q "^demo: no display" "$log" || fail "the demo started an X server of its own beside the display given"
 fi
 
-stop_demo "$stop"
+stop_and_check "$stop" "$group" "the demo"
 grep -rqs "stop signal" "$demo/log" || fail "the program's log does not say that it took the stop"
 echo "the program came up ($display_mode) and ended with the demo ($stop)"

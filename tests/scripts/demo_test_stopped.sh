@@ -23,7 +23,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/demo_processes.sh"
 # What still runs of the test and its demo: the test's process group, what
 # names the test's folder (the demo's scripts and stand-ins, the X server with
 # its cookie) and the demo's program. The folder is handed to awk through its
-# environment, so that awk does not name it.
+# environment, so that awk does not name it. What this test ends when it fails
+# or is stopped itself is all of it: the demo here is the test's, in sessions
+# that the test's group does not hold.
 test_left() {
   {
     ps -e -o pgid=,stat=,pid=,args= | FOLDER="$folder/" awk -v group="$group" '
@@ -31,22 +33,8 @@ test_left() {
     demo_programs
   } | sort -u -k3,3n
 }
-
-program_runs() {
-  [ -n "$(demo_programs)" ]
-}
-
-# The demo here is the test's, in sessions that the test's group does not
-# hold: what this test kills when it fails or is stopped itself is all that
-# is left of the test, as kill_demo does.
-kill_demo() {
-  local pass
-  for pass in $(seq 50); do
-    [ -n "$(test_left)" ] || return 0
-    test_left | end_left
-    sleep 0.1
-  done
-}
+probe=test_left
+logs=("$log" "$folder/demo.log")
 
 # The test, started as ctest starts one, in a process group of its own, its
 # output into a pipe that nothing reads any more: ctest, which read it, ends
@@ -59,18 +47,8 @@ mkdir -p "$folder"
       "$folder/tmp" "$root/tests/scripts/demo_until_stopped.sh" "$root" "$build"
 ) > "$log" 2>&1 &
 group=$!
-wait_until "the test's demo started its program" program_runs
+wait_until "$group" "the test's demo started its program" program_runs
 
-case $stop in
-  interrupt-group) kill -INT -- "-$group" ;;
-  term-group) kill -TERM -- "-$group" ;;
-esac
-left=$(left_within 15 test_left)
-if [ -n "$left" ]; then
-  echo "FAIL: still running 15 s after the test was stopped ($stop):" >&2
-  echo "$left" >&2
-  kill_demo
-  cat "$log" "$folder/demo.log" >&2
-  exit 1
-fi
+send_stop "$stop" "$group"
+nothing_left_after "the test was stopped ($stop)"
 echo "a test of the demo, stopped ($stop) while its demo ran, left nothing running"

@@ -15,12 +15,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/demo_processes.sh"
 # The first demo, offscreen.
 unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
-setsid "$root/scripts/demo" "$build" "$demo" > "$log" 2>&1 &
-group=$!
-program_runs() {
-  [ -n "$(demo_programs)" ]
-}
-wait_until "the first demo's program ran" program_runs
+start_demo
+wait_until "$group" "the first demo's program ran" program_runs
 # Marks in the first demo's folder, which a folder laid out afresh loses (the
 # settings file itself is no mark: the program adds to it as it starts).
 : > "$demo/UserData/kept"
@@ -35,5 +31,5 @@ grep -q "^demo: another demo runs in $demo" "$PWD/second.log" ||
   fail "the second demo laid out the first one's folder afresh"
 program_runs || fail "the first demo's program did not outlast the second demo"
 
-stop_demo term-process
+stop_and_check term-process "$group" "the first demo"
 echo "a second demo in the folder of a running one refused at once and left it running"

@@ -12,8 +12,7 @@ log="$PWD/demo.log"
 source "$(dirname "${BASH_SOURCE[0]}")/demo_processes.sh"
 
 unset DISPLAY XAUTHORITY WAYLAND_DISPLAY QT_QPA_PLATFORM
-env --default-signal=INT setsid "$root/scripts/demo" "$build" "$demo" > "$log" 2>&1 &
-group=$!
+start_demo
 while :; do
   sleep 1
 done

@@ -13,7 +13,7 @@
 # manager, `timeout`, `kill <pid>`); kill-group, SIGKILL to its whole process
 # group (`timeout -s KILL`), which the script cannot pass on.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/left_within.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stop_tests.sh"
 root=$1
 phase=$2
 stop=$3
@@ -45,42 +45,18 @@ chmod +x "$fixture/long.sh"
 # What still runs of the script, its build and its tests: each process whose
 # command line or working folder lies in the fixture.
 fixture_left() {
-  local proc command folder
+  local proc command folder found=()
   for proc in /proc/[0-9]*; do
     command=$(tr '\0' ' ' < "$proc/cmdline" 2>/dev/null) || continue
     folder=$(readlink "$proc/cwd" 2>/dev/null)/
     if [[ $command == *"$fixture/"* || $folder == "$fixture/"* ]]; then
-      echo "${proc#/proc/} $command"
+      found+=("${proc#/proc/}")
     fi
   done
+  processes "${found[@]}"
 }
-
-# Kills what still runs of the fixture, and again for what was being started
-# meanwhile, for up to 5 s.
-kill_fixture() {
-  local pid pass
-  for pass in $(seq 50); do
-    [ -n "$(fixture_left)" ] || return 0
-    for pid in $(fixture_left | awk '{ print $1 }'); do
-      kill -KILL "$pid" 2>/dev/null
-    done
-    sleep 0.1
-  done
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$log" >&2
-  kill_fixture
-  exit 1
-}
-
-# Stopped itself (a Ctrl-C to ctest), this test ends what it started first,
-# also where ctest, which read its output, has ended (demo_processes.sh).
-trap : PIPE
-trap 'kill_fixture; exit 129' HUP
-trap 'kill_fixture; exit 130' INT
-trap 'kill_fixture; exit 143' TERM
+probe=fixture_left
+logs=("$log")
 
 case $phase in
   run-building) script=run leader= ;;
@@ -91,26 +67,7 @@ esac
   exec env --default-signal=INT $leader "$fixture/scripts/$script"
 ) > "$log" 2>&1 &
 pid=$!
-deadline=$((SECONDS + 60))
-until [ -e "$fixture/started" ]; do
-  [ -n "$(ps -o stat= -p "$pid" | grep -v '^Z')" ] || fail "scripts/$script ended before its long step started"
-  [ "$SECONDS" -lt "$deadline" ] || fail "not within 60 s: the long step of scripts/$script"
-  sleep 0.1
-done
+wait_until "$pid" "the long step of scripts/$script started" test -e "$fixture/started"
 
-case $stop in
-  term-process)
-    kill -TERM "$pid"
-    expected=143
-    ;;
-  kill-group)
-    kill -KILL -- "-$pid"
-    expected=137
-    ;;
-esac
-left=$(left_within 15 fixture_left)
-[ -z "$left" ] || fail "still running 15 s after the stop ($stop) of scripts/$script:"$'\n'"$left"
-wait "$pid"
-status=$?
-[ "$status" -eq "$expected" ] || fail "scripts/$script ended with $status after the stop ($stop), not $expected"
+stop_and_check "$stop" "$pid" "scripts/$script"
 echo "scripts/$script, stopped ($stop) while its $phase, left nothing running"
