@@ -59,7 +59,8 @@ endfunction()
 # (<temp>/kx-temp-<uid>) with its downloaded copies. The test's runtime,
 # configuration, cache and data folders (XDG_*) are its own too, never the
 # user's, whose running program it would otherwise find over its
-# single-instance socket.
+# single-instance socket; and it has no session bus (the user's would show its
+# program's tray icon).
 function(kx_own_temp var folder)
   set(${var} "${PROJECT_SOURCE_DIR}/tests/support/own_temp.sh" "${folder}" PARENT_SCOPE)
 endfunction()

@@ -16,7 +16,10 @@
 # folder holds sockets, so it lies in the machine's temporary folder under a
 # short name, <machine temp>/kx-test-runtime-<uid>/<digest of the folder's
 # path>, closed to others and made afresh at each run; the others lie inside
-# the folder and are made by whoever first writes there.
+# the folder and are made by whoever first writes there. Nor does it reach
+# the user's session bus (DBUS_SESSION_BUS_ADDRESS), where a program would put
+# its tray icon beside the user's: the address "disabled:" names no bus, and,
+# unlike no address, starts none for the display either.
 #
 #   own_temp.sh <folder> <command> [arguments...]
 if [ "$#" -lt 2 ]; then
@@ -83,5 +86,7 @@ XDG_CONFIG_HOME=$folder/xdg-config
 XDG_CACHE_HOME=$folder/xdg-cache
 XDG_DATA_HOME=$folder/xdg-data
 XDG_STATE_HOME=$folder/xdg-state
-export KX_MACHINE_TEMP TMPDIR XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+DBUS_SESSION_BUS_ADDRESS=disabled:
+export KX_MACHINE_TEMP TMPDIR XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME \
+  DBUS_SESSION_BUS_ADDRESS
 exec "$@"
