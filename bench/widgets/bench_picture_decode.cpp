@@ -145,17 +145,23 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
 // makes a row: an 18 Mpx camera photo (5,640 x 3,172, about 12 MB), a
 // 5,120 x 2,880 wallpaper (about 4.5 MB), shown; and the costliest such
 // decodes the budget allows: an 18 Mpx photo of heavy noise at quality 98
-// (about 17 MB), and 14,000 scans of a small picture, each refining every
-// coefficient of every block; then one beyond the budget, refused: a
-// 31.5 Mpx photo of the same grain (about 29 MB).
+// (about 17 MB), a 31.5 Mpx photo of the same grain (about 29 MB), and
+// 14,000 scans of a small picture, each refining every coefficient of every
+// block. Then the slowest whose work is in their bytes, the dearest a scan
+// can hold (PictureBombs::jpegOfDenseScans), a scan fewer than the budget
+// refuses in the viewer: 2,000 x 1,504 pixels in 95 scans of which all but
+// every fourteenth refine each coefficient with a bit (about 38 MB), and in
+// 59 first scans, each coding each coefficient in two bits (about 44 MB).
 std::vector<kxbench::CostlyPicture> progressiveJpegs()
 {
     return {
         {"jpeg-progressive-18mpx", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5640, 3172), 60, 95); }, true},
         {"jpeg-progressive-5120", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5120, 2880), 24, 92); }, true},
         {"jpeg-progressive-q98", [] { return OrdinaryPhotos::progressiveJpeg(QSize(5640, 3172), 60, 98); }},
+        {"jpeg-progressive-31mpx", [] { return OrdinaryPhotos::progressiveJpeg(QSize(6480, 4860), 60, 98); }, true},
         {"jpeg-scans-14000", [] { return PictureBombs::jpegScans(QSize(400, 300), 14000); }},
-        {"jpeg-progressive-31mpx", [] { return OrdinaryPhotos::progressiveJpeg(QSize(6480, 4860), 60, 98); }},
+        {"jpeg-edge-refined", [] { return PictureBombs::jpegOfDenseScans(QSize(2000, 1504), 95, true); }},
+        {"jpeg-edge-first", [] { return PictureBombs::jpegOfDenseScans(QSize(2000, 1504), 59, false); }},
     };
 }
 

@@ -741,11 +741,16 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
 // a band or a refinement, of one component or all), and its bytes: an
 // 18 Mpx camera photo of ten scans, taken for ten scans that each refine
 // every coefficient, was refused at every size after its decode had taken
-// about a second, and so was a 5,120 x 2,880 wallpaper read whole. Made once.
+// about a second, and so was a 5,120 x 2,880 wallpaper read whole. A
+// 31.5 Mpx photo of heavy grain at quality 98 (29 MB, which its reader
+// decodes in 1.1 to 1.3 s) was refused while the bytes of its refining
+// scans counted twice what they cost and its coefficients several times.
+// Made once.
 TEST(BoundedPicture, OrdinaryProgressivePhotosShowAtEverySize)
 {
     static const QByteArray camera = OrdinaryPhotos::progressiveJpeg({5640, 3172}, 60, 95);
     static const QByteArray wallpaper = OrdinaryPhotos::progressiveJpeg({5120, 2880}, 24, 92);
+    static const QByteArray grain = OrdinaryPhotos::progressiveJpeg({6480, 4860}, 60, 98);
     const struct
     {
         const char* what;
@@ -759,9 +764,12 @@ TEST(BoundedPicture, OrdinaryProgressivePhotosShowAtEverySize)
         {"a camera's photo of 18 Mpx in the viewer", camera, {600, 600}, Qt::KeepAspectRatio, {600, 337}},
         {"a wallpaper of 5,120 x 2,880 in the viewer", wallpaper, {600, 600}, Qt::KeepAspectRatio, {600, 337}},
         {"a wallpaper of 5,120 x 2,880 whole", wallpaper, {}, Qt::KeepAspectRatio, {5120, 2880}},
+        {"a photo of 31.5 Mpx of heavy grain at quality 98 as an avatar", grain, {70, 70},
+         Qt::KeepAspectRatioByExpanding, {93, 70}},
     };
     ASSERT_FALSE(camera.isEmpty());
     ASSERT_FALSE(wallpaper.isEmpty());
+    ASSERT_FALSE(grain.isEmpty());
     for (const auto& c : cases) {
         const BoundedPicture picture = decodeBytes(c.bytes, c.shown, c.mode);
         EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
@@ -802,10 +810,11 @@ private:
 // twice: 147 kB of a hundred scans of 6,000 x 6,000 grey pixels held the
 // 69 MB of their coefficients and worked through nearly half the scans
 // before their refusal. Each scan counts what its header says it holds and
-// each byte of it what the reader does with it, and the coefficients count
-// as made: a 31.5 Mpx photo of heavy grain at quality 98 in ten scans took
-// its reader 2.8 s. One that can be read only once is refused as it is read,
-// all the same.
+// each byte of it what the reader does with it, at the dearest bytes a scan
+// can hold (PictureBombs::jpegOfDenseScans): 38 MB of them at 2,000 x 1,504,
+// the most its budget allows, took their reader 1.5 to 1.7 s, and so did
+// 44 MB of first scans. One that can be read only once is refused as it is
+// read, all the same.
 TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDecode)
 {
     const QByteArray bomb = PictureBombs::jpegScans({6000, 6000}, 100);
@@ -815,7 +824,10 @@ TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDec
         QByteArray bytes;
     } cases[] = {
         {"a hundred scans of 6,000 x 6,000", bomb},
-        {"a photo of 31.5 Mpx of heavy grain at quality 98", OrdinaryPhotos::progressiveJpeg({6480, 4860}, 60, 98)},
+        {"scans of 2,000 x 1,504 that refine each coefficient with each bit, ten more than the budget allows",
+         PictureBombs::jpegOfDenseScans({2000, 1504}, 107, true)},
+        {"first scans of 2,000 x 1,504 that code each coefficient in two bits, six more than the budget allows",
+         PictureBombs::jpegOfDenseScans({2000, 1504}, 66, false)},
     };
     for (const auto& c : cases) {
         QBuffer file;

@@ -27,12 +27,13 @@ constexpr qint64 kBlockBytes = 64 * 2;
 // each. In a progressive picture a first scan of the DC coefficients takes
 // about 30 ns a block, its refinement (a bit a block) about 25 ns; a first
 // scan of AC coefficients about 10 ns a block (a run of empty blocks is one
-// code) and up to about 40 ns a byte (a coefficient in every two bits); a
-// refinement of AC coefficients walks every coefficient of its band in every
-// block whatever the bytes (up to about 0.9 ns each: 55 ns a block for the
-// whole band), and takes up to about 85 ns a byte (a coefficient refined
-// with each bit). Arithmetic codes take up to about 3 us a block, whatever
-// the bytes, even past the end of the file.
+// code) and up to about 40 ns a byte (a coefficient in every two bits, its
+// sign one the reader cannot foresee); a refinement of AC coefficients walks
+// every coefficient of its band in every block whatever the bytes (up to
+// about 0.9 ns each: 55 ns a block for the whole band), and takes up to
+// about 43 ns a byte (a coefficient refined with each bit, as unforeseen).
+// Arithmetic codes take up to about 3 us a block, whatever the bytes, even
+// past the end of the file.
 constexpr qint64 kScanWork = 64;
 constexpr qint64 kSequentialBlockWork = 22;
 constexpr qint64 kSequentialByteWork = 1;
@@ -44,7 +45,7 @@ constexpr qint64 kAcFirstByteWork = 7;
 constexpr qint64 kAcRefineBlockWork = 3;
 // For each eight coefficients of the band, or fewer.
 constexpr qint64 kAcRefineBandWork = 1;
-constexpr qint64 kAcRefineByteWork = 14;
+constexpr qint64 kAcRefineByteWork = 7;
 constexpr qint64 kArithmeticBlockWork = 400;
 constexpr qint64 kArithmeticByteWork = 5;
 // The work of a marker outside the scans' coded data (one of no segment, a
@@ -54,6 +55,12 @@ constexpr qint64 kArithmeticByteWork = 5;
 // picture's segment of nothing, walked first; a restart in a sequential
 // picture's coded data about 50 ns).
 constexpr qint64 kMarkerWork = 15;
+// The bytes of the coefficients the reader keeps that make a unit of work:
+// it makes them (memory of its own, filled with zeros) and walks them again
+// to make the picture (smoothing the blocks whose scans left coefficients
+// unknown), up to about 130 ns a block of 128 bytes; the scans that decode
+// them count as they come.
+constexpr qint64 kCoefficientBytesPerUnit = 4;
 
 bool isRestart(uchar value)
 {
@@ -169,11 +176,12 @@ PictureCost jpegCost(const JpegSegmentFilter::Frame& frame, const QSize& decoded
     // The reader's rows: a few rows of blocks of each component at the
     // scale read.
     const qint64 rows = product(read.width(), 64 * qMax<qint64>(frame.components.size(), 1));
-    // The coefficients are held, and made (filled with zeros before the
-    // first scan): worked through as the bytes of a picture are; the scans
-    // that decode the blocks are counted as they come.
+    // The coefficients are held, and made and walked again
+    // (kCoefficientBytesPerUnit); the scans that decode the blocks are
+    // counted as they come.
     const qint64 coefficients = keepsCoefficients(frame) ? coefficientBytes(frame) : 0;
-    return {total({picture, rows, coefficients}), total({pixels(read), picture, rows, coefficients})};
+    return {total({picture, rows, coefficients}),
+            total({pixels(read), picture, rows, coefficients / kCoefficientBytesPerUnit})};
 }
 
 } // namespace
