@@ -631,8 +631,11 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // bytes within them, which the reader takes one by one (64 MiB of them held a
 // decode for 3.4 s; 200 MB of comments of nothing in a progressive picture,
 // walked before its decode, 3.3 s, and of restarts in a sequential one
-// 3.2 s): a file of more than the budget leaves is refused there, read no
-// further, while a small picture of many scans shows. Of a PNG, its reader inflates whatever compressed data
+// 3.2 s), and so is every other byte walked (190 MB of fill bytes took the
+// walks of a progressive picture 150 ms, of tables, which its reader reads a
+// byte at a time, 220 ms, of Exif 45 ms): a file of more than the budget
+// leaves is refused there, read no further, while a small picture of many
+// scans shows. Of a PNG, its reader inflates whatever compressed data
 // follows the rows: 1 MB holding 1 GB of zeros after the rows of 64 x 48
 // pixels held a thread for 2.4 s, 4 MB for 10 s. Its pixel data is counted
 // as it is inflated, and a stream that goes on past the rows is refused
@@ -657,7 +660,23 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         const int coded = scan + 2 + (uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]));
         return QByteArray(jpeg).insert(coded, QByteArray("\xff\xd0", 2).repeated(count));
     };
+    // A JPEG with bytes before its end.
+    const auto withBeforeItsEnd = [](const QByteArray& jpeg, const QByteArray& bytes) {
+        return jpeg.chopped(2) + bytes + jpeg.right(2);
+    };
+    // count segments of marker, each of content.
+    const auto segments = [](char marker, const QByteArray& content, int count) {
+        const int length = content.size() + 2;
+        return (QByteArray(1, '\xff') + marker + char(length >> 8) + char(length & 0xff) + content).repeated(count);
+    };
+    const QByteArray exif(65533, '\0');
+    const QByteArray tables = (QByteArray(1, '\0') + QByteArray(64, '\x01')).repeated(1008);
+    // After a comment of nothing, bytes between segments.
+    const auto between = [](int count) { return QByteArray("\xff\xfe\x00\x02", 4) + QByteArray(count, '\0'); };
     const QByteArray manyScans = PictureBombs::jpegScans({400, 300}, 14450);
+    const QByteArray moreScans = PictureBombs::jpegScans({400, 300}, 15240);
+    const QByteArray fewOfEach =
+        QByteArray(65536, '\xff') + segments('\xe1', exif, 4) + between(262144) + segments('\xdb', tables, 1);
     const struct
     {
         const char* what;
@@ -681,6 +700,17 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
          {400, 300}, BoundedPicture::TooManyScans, true},
         {"14,450 scans of a small picture, the first beginning with two million restart markers",
          withRestarts(manyScans, 2000000), {400, 300}, BoundedPicture::TooManyScans, true},
+        // The scans leave about 0.2 million units.
+        {"15,240 scans of a small picture, then a few of each other kind of byte walked",
+         withBeforeItsEnd(moreScans, fewOfEach), {400, 300}, BoundedPicture::Decoded},
+        {"15,240 scans of a small picture, then 4 MB of fill bytes",
+         withBeforeItsEnd(moreScans, QByteArray(4000000, '\xff')), {400, 300}, BoundedPicture::TooManyScans, true},
+        {"15,240 scans of a small picture, then 16 MB of Exif",
+         withBeforeItsEnd(moreScans, segments('\xe1', exif, 250)), {400, 300}, BoundedPicture::TooManyScans, true},
+        {"15,240 scans of a small picture, then 16 MB between its segments",
+         withBeforeItsEnd(moreScans, between(16000000)), {400, 300}, BoundedPicture::TooManyScans, true},
+        {"15,240 scans of a small picture, then 4 MB of tables",
+         withBeforeItsEnd(moreScans, segments('\xdb', tables, 61)), {400, 300}, BoundedPicture::TooManyScans, true},
         // Its screen and its frame, far wider, leave about 4 million units;
         // each sub-block costs work however small.
         {"GIF of 4,600 x 4,600 whose comment comes in three million sub-blocks of a byte",

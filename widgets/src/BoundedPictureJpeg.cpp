@@ -55,12 +55,28 @@ constexpr qint64 kArithmeticByteWork = 5;
 // picture's segment of nothing, walked first; a restart in a sequential
 // picture's coded data about 50 ns).
 constexpr qint64 kMarkerWork = 15;
+// The work of the other bytes walked outside the scans' coded data, by both
+// walks: those dropped unread (the segments dropped, the rest of APP0 and
+// APP14, bytes between segments) at the price of any bytes dropped so, for
+// each walk; fill bytes, looked at one by one (about 0.8 ns each), a unit
+// for each kFillBytesPerUnit; and the segments the reader is given but the
+// headers (tables, which it reads a byte at a time: about 1.3 ns each), a
+// unit for each kKeptBytesPerUnit.
+constexpr qint64 kWalks = 2;
+constexpr qint64 kFillBytesPerUnit = 6;
+constexpr qint64 kKeptBytesPerUnit = 4;
 // The bytes of the coefficients the reader keeps that make a unit of work:
 // it makes them (memory of its own, filled with zeros) and walks them again
 // to make the picture (smoothing the blocks whose scans left coefficients
 // unknown), up to about 130 ns a block of 128 bytes; the scans that decode
 // them count as they come.
 constexpr qint64 kCoefficientBytesPerUnit = 4;
+
+// The work of count bytes dropped unread, by both walks.
+qint64 droppedWork(qint64 count)
+{
+    return kWalks * count / kPictureDroppedBytesPerUnit;
+}
 
 bool isRestart(uchar value)
 {
@@ -237,7 +253,8 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
         appendSegmentStart(kept, m_marker, piece.size());
         kept += piece;
         m_step = Step::Segment;
-        drop(m_appRest);
+        if (work(droppedWork(m_appRest)))
+            drop(m_appRest);
         return;
     case Step::CodedPair:
         codedCode(bytes[1], kept);
@@ -262,18 +279,16 @@ qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds
         while (run < length && uchar(bytes[run]) == kFill)
             ++run;
         runEnds = run < length;
-        return run;
+        return work(run / kFillBytesPerUnit) ? run : 0;
     }
     // Up to the next 0xFF: a marker, or in coded data a byte stuffed or a
     // restart.
     const void* found = std::memchr(bytes, kFill, size_t(length));
     const qint64 run = found ? static_cast<const char*>(found) - bytes : length;
     runEnds = found != nullptr;
-    if (m_step == Step::Coded) {
-        if (!work(PictureArithmetic::product(run, m_scanWork.perByte)))
-            return 0;
-    }
-    return run;
+    const qint64 units = m_step == Step::Coded ? PictureArithmetic::product(run, m_scanWork.perByte)
+                                               : droppedWork(run);
+    return work(units) ? run : 0;
 }
 
 void JpegSegmentFilter::runEnded(QByteArray&)
@@ -374,8 +389,9 @@ void JpegSegmentFilter::segment(int length, QByteArray& kept)
     } else {
         m_step = Step::Segment;
         if (isDroppedApp(m_marker)) {
-            drop(content);
-        } else {
+            if (work(droppedWork(content)))
+                drop(content);
+        } else if (work(content / kKeptBytesPerUnit)) {
             appendSegmentStart(kept, m_marker, content);
             pass(content);
         }

@@ -23,11 +23,13 @@
 // its band of coefficients, whether it refines them), and its coded bytes;
 // and so is each marker outside the coded data and each restart or stuffed
 // byte within it, which the reader takes one by one however many there are
-// (and a walk before the decode takes again). Nothing passes from where the work goes
-// beyond on, and the file is refused. A picture whose reader keeps its
-// coefficients works through all its scans before it makes a row, so it is
-// worth walking whole first (worthWalkingFirst()): refused before its
-// decode rather than after most of it.
+// (and a walk before the decode takes again), and every other byte walked:
+// fill bytes, segments dropped or given to the reader, bytes between
+// segments. Nothing passes from where the work goes beyond on, and the file
+// is refused. A picture whose reader keeps its coefficients works through
+// all its scans before it makes a row, so it is worth walking whole first
+// (worthWalkingFirst()): refused before its decode rather than after most of
+// it.
 //
 // The header has passed with the first scan's: the frame and that scan tell
 // how the reader will decode the picture.

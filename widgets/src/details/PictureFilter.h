@@ -108,3 +108,7 @@ private:
     bool m_refused = false;
     bool m_noMemory = false;
 };
+
+// The bytes a filter reads and drops unread, never looked at, that make a
+// unit of work each time the file is walked (about 0.1 ns each).
+constexpr qint64 kPictureDroppedBytesPerUnit = 64;
