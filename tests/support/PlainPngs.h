@@ -7,8 +7,9 @@
 // the worst an encoder may leave its reader (every row of Paeth's filter, no
 // byte like another, so that deflate finds little but single bytes). The
 // rows are made as filtered bytes, as an encoder leaves them, and deflated
-// as they come, never held whole. Header only; a program that includes it
-// links KXTestPictureBombs (PictureBombs.h).
+// as they come, never held whole; each row's filter may be chosen, and the
+// bit depth (8, or 1 for black and white). Header only; a program that
+// includes it links KXTestPictureBombs (PictureBombs.h).
 
 #include "PictureBombs.h"
 
@@ -19,6 +20,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace PlainPngs {
 
@@ -93,17 +95,54 @@ inline void deflateInto(z_stream& stream, const QByteArray& in, QByteArray& out,
     } while (stream.avail_out == 0);
 }
 
+// The pixel data of height rows of rowBytes bytes each after its filter
+// byte, row y as fill(row, y) leaves it, deflated (with deflate's search for
+// repeats when searched, else each byte coded on its own) in chunks of
+// 64 KiB, as encoders write them.
+inline QByteArray pixelChunks(int height, qint64 rowBytes, const std::function<void(QByteArray&, int)>& fill,
+                              bool searched)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, searched ? Z_DEFAULT_STRATEGY : Z_HUFFMAN_ONLY);
+    QByteArray data;
+    QByteArray row(int(1 + rowBytes), '\0');
+    for (int y = 0; y < height; ++y) {
+        fill(row, y);
+        deflateInto(stream, row, data, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
+    }
+    deflateEnd(&stream);
+    QByteArray out;
+    for (int at = 0; at < data.size(); at += 65536)
+        out += PictureBombs::pngChunk("IDAT", data.mid(at, 65536));
+    return out;
+}
+
 } // namespace detail
 
-// A PNG of size in form (8 bits a channel, not interlaced; a palette
-// picture has 256 greys) of content, with chunks (whole ones, as
-// PictureBombs::pngChunk makes them) before its pixels.
-inline QByteArray png(const QSize& size, int colourType, Content content, const QList<QByteArray>& chunks = {})
+// How a PNG's rows are made beyond their content.
+struct Rows
+{
+    // 8 bits a channel, or 1 (black and white: grey, or a palette of two).
+    int bitDepth = 8;
+    // The filter byte of every row (0 None, 1 Sub, 2 Up, 3 Average, 4
+    // Paeth); -1: the content's own.
+    int filter = -1;
+    // Deflated as encoders do, searching for repeats; else each byte is
+    // coded on its own, which makes rows that pack badly several times
+    // faster and packs them as badly.
+    bool searched = true;
+};
+
+// A PNG of size in form (not interlaced; a palette picture of 8 bits has
+// 256 greys, of one bit black and white) of content, with chunks (whole
+// ones, as PictureBombs::pngChunk makes them) before its pixels.
+inline QByteArray png(const QSize& size, int colourType, Content content, const QList<QByteArray>& chunks = {},
+                      const Rows& rows = {})
 {
     using namespace PictureBombs;
-    const PngForm form{8, colourType, false};
+    const PngForm form{rows.bitDepth, colourType, false};
     QByteArray out = pngHead(size, form);
-    if (colourType == 3) {
+    if (colourType == 3 && rows.bitDepth == 8) {
         // Its palette of 256 in place of the two pngHead gives.
         out.chop(12 + 6);
         QByteArray palette;
@@ -113,20 +152,14 @@ inline QByteArray png(const QSize& size, int colourType, Content content, const 
     }
     for (const QByteArray& chunk : chunks)
         out += chunk;
-    z_stream stream{};
-    deflateInit(&stream, Z_DEFAULT_COMPRESSION);
-    QByteArray data;
-    QByteArray row(int(PictureBombs::detail::pngRawBytes(QSize(size.width(), 1), form)), '\0');
+    const qint64 rowBytes = PictureBombs::detail::pngRawBytes(QSize(size.width(), 1), form) - 1;
     detail::Noise noise;
-    for (int y = 0; y < size.height(); ++y) {
+    const auto fill = [&](QByteArray& row, int y) {
         detail::fillRow(row, y, content, noise);
-        detail::deflateInto(stream, row, data, y + 1 == size.height() ? Z_FINISH : Z_NO_FLUSH);
-    }
-    deflateEnd(&stream);
-    // In chunks of pixel data of 64 KiB, as encoders write them.
-    for (int at = 0; at < data.size(); at += 65536)
-        out += pngChunk("IDAT", data.mid(at, 65536));
-    return out + pngChunk("IEND", {});
+        if (rows.filter >= 0)
+            row[0] = char(rows.filter);
+    };
+    return out + detail::pixelChunks(size.height(), rowBytes, fill, rows.searched) + pngChunk("IEND", {});
 }
 
 // An ICC profile chunk of about 3 kB, as a display's or a camera's.

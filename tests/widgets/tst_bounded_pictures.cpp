@@ -201,11 +201,15 @@ const ShownAt kShownAt[] = {{{70, 70}, Qt::KeepAspectRatioByExpanding},
 // at, their pixel data inflated once (by the filter that counts it; its
 // reader is given it stored) and the budget what the slowest of them takes
 // here: pages scanned at 300 dpi, photos, wallpapers (one with its profile,
-// shown whole). Flat ones here: what is costed is in their headers, which
-// refused them all before.
+// shown whole), full-page screenshots and drawings. Flat ones here: what
+// their headers tell is costed before the decode, which refused them all
+// once, and what their rows cost beyond as they come. A colour one of more
+// than 45 million pixels (35 in RGBA) was refused at its header, as if every
+// row were of Paeth's filter and packed badly, though its reader took half a
+// second: a screenshot of 1,920 x 25,000 was taken for 336 million units.
 TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
 {
-    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880);
+    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880), screenshot(1920, 25000);
     const auto flat = [](const QSize& size, int colourType) {
         return PictureBombs::pngOf(size, {8, colourType, false});
     };
@@ -229,6 +233,8 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
         {"photo of 16.5 Mpx, RGB", flat({4975, 3317}, 2), {4975, 3317}, false},
         {"photo of 24 Mpx, RGB", flat({6000, 4000}, 2), {6000, 4000}, false},
         {"wallpaper of 5,120 x 2,880, RGBA", flat(wallpaper, 6), wallpaper, false},
+        {"full-page screenshot of 1,920 x 25,000, RGB", flat(screenshot, 2), screenshot, true},
+        {"full-page screenshot of 1,920 x 25,000, RGBA", flat(screenshot, 6), screenshot, false},
     };
     for (const auto& c : cases) {
         for (const ShownAt& shown : kShownAt) {
@@ -338,15 +344,16 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
     } cases[] = {
         {"PNG of 30,000 x 30,000", PictureBombs::png({30000, 30000}, 0), {30000, 30000}},
         {"grey PNG of 132 million pixels, read whole", PictureBombs::png({12000, 11000}, 0), {12000, 11000}},
-        {"palette PNG of 90 million pixels, read whole", PictureBombs::pngOf({10000, 9000}, {8, 3, false}, {}, 0),
-         {10000, 9000}},
+        {"palette PNG of 130 million pixels, read whole", PictureBombs::pngOf({13000, 10000}, {8, 3, false}, {}, 0),
+         {13000, 10000}},
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
-        {"RGBA PNG of 8,000 x 8,000, scaled while read, whose rows may all be Paeth's",
-         PictureBombs::pngOf({8000, 8000}, {8, 6, false}, {}, 0), {8000, 8000}},
-        {"RGB PNG of 10,000 x 4,666, scaled while read: a hundred rows more than the largest that shows",
-         PictureBombs::pngOf({10000, 4666}, {8, 2, false}, {}, 0), {10000, 4666}},
+        {"RGBA PNG of 12,000 x 10,000, scaled while read", PictureBombs::pngOf({12000, 10000}, {8, 6, false}, {}, 0),
+         {12000, 10000}},
+        {"RGB PNG of 10,000 x 12,886, scaled while read: a hundred rows more than the largest whose rows at "
+         "their least the budget allows",
+         PictureBombs::pngOf({10000, 12886}, {8, 2, false}, {}, 0), {10000, 12886}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
         {"JPEG of 60,000 x 60,000, scaled while read", PictureBombs::jpeg({60000, 60000}), {60000, 60000}},
@@ -641,7 +648,9 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
 // as it is inflated, and a stream that goes on past the rows is refused
 // there, as one refused as it was read wherever the blocks the file is read
 // in begin (the header's block may hold the whole bomb), while one that ends
-// a few bytes late shows.
+// a few bytes late shows. Its rows cost what their filters and deflate's
+// codes for them take beyond the least its header tells, counted as they
+// come: a picture whose rows cost the most is refused as it is read.
 TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead)
 {
     const PictureBombs::PngForm rgb{8, 2, false};
@@ -727,26 +736,32 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         {"an interlaced PNG whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({64, 48}, interlaced, 100000000), {64, 48}, BoundedPicture::TooManyScans,
          true},
-        // A picture of 10,000 x 4,520 leaves about 3.2 million units; each
+        // A picture of 10,000 x 12,660 leaves about 3.2 million units; each
         // chunk walked costs work (16.6 million empty ones, 199 MB, took
         // 0.8 s), and so do each block of the stream (17 million that each
         // bring codes of their own, 196 MB, took 17.6 s) and each byte that
         // inflates to nothing.
         {"a PNG whose pixel data comes after two million empty chunks of it",
-         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 2000000), {10000, 4520},
+         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 12660}, rgb, {}, 0), 2000000), {10000, 12660},
          BoundedPicture::TooManyScans, true},
         {"a PNG whose pixel data comes after 600,000 empty chunks of it",
-         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 4520}, rgb, {}, 0), 600000), {10000, 4520},
+         PictureBombs::pngWithEmptyChunks(PictureBombs::pngOf({10000, 12660}, rgb, {}, 0), 600000), {10000, 12660},
          BoundedPicture::TooManyScans},
         {"a PNG whose pixel data is 100,000 blocks that each bring codes and hold nothing",
-         PictureBombs::pngOfCodedEmptyBlocks({10000, 4520}, rgb, 100000), {10000, 4520},
+         PictureBombs::pngOfCodedEmptyBlocks({10000, 12660}, rgb, 100000), {10000, 12660},
          BoundedPicture::TooManyScans},
-        {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 4520}, rgb,
+        {"a PNG whose pixel data is two million empty blocks", PictureBombs::pngOfEmptyBlocks({10000, 12660}, rgb,
                                                                                               2000000),
-         {10000, 4520}, BoundedPicture::TooManyScans, true},
+         {10000, 12660}, BoundedPicture::TooManyScans, true},
         {"a PNG whose stream ends 16 bytes after its rows, in chunks of a byte",
          withPixelDataInBytes(PictureBombs::pngWithTrailingData({64, 48}, rgb, 16)), {64, 48},
          BoundedPicture::Decoded},
+        // Its header tells what the rows cost at the least; every row of
+        // Paeth's filter and packing badly, they cost far more, which is
+        // counted as they come.
+        {"a screenshot of 1,920 x 25,000 whose every row is of Paeth's filter and packs badly",
+         PlainPngs::png({1920, 25000}, 2, PlainPngs::Content::Worst, {}, {8, -1, false}), {1920, 25000},
+         BoundedPicture::TooManyScans},
         {"a PNG of 4,000 x 3,000 whose stream holds 100 MB of zeros after its rows",
          PictureBombs::pngWithTrailingData({4000, 3000}, rgb, 100000000), {4000, 3000},
          BoundedPicture::TooManyScans, true},

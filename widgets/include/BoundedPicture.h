@@ -31,7 +31,9 @@ class QIODevice;
 // it can be read twice, and refused before its decode), and of a PNG no
 // pixel data past its rows (inflated and counted as it passes: its reader
 // would inflate whatever follows them, a thousand bytes of zeros from each
-// byte of the file). Only PNG, JPEG,
+// byte of the file) and no row beyond the work its budget leaves (its header
+// tells what its rows cost at the least; what each costs beyond, by its
+// filter and deflate's codes for it, is counted as it comes). Only PNG, JPEG,
 // GIF and BMP are read, their format found from their first bytes, never
 // from a file's name. A picture its reader makes larger than the header
 // told is refused, never handed on. A decode that fails for want of memory
@@ -48,19 +50,24 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // its screen), one for each byte of the pictures it makes, which it fills
 // and walks again as it converts and scales them, and what a format's reader
 // and its filter work through besides: a PNG's rows as they are inflated
-// (once, by its filter) and unfiltered, and the chunks and deflate blocks
-// its filter walks, a JPEG's scans, over all their blocks, their coded bytes
-// and the markers, restarts and stuffed bytes among them (counted as they
-// come, the file read no further than the budget). A unit takes at most
-// about six nanoseconds of a core of this AMD EPYC server, busy with other
-// work as it often is (the slowest: a PNG whose every row is of Paeth's
-// filter and coded byte by byte, two units a byte of its rows), so that the
-// slowest decode allowed takes about two seconds of one: a camera's JPEG of
-// 50 million pixels scaled while it is read, a PNG of colour of 35 (RGBA)
-// to 45 (RGB) million pixels scaled while it is read (pages of A3 at 300 dpi,
-// wallpapers), a grey or palette PNG of 80 million pixels (read whole at a
-// byte a pixel and averaged down), another picture read whole up to what
-// kBoundedPictureMaxBytes holds.
+// (once, by its filter) and unfiltered (at their least with its header,
+// what each costs beyond by its filter and deflate's codes for it as it
+// comes; every row at its most with the header where interlaced), and the
+// chunks and deflate blocks its filter walks, a JPEG's scans, over all their
+// blocks, their coded bytes and the markers, restarts and stuffed bytes
+// among them (counted as they come, the file read no further than the
+// budget). A unit takes at most about six nanoseconds of a core of this AMD
+// EPYC server, busy with other work as it often is (the slowest: a PNG
+// whose every row is of Paeth's filter and coded byte by byte, two units a
+// byte of its rows), so that the slowest decode allowed takes about two
+// seconds of one: a camera's JPEG of 50 million pixels scaled while it is
+// read, a PNG of colour scaled while it is read of 35 (RGBA) to 45 (RGB)
+// million pixels whose every row is of Paeth's filter and packs badly, of
+// 67 million (RGB) whose rows pack badly under another filter, of 126
+// million (RGB) flat (a page, a screenshot, a drawing: rows deflate makes
+// by repeats), a grey or palette PNG of 79 million pixels packing badly
+// (read whole at a byte a pixel and averaged down), another picture read
+// whole up to what kBoundedPictureMaxBytes holds.
 constexpr qint64 kBoundedPictureMaxWork = 320 * 1000 * 1000;
 
 struct BoundedPicture
@@ -77,12 +84,12 @@ struct BoundedPicture
         // handed on.
         TooLarge,
         // Refused as the file was read once its header had passed (in the
-        // same block as the header, or later): a JPEG whose scans, or a file
-        // whose markers or blocks, came to more work than the budget left
-        // beside the rest of its decode, or a PNG whose pixel data went on
-        // past its rows; read no further. A progressive JPEG (or one of
-        // several scans) that can be read twice is walked whole so before
-        // its decode, and refused undecoded.
+        // same block as the header, or later): a JPEG whose scans, a PNG
+        // whose rows, or a file whose markers or blocks, came to more work
+        // than the budget left beside the rest of its decode, or a PNG whose
+        // pixel data went on past its rows; read no further. A progressive
+        // JPEG (or one of several scans) that can be read twice is walked
+        // whole so before its decode, and refused undecoded.
         TooManyScans,
         // Its decode failed for want of memory (its reader found none for
         // the picture, or something threw): nothing shows now, but the file

@@ -17,11 +17,31 @@ constexpr int kChunkHeaderBytes = 8;
 constexpr int kCheckSumBytes = 4;
 constexpr int kImageHeaderBytes = 13;
 constexpr quint32 kLongestChunk = 0x7fffffff;
-// The work of a byte of its rows as they are inflated (once, by the filter),
-// copied by the reader and unfiltered: the most, about 12 ns, with the
-// reader's filter of Paeth, which a file may give every row, and rows that
-// deflate codes byte by byte.
-constexpr qint64 kRowByteWork = 2;
+// The work of a byte of the rows, in eighths of a unit (kEighths). Every
+// byte of every row costs at least kRowByteFloor, which the header tells:
+// inflated by the filter where deflate's repeats make it, copied by the
+// reader, unfiltered by None, Sub, Up or Average, which cost about the same
+// (a row of Average about 1 ns a byte more than one of None), and made into
+// pixels. A row not interlaced costs beyond that as it comes out of the
+// filter: deflate's codes for it, kInflatedCode each (about 4.5 ns; one for
+// each byte made at most, eight for each byte taken at most), and, of
+// Paeth's filter, kDearRowByte a byte more (about 4.4 ns, which undoing
+// its predictor takes beyond the others'). So a flat picture (a page,
+// a screenshot, a drawing: rows deflate makes by repeats) costs the floor,
+// and one whose every row is of Paeth's filter and packs badly, the
+// slowest, kWorstRowByte (about 12.5 ns a byte of RGB). An interlaced
+// picture's rows come in seven passes: each is counted at kWorstRowByte
+// with the header.
+constexpr qint64 kEighths = 8;
+constexpr qint64 kRowByteFloor = 4;
+constexpr qint64 kInflatedCode = 6;
+constexpr qint64 kDearRowByte = 6;
+constexpr qint64 kWorstRowByte = kRowByteFloor + kInflatedCode + kDearRowByte;
+// The filter byte of a row of Paeth's filter.
+constexpr char kPaethRow = 4;
+// The most codes a byte of deflate's stream holds: a code takes a bit at
+// least.
+constexpr qint64 kCodesPerByteTaken = 8;
 // The work of walking a chunk, whatever it holds: its header, its check sum
 // and the steps between, and what the reader does with one of pixel data
 // (about 45 ns for an empty one).
@@ -126,10 +146,13 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
                          pictureBytes(decoded, 4)});
     }
     // The reader's two rows in the file's own form, the one read and the one
-    // before it; every row is inflated, copied and unfiltered.
+    // before it; every row is inflated, copied and unfiltered, at its floor
+    // (what its filter and codes cost beyond is counted as it comes), or
+    // interlaced at the most it may cost.
     const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
     const qint64 held = total({picture, product(fileRow, 2)});
-    const qint64 rows = product(product(fileRow, full.height()), kRowByteWork);
+    const qint64 rowByte = h.interlaced ? kWorstRowByte : kRowByteFloor;
+    const qint64 rows = product(product(fileRow, full.height()), rowByte) / kEighths;
     return {held, total({pixels(full), held, rows})};
 }
 
@@ -180,6 +203,10 @@ void PngChunkFilter::gathered(const QByteArray& piece, QByteArray& kept)
         m_inflatedAllowed = PictureArithmetic::total({pngInflatedRows(m_header), 1,
                                                       pngRowBytes(m_header.size.width(), m_header),
                                                       kPngSpareInflated});
+        if (!m_header.interlaced && m_header.size.height() > 0) {
+            m_rowBytes = pngRowBytes(m_header.size.width(), m_header);
+            m_pricedRows = PictureArithmetic::product(m_header.size.height(), m_rowBytes + 1);
+        }
         startInflating();
         m_headerRead = true;
         kept += m_imageHeaderStart + piece;
@@ -296,8 +323,13 @@ qint64 PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
         const int produced = kStoredBlockBytes - m_storedFill - int(stream->avail_out);
         taken = length - qint64(stream->avail_in); // before the stream may go
         madeOf += produced;
+        const bool priced = countRows(m_stored.constData() + m_storedFill, produced, taken - takenBefore);
         m_storedFill += produced;
         m_inflated += produced;
+        if (!priced) {
+            stopInflating(); // refused: read no further
+            break;
+        }
         if (m_inflated > m_inflatedAllowed) {
             qCDebug(lcPictures) << "a PNG's pixel data goes on past its rows, beyond" << m_inflatedAllowed << "bytes";
             stopInflating();
@@ -337,6 +369,26 @@ qint64 PngChunkFilter::inflatePixels(const char* bytes, qint64 length)
     if (!ended())
         countIdleBytes(qMax<qint64>(0, taken - madeOf));
     return taken;
+}
+
+bool PngChunkFilter::countRows(const char* made, int count, qint64 taken)
+{
+    using namespace PictureArithmetic;
+    if (m_pricedRows == 0 || count == 0)
+        return true;
+    const qint64 codes = qMin<qint64>(count, product(taken, kCodesPerByteTaken));
+    qint64 eighths = product(codes, kInflatedCode);
+    // The rows whose filter byte came out now, up to the last row.
+    const qint64 rowLength = m_rowBytes + 1;
+    const qint64 end = qMin(m_inflated + count, m_pricedRows);
+    for (qint64 row = (m_inflated + rowLength - 1) / rowLength * rowLength; row < end; row += rowLength) {
+        if (made[row - m_inflated] == kPaethRow)
+            eighths = total({eighths, product(m_rowBytes, kDearRowByte)});
+    }
+    m_eighthsLeft = total({m_eighthsLeft, eighths});
+    const qint64 units = m_eighthsLeft / kEighths;
+    m_eighthsLeft -= units * kEighths;
+    return work(units);
 }
 
 bool PngChunkFilter::countIdleBytes(qint64 taken)

@@ -39,7 +39,12 @@ struct z_stream_s;
 // works through whatever the block holds), the bytes of pixel data beyond
 // what they inflate to (a stream of empty blocks) and the bytes of the
 // chunks dropped, so that no file of many small chunks or blocks is walked
-// for longer than its budget.
+// for longer than its budget. Of a picture not interlaced, what its rows
+// cost beyond the least its header tells (demand()) counts as they come
+// out: deflate's codes for them, and the rows of Paeth's filter (each row's
+// first byte), which its reader unfilters the slowest; so a flat picture of
+// many rows shows, and one whose rows cost the most is refused as it is
+// read.
 //
 // The header has passed with the first chunk of pixel data: all that comes
 // before it tells how the reader will decode them.
@@ -85,6 +90,10 @@ private:
     // giving it to the reader; refuses the file once that is beyond the
     // rows, holds on once a stored block is given. How many bytes it took.
     qint64 inflatePixels(const char* bytes, qint64 length);
+    // Counts what count bytes made of the rows (made), inflated from taken
+    // bytes, cost beyond their floor: their codes, and each row of Paeth's
+    // filter among them. Whether the file is still within its budget.
+    bool countRows(const char* made, int count, qint64 taken);
     // Counts the bytes of pixel data taken beyond what they inflated to.
     bool countIdleBytes(qint64 taken);
     // Gives the reader what was inflated and not yet given, as a stored
@@ -103,6 +112,9 @@ private:
     quint32 m_pixelCheckSum = 0;    // of that chunk so far
     qint64 m_inflatedAllowed = 0;   // the rows, a row more and kPngSpareInflated
     qint64 m_inflated = 0;
+    qint64 m_rowBytes = 0;          // of a row, without its filter byte
+    qint64 m_pricedRows = 0;        // what the rows inflate to where each is priced as it comes, else 0
+    qint64 m_eighthsLeft = 0;       // of work counted, less than a unit
     std::unique_ptr<z_stream_s, InflaterEnd> m_inflater;
     QByteArray m_stored;            // inflated, not yet given
     int m_storedFill = 0;
