@@ -133,6 +133,18 @@ struct Rows
     bool searched = true;
 };
 
+// A PNG of size, not interlaced, whose row y (its filter byte, then its
+// bytes) fill(row, y) leaves, in form (with the palette PictureBombs::pngHead
+// gives), deflated as encoders do, or each byte coded on its own unless
+// searched (as Rows::searched).
+inline QByteArray pngOfRows(const QSize& size, const PictureBombs::PngForm& form,
+                            const std::function<void(QByteArray&, int)>& fill, bool searched = true)
+{
+    using namespace PictureBombs;
+    const qint64 rowBytes = PictureBombs::detail::pngRawBytes(QSize(size.width(), 1), form) - 1;
+    return pngHead(size, form) + detail::pixelChunks(size.height(), rowBytes, fill, searched) + pngChunk("IEND", {});
+}
+
 // A PNG of size in form (not interlaced; a palette picture of 8 bits has
 // 256 greys, of one bit black and white) of content, with chunks (whole
 // ones, as PictureBombs::pngChunk makes them) before its pixels.

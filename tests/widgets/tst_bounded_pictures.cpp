@@ -68,6 +68,17 @@ BoundedPicture decodeBytes(const QByteArray& bytes, const QSize& shown,
     return decodeBoundedPicture(&buffer, shown, mode);
 }
 
+// The peak of this process's memory while step runs, over what it held
+// before, in KiB; -1 when it cannot be told.
+long peakGrowthKib(const std::function<void()>& step)
+{
+    if (!kxtest::resetPeakResident())
+        return -1;
+    const long before = kxtest::residentKib();
+    step();
+    return kxtest::peakResidentKib() - before;
+}
+
 // A picture file that comes slowly, as from a server that stalls: a named
 // pipe of which the decode reads what has been sent so far, and waits there
 // for more until the pipe ends with this object.
@@ -326,6 +337,45 @@ TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
     }
 }
 
+// A black-and-white drawing of A0 scanned at 300 dpi (about 9,933 x 14,043)
+// is a PNG of one bit a pixel, which its reader makes whole in a bit a pixel
+// (17.4 MB): it was taken for a byte a pixel (139 MB) and refused. Here one
+// of 10,000 x 14,000 shows as a tile, averaged down from what its reader
+// holds and no more, and looks as it is drawn: black and white above,
+// beside a fine checker (half grey) and white with every fourth column black
+// below. The peak of memory is the file's filter and reader and the picture
+// in bits, not in bytes.
+TEST(BoundedPicture, ABlackAndWhiteDrawingOfA0ShowsAsItIsDrawn)
+{
+    const QSize size(10000, 14000);
+    const int half = size.width() / 16; // bytes of a half row, 8 pixels each
+    const QByteArray drawing = PlainPngs::pngOfRows(size, {1, 0, false}, [&](QByteArray& row, int y) {
+        row[0] = 0; // None
+        const bool top = y < size.height() / 2;
+        const char left = top ? '\x00' : (y % 2 ? '\x55' : '\xaa');
+        const char right = top ? '\xff' : '\x77';
+        std::fill(row.begin() + 1, row.begin() + 1 + half, left);
+        std::fill(row.begin() + 1 + half, row.end(), right);
+    });
+    BoundedPicture picture;
+    const long growth = peakGrowthKib([&] { picture = decodeBytes(drawing, QSize(66, 66), Qt::IgnoreAspectRatio); });
+    ASSERT_EQ(picture.outcome, BoundedPicture::Decoded);
+    ASSERT_EQ(picture.image.size(), QSize(66, 66));
+    ASSERT_GE(growth, 0) << "the peak cannot be told";
+    EXPECT_LT(growth, 24 * 1024) << "KiB held at the peak";
+    const struct
+    {
+        QPoint at;
+        int grey;
+    } quarters[] = {{{16, 16}, 0}, {{49, 16}, 255}, {{16, 49}, 128}, {{49, 49}, 191}};
+    for (const auto& quarter : quarters) {
+        const QColor colour = picture.image.pixelColor(quarter.at);
+        EXPECT_NEAR(colour.red(), quarter.grey, 2) << quarter.at.x() << ", " << quarter.at.y();
+        EXPECT_EQ(colour.red(), colour.green());
+        EXPECT_EQ(colour.red(), colour.blue());
+    }
+}
+
 // What a decode would hold, or work through, is told by the file's header
 // before anything of it is decoded: the picture the reader makes, whole where
 // it cannot scale while it reads, the coefficients of a progressive JPEG or
@@ -375,17 +425,6 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         EXPECT_TRUE(picture.image.isNull()) << c.what;
         EXPECT_EQ(picture.fullSize, c.full) << c.what;
     }
-}
-
-// The peak of this process's memory while step runs, over what it held
-// before, in KiB; -1 when it cannot be told.
-long peakGrowthKib(const std::function<void()>& step)
-{
-    if (!kxtest::resetPeakResident())
-        return -1;
-    const long before = kxtest::residentKib();
-    step();
-    return kxtest::peakResidentKib() - before;
 }
 
 // A PNG's text and profile chunks tell nothing of the pixels shown, and its

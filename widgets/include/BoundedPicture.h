@@ -66,8 +66,9 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // 67 million (RGB) whose rows pack badly under another filter, of 126
 // million (RGB) flat (a page, a screenshot, a drawing: rows deflate makes
 // by repeats), a grey or palette PNG of 79 million pixels packing badly
-// (read whole at a byte a pixel and averaged down), another picture read
-// whole up to what kBoundedPictureMaxBytes holds.
+// (read whole at a byte a pixel and averaged down), one of black and white
+// of 230 million (read whole at a bit a pixel), another picture read whole
+// up to what kBoundedPictureMaxBytes holds.
 constexpr qint64 kBoundedPictureMaxWork = 320 * 1000 * 1000;
 
 struct BoundedPicture

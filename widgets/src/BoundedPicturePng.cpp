@@ -110,6 +110,18 @@ qint64 pngInflatedRows(const PngChunkFilter::Header& h)
     return rows;
 }
 
+// What Qt's PNG reader holds of a grey or palette picture of h, made whole:
+// a byte a pixel, or of one bit a bit a pixel (Format_Mono), each row
+// 32-bit aligned.
+qint64 wholeGreyOrPaletteBytes(const PngChunkFilter::Header& h)
+{
+    using namespace PictureArithmetic;
+    if (h.bitDepth != 1)
+        return pictureBytes(h.size, 1);
+    const qint64 rowBytes = (qint64(qMax(h.size.width(), 0)) + 31) / 32 * 4;
+    return product(rowBytes, qMax(h.size.height(), 0));
+}
+
 // What Qt's PNG reader holds to make a picture of decoded from one of h.
 PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
 {
@@ -136,13 +148,12 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
         // 16-bit grey, in 32 bits for the scaling.
         picture = wholeThenScaled(full, 2, 4, 4, decoded);
     } else if (decoded == full) {
-        // Grey of up to 8 bits or a palette: a byte a pixel (an eighth for
-        // one bit).
-        picture = pictureBytes(full, 1);
+        // Grey of up to 8 bits or a palette.
+        picture = wholeGreyOrPaletteBytes(h);
     } else {
         // The same, averaged down in blocks to 32-bit pixels, which are
         // scaled (PictureReduction.h).
-        picture = total({pictureBytes(full, 1), pictureBytes(reducedSize(full, decoded), 4),
+        picture = total({wholeGreyOrPaletteBytes(h), pictureBytes(reducedSize(full, decoded), 4),
                          pictureBytes(decoded, 4)});
     }
     // The reader's two rows in the file's own form, the one read and the one
