@@ -396,6 +396,7 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"grey PNG of 132 million pixels, read whole", PictureBombs::png({12000, 11000}, 0), {12000, 11000}},
         {"palette PNG of 130 million pixels, read whole", PictureBombs::pngOf({13000, 10000}, {8, 3, false}, {}, 0),
          {13000, 10000}},
+        {"grey PNG 2,147,483,647 pixels wide, of no rows", PictureBombs::png({0x7fffffff, 2000}, 0), {0x7fffffff, 2000}},
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},

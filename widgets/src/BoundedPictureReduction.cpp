@@ -55,8 +55,9 @@ bool isReducedByBlocks(QImage::Format format)
 
 QSize reducedSize(const QSize& full, const QSize& decoded)
 {
-    const int side = blockSide(full, decoded);
-    return QSize((full.width() + side - 1) / side, (full.height() + side - 1) / side);
+    // In 64 bits: a side of up to 2^31 - 1 and a block less one.
+    const qint64 side = blockSide(full, decoded);
+    return QSize(int((full.width() + side - 1) / side), int((full.height() + side - 1) / side));
 }
 
 QImage reducedPicture(const QImage& whole, const QSize& decoded)
