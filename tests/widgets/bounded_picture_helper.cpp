@@ -16,7 +16,10 @@
 // without throwing, and gives a null one as for a file it cannot read.
 // "window" refuses blocks of kInflateWindow bytes alone: zlib finds no memory
 // for the window it takes to inflate a PNG's pixel data (of a stream that
-// does not end in the first inflate's output).
+// does not end in the first inflate's output). "second" refuses the second
+// block beyond kLargeBlock alone: the reader of a grey PNG has made the whole
+// picture, and the picture it is averaged into finds no memory, which a
+// block of the same size asked for after finds again.
 //
 // The C library's allocator is stood in for here, in this program alone, by
 // functions that pass every request on to it but those of a limited thread
@@ -33,7 +36,7 @@
 
 namespace {
 
-enum class Limit { None, Headroom, Large, Window };
+enum class Limit { None, Headroom, Large, Window, Second };
 
 } // namespace
 
@@ -57,9 +60,12 @@ constexpr long kHeadroom = 144 * 1024;
 constexpr long kLargestBlock = 20 * 1000 * 1000;
 // The window zlib takes to inflate a stream of distances up to 2^15 bytes.
 constexpr size_t kInflateWindow = 32 * 1024;
+// Larger than all a decode takes at once but its pictures.
+constexpr size_t kLargeBlock = 1000 * 1000;
 
 thread_local Limit limited = Limit::None;
 thread_local long held = 0; // by this thread since its limit began
+thread_local int largeBlocks = 0; // asked for by this thread since its limit began
 
 long sizeOf(void* block)
 {
@@ -72,6 +78,7 @@ bool mayTake(size_t size, long more)
     const bool may = limited == Limit::Headroom ? held + more <= kHeadroom
                      : limited == Limit::Large  ? size <= size_t(kLargestBlock)
                      : limited == Limit::Window ? size != kInflateWindow
+                     : limited == Limit::Second ? size <= kLargeBlock || ++largeBlocks != 2
                                                 : true;
     if (!may)
         errno = ENOMEM;
@@ -155,6 +162,7 @@ int main(int argc, char** argv)
     const Limit limit = name == "headroom" ? Limit::Headroom
                         : name == "large"  ? Limit::Large
                         : name == "window" ? Limit::Window
+                        : name == "second" ? Limit::Second
                                            : Limit::None;
     if (limit == Limit::None)
         return 2;

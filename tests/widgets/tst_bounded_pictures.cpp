@@ -634,7 +634,9 @@ TEST(BoundedPicture, WhatCameOfAFileRefusedOrUnreadableComesAgainWhileItIsTheSam
 // goes on: Qt's containers and operator new throw std::bad_alloc when an
 // allocation fails (such a throw from a decode thread ended the program),
 // while a reader finding no memory for its picture gives a null one, as for
-// a file it cannot read (which showed as "no picture"). Either way it says
+// a file it cannot read (which showed as "no picture"), and so did a grey
+// picture read whole that found none for the picture it is averaged into
+// once the memory was back. Either way it says
 // nothing of the file: not "no picture", which the callers take for a copy to
 // remove and fetch again, nor kept as what comes of it. The helper decodes a
 // picture on a thread of its own as it is, then with too little memory, then
@@ -656,6 +658,8 @@ TEST(BoundedPicture, ADecodeThatRunsOutOfMemoryFailsAndTheFileShowsLater)
         {"no memory for a 16-bit RGBA PNG read whole", PictureBombs::pngOf({1700, 1700}, {16, 6, false}), "large"},
         {"no memory for the window that inflates a PNG's pixel data", PictureBombs::pngOf({2000, 200}, {8, 2, false}),
          "window"},
+        {"no memory for the picture a grey PNG read whole is averaged into",
+         PictureBombs::pngOf({20000, 100}, {8, 0, false}), "second"},
     };
     for (const auto& c : cases) {
         const QString path = files.write(QStringLiteral("%1.png").arg(c.limit), c.bytes);

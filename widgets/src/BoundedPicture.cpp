@@ -69,7 +69,8 @@ bool memoryLeftFor(qint64 bytes)
 // What the reader of format makes of what source gives, at decoded. A PNG
 // its reader makes at a byte a pixel or less (grey, a palette) it makes
 // whole in any case, and scaling that smoothly would hold it again in 32
-// bits: it is read whole and averaged down (PictureReduction.h).
+// bits: it is read whole and averaged down (PictureReduction.h), which
+// throws when it finds no memory, failing the decode (guarded()).
 QImage readPicture(PictureSource* source, const QByteArray& format, const QSize& decoded, const QSize& fullSize)
 {
     QImageReader reader(source, format);

@@ -2,6 +2,7 @@
 
 #include <QVector>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -45,6 +46,14 @@ inline int pixelIndex(const uchar* row, int x, QImage::Format format)
     }
 }
 
+// made, which Qt allocates without throwing: null when it found no memory.
+QImage madeOrThrown(QImage made)
+{
+    if (made.isNull())
+        throw std::bad_alloc();
+    return made;
+}
+
 } // namespace
 
 bool isReducedByBlocks(QImage::Format format)
@@ -65,14 +74,12 @@ QImage reducedPicture(const QImage& whole, const QSize& decoded)
     if (whole.isNull() || whole.size() == decoded)
         return whole;
     if (!isReducedByBlocks(whole.format()))
-        return whole.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return madeOrThrown(whole.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     const int side = blockSide(whole.size(), decoded);
     const QSize size = reducedSize(whole.size(), decoded);
     const QVector<QRgb> colours = premultipliedColours(whole);
     const bool alpha = whole.hasAlphaChannel();
-    QImage reduced(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (reduced.isNull())
-        return QImage();
+    QImage reduced = madeOrThrown(QImage(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     const QImage::Format format = whole.format();
     // Four sums a pixel of the averaged row; a block holds at most side
     // squared pixels of 255 each.
@@ -101,5 +108,5 @@ QImage reducedPicture(const QImage& whole, const QSize& decoded)
     }
     if (size == decoded)
         return reduced;
-    return reduced.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return madeOrThrown(reduced.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -23,5 +23,8 @@ bool isReducedByBlocks(QImage::Format format);
 // when decoded is full or larger.
 QSize reducedSize(const QSize& full, const QSize& decoded);
 
-// whole at decoded (see above); null when there is no memory for it.
+// whole at decoded (see above); null when whole is. Throws std::bad_alloc
+// when there is no memory for what it makes, as Qt's containers do: unlike a
+// null picture, which tells of a file its reader could not read, that says
+// nothing of the file.
 QImage reducedPicture(const QImage& whole, const QSize& decoded);
