@@ -83,12 +83,13 @@ const Shown kShownSizes[] = {
 };
 const char kAskedOnly[] = "full";
 
-// PNGs as people have them, to show: scans of A4 and A3 pages at 300 dpi in
+// PNGs as people have them, to show: scans of A3 and A2 pages at 300 dpi in
 // each colour type (a grey or palette page, which its reader makes whole, is
 // averaged down from that; Qt's reader converts it whole to 32 bits), wallpapers
 // of 5,120 x 2,880 (a photo's smoothness; every row of Paeth's filter and
 // packing badly, the slowest to read; with a profile, read whole with
-// --sizes=full), photos of 16.5 and 24 Mpx, the slowest PNGs the budget
+// --sizes=full), photos of 16.5 and 24 Mpx, full-page screenshots and
+// drawings; what a row costs by its filter; the slowest PNGs the budget
 // allows; then a small one whose pixel data comes in 16.6 million chunks, all
 // empty but one (199 MB), and the slowest small one the budget lets through
 // to its end whose pixel data is blocks that each bring codes of their own
@@ -96,7 +97,8 @@ const char kAskedOnly[] = "full";
 std::vector<kxbench::CostlyPicture> plainPngKinds()
 {
     using PlainPngs::Content;
-    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880);
+    using PlainPngs::Rows;
+    const QSize a3(4960, 3508), a2(7016, 4960), wallpaper(5120, 2880);
     std::vector<kxbench::CostlyPicture> all;
     const struct
     {
@@ -104,9 +106,9 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
         QSize size;
         int colourType;
     } scans[] = {
-        {"png-scan-a4-rgb", a4, 2},     {"png-scan-a3-rgb", a3, 2},         {"png-scan-a4-rgba", a4, 6},
-        {"png-scan-a3-rgba", a3, 6},    {"png-scan-a4-grey", a4, 0},        {"png-scan-a3-grey", a3, 0},
-        {"png-scan-a4-palette", a4, 3}, {"png-scan-a3-palette", a3, 3},
+        {"png-scan-a3-rgb", a3, 2},     {"png-scan-a2-rgb", a2, 2},         {"png-scan-a3-rgba", a3, 6},
+        {"png-scan-a2-rgba", a2, 6},    {"png-scan-a3-grey", a3, 0},        {"png-scan-a2-grey", a2, 0},
+        {"png-scan-a3-palette", a3, 3}, {"png-scan-a2-palette", a2, 3},
     };
     for (const auto& scan : scans) {
         const QSize size = scan.size;
@@ -121,17 +123,49 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
     all.push_back({"png-16.5mpx-rgb", [] { return PlainPngs::png(QSize(4975, 3317), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Photo); }, true});
     all.push_back({"png-24mpx-rgb-worst", [] { return PlainPngs::png(QSize(6000, 4000), 2, Content::Worst); }, true});
-    // The slowest the budget allows: an RGB PNG of 10,000 x 4,547, a row less
-    // than it refuses (with the blocks and chunks of its pixel data), every
-    // row of Paeth's filter and packing badly.
-    all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 4547), 2, Content::Worst); }, true});
-    // And of RGBA: a page of A3, every row of Paeth's filter and packing badly.
-    all.push_back({"png-a3-rgba-worst", [] { return PlainPngs::png(QSize(7016, 4960), 6, Content::Worst); }, true});
-    // And of grey and a palette, read whole and averaged down: 10,000 x
-    // 7,975, a few rows less than the budget refuses, packing badly.
-    all.push_back({"png-edge-grey-worst", [] { return PlainPngs::png(QSize(10000, 7975), 0, Content::Worst); }, true});
+    // Pages as screenshots and drawings have them, lines on flat paper: a
+    // full-page screenshot of 1,920 x 25,000 in RGB and RGBA, a drawing of
+    // A1 at 300 dpi in RGB and one of A0 in black and white (a bit a pixel).
+    const QSize screenshot(1920, 25000), a1(7016, 9933), a0(9933, 14043);
+    all.push_back({"png-screenshot-rgb", [screenshot] { return PlainPngs::png(screenshot, 2, Content::Page); }, true});
+    all.push_back({"png-screenshot-rgba", [screenshot] { return PlainPngs::png(screenshot, 6, Content::Page); }, true});
+    all.push_back({"png-drawing-a1-rgb", [a1] { return PlainPngs::png(a1, 2, Content::Page); }, true});
+    all.push_back({"png-drawing-a0-mono", [a0] { return PlainPngs::png(a0, 0, Content::Page, {}, Rows{1}); }, true});
+    // What a row costs by its filter: 12 Mpx of RGB whose rows pack badly,
+    // every row of one filter.
+    const struct
+    {
+        const char* name;
+        int filter;
+    } rows[] = {{"png-rows-none", 0}, {"png-rows-sub", 1}, {"png-rows-up", 2}, {"png-rows-average", 3},
+                {"png-rows-paeth", 4}};
+    for (const auto& row : rows) {
+        const int filter = row.filter;
+        all.push_back({row.name, [filter] {
+                           return PlainPngs::png(QSize(4000, 3000), 2, Content::Worst, {}, Rows{8, filter});
+                       }, true});
+    }
+    // The slowest the budget allows, each the largest that shows at every
+    // size (a row more is refused in the viewer, with the blocks and chunks
+    // of its pixel data): of RGB 10,000 pixels wide, every row of Paeth's
+    // filter and packing badly; of Average's (the dearest of the others)
+    // and packing badly; flat (its header's least, the rows made by
+    // deflate's repeats). Of RGBA 7,016 wide (a page of A2 at 300 dpi is
+    // 7,016 x 4,960), every row of Paeth's filter and packing badly.
+    all.push_back({"png-edge-rgb-worst", [] { return PlainPngs::png(QSize(10000, 4539), 2, Content::Worst); }, true});
+    all.push_back({"png-edge-rgb-average-worst",
+                   [] { return PlainPngs::png(QSize(10000, 6670), 2, Content::Worst, {}, Rows{8, 3}); }, true});
+    all.push_back({"png-edge-rgb-flat",
+                   [] { return PlainPngs::png(QSize(10000, 12645), 2, Content::Flat, {}, Rows{8, 1}); }, true});
+    all.push_back({"png-edge-rgba-worst", [] { return PlainPngs::png(QSize(7016, 5026), 6, Content::Worst); }, true});
+    // And of grey, a palette and black and white, read whole and averaged
+    // down, packing badly.
+    all.push_back({"png-edge-grey-worst", [] { return PlainPngs::png(QSize(10000, 7920), 0, Content::Worst); }, true});
     all.push_back(
-        {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7975), 3, Content::Worst); }, true});
+        {"png-edge-palette-worst", [] { return PlainPngs::png(QSize(10000, 7920), 3, Content::Worst); }, true});
+    all.push_back(
+        {"png-edge-mono-worst", [] { return PlainPngs::png(QSize(20000, 11564), 0, Content::Worst, {}, Rows{1}); },
+         true});
     all.push_back({"png-empty-idat-16.6m", [] { return PlainPngs::pngOfEmptyChunks(16600000); }});
     all.push_back({"png-coded-blocks-1.8m", [] {
                        return PictureBombs::pngOfCodedEmptyBlocks(QSize(16, 16), PictureBombs::PngForm{8, 0, false},
