@@ -220,7 +220,7 @@ const ShownAt kShownAt[] = {{{70, 70}, Qt::KeepAspectRatioByExpanding},
 // second: a screenshot of 1,920 x 25,000 was taken for 336 million units.
 TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
 {
-    const QSize a4(4960, 3508), a3(7016, 4960), wallpaper(5120, 2880), screenshot(1920, 25000);
+    const QSize a3(4960, 3508), a2(7016, 4960), wallpaper(5120, 2880), screenshot(1920, 25000);
     const auto flat = [](const QSize& size, int colourType) {
         return PictureBombs::pngOf(size, {8, colourType, false});
     };
@@ -233,14 +233,14 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
         QSize full;
         bool everySize;
     } cases[] = {
-        {"A4 page, RGB", flat(a4, 2), a4, false},
-        {"A4 page, RGBA", flat(a4, 6), a4, false},
-        {"A4 page, grey", flat(a4, 0), a4, true},
-        {"A4 page, palette", flat(a4, 3), a4, false},
         {"A3 page, RGB", flat(a3, 2), a3, false},
-        {"A3 page, RGBA", flat(a3, 6), a3, true},
+        {"A3 page, RGBA", flat(a3, 6), a3, false},
         {"A3 page, grey", flat(a3, 0), a3, true},
         {"A3 page, palette", flat(a3, 3), a3, false},
+        {"A2 page, RGB", flat(a2, 2), a2, false},
+        {"A2 page, RGBA", flat(a2, 6), a2, true},
+        {"A2 page, grey", flat(a2, 0), a2, true},
+        {"A2 page, palette", flat(a2, 3), a2, false},
         {"photo of 16.5 Mpx, RGB", flat({4975, 3317}, 2), {4975, 3317}, false},
         {"photo of 24 Mpx, RGB", flat({6000, 4000}, 2), {6000, 4000}, false},
         {"wallpaper of 5,120 x 2,880, RGBA", flat(wallpaper, 6), wallpaper, false},
@@ -264,7 +264,7 @@ TEST(BoundedPicture, PngsAsPeopleHaveThemShowAtEverySize)
 
 // A grey or palette PNG, which its reader makes whole at a byte a pixel, is
 // averaged down from that, never converted whole to 32 bits for its scaling
-// (that held a page of A3 five times over and refused it): it looks as its
+// (that held a page of A2 five times over and refused it): it looks as its
 // reader's own scaling makes it, its shades, its colours and what of it is
 // clear, in each form such a picture comes in.
 TEST(BoundedPicture, AGreyOrPalettePngScaledDownLooksAsItsReaderScalesIt)
