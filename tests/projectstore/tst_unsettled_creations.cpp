@@ -262,6 +262,24 @@ void expectAnEqualOneMadeOnPurposeIsSent(HXRClient& client, const pb_req_t_req& 
     EXPECT_EQ(backend().requests(CmdCreateProject).size(), 2) << takenFor;
 }
 
+// Who signs in while a creation waits for its answer, once its user has
+// signed out (empty: nobody).
+struct Meanwhile
+{
+    const char* what;
+    QString user;
+};
+const Meanwhile kSignedOut{"signed out", QString()};
+const Meanwhile kAnotherUser{"another user signed in", QStringLiteral("10002")};
+
+// The user signs out, and who meanwhile names signs in.
+void signInMeanwhile(const Meanwhile& meanwhile)
+{
+    ProjectManager::unInitialize();
+    if (!meanwhile.user.isEmpty())
+        EXPECT_TRUE(ProjectManager::initialize(meanwhile.user, ProgramOnline));
+}
+
 // A creation sent on another thread, kept in the database while it waits for
 // its answer; meanwhile the user signs in again (which reads what the
 // database keeps), or signs out, or another user signs in, and the answer
@@ -269,15 +287,7 @@ void expectAnEqualOneMadeOnPurposeIsSent(HXRClient& client, const pb_req_t_req& 
 // an equal one the user makes after is sent, not taken for it.
 TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserSignedInAgainOrWasAwayIsNotKept)
 {
-    const struct
-    {
-        const char* what;
-        QString meanwhile; // empty: nobody signed in
-    } cases[] = {
-        {"signed in again", kUser},
-        {"signed out", QString()},
-        {"another user signed in", QStringLiteral("10002")},
-    };
+    const Meanwhile cases[] = {{"signed in again", kUser}, kSignedOut, kAnotherUser};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend().clear();
@@ -302,9 +312,7 @@ TEST_F(UnsettledCreationsTest, ACreationAnsweredWhileItsUserSignedInAgainOrWasAw
         });
         const bool sent = waitUntil([&arrived] { return arrived.load(); });
         EXPECT_EQ(keptRowsOf(request), QStringLiteral("1")) << "not kept while it waits";
-        ProjectManager::unInitialize();
-        if (!c.meanwhile.isEmpty())
-            EXPECT_TRUE(ProjectManager::initialize(c.meanwhile, ProgramOnline));
+        signInMeanwhile(c);
         answer.set_value();
         sending.join();
         ASSERT_TRUE(sent);
@@ -371,14 +379,7 @@ TEST_F(UnsettledCreationsTest, ACreationAViewShowedWhileItWaitedIsSettled)
 // user's next sign-in, not sent again blind.
 TEST_F(UnsettledCreationsTest, ACreationLeftUnansweredWhileItsUserWasAwayIsKeptForThatUserAlone)
 {
-    const struct
-    {
-        const char* what;
-        QString meanwhile; // empty: nobody signed in
-    } cases[] = {
-        {"signed out", QString()},
-        {"another user signed in", QStringLiteral("10002")},
-    };
+    const Meanwhile cases[] = {kSignedOut, kAnotherUser};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend().clear();
@@ -389,14 +390,11 @@ TEST_F(UnsettledCreationsTest, ACreationLeftUnansweredWhileItsUserWasAwayIsKeptF
         ASSERT_TRUE(client.open(kUser));
         HeldThings held;
         const CreationLook noAnswer = [](Sightings&) { return Sighting::Unanswered; };
-        const std::optional<Creation> made = whileTheFirstWaits(client, request, held, noAnswer, 1000, [&] {
-            ProjectManager::unInitialize();
-            if (!c.meanwhile.isEmpty())
-                EXPECT_TRUE(ProjectManager::initialize(c.meanwhile, ProgramOnline));
-        });
+        const std::optional<Creation> made =
+            whileTheFirstWaits(client, request, held, noAnswer, 1000, [&c] { signInMeanwhile(c); });
         EXPECT_EQ(made, Creation::Unknown);
-        if (!c.meanwhile.isEmpty())
-            EXPECT_EQ(keptRowsOf(request, c.meanwhile), QStringLiteral("0")) << "kept for the other user";
+        if (!c.user.isEmpty())
+            EXPECT_EQ(keptRowsOf(request, c.user), QStringLiteral("0")) << "kept for the other user";
         ProjectManager::unInitialize();
         ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
         EXPECT_EQ(keptRowsOf(request), QStringLiteral("1")) << "not kept for its user";
