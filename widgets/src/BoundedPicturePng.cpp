@@ -54,8 +54,6 @@ constexpr qint64 kDeflateBlockWork = 160;
 // What zlib's inflate() sets in data_type once it has come to the end of a
 // block (or of the stream's header), asked to stop there (Z_BLOCK).
 constexpr int kInflatedToBlockEnd = 128;
-// The bytes of a dropped chunk that make a unit of work: read, never looked at.
-constexpr qint64 kDroppedBytesPerUnit = 64;
 // The most a chunk of pixel data given to the reader holds: a stored block.
 constexpr int kStoredBlockBytes = 65535;
 
@@ -275,7 +273,7 @@ void PngChunkFilter::chunkHeader(const QByteArray& piece, QByteArray& kept)
         m_lastChunk = true;
     } else if (!isSmallPixelChunk(QByteArray::fromRawData(type, 4))
                || m_smallKept + kChunkHeaderBytes + rest > kPngSmallChunks) {
-        if (work(rest / kDroppedBytesPerUnit))
+        if (work(rest / kPictureDroppedBytesPerUnit))
             drop(rest);
         return;
     } else {

@@ -44,7 +44,9 @@ void AutoUpdatePolicy::execute()
         UpdatePackage::removePartialDownload(package);
         return;
     }
-    // Only a package that matched its digest has its name.
+    // A package under its name is one this program checked, or one the
+    // updater downloaded, which it checks itself before it installs: either
+    // way there is nothing to fetch.
     if (QFileInfo::exists(package))
         return;
     m_download = PackageDownload::start(*m_http, record.dl_url, package, m_packageLimit, seal.digest);

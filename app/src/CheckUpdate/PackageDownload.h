@@ -38,8 +38,9 @@ private:
     PackageDownload(const QString& path, const QByteArray& digest);
     // The download has ended with code, its package checked (matches).
     void settle(int code, bool matches);
-    // The checked package takes its name; one found there already is a
-    // checked one as well, and stays.
+    // The checked package takes its name; one found there already stays
+    // (one this program checked, or the updater's own download, which the
+    // updater checks before it installs).
     bool takeItsName();
     // Lets go of this object (nothing of it is used after).
     void end();
