@@ -1059,6 +1059,8 @@ TEST(BoundedPicture, WhatIsNoPictureIsNoneWhateverItsName)
         {"a GIF without a frame", PictureBombs::gif({70, 70}, 0)},
         {"a GIF of no pixels", PictureBombs::gif({0, 0})},
         {"a PNG cut after its header", png.left(33)},
+        {"a JPEG of 255 components in 2,000 scans, each of them naming 255", PictureBombs::jpegOfComponents(255, 255, 2000)},
+        {"a JPEG whose scans name five components", PictureBombs::jpegOfComponents(5, 5, 100)},
         {"a PNG of no rows", PictureBombs::png({64, 0}, 0)},
         {"a PNG whose pixel data has a wrong check sum", brokenCheckSum},
         {"a PNG whose pixel data breaks", brokenStream},

@@ -18,6 +18,10 @@ constexpr uchar kAdobe = 0xee;
 constexpr int kAppStartKept = 16;
 // A block of coefficients, as the reader keeps it for the whole picture.
 constexpr qint64 kBlockBytes = 64 * 2;
+// The most components the reader takes in a frame and in a scan; it fails a
+// picture with more (a frame's at its first scan, a scan's at its header).
+constexpr int kMostFrameComponents = 10;
+constexpr int kMostScanComponents = 4;
 
 // The work of a scan, in kBoundedPictureMaxWork's units (about six
 // nanoseconds each): what the reader does for any scan (its passes: half a
@@ -292,8 +296,10 @@ void JpegSegmentFilter::gathered(const QByteArray& piece, QByteArray& kept)
         segment(qFromBigEndian<quint16>(bytes), kept);
         return;
     case Step::FrameHeader:
-        if (m_frame.size.isEmpty())
-            frameHeader(piece);
+        if (m_frame.size.isEmpty() && !frameHeader(piece)) {
+            end(); // a picture its reader fails
+            return;
+        }
         appendSegmentStart(kept, m_marker, piece.size());
         kept += piece;
         seek();
@@ -452,20 +458,23 @@ void JpegSegmentFilter::segment(int length, QByteArray& kept)
     }
 }
 
-void JpegSegmentFilter::frameHeader(const QByteArray& piece)
+bool JpegSegmentFilter::frameHeader(const QByteArray& piece)
 {
     // Precision, height, width, components, then each component's
     // identifier, sampling and table.
     if (piece.size() < 6)
-        return;
+        return true;
     const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+    const int components = bytes[5];
+    if (components > kMostFrameComponents)
+        return false;
     m_frame.marker = m_marker;
     m_frame.size = QSize(qFromBigEndian<quint16>(bytes + 3), qFromBigEndian<quint16>(bytes + 1));
-    const int components = bytes[5];
     for (int i = 0; i < components && 6 + 3 * i + 3 <= piece.size(); ++i) {
         const uchar* component = bytes + 6 + 3 * i;
         m_frame.components.append({component[0], component[1] >> 4, component[1] & 0x0f});
     }
+    return true;
 }
 
 void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
@@ -475,6 +484,10 @@ void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
     // successive approximation (high, low).
     const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
     const int components = bytes[0];
+    if (components < 1 || components > kMostScanComponents) {
+        end(); // a scan its reader fails
+        return;
+    }
     qint64 blocks = 0;
     for (int i = 0; i < components && 1 + 2 * i < piece.size(); ++i) {
         for (const Frame::Component& component : m_frame.components) {

@@ -98,7 +98,9 @@ private:
     void codedCode(uchar value, QByteArray& kept);
     void marker(uchar value, QByteArray& kept);
     void segment(int length, QByteArray& kept);
-    void frameHeader(const QByteArray& piece);
+    // Keeps the frame piece tells of; false where it has more components
+    // than the reader takes.
+    bool frameHeader(const QByteArray& piece);
     void scanHeader(const QByteArray& piece, QByteArray& kept);
     void codedData();
 
