@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     checkRows(
         reply->f_task_list().f_tasks(), createPrjTaskFromPb,
         [](const QList<IDVNPrjTask*>& records) { tasks->saveList(records); },
-        [](const google::protobuf::RepeatedPtrField<pb_prj_t_task>& items) { tasks->saveServerTasks(items); },
+        [](const google::protobuf::RepeatedPtrField<pb_prj_t_task>& items) { tasks->saveServerTasks(kUser, items); },
         "tb_project_tasks", taskRows);
     return 0;
 }

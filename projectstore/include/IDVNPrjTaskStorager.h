@@ -50,8 +50,11 @@ public:
     // Writes the rows that saveList() writes for the tasks createPrjTaskFromPb()
     // makes of these (their members stay as they are), without making the
     // tasks: in one transaction, replacing rows with the same key; a failure
-    // rolls the whole list back and is logged.
-    virtual void saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) = 0;
+    // rolls the whole list back and is logged. readFor is the user the read
+    // of the list was made for, as it began: the tasks are held for that
+    // user only (HeldThings).
+    virtual void saveServerTasks(const QString& readFor,
+                                 const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) = 0;
     // Appends the ids of the project's stored tasks.
     virtual bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) = 0;
     // Deletes the stored rows of those tasks (their members stay); a failure

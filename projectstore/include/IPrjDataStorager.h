@@ -72,7 +72,12 @@ public:
     // shows them: an unanswered creation of one of them is settled as made
     // (CreatingRequest.h). Called outside a LocalWriteGroup: a group that
     // rolled back after would leave it settled, its project not shown.
-    virtual void saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
+    // readFor is the user the read of the list was made for, as it began:
+    // the projects are held, and the list taken as read (HeldThings), for
+    // that user only, so a list read for a user who signed out meanwhile
+    // holds nothing for the next one to sign in.
+    virtual void saveServerProjects(const QString& readFor,
+                                    const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
     // The backend's recommended projects, appended in its order.
     virtual bool recommendedProjects(QList<IProjectInfo*>& out) = 0;
     // Projects found by the HTTP API's search, appended in its order.

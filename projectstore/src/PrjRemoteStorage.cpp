@@ -106,11 +106,6 @@ Creation PrjRemoteStorage::createProject(IProjectInfo* project)
     return Creation::Made;
 }
 
-void PrjRemoteStorage::holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
-{
-    holdProjects(heldFor(), projects);
-}
-
 void PrjRemoteStorage::holdProjects(const HeldFor& user,
                                     const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
@@ -139,9 +134,10 @@ Sighting PrjRemoteStorage::findProject(const pb_req_t_project& sent, Sightings& 
     return seen.outcome();
 }
 
-void PrjRemoteStorage::showProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+void PrjRemoteStorage::showProjects(const HeldFor& user,
+                                    const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
-    holdProjects(projects);
+    holdProjects(user, projects);
     const QString creator = userId();
     settleShown([&](const pb_req_t_req& request, Sightings& seen) {
         if (request.f_cmd() != CmdCreateProject)

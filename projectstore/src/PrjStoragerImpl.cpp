@@ -80,14 +80,16 @@ void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
     m_local->removeProjects(projectIds);
 }
 
-void PrjStoragerImpl::saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
+void PrjStoragerImpl::saveServerProjects(const QString& readFor,
+                                         const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
+    const HeldFor reader{readFor.toStdString()};
     // The project list shows what is stored: a list that could not be
     // stored shows none of them.
     if (m_local->saveServerProjects(projects))
-        m_remote.showProjects(projects);
+        m_remote.showProjects(reader, projects);
     else
-        m_remote.holdProjects(projects);
+        m_remote.holdProjects(reader, projects);
 }
 
 bool PrjStoragerImpl::recommendedProjects(QList<IProjectInfo*>& out)

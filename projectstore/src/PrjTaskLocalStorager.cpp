@@ -38,7 +38,8 @@ int PrjTaskLocalStorager::getTask(const QString&, IDVNPrjTask*&)
     return kNoBackend;
 }
 
-void PrjTaskLocalStorager::saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
+void PrjTaskLocalStorager::saveServerTasks(const QString&,
+                                           const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
     saveServerRows<ServerTaskRows>(session(), tasks, "saveServerTasks");
 }

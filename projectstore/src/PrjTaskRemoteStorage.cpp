@@ -150,11 +150,6 @@ Creation PrjTaskRemoteStorage::createTask(IDVNPrjTask* task)
     return Creation::Made;
 }
 
-void PrjTaskRemoteStorage::holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
-{
-    holdTasks(heldFor(), tasks);
-}
-
 void PrjTaskRemoteStorage::holdTasks(const HeldFor& user,
                                      const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {

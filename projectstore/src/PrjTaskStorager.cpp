@@ -68,10 +68,11 @@ void PrjTaskStorager::saveList(const QList<IDVNPrjTask*>& tasks)
     m_local.saveList(tasks);
 }
 
-void PrjTaskStorager::saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
+void PrjTaskStorager::saveServerTasks(const QString& readFor,
+                                      const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
-    m_local.saveServerTasks(tasks);
-    m_remote.holdTasks(tasks);
+    m_local.saveServerTasks(readFor, tasks);
+    m_remote.holdTasks({readFor.toStdString()}, tasks);
 }
 
 bool PrjTaskStorager::enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks)

@@ -25,7 +25,9 @@ struct ProjectObjects : QList<IProjectInfo*>
 
 } // namespace
 
-MergeProjectCommand::MergeProjectCommand(Items* projects) : MergeCommand(projects, kStoragers)
+MergeProjectCommand::MergeProjectCommand(Items* projects, const QString& readFor)
+    : MergeCommand(projects, kStoragers)
+    , m_readFor(readFor)
 {
 }
 
@@ -49,5 +51,5 @@ void MergeProjectCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& va
 
 void MergeProjectCommand::saveAll(ostrel::ORMSession&, const Items& items)
 {
-    projectStorager()->saveServerProjects(items);
+    projectStorager()->saveServerProjects(m_readFor, items);
 }

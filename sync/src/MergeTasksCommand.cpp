@@ -15,10 +15,12 @@ IDVNPrjTaskStorager* taskStorager()
 
 } // namespace
 
-MergeTasksCommand::MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList)
+MergeTasksCommand::MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList,
+                                     const QString& readFor)
     : MergeCommand(tasks, kStoragers)
     , m_projectId(projectId)
     , m_wholeList(wholeList)
+    , m_readFor(readFor)
 {
 }
 
@@ -47,5 +49,5 @@ void MergeTasksCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& vani
 
 void MergeTasksCommand::saveAll(ostrel::ORMSession&, const Items& items)
 {
-    taskStorager()->saveServerTasks(items);
+    taskStorager()->saveServerTasks(m_readFor, items);
 }

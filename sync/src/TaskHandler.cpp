@@ -42,5 +42,5 @@ void TaskHandler::handle(pb_clt_t_user* reply, const ReplyScope& scope, DBComman
             return;
     }
     qCCritical(lcSync).nospace() << "add command MergeTaskInfoCommand, size = " << tasks->size();
-    out.push_back(makeDBCommand<MergeTasksCommand>(tasks, scope.projectId, wholeList));
+    out.push_back(makeDBCommand<MergeTasksCommand>(tasks, scope.projectId, wholeList, scope.userId));
 }

@@ -35,7 +35,7 @@ void UserInfoHandler::handle(pb_clt_t_user* reply, const ReplyScope& scope, DBCo
     // Without a project list the merge gets an empty one (every local project vanished).
     auto* projects = reply->mutable_f_prj_list()->mutable_f_prjs();
     qCCritical(lcSync).nospace() << "add command MergeProjectCommand, size = " << projects->size();
-    out.push_back(makeDBCommand<MergeProjectCommand>(projects));
+    out.push_back(makeDBCommand<MergeProjectCommand>(projects, scope.userId));
 
     if (const char* why = notOwnCard(*reply, ownUin)) {
         qCDebug(lcSync).nospace().noquote() << "own card of user " << scope.userId << " not updated: " << why

@@ -34,6 +34,9 @@ using namespace taskfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
+// The signed-in user.
+const QString kUser = QStringLiteral("10001");
+
 constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;
@@ -90,7 +93,7 @@ class CreationClockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
+        ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
         backend().clear();
         boards.install(backend());
         addProject("P-1");
@@ -159,7 +162,7 @@ protected:
                 },
                 [this] { return size_t(usersProjects().f_prjs_size()); },
                 // The synchronisation brings them into the project list.
-                [this] { projectStorager()->saveServerProjects(usersProjects().f_prjs()); }};
+                [this] { projectStorager()->saveServerProjects(kUser, usersProjects().f_prjs()); }};
     }
     // The user's projects as the backend lists them.
     pb_prj_t_prj usersProjects()

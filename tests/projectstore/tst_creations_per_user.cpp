@@ -7,7 +7,7 @@
 // next user's list, which the client has not read. The same user signing in
 // again keeps what that user held. A read for the first user that ends only
 // after the sign-out, or after the next user signed in, holds nothing for the
-// next user either.
+// next user either: a look's own read, or the synchronisation's.
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
@@ -15,6 +15,7 @@
 
 #include "ICloudDocService.h"
 #include "IDVNPrjTaskStorager.h"
+#include "ISyncService.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,18 @@ QDateTime backendNow()
 {
     return QDateTime::currentDateTime().addSecs(-g_behind.load());
 }
+
+// Tells when a sync call has ended.
+class SyncEnd final : public ISyncResultObserver
+{
+public:
+    void onProgress(int, const QString&) override {}
+    void onFinished() override { m_ended = true; }
+    bool ended() const { return m_ended; }
+
+private:
+    std::atomic<bool> m_ended{false};
+};
 
 // The kinds, in the order kinds() gives them.
 enum Kind { AProject, ATask, AReport, AFile };
@@ -113,7 +126,7 @@ protected:
              },
              [this, uin] { return size_t(projectsOf(uin).f_prjs_size()); },
              // The synchronisation brings them into the project list.
-             [this, uin] { projectStorager()->saveServerProjects(projectsOf(uin).f_prjs()); }},
+             [this, user, uin] { projectStorager()->saveServerProjects(user, projectsOf(uin).f_prjs()); }},
             {kKinds[ATask], CmdCreateTask, CmdListTasks,
              [projectId, uin] {
                  pb_prj_t_task sent = serverTask("", projectId.toStdString());
@@ -270,6 +283,67 @@ TEST_F(CreationsPerUserTest, AReadThatEndsAfterItsUserSignedOutHoldsNothingForTh
             ASSERT_TRUE(ProjectManager::initialize(kNext, ProgramOnline));
 
         madeElsewhere(nextUsers, kYear);
+        expectALostOneIsNotTakenAsMade(nextUsers);
+        ProjectManager::unInitialize();
+        ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
+    }
+}
+
+// The first user's synchronisation reads the user's projects, and its answer
+// comes only once the user has signed out (the synchronisation stopped, which
+// returns at once), or once another user, or the same one again, has signed
+// in as well: the merge of the list runs then. What it read is held for the
+// first user alone. The next user's project equal to one of a year ago, which
+// the read did not show, is not taken as made when the backend loses it; the
+// same user signing in again holds the equal one of five minutes ago, which
+// the read showed, and does not take it either. Each other user signs in here
+// for the first time: what that user's own earlier reads held would hold still.
+TEST_F(CreationsPerUserTest, ASynchronisationThatEndsAfterItsUserSignedOutHoldsNothingForTheNext)
+{
+    pb_user_t_info card;
+    card.set_f_uin(kFirst.toUInt());
+    boards.projects.addUser(card);  // the user's data comes with a friend list
+    const struct
+    {
+        Meanwhile meanwhile;
+        QString next;
+    } rows[] = {
+        {{"another user signed in", QStringLiteral("10012")}, QStringLiteral("10012")},
+        {kSignedOut, QStringLiteral("10013")},
+        {{"the same user signed in again", kFirst}, kFirst},
+    };
+    int row = 0;
+    for (const auto& [meanwhile, next] : rows) {
+        SCOPED_TRACE(meanwhile.what);
+        const std::string label = "sync-" + std::to_string(++row);
+        addScope(label);
+        const CreationKind nextUsers = kinds(next, label)[AProject];
+        backend().clear();
+        if (next == kFirst)
+            madeElsewhere(nextUsers, 5 * kMinute);
+
+        std::unique_ptr<ISyncService, IBaseReleaser> sync(createSyncService());
+        ASSERT_TRUE(sync->start(kFirst, QStringLiteral("13800010001")));
+        backend().holdReplies(CmdUserData);
+        SyncEnd end;
+        sync->syncUserInfo(&end);
+        const bool reading = backend().waitForRequests(1, 5000, CmdUserData);
+        if (reading) {
+            sync->stop();
+            signInMeanwhile(meanwhile);
+        }
+        const bool stillReading = !end.ended();
+        backend().releaseReplies(CmdUserData);
+        ASSERT_TRUE(reading) << "the synchronisation never read the projects";
+        ASSERT_TRUE(waitUntil([&end] { return end.ended(); }));
+        sync->stop();
+        sync.reset();
+        EXPECT_TRUE(stillReading) << "the synchronisation ended before the sign-out was done";
+        if (meanwhile.user.isEmpty())
+            ASSERT_TRUE(ProjectManager::initialize(next, ProgramOnline));
+
+        if (next != kFirst)
+            madeElsewhere(nextUsers, kYear);
         expectALostOneIsNotTakenAsMade(nextUsers);
         ProjectManager::unInitialize();
         ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));

@@ -227,7 +227,7 @@ TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAsTheirProjectsWouldBe)
         const QStringList expected = rows(everyColumn);
         ASSERT_EQ(expected.size(), int(projects.size())) << zone;
         storedEarlier();
-        projectStorager()->saveServerProjects(list);
+        projectStorager()->saveServerProjects(m_user, list);
         EXPECT_EQ(rows(everyColumn), expected) << zone;
     }
 }
@@ -244,15 +244,15 @@ TEST_F(ProjectLocalTest, ServerProjectsAreWrittenAllOrNothing)
         list.rbegin()->set_f_prj_name("新名");
     }
     DebugLog log;
-    projectStorager()->saveServerProjects(list);
+    projectStorager()->saveServerProjects(m_user, list);
     EXPECT_TRUE(log.contains(QStringLiteral("saveServerProjects failed")));
     EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id")),
               QStringList{"P-1|滨江花园二期"});
 
     // Nothing to write, nothing written; the list after the refusal is.
-    projectStorager()->saveServerProjects({});
+    projectStorager()->saveServerProjects(m_user, {});
     list.DeleteSubrange(2, 1);
-    projectStorager()->saveServerProjects(list);
+    projectStorager()->saveServerProjects(m_user, list);
     EXPECT_EQ(rows(QStringLiteral("select project_id, f_prj_name from tb_projects order by project_id")),
               QStringList({"P-1|新名", "P-2|新名", "P-3|新名"}));
 }

@@ -472,7 +472,7 @@ TEST_F(TaskLocalTest, ServerTasksAreWrittenAsTheirTasksWouldBe)
         const QStringList expected = rows(everyColumn);
         ASSERT_EQ(expected.size(), int(tasks.size())) << zone;
         storedEarlier();
-        projectTasks()->saveServerTasks(list);
+        projectTasks()->saveServerTasks(m_user, list);
         EXPECT_EQ(rows(everyColumn), expected) << zone;
     }
     // Berlin's summer time begins between the two.
@@ -512,15 +512,15 @@ TEST_F(TaskLocalTest, ServerTasksAreWrittenAllOrNothing)
         list.rbegin()->set_f_task_status(1);
     }
     DebugLog log;
-    projectTasks()->saveServerTasks(list);
+    projectTasks()->saveServerTasks(m_user, list);
     EXPECT_TRUE(log.contains(QStringLiteral("saveServerTasks failed")));
     EXPECT_EQ(rows(QStringLiteral("select f_task_id, f_task_status from tb_project_tasks order by f_task_id")),
               QStringList{"T-1|2"});
 
     // Nothing to write, nothing written; the list after the refusal is.
-    projectTasks()->saveServerTasks({});
+    projectTasks()->saveServerTasks(m_user, {});
     list.DeleteSubrange(2, 1);
-    projectTasks()->saveServerTasks(list);
+    projectTasks()->saveServerTasks(m_user, list);
     EXPECT_EQ(rows(QStringLiteral("select f_task_id, f_task_status from tb_project_tasks order by f_task_id")),
               QStringList({"T-1|1", "T-2|1", "T-3|1"}));
 }

@@ -25,6 +25,9 @@ using namespace taskfixtures;
 
 auto* const environment = ::testing::AddGlobalTestEnvironment(new ProjectTestEnvironment);
 
+// The signed-in user.
+const QString kUser = QStringLiteral("10001");
+
 // Longer than the data layer waits for an answer.
 constexpr int kLateMs = 8000;
 
@@ -33,7 +36,7 @@ class UnansweredCreationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
+        ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
         backend().clear();
         boards.install(backend());
         pb_prj_t_task_details seeded;
@@ -155,7 +158,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
     const auto signInAgainAndRead = [](const char* taskId) {
         return [taskId] {
             ProjectManager::unInitialize();
-            ASSERT_TRUE(ProjectManager::initialize(QStringLiteral("10001"), ProgramOnline));
+            ASSERT_TRUE(ProjectManager::initialize(kUser, ProgramOnline));
             std::vector<pb_prj_t_task_report> flow;
             EXPECT_TRUE(tasks()->getTaskReports(QString::fromLatin1(taskId), 1, 100, flow));
         };
@@ -191,7 +194,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
          [](const pb_clt_t_user& elsewhere) {
              pb_prj_t_task_list list;
              *list.add_f_tasks() = elsewhere.f_task_details().f_task();
-             tasks()->saveServerTasks(list.f_tasks());
+             tasks()->saveServerTasks(kUser, list.f_tasks());
          },
          tasksIn("P-3")},
         {"a project made elsewhere and synchronised", CmdCreateProject, newProject,
@@ -199,7 +202,7 @@ TEST_F(UnansweredCreationTest, AnEqualThingMadeShortlyBeforeIsNotTakenForTheNewO
              pb_prj_t_prj list;
              *list.add_f_prjs() = elsewhere.f_prj_details().f_info();
              projectIds << QString::fromStdString(elsewhere.f_prj_details().f_info().f_prj_id());
-             projectStorager()->saveServerProjects(list.f_prjs());
+             projectStorager()->saveServerProjects(kUser, list.f_prjs());
          },
          projectsMade},
         {"a work report sent again after signing in again", CmdAddReport, reportAndRead("T-3"), nullptr,
@@ -387,7 +390,7 @@ TEST_F(UnansweredCreationTest, PartOfAProjectsTasksIsNotHeldAsAllOfThem)
     project.set_f_prj_id("P-pushed");
     project.set_f_creater_uin(10001);
     project.set_f_add_time(int(QDateTime::currentSecsSinceEpoch()));
-    projectStorager()->saveServerProjects(projects);
+    projectStorager()->saveServerProjects(kUser, projects);
     const auto create = [](const char* project) {
         Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask("", project)));
         return tasks()->createTask(task.get());
@@ -407,7 +410,7 @@ TEST_F(UnansweredCreationTest, PartOfAProjectsTasksIsNotHeldAsAllOfThem)
              boards.tasks.addTask(made);
              google::protobuf::RepeatedPtrField<pb_prj_t_task> pushed;
              *pushed.Add() = made.f_task();
-             tasks()->saveServerTasks(pushed);
+             tasks()->saveServerTasks(kUser, pushed);
          }},
         {"an earlier look that found its task on the first page", "P-looked",
          [&] {

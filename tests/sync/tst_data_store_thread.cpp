@@ -290,7 +290,7 @@ private:
         pb_prj_t_task* task = tasks.Add();
         task->set_f_prj_id("P-G");
         task->set_f_task_id(m_task.toStdString());
-        ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK)->saveServerTasks(tasks);
+        ProjectManager::storager<IDVNPrjTaskStorager>(ST_PROJECT_TASK)->saveServerTasks(m_user, tasks);
     }
     void finish(bool committed) override
     {

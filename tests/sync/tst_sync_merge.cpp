@@ -118,7 +118,7 @@ protected:
         pb_prj_t_prj reply;
         for (const QString& entry : server)
             *reply.add_f_prjs() = projectOf(entry);
-        DBCommandPtr command = makeDBCommand<MergeProjectCommand>(reply.mutable_f_prjs());
+        DBCommandPtr command = makeDBCommand<MergeProjectCommand>(reply.mutable_f_prjs(), m_user);
         command->execute(m_database);
     }
 
@@ -136,7 +136,7 @@ protected:
             task->set_f_task_status(1);
         }
         const QString projectId = server.isEmpty() ? QString() : server[0].section(QLatin1Char('|'), 0, 0);
-        makeDBCommand<MergeTasksCommand>(reply.mutable_f_tasks(), projectId, true)->execute(m_database);
+        makeDBCommand<MergeTasksCommand>(reply.mutable_f_tasks(), projectId, true, m_user)->execute(m_database);
     }
 
     QString m_user;

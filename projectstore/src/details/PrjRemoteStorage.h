@@ -24,13 +24,13 @@ public:
     // nothing is sent and the project stays as it is. The projects the client
     // made or synchronised (holdProjects()) are never taken for the new one.
     Creation createProject(IProjectInfo* project);
-    // Notes the user's projects as a read of their list showed them (the
-    // synchronisation's, made for the user the storager is initialised for).
-    void holdProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
-    // Notes the user's projects as the project list shows them (synchronised
-    // into its local table): they settle the creations of those it shows
-    // (settleShown()).
-    void showProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
+    // Notes the projects a read of the user's list made for user showed, and
+    // the list as read (nothing where another user signed in meanwhile).
+    void holdProjects(const HeldFor& user, const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
+    // Notes the projects as the project list shows them (synchronised into
+    // its local table from a read made for user), as holdProjects() does:
+    // they settle the creations of those it shows (settleShown()).
+    void showProjects(const HeldFor& user, const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
     // Sends what changed since the project's snapshot; nothing changed: true
     // without a request.
     bool updateProject(IProjectInfo* project);
@@ -52,9 +52,6 @@ private:
     // Looks among the user's projects for those like the one sent (a
     // CreationLook); holds what it reads.
     Sighting findProject(const pb_req_t_project& sent, Sightings& seen, pb_prj_t_info& found);
-    // Notes the projects a read of the list made for user showed, and the
-    // list as read.
-    void holdProjects(const HeldFor& user, const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects);
     void holdProject(const HeldFor& user, const pb_prj_t_info& project);
 
     QString m_apiBase;

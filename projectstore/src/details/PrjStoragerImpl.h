@@ -39,7 +39,8 @@ public:
     bool fillProject(IProjectInfo* project) override;
     bool listProjects(QList<IProjectInfo*>& out) override;
     void removeProjects(const QStringList& projectIds) override;
-    void saveServerProjects(const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) override;
+    void saveServerProjects(const QString& readFor,
+                            const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) override;
     bool recommendedProjects(QList<IProjectInfo*>& out) override;
     bool searchProjects(const QString& keyword, QList<IProjectInfo*>& out) override;
     bool applyJoinProject(const QString& projectId, const QString& joinText) override;

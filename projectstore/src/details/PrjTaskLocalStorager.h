@@ -31,7 +31,9 @@ public:
     // Loads the project's stored tasks with their members.
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;
-    void saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
+    // Writes the rows only: the user the read was made for is the remote part's.
+    void saveServerTasks(const QString& readFor,
+                         const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
     bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) override;
     void removeLocalTasks(const std::list<std::string>& taskIds) override;
     bool removeTask(const QString& taskId) override;

@@ -27,11 +27,11 @@ public:
     // Sends the whole task, made once (sendCreation()); made, the task takes
     // the backend's answer, or the task the look found.
     Creation createTask(IDVNPrjTask* task);
-    // Notes the tasks of project lists the client read for the user the
-    // storager is initialised for (the synchronisation's page, pushes, into
-    // its local table): not all of a project's tasks, which only a read of
-    // its whole list holds.
-    void holdTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
+    // Notes the tasks of project lists the client read for user (the
+    // synchronisation's page, pushes, into its local table; nothing where
+    // another user signed in meanwhile): not all of a project's tasks, which
+    // only a read of its whole list holds.
+    void holdTasks(const HeldFor& user, const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
     // Sends what changed since the task's snapshot (nothing changed: true
     // without a request); on success the task takes the backend's answer.
     bool updateTask(IDVNPrjTask* task);
@@ -68,7 +68,6 @@ private:
     // Reads a page of the task's reports and holds them.
     bool readReports(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_report>& reports);
     // Note what a read made for user showed, or what user made.
-    void holdTasks(const HeldFor& user, const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks);
     void holdTask(const HeldFor& user, const pb_prj_t_task& task);
     void holdReport(const HeldFor& user, const QString& taskId, const pb_prj_t_task_report& report);
 

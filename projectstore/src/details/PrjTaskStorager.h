@@ -24,7 +24,8 @@ public:
     // refuses or fails, the local rows are put back as they were before.
     bool update(IDVNPrjTask* task) override;
     void saveList(const QList<IDVNPrjTask*>& tasks) override;
-    void saveServerTasks(const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
+    void saveServerTasks(const QString& readFor,
+                         const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
 
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;

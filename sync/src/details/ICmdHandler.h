@@ -9,7 +9,10 @@ class pb_clt_t_user;
 // What the sync knows of a reply besides its content.
 struct ReplyScope
 {
-    // The signed-in user: the user id the service was started with.
+    // The signed-in user: the user id the service was started with, taken
+    // when the sync call was queued (before its request is sent), or when an
+    // unasked reply arrived. The reply is read for that user, whoever has
+    // signed in by the time its commands run.
     QString userId;
     // The project whose tasks a task-list request asked for; empty for a
     // reply that no request of the sync waited for.

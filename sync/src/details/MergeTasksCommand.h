@@ -12,10 +12,12 @@
 // of that project take part: a list from one project never deletes the tasks
 // of another. A list that may be one page of several (wholeList false) only
 // writes its tasks: a local task missing from it may be on another page.
+// readFor is the user the list was read for
+// (IDVNPrjTaskStorager::saveServerTasks()).
 class DVNSYNC_TEST_EXPORT MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
 {
 public:
-    MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList);
+    MergeTasksCommand(Items* tasks, const QString& projectId, bool wholeList, const QString& readFor);
 
 protected:
     void removeVanished(ostrel::ORMSession& database, const ItemRefs& vanished) override;
@@ -25,4 +27,5 @@ protected:
 private:
     QString m_projectId;
     bool m_wholeList;
+    QString m_readFor;
 };
