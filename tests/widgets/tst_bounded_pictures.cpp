@@ -836,6 +836,11 @@ TEST(BoundedPicture, AFileThatGoesOnBeyondWhatItsBudgetLeavesIsRefusedAsItIsRead
         // The scans leave about 0.2 million units.
         {"15,186 scans of a small picture, then a few of each other kind of byte walked",
          withBeforeItsEnd(moreScans, fewOfEach), {400, 300}, BoundedPicture::Decoded},
+        // A fill byte costs a quarter of a unit, a byte of tables half of one.
+        {"15,186 scans of a small picture, then 1.1 MB of fill bytes",
+         withBeforeItsEnd(moreScans, QByteArray(1100000, '\xff')), {400, 300}, BoundedPicture::TooManyScans},
+        {"15,186 scans of a small picture, then 650 kB of tables",
+         withBeforeItsEnd(moreScans, segments('\xdb', tables, 10)), {400, 300}, BoundedPicture::TooManyScans},
         {"15,186 scans of a small picture, then 4 MB of fill bytes",
          withBeforeItsEnd(moreScans, QByteArray(4000000, '\xff')), {400, 300}, BoundedPicture::TooManyScans, true},
         {"15,186 scans of a small picture, then 16 MB of Exif",
