@@ -43,17 +43,17 @@ chmod +x "$fixture/long.sh"
 } > "$fixture/CMakeLists.txt"
 
 # What still runs of the script, its build and its tests: each process whose
-# command line or working folder lies in the fixture.
+# command line or working folder lies in the fixture. Both are read for all
+# processes by a few commands: two commands for each process took half a
+# minute a scan on a slow machine, and minutes under load.
 fixture_left() {
-  local proc command folder found=()
-  for proc in /proc/[0-9]*; do
-    command=$(tr '\0' ' ' < "$proc/cmdline" 2>/dev/null) || continue
-    folder=$(readlink "$proc/cwd" 2>/dev/null)/
-    if [[ $command == *"$fixture/"* || $folder == "$fixture/"* ]]; then
-      found+=("${proc#/proc/}")
-    fi
-  done
-  processes "${found[@]}"
+  # shellcheck disable=SC2046
+  processes $( {
+    ps -e -ww -o pid=,args= | F="$fixture/" awk 'index($0, ENVIRON["F"]) { print $1 }'
+    pwdx $(ps -e -o pid=) 2>/dev/null |
+      F="$fixture/" awk '{ folder = $0; sub(/^[0-9]+: /, "", folder) }
+                         index(folder "/", ENVIRON["F"]) == 1 { print $1 + 0 }'
+  } | sort -u)
 }
 probe=fixture_left
 logs=("$log")

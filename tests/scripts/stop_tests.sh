@@ -80,15 +80,46 @@ fail() {
   exit 1
 }
 
-# wait_until <pid> <what> <command...>: waits up to 60 s until the command
-# succeeds, while the process of the id given (what the test started) runs;
-# what names what is awaited, for the failure.
+# How long what a test started may stand still while the test waits on it,
+# in seconds. A loaded machine slows each step down, but runs a process that
+# can run within a fraction of a second; what stands still this long waits on
+# what will not come (a password prompt, a lock, a process that ignores its
+# stop). A wait is bounded by this, never by how long the work may take.
+stall_window=30
+
+# What the test started that still runs: what the probe prints, else the
+# process of the id given.
+started() {
+  if [ -n "$probe" ]; then "$probe"; else processes "$1"; fi
+}
+
+# work_done <pid>: each process that the test started (started) with the CPU
+# time it has used, in clock ticks (utime and stime of its /proc stat); it
+# changes while any of it runs on a CPU, starts or ends.
+work_done() {
+  local pid stat fields
+  started "$1" | while read -r _ _ pid _; do
+    { read -r stat < "/proc/$pid/stat"; } 2>/dev/null || continue
+    read -r -a fields <<< "${stat##*) }"
+    echo "$pid $((fields[11] + fields[12]))"
+  done
+}
+
+# wait_until <pid> <what> <command...>: waits until the command succeeds,
+# while the process of the id given (what the test started) runs and what
+# the test started makes progress (work_done); what names what is awaited,
+# for the failure.
 wait_until() {
-  local pid=$1 what=$2 deadline=$((SECONDS + 60))
+  local pid=$1 what=$2 work last='' since=$SECONDS
   shift 2
   until "$@"; do
     runs "$pid" || fail "what the test started (process $pid) ended before: $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "not within 60 s: $what"
+    work=$(work_done "$pid")
+    if [ "$work" != "$last" ]; then
+      last=$work since=$SECONDS
+    elif [ $((SECONDS - since)) -ge "$stall_window" ]; then
+      fail "what the test started stood still for $stall_window s before: $what"$'\n'"$(started "$pid")"
+    fi
     sleep 0.1
   done
 }
@@ -121,19 +152,37 @@ stop_status() {
   esac
 }
 
-# nothing_left_after <what>: waits up to 15 s until the probe prints nothing;
-# what names the stop, for the failure.
+# nothing_left_after <what>: waits until the probe prints nothing, while
+# what is left ends: it fails once none of what was left stall_window seconds
+# ago has ended since (what starts meanwhile, such as a clean-up's commands, is
+# awaited once all that was left before it has ended); what names the stop,
+# for the failure.
 nothing_left_after() {
-  local what=$1 deadline=$((SECONDS + 15)) left
+  local what=$1 left id awaited=() still since=$SECONDS
+  local -A running
   while left=$("$probe") && [ -n "$left" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "still running 15 s after $what:"$'\n'"$left"
+    running=()
+    while read -r _ _ id _; do
+      running[$id]=1
+    done <<< "$left"
+    still=()
+    for id in "${awaited[@]}"; do
+      [ -z "${running[$id]:-}" ] || still+=("$id")
+    done
+    if [ "${#still[@]}" -eq 0 ]; then
+      awaited=("${!running[@]}") since=$SECONDS
+    elif [ "${#still[@]}" -lt "${#awaited[@]}" ]; then
+      awaited=("${still[@]}") since=$SECONDS
+    elif [ $((SECONDS - since)) -ge "$stall_window" ]; then
+      fail "still running after $what, none of it ended for $stall_window s:"$'\n'"$left"
+    fi
     sleep 0.1
   done
 }
 
 # stop_and_check <way> <pid> <what>: stops the process of the id given, a
-# child of this shell that what names (send_stop); nothing it started may run
-# 15 s later, and it must have ended with 128 + the signal's number.
+# child of this shell that what names (send_stop); what it started must end
+# (nothing_left_after), and it must have ended with 128 + the signal's number.
 stop_and_check() {
   local way=$1 pid=$2 what=$3 status
   send_stop "$way" "$pid"
