@@ -63,8 +63,9 @@ public:
     virtual bool fillProject(IProjectInfo* project) = 0;
     // The stored projects, as PrjLocalDataStorager::listProjects().
     virtual bool listProjects(QList<IProjectInfo*>& out) = 0;
-    // Deletes the stored rows of those projects (local only).
-    virtual void removeProjects(const QStringList& projectIds) = 0;
+    // Deletes the stored rows of those projects (local only), when the
+    // database open is readFor's, as saveServerProjects() writes.
+    virtual void removeProjects(const QString& readFor, const QStringList& projectIds) = 0;
     // Writes the rows that saveList() writes for the projects
     // createProjectFromPb() makes of these, without making the projects: in
     // one transaction, replacing rows with the same key; a failure rolls the
@@ -75,7 +76,10 @@ public:
     // readFor is the user the read of the list was made for, as it began:
     // the projects are held, and the list taken as read (HeldThings), for
     // that user only, so a list read for a user who signed out meanwhile
-    // holds nothing for the next one to sign in.
+    // holds nothing for the next one to sign in. Nor is it stored, held or
+    // shown at all unless the database open is readFor's, which a sign-in
+    // cannot change until the list is stored and shown: it is logged and
+    // dropped (the next user's own synchronisation reads that user's list).
     virtual void saveServerProjects(const QString& readFor,
                                     const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
     // The backend's recommended projects, appended in its order.

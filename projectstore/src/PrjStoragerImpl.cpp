@@ -75,14 +75,19 @@ bool PrjStoragerImpl::listProjects(QList<IProjectInfo*>& out)
     return m_local->listProjects(out);
 }
 
-void PrjStoragerImpl::removeProjects(const QStringList& projectIds)
+void PrjStoragerImpl::removeProjects(const QString& readFor, const QStringList& projectIds)
 {
-    m_local->removeProjects(projectIds);
+    SessionLock lock;  // the database stays readFor's until the rows are gone
+    if (databaseOpenForRead(readFor, "removeProjects"))
+        m_local->removeProjects(projectIds);
 }
 
 void PrjStoragerImpl::saveServerProjects(const QString& readFor,
                                          const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects)
 {
+    SessionLock lock;  // the database stays readFor's until the list is shown
+    if (!databaseOpenForRead(readFor, "saveServerProjects"))
+        return;
     const HeldFor reader{readFor.toStdString()};
     // The project list shows what is stored: a list that could not be
     // stored shows none of them.

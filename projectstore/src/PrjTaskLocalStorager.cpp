@@ -61,7 +61,7 @@ bool PrjTaskLocalStorager::enumLocalTaskIds(const QString& projectId, std::list<
     return true;
 }
 
-void PrjTaskLocalStorager::removeLocalTasks(const std::list<std::string>& taskIds)
+void PrjTaskLocalStorager::removeLocalTasks(const QString&, const std::list<std::string>& taskIds)
 {
     if (taskIds.empty())
         return;

@@ -71,6 +71,9 @@ void PrjTaskStorager::saveList(const QList<IDVNPrjTask*>& tasks)
 void PrjTaskStorager::saveServerTasks(const QString& readFor,
                                       const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks)
 {
+    SessionLock lock;  // the database stays readFor's until the tasks are held
+    if (!databaseOpenForRead(readFor, "saveServerTasks"))
+        return;
     m_local.saveServerTasks(readFor, tasks);
     m_remote.holdTasks({readFor.toStdString()}, tasks);
 }
@@ -90,9 +93,11 @@ bool PrjTaskStorager::enumLocalTaskIds(const QString& projectId, std::list<std::
     return m_local.enumLocalTaskIds(projectId, taskIds);
 }
 
-void PrjTaskStorager::removeLocalTasks(const std::list<std::string>& taskIds)
+void PrjTaskStorager::removeLocalTasks(const QString& readFor, const std::list<std::string>& taskIds)
 {
-    m_local.removeLocalTasks(taskIds);
+    SessionLock lock;  // the database stays readFor's until the rows are gone
+    if (databaseOpenForRead(readFor, "removeLocalTasks"))
+        m_local.removeLocalTasks(readFor, taskIds);
 }
 
 bool PrjTaskStorager::removeTask(const QString& taskId)

@@ -59,6 +59,17 @@ bool databaseOpenFor(const QString& userId)
     return !userId.isEmpty() && openUser() == userId;
 }
 
+bool databaseOpenForRead(const QString& readFor, const char* caller)
+{
+    SessionLock lock;
+    if (databaseOpenFor(readFor))
+        return true;
+    const QString open = openUser().isEmpty() ? QStringLiteral("none") : QStringLiteral("user ") + openUser();
+    qCInfo(lcProjectStore).nospace().noquote()
+        << caller << ": what a read for user " << readFor << " showed is dropped, the database open is " << open;
+    return false;
+}
+
 void closeDatabase()
 {
     SessionLock lock;

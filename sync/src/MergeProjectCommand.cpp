@@ -46,7 +46,7 @@ void MergeProjectCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& va
     QStringList ids;
     for (const pb_prj_t_info* item : vanished)
         ids << QString::fromStdString(item->f_prj_id());
-    projectStorager()->removeProjects(ids);
+    projectStorager()->removeProjects(m_readFor, ids);
 }
 
 void MergeProjectCommand::saveAll(ostrel::ORMSession&, const Items& items)

@@ -44,7 +44,7 @@ void MergeTasksCommand::removeVanished(ostrel::ORMSession&, const ItemRefs& vani
     std::list<std::string> ids;
     for (const pb_prj_t_task* item : vanished)
         ids.push_back(item->f_task_id());
-    taskStorager()->removeLocalTasks(ids);
+    taskStorager()->removeLocalTasks(m_readFor, ids);
 }
 
 void MergeTasksCommand::saveAll(ostrel::ORMSession&, const Items& items)

@@ -7,7 +7,8 @@
 // next user's list, which the client has not read. The same user signing in
 // again keeps what that user held. A read for the first user that ends only
 // after the sign-out, or after the next user signed in, holds nothing for the
-// next user either: a look's own read, or the synchronisation's.
+// next user either: a look's own read, or the synchronisation's; nor does the
+// synchronisation's merge of it write to the next user's database.
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +168,82 @@ protected:
         };
     }
 
+    // A list the synchronisation reads for the first user and merges into
+    // the database open, through the data layer's calls in the merge's order:
+    // it lists the stored rows, removes those the list lacks, and saves the
+    // list. The user's projects, or the tasks of the project of
+    // addScope(label).
+    struct MergedList
+    {
+        const char* what;
+        Kind kind;    // what it shows, among kinds()
+        int command;  // the synchronisation's read
+        std::function<void(ISyncService& sync, ISyncResultObserver* end)> sync;
+        // The ids the backend lists for the first user, and the ids stored
+        // in the database open.
+        std::function<QStringList()> listed;
+        std::function<QStringList()> stored;
+        // Stores a row of that id in the database open, as a merge of that
+        // database's user's own list did.
+        std::function<void(const QString& id)> keep;
+        std::function<void(const QString& readFor, const QStringList& ids)> remove;
+        // Saves the list the backend gives the first user, as read for readFor.
+        std::function<void(const QString& readFor)> save;
+    };
+    enum Merged { TheProjects, TheTasks };
+
+    std::vector<MergedList> mergedLists(const std::string& label)
+    {
+        const QString projectId = QString::fromStdString("P-" + label);
+        return {
+            {"the user's projects", AProject, CmdUserData,
+             [](ISyncService& sync, ISyncResultObserver* end) { sync.syncUserInfo(end); },
+             [this] { return idsOf(projectsOf(kFirst.toUInt()).f_prjs(), [](const pb_prj_t_info& project) { return project.f_prj_id(); }); },
+             [] {
+                 ProjectList stored;
+                 EXPECT_TRUE(localProjects()->listProjects(stored));
+                 return stored.ids();
+             },
+             [](const QString& id) { EXPECT_TRUE(localProjects()->create(placedProject(id).get())); },
+             [](const QString& readFor, const QStringList& ids) { projectStorager()->removeProjects(readFor, ids); },
+             [this](const QString& readFor) {
+                 projectStorager()->saveServerProjects(readFor, projectsOf(kFirst.toUInt()).f_prjs());
+             }},
+            {"a project's tasks", ATask, CmdListTasks,
+             [projectId](ISyncService& sync, ISyncResultObserver* end) { sync.syncTasks(projectId, end); },
+             [this, projectId] { return idsOf(boards.tasks.tasks(projectId), [](const pb_prj_t_task& task) { return task.f_task_id(); }); },
+             [projectId] {
+                 std::list<std::string> ids;
+                 EXPECT_TRUE(tasks()->enumLocalTaskIds(projectId, ids));
+                 return idsOf(ids, [](const std::string& id) { return id; });
+             },
+             [projectId](const QString& id) {
+                 Owned<IDVNPrjTask> task(createPrjTaskFromPb(serverTask(id.toStdString(), projectId.toStdString())));
+                 tasks()->saveList({task.get()});
+             },
+             [](const QString& readFor, const QStringList& ids) {
+                 std::list<std::string> removed;
+                 for (const QString& id : ids)
+                     removed.push_back(id.toStdString());
+                 tasks()->removeLocalTasks(readFor, removed);
+             },
+             [this, projectId](const QString& readFor) {
+                 google::protobuf::RepeatedPtrField<pb_prj_t_task> listed;
+                 for (const pb_prj_t_task& task : boards.tasks.tasks(projectId))
+                     *listed.Add() = task;
+                 tasks()->saveServerTasks(readFor, listed);
+             }},
+        };
+    }
+    template <class Items, class Id>
+    static QStringList idsOf(const Items& items, Id id)
+    {
+        QStringList ids;
+        for (const auto& item : items)
+            ids << QString::fromStdString(id(item));
+        return ids;
+    }
+
     // The user's projects as the backend lists them.
     pb_prj_t_prj projectsOf(quint32 uin)
     {
@@ -289,15 +368,19 @@ TEST_F(CreationsPerUserTest, AReadThatEndsAfterItsUserSignedOutHoldsNothingForTh
     }
 }
 
-// The first user's synchronisation reads the user's projects, and its answer
-// comes only once the user has signed out (the synchronisation stopped, which
-// returns at once), or once another user, or the same one again, has signed
-// in as well: the merge of the list runs then. What it read is held for the
-// first user alone. The next user's project equal to one of a year ago, which
-// the read did not show, is not taken as made when the backend loses it; the
-// same user signing in again holds the equal one of five minutes ago, which
-// the read showed, and does not take it either. Each other user signs in here
-// for the first time: what that user's own earlier reads held would hold still.
+// The first user's synchronisation reads the user's projects, or a project's
+// tasks, and its answer comes only once the user has signed out (the
+// synchronisation stopped, which returns at once), or once another user, or
+// the same one again, has signed in as well: the merge of the list runs then.
+// What it read is held for the first user alone, and stored in the first
+// user's database alone: another user's database keeps its own rows and holds
+// none of the list (that user's own synchronisation reads that user's list);
+// the same user signing in again has the list stored. The next user's project
+// or task equal to one of a year ago, which the read did not show, is not
+// taken as made when the backend loses it; the same user signing in again
+// holds the equal one of five minutes ago, which the read showed, and does
+// not take it either. Each other user signs in here for the first time: what
+// that user's own earlier reads held would hold still.
 TEST_F(CreationsPerUserTest, ASynchronisationThatEndsAfterItsUserSignedOutHoldsNothingForTheNext)
 {
     pb_user_t_info card;
@@ -305,48 +388,121 @@ TEST_F(CreationsPerUserTest, ASynchronisationThatEndsAfterItsUserSignedOutHoldsN
     boards.projects.addUser(card);  // the user's data comes with a friend list
     const struct
     {
+        Merged read;
         Meanwhile meanwhile;
         QString next;
     } rows[] = {
-        {{"another user signed in", QStringLiteral("10012")}, QStringLiteral("10012")},
-        {kSignedOut, QStringLiteral("10013")},
-        {{"the same user signed in again", kFirst}, kFirst},
+        {TheProjects, {"another user signed in", QStringLiteral("10012")}, QStringLiteral("10012")},
+        {TheProjects, kSignedOut, QStringLiteral("10013")},
+        {TheProjects, {"the same user signed in again", kFirst}, kFirst},
+        {TheTasks, {"another user signed in", QStringLiteral("10014")}, QStringLiteral("10014")},
+        {TheTasks, {"the same user signed in again", kFirst}, kFirst},
     };
     int row = 0;
-    for (const auto& [meanwhile, next] : rows) {
-        SCOPED_TRACE(meanwhile.what);
+    for (const auto& [read, meanwhile, next] : rows) {
         const std::string label = "sync-" + std::to_string(++row);
         addScope(label);
-        const CreationKind nextUsers = kinds(next, label)[AProject];
+        const MergedList merged = mergedLists(label)[read];
+        SCOPED_TRACE(std::string(merged.what) + ", " + meanwhile.what);
+        const CreationKind nextUsers = kinds(next, label)[merged.kind];
+        const bool sameUser = next == kFirst;
+        // A row of the next user's own that the first user's list lacks.
+        const QString own = QString::fromStdString("own-" + label);
         backend().clear();
-        if (next == kFirst)
+        if (sameUser)
             madeElsewhere(nextUsers, 5 * kMinute);
 
         std::unique_ptr<ISyncService, IBaseReleaser> sync(createSyncService());
         ASSERT_TRUE(sync->start(kFirst, QStringLiteral("13800010001")));
-        backend().holdReplies(CmdUserData);
+        backend().holdReplies(merged.command);
         SyncEnd end;
-        sync->syncUserInfo(&end);
-        const bool reading = backend().waitForRequests(1, 5000, CmdUserData);
+        merged.sync(*sync, &end);
+        const bool reading = backend().waitForRequests(1, 5000, merged.command);
         if (reading) {
             sync->stop();
             signInMeanwhile(meanwhile);
+            if (!meanwhile.user.isEmpty() && !sameUser)
+                merged.keep(own);
         }
         const bool stillReading = !end.ended();
-        backend().releaseReplies(CmdUserData);
-        ASSERT_TRUE(reading) << "the synchronisation never read the projects";
+        backend().releaseReplies(merged.command);
+        ASSERT_TRUE(reading) << "the synchronisation never read the list";
         ASSERT_TRUE(waitUntil([&end] { return end.ended(); }));
         sync->stop();
         sync.reset();
         EXPECT_TRUE(stillReading) << "the synchronisation ended before the sign-out was done";
-        if (meanwhile.user.isEmpty())
+        if (meanwhile.user.isEmpty()) {
             ASSERT_TRUE(ProjectManager::initialize(next, ProgramOnline));
+            merged.keep(own);
+        }
 
-        if (next != kFirst)
+        const QStringList stored = merged.stored();
+        for (const QString& id : merged.listed()) {
+            if (sameUser)
+                EXPECT_TRUE(stored.contains(id)) << "the user's list is not stored: " << id.toStdString();
+            else
+                EXPECT_FALSE(stored.contains(id)) << "the first user's row is stored: " << id.toStdString();
+        }
+        if (!sameUser)
+            EXPECT_TRUE(stored.contains(own)) << "the next user's own row is gone";
+        if (!sameUser)
             madeElsewhere(nextUsers, kYear);
         expectALostOneIsNotTakenAsMade(nextUsers);
         ProjectManager::unInitialize();
         ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
+    }
+}
+
+// The merge of a list read for the first user makes its calls of the data
+// layer one after the other: it lists the stored rows, removes those the list
+// lacks, and saves the list. The user may sign out, and another sign in,
+// before any of them: from then on none of them writes to that user's
+// database, which keeps its row of an id the first user's database holds too
+// and the list lacks, and holds none of the list.
+TEST_F(CreationsPerUserTest, AMergeForAUserWhoSignedOutWritesNothingFromTheNextSignInOn)
+{
+    enum Step { List, Remove, Save, Steps };
+    const char* const before[] = {"before the rows are listed", "before the rows the list lacks are removed",
+                                  "before the list is saved"};
+    int row = 0;
+    for (const Merged read : {TheProjects, TheTasks}) {
+        for (int signIn = List; signIn < Steps; ++signIn) {
+            const std::string label = "steps-" + std::to_string(++row);
+            addScope(label);
+            const MergedList merged = mergedLists(label)[read];
+            SCOPED_TRACE(std::string(merged.what) + ", another user signs in " + before[signIn]);
+            const QString next = QStringLiteral("1002%1").arg(row);
+            const QString shared = QString::fromStdString("shared-" + label);
+            merged.keep(shared);
+            ProjectManager::unInitialize();
+            ASSERT_TRUE(ProjectManager::initialize(next, ProgramOnline));
+            merged.keep(shared);
+            ProjectManager::unInitialize();
+            ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
+
+            QStringList lacked;
+            for (int step = List; step < Steps; ++step) {
+                if (step == signIn)
+                    signInMeanwhile({"", next});
+                if (step == List) {
+                    lacked = merged.stored();
+                    for (const QString& id : merged.listed())
+                        lacked.removeAll(id);
+                    ASSERT_TRUE(lacked.contains(shared));
+                } else if (step == Remove) {
+                    merged.remove(kFirst, lacked);
+                } else {
+                    merged.save(kFirst);
+                }
+            }
+
+            const QStringList stored = merged.stored();
+            EXPECT_TRUE(stored.contains(shared)) << "the next user's own row is gone";
+            for (const QString& id : merged.listed())
+                EXPECT_FALSE(stored.contains(id)) << "the first user's row is stored: " << id.toStdString();
+            ProjectManager::unInitialize();
+            ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
+        }
     }
 }
 

@@ -262,8 +262,8 @@ TEST_F(ProjectLocalTest, RemoveProjectsDeletesOnlyTheListedIds)
     signIn(QStringLiteral("40004"));
     for (const QString& id : {QStringLiteral("A"), QStringLiteral("B"), kHostile})
         ASSERT_TRUE(localProjects()->create(placedProject(id).get()));
-    projectStorager()->removeProjects({});
-    projectStorager()->removeProjects({QStringLiteral("A"), kHostile, QStringLiteral("unknown")});
+    projectStorager()->removeProjects(m_user, {});
+    projectStorager()->removeProjects(m_user, {QStringLiteral("A"), kHostile, QStringLiteral("unknown")});
     EXPECT_EQ(rows(QStringLiteral("select project_id from tb_projects")), QStringList{QStringLiteral("B")});
 }
 
@@ -293,7 +293,7 @@ TEST_F(ProjectLocalTest, AFailedReadLeavesTheCallersListAsItWas)
     DebugLog log;
     localProjects()->saveList({project.get()});  // reported in the log, not thrown
     EXPECT_TRUE(log.contains(QStringLiteral("saveList failed")));
-    projectStorager()->removeProjects({QStringLiteral("A")});
+    projectStorager()->removeProjects(m_user, {QStringLiteral("A")});
 }
 
 TEST_F(ProjectLocalTest, TheProjectStoragerAndTheLocalEntryShareOneStore)

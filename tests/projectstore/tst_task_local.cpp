@@ -377,8 +377,8 @@ TEST_F(TaskLocalTest, ProjectTaskRowsForTheSynchronisation)
 
     // Removing keeps the member rows and the tasks not named.
     ASSERT_TRUE(saveTaskMembers({member("5")}, QStringLiteral("T-1")));
-    projectTasks()->removeLocalTasks({"T-1", kHostile.toStdString()});
-    projectTasks()->removeLocalTasks({});
+    projectTasks()->removeLocalTasks(m_user, {"T-1", kHostile.toStdString()});
+    projectTasks()->removeLocalTasks(m_user, {});
     EXPECT_EQ(rows(QStringLiteral("select f_task_id from tb_project_tasks order by f_task_id")),
               QStringList({"T-2", "T-9"}));
     EXPECT_EQ(memberRows(), QStringList({"T-1|5"}));
@@ -388,7 +388,7 @@ TEST_F(TaskLocalTest, ProjectTaskRowsForTheSynchronisation)
     EXPECT_FALSE(projectTasks()->enumLocalTaskIds(QStringLiteral("P-1"), untouched));
     EXPECT_EQ(untouched, std::list<std::string>{"held"});
     DebugLog log;
-    EXPECT_NO_THROW(projectTasks()->removeLocalTasks({"T-2"}));
+    EXPECT_NO_THROW(projectTasks()->removeLocalTasks(m_user, {"T-2"}));
     EXPECT_TRUE(log.contains(QStringLiteral("removeLocalTasks failed")));
 }
 

@@ -312,7 +312,7 @@ TEST_F(TaskRemoteTest, ARefusedUpdateKeepsWhatAMergeStoredWhileItWaited)
         QStringList expected;
     } cases[] = {
         {"the backend's list no longer has the task: it stays removed",
-         [] { tasks()->removeLocalTasks({"T-1"}); },
+         [this] { tasks()->removeLocalTasks(m_user, {"T-1"}); },
          {"T-2|0|浇筑 C30 混凝土"}},
         {"the backend's list has the task changed: its version stays",
          [] {

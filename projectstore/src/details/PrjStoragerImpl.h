@@ -38,7 +38,7 @@ public:
     IProjectInfo* fetchProject(const QString& projectId) override;
     bool fillProject(IProjectInfo* project) override;
     bool listProjects(QList<IProjectInfo*>& out) override;
-    void removeProjects(const QStringList& projectIds) override;
+    void removeProjects(const QString& readFor, const QStringList& projectIds) override;
     void saveServerProjects(const QString& readFor,
                             const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) override;
     bool recommendedProjects(QList<IProjectInfo*>& out) override;

@@ -31,11 +31,12 @@ public:
     // Loads the project's stored tasks with their members.
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;
-    // Writes the rows only: the user the read was made for is the remote part's.
+    // Write the rows only: whose database is open, and the user the read
+    // was made for, are the project-task storager's.
     void saveServerTasks(const QString& readFor,
                          const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) override;
+    void removeLocalTasks(const QString& readFor, const std::list<std::string>& taskIds) override;
     bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) override;
-    void removeLocalTasks(const std::list<std::string>& taskIds) override;
     bool removeTask(const QString& taskId) override;
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views) override;
     void touchTask(const QString& taskId) override;

@@ -30,7 +30,7 @@ public:
     bool enumTasks(const QString& projectId, QList<IDVNPrjTask*>& tasks) override;
     int getTask(const QString& taskId, IDVNPrjTask*& task) override;
     bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) override;
-    void removeLocalTasks(const std::list<std::string>& taskIds) override;
+    void removeLocalTasks(const QString& readFor, const std::list<std::string>& taskIds) override;
     bool removeTask(const QString& taskId) override;
     bool getTaskViews(const QString& taskId, int first, int count, std::vector<pb_prj_t_task_view>& views) override;
     void touchTask(const QString& taskId) override;

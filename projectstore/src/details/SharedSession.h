@@ -41,3 +41,9 @@ PROJECTSTORE_TEST_EXPORT void closeDatabase();
 // Whether the shared connection has that user's database open; asked under a
 // SessionLock, it stays so while the lock is held.
 PROJECTSTORE_TEST_EXPORT bool databaseOpenFor(const QString& userId);
+// Whether what a read made for readFor showed may be written now: whether
+// that user's database is open. Where not (readFor signed out since the read
+// began, another user perhaps signed in), the caller drops the write, and
+// this logs it under the caller's name: each user's own reads bring that
+// user's lists. Ask it under a SessionLock held until the write is done.
+PROJECTSTORE_TEST_EXPORT bool databaseOpenForRead(const QString& readFor, const char* caller);

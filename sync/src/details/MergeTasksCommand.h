@@ -12,8 +12,9 @@
 // of that project take part: a list from one project never deletes the tasks
 // of another. A list that may be one page of several (wholeList false) only
 // writes its tasks: a local task missing from it may be on another page.
-// readFor is the user the list was read for
-// (IDVNPrjTaskStorager::saveServerTasks()).
+// readFor is the user the list was read for: its removals and writes go only
+// to that user's database (IDVNPrjTaskStorager::saveServerTasks()), each
+// checked as it is made.
 class DVNSYNC_TEST_EXPORT MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
 {
 public:
