@@ -20,6 +20,8 @@ constexpr int kAppStartKept = 16;
 constexpr qint64 kBlockBytes = 64 * 2;
 // The most components the reader takes in a frame and in a scan; it fails a
 // picture with more (a frame's at its first scan, a scan's at its header).
+// The file ends there for the reader: a frame with more is no picture; of a
+// picture with a scan of more, what the scans before it made may show.
 constexpr int kMostFrameComponents = 10;
 constexpr int kMostScanComponents = 4;
 
