@@ -14,7 +14,11 @@ bool ProjectManager::initialize(const QString& userId, ProgramState state)
     // The user's creations still unsettled from an earlier run are looked for
     // before they are sent again.
     keepUnsettledCreationsIn(std::make_shared<UnsettledCreationsTable>(userId));
-    return table.initializeAll(userId, state);
+    if (!table.initializeAll(userId, state))
+        return false;
+    // Only now may a list read for the user be written (SharedSession.h).
+    dataLayerSetUpFor(userId);
+    return true;
 }
 
 void ProjectManager::unInitialize()

@@ -17,6 +17,19 @@ QString& openUser()
     return user;
 }
 
+// Whom the last sign-in set the data layer up for (empty: nobody yet).
+QString& setUpUser()
+{
+    static QString user;
+    return user;
+}
+
+// How a log names a user, or none.
+QString userOrNone(const QString& user)
+{
+    return user.isEmpty() ? QStringLiteral("none") : QStringLiteral("user ") + user;
+}
+
 } // namespace
 
 const SharedSession& sharedSession()
@@ -59,14 +72,21 @@ bool databaseOpenFor(const QString& userId)
     return !userId.isEmpty() && openUser() == userId;
 }
 
+void dataLayerSetUpFor(const QString& userId)
+{
+    SessionLock lock;
+    setUpUser() = userId;
+}
+
 bool databaseOpenForRead(const QString& readFor, const char* caller)
 {
     SessionLock lock;
-    if (databaseOpenFor(readFor))
+    const QString& setUp = setUpUser();
+    if (databaseOpenFor(readFor) && (setUp.isEmpty() || setUp == readFor))
         return true;
-    const QString open = openUser().isEmpty() ? QStringLiteral("none") : QStringLiteral("user ") + openUser();
     qCInfo(lcProjectStore).nospace().noquote()
-        << caller << ": what a read for user " << readFor << " showed is dropped, the database open is " << open;
+        << caller << ": what a read for user " << readFor << " showed is dropped, the database open is "
+        << userOrNone(openUser()) << ", the data layer was set up last for " << userOrNone(setUp);
     return false;
 }
 

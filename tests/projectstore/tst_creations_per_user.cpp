@@ -8,7 +8,8 @@
 // again keeps what that user held. A read for the first user that ends only
 // after the sign-out, or after the next user signed in, holds nothing for the
 // next user either: a look's own read, or the synchronisation's; nor does the
-// synchronisation's merge of it write to the next user's database.
+// synchronisation's merge of it write to the next user's database, nor to its
+// own user's before that user's next sign-in is done.
 #include "CreationFixtures.h"
 #include "ProjectTestEnvironment.h"
 #include "TaskFixtures.h"
@@ -17,6 +18,7 @@
 #include "ICloudDocService.h"
 #include "IDVNPrjTaskStorager.h"
 #include "ISyncService.h"
+#include "details/SharedSession.h"
 
 #include <gtest/gtest.h>
 
@@ -503,6 +505,73 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoSignedOutWritesNothingFromTheNextS
             ProjectManager::unInitialize();
             ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
         }
+    }
+}
+
+// A sign-in opens the user's database first and sets the rest of the data
+// layer up after it: until it is done, the storagers, what they hold and the
+// creations a list shown settles are still those of the user set up before.
+// The merge of a list read for the user signing in (read before that user
+// signed out, it ends only now) writes nothing in that moment where another
+// user was set up before: a list stored then would show rows the client holds
+// for nobody. Where the same user was, the data layer is that user's
+// throughout and the list is stored. Once the sign-in is done, the user's own
+// next merge is stored and held: an equal one of five minutes ago that it
+// shows is not taken for one the user makes and the backend loses.
+TEST_F(CreationsPerUserTest, AMergeForAUserWhoseSignInIsNotDoneWritesNothing)
+{
+    const struct
+    {
+        Merged read;
+        QString setUpBefore;
+    } rows[] = {
+        {TheProjects, QStringLiteral("10031")},
+        {TheProjects, kFirst},
+        {TheTasks, QStringLiteral("10033")},
+        {TheTasks, kFirst},
+    };
+    int row = 0;
+    for (const auto& [read, setUpBefore] : rows) {
+        const std::string label = "handover-" + std::to_string(++row);
+        addScope(label);
+        const MergedList merged = mergedLists(label)[read];
+        const bool sameUser = setUpBefore == kFirst;
+        SCOPED_TRACE(std::string(merged.what) + (sameUser ? ", the same user" : ", another user")
+                     + " was set up before");
+        const CreationKind firstUsers = kinds(kFirst, label)[merged.kind];
+        // A row of the first user's own that the list lacks.
+        const QString own = QString::fromStdString("own-" + label);
+        merged.keep(own);
+        backend().clear();
+        madeElsewhere(firstUsers, 5 * kMinute);
+        const auto mergeTheList = [&merged] {
+            QStringList lacked = merged.stored();
+            for (const QString& id : merged.listed())
+                lacked.removeAll(id);
+            merged.remove(kFirst, lacked);
+            merged.save(kFirst);
+        };
+        ProjectManager::unInitialize();
+        if (!sameUser) {
+            ASSERT_TRUE(ProjectManager::initialize(setUpBefore, ProgramOnline));
+            ProjectManager::unInitialize();
+        }
+
+        // The first step of the first user's sign-in: its database is open.
+        ASSERT_TRUE(openDatabase(kFirst));
+        mergeTheList();
+        QStringList stored = merged.stored();
+        EXPECT_EQ(stored.contains(own), !sameUser) << "the row the list lacks";
+        for (const QString& id : merged.listed())
+            EXPECT_EQ(stored.contains(id), sameUser) << "a row of the list: " << id.toStdString();
+
+        ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
+        mergeTheList();
+        stored = merged.stored();
+        EXPECT_FALSE(stored.contains(own)) << "the user's own merge kept a row its list lacks";
+        for (const QString& id : merged.listed())
+            EXPECT_TRUE(stored.contains(id)) << "the user's own merge is not stored: " << id.toStdString();
+        expectALostOneIsNotTakenAsMade(firstUsers);
     }
 }
 

@@ -41,9 +41,28 @@ PROJECTSTORE_TEST_EXPORT void closeDatabase();
 // Whether the shared connection has that user's database open; asked under a
 // SessionLock, it stays so while the lock is held.
 PROJECTSTORE_TEST_EXPORT bool databaseOpenFor(const QString& userId);
-// Whether what a read made for readFor showed may be written now: whether
-// that user's database is open. Where not (readFor signed out since the read
-// began, another user perhaps signed in), the caller drops the write, and
-// this logs it under the caller's name: each user's own reads bring that
-// user's lists. Ask it under a SessionLock held until the write is done.
+
+// Whose list may be written when. A list read for a user (the synchronisation's
+// merge of the user's projects, of a project's tasks) is written, and what it
+// shows held and settled, only while the data layer is that user's: that
+// user's database is open, and the last sign-in that set the data layer up
+// was that user's. A sign-in (ProjectManager::initialize()) opens its
+// database, then installs the user's store of unsettled creations, then
+// initialises the storagers, each step under its own lock; until its last
+// step is done the storagers and what they hold are the previous user's, so
+// a list read for the user signing in is dropped as well. Signing out leaves
+// the user it was set up for named: the next sign-in is set up from there.
+// Before any sign-in in this process (a tool or test that only opens a
+// database) the database open decides alone. A list dropped is no loss:
+// each user's own synchronisation, started once that user's sign-in is done,
+// reads that user's lists.
+//
+// Called as the last step of a successful sign-in, from the thread that signs
+// in.
+PROJECTSTORE_TEST_EXPORT void dataLayerSetUpFor(const QString& userId);
+// Whether what a read made for readFor showed may be written now (see above).
+// Where not (readFor signed out since the read began, or another user's
+// sign-in, or readFor's own, is not done), the caller drops the write, and
+// this logs it under the caller's name. Ask it under a SessionLock held until
+// the write, and what the write holds and settles, is done.
 PROJECTSTORE_TEST_EXPORT bool databaseOpenForRead(const QString& readFor, const char* caller);
