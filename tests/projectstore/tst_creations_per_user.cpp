@@ -194,6 +194,15 @@ protected:
     };
     enum Merged { TheProjects, TheTasks };
 
+    // The rows stored that the backend's list lacks: what a merge removes.
+    static QStringList lackedBy(const MergedList& merged)
+    {
+        QStringList lacked = merged.stored();
+        for (const QString& id : merged.listed())
+            lacked.removeAll(id);
+        return lacked;
+    }
+
     std::vector<MergedList> mergedLists(const std::string& label)
     {
         const QString projectId = QString::fromStdString("P-" + label);
@@ -487,9 +496,7 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoSignedOutWritesNothingFromTheNextS
                 if (step == signIn)
                     signInMeanwhile({"", next});
                 if (step == List) {
-                    lacked = merged.stored();
-                    for (const QString& id : merged.listed())
-                        lacked.removeAll(id);
+                    lacked = lackedBy(merged);
                     ASSERT_TRUE(lacked.contains(shared));
                 } else if (step == Remove) {
                     merged.remove(kFirst, lacked);
@@ -545,10 +552,7 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoseSignInIsNotDoneWritesNothing)
         backend().clear();
         madeElsewhere(firstUsers, 5 * kMinute);
         const auto mergeTheList = [&merged] {
-            QStringList lacked = merged.stored();
-            for (const QString& id : merged.listed())
-                lacked.removeAll(id);
-            merged.remove(kFirst, lacked);
+            merged.remove(kFirst, lackedBy(merged));
             merged.save(kFirst);
         };
         ProjectManager::unInitialize();
