@@ -533,6 +533,10 @@ qint64 holdWhileTheServerSends(const TestHttpServer& server, qint64 flood)
 // is busy, its reply keeps a few MiB of an answer without end, not whatever
 // the server can send. So does the answer that a redirect leads to, which
 // Qt, following the redirect itself, would read without that bound.
+// The bound reaches Qt's HTTP thread only after that thread has started the
+// request; the answers here start once this thread has gone on from there,
+// as over any network: not as a server on this machine may answer first
+// when a loaded core holds this thread back at that moment.
 TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
 {
     static_assert(TestHttpServer::kClientReadsAhead == 3 * ReplyLimits::kReadBufferBytes,
@@ -543,6 +547,7 @@ TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
     // Announced longer than it gets to be: ended early, each download fails.
     TestHttpServer::EndlessRoute route;
     route.announcedLength = 2 * flood;
+    route.afterTheClientGoesOn = true;
     server.serveEndless("/endless", route);
     TestHttpServer::Reply moved = TestHttpServer::Reply::withStatus(302);
     moved.headers.append({"Location", server.url(QStringLiteral("/endless")).toLatin1()});

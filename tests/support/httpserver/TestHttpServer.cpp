@@ -94,7 +94,9 @@ TestHttpServer::TestHttpServer()
     : m_script(std::make_shared<HttpServerScript>())
     , m_thread(new QThread)
     , m_worker(new HttpServerWorker(m_script))
+    , m_clientSide(new QObject)
 {
+    m_script->clientSide = m_clientSide;
     m_thread->setObjectName(QStringLiteral("TestHttpServer"));
     m_worker->moveToThread(m_thread);
     // The worker goes on its own thread as that thread ends, called directly
@@ -115,6 +117,8 @@ TestHttpServer::~TestHttpServer()
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
+    // With what it still had to pass on to the worker, now gone.
+    delete m_clientSide;
 }
 
 QString TestHttpServer::url(const QString& path) const

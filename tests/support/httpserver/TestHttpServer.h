@@ -10,6 +10,7 @@
 
 class HttpServerWorker;
 struct HttpServerScript;
+class QObject;
 class QThread;
 
 // An HTTP/1.1 server for tests, listening on 127.0.0.1 at a free port. It runs
@@ -79,6 +80,12 @@ public:
         qint64 announcedLength = -1; // the "Content-Length" sent; -1: none
         int chunkSize = 64 * 1024;   // filler bytes per write
         qint64 stallAfter = -1;      // send about this many body bytes, then nothing more
+        // Answers only once the thread that made the server has run its
+        // events after the request came, as over a network, where a client
+        // goes on with its next statements before the first byte of an
+        // answer arrives. Only for a client on that thread, running its
+        // events while it waits.
+        bool afterTheClientGoesOn = false;
 
         // 8 TiB announced, then silence after a little: only a client that
         // reads the announcement ends such a download early.
@@ -132,5 +139,6 @@ private:
     std::shared_ptr<HttpServerScript> m_script;
     QThread* m_thread = nullptr;
     HttpServerWorker* m_worker = nullptr;
+    QObject* m_clientSide = nullptr; // lives on the thread that made the server
     quint16 m_port = 0;
 };

@@ -263,12 +263,30 @@ void HttpServerWorker::sendBody(QTcpSocket* socket, QByteArray body, qint64 sent
     // Otherwise the body stalls: the connection stays open and silent.
 }
 
+void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route)
+{
+    m_endless.append(socket);
+    if (!route.afterTheClientGoesOn) {
+        startEndless(socket, route);
+        return;
+    }
+    // There and back: the client's thread runs its events (the statements
+    // after its request are done by then), and the answer starts here.
+    QPointer<QTcpSocket> target(socket);
+    QMetaObject::invokeMethod(m_script->clientSide, [this, target, route] {
+        QMetaObject::invokeMethod(this, [this, target, route] {
+            if (target)
+                startEndless(target, route);
+        });
+    });
+}
+
 // Writes the next chunk whenever the one before has left, until the client
 // goes away (or, with stallAfter, the body has reached it: the connection
 // then stays open and silent). What is counted as sent is what the kernel
 // has taken, head aside: what sits in this socket's own write buffer (a chunk
 // at most) has not left the server.
-void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route)
+void HttpServerWorker::startEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route)
 {
     const QByteArray chunk(qMax(1, route.chunkSize), 'e');
     const qint64 stallAfter = route.stallAfter;
@@ -287,7 +305,6 @@ void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::En
                                       route.announcedLength);
     auto headLeft = std::make_shared<qint64>(head.size());
     std::atomic<qint64>* total = &m_script->endlessSent;
-    m_endless.append(socket);
     connect(socket, &QTcpSocket::bytesWritten, socket, [headLeft, total, sendNext](qint64 written) {
         const qint64 ofHead = qMin(written, *headLeft);
         *headLeft -= ofHead;

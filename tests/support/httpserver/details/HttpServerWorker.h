@@ -25,6 +25,7 @@ struct HttpServerScript
     std::function<TestHttpServer::Reply(const TestHttpServer::Request&)> handler;
     QList<TestHttpServer::Request> requests;
     std::atomic<qint64> endlessSent{0}; // body bytes of all endless answers
+    QObject* clientSide = nullptr;      // on the thread that made the server
 };
 
 // Lives on the server's thread: accepts connections, reads one request from
@@ -49,6 +50,7 @@ private:
     void serve(QTcpSocket* socket, const TestHttpServer::Request& request, const TestHttpServer::FileRoute& route);
     void sendBody(QTcpSocket* socket, QByteArray body, qint64 sent, TestHttpServer::FileRoute route);
     void serveEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route);
+    void startEndless(QTcpSocket* socket, const TestHttpServer::EndlessRoute& route);
 
     std::shared_ptr<HttpServerScript> m_script;
     QTcpServer* m_server = nullptr;
