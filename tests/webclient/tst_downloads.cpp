@@ -533,10 +533,10 @@ qint64 holdWhileTheServerSends(const TestHttpServer& server, qint64 flood)
 // is busy, its reply keeps a few MiB of an answer without end, not whatever
 // the server can send. So does the answer that a redirect leads to, which
 // Qt, following the redirect itself, would read without that bound.
-// The bound reaches Qt's HTTP thread only after that thread has started the
-// request; the answers here start once this thread has gone on from there,
-// as over any network: not as a server on this machine may answer first
-// when a loaded core holds this thread back at that moment.
+// Qt passes a reply's read bound to its HTTP thread only after that thread
+// has started the request, and an answer there first is read without it for
+// good; nothing public comes earlier. These answers wait until this thread
+// has set it.
 TEST_F(DownloadTest, AnAnswerNotReadYetStaysWithTheServer)
 {
     static_assert(TestHttpServer::kClientReadsAhead == 3 * ReplyLimits::kReadBufferBytes,

@@ -114,10 +114,12 @@ TestHttpServer::TestHttpServer()
 
 TestHttpServer::~TestHttpServer()
 {
+    // What m_clientSide still holds for the worker runs on this thread, so
+    // not while the worker goes; the calls still queued go with it.
+    Q_ASSERT(m_clientSide->thread() == QThread::currentThread());
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
-    // With what it still had to pass on to the worker, now gone.
     delete m_clientSide;
 }
 

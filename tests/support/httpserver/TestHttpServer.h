@@ -81,10 +81,9 @@ public:
         int chunkSize = 64 * 1024;   // filler bytes per write
         qint64 stallAfter = -1;      // send about this many body bytes, then nothing more
         // Answers only once the thread that made the server has run its
-        // events after the request came, as over a network, where a client
-        // goes on with its next statements before the first byte of an
-        // answer arrives. Only for a client on that thread, running its
-        // events while it waits.
+        // posted events after the request came: a client on that thread has
+        // done the statements after its request by then. Without an event
+        // loop running on that thread the answer never starts.
         bool afterTheClientGoesOn = false;
 
         // 8 TiB announced, then silence after a little: only a client that

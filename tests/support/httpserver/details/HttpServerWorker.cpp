@@ -275,7 +275,8 @@ void HttpServerWorker::serveEndless(QTcpSocket* socket, const TestHttpServer::En
     QPointer<QTcpSocket> target(socket);
     QMetaObject::invokeMethod(m_script->clientSide, [this, target, route] {
         QMetaObject::invokeMethod(this, [this, target, route] {
-            if (target)
+            // Ended by endEndlessAnswers() before it started.
+            if (target && target->state() == QAbstractSocket::ConnectedState)
                 startEndless(target, route);
         });
     });
