@@ -52,15 +52,15 @@ public:
     // tasks: in one transaction, replacing rows with the same key; a failure
     // rolls the whole list back and is logged. readFor is the user the read
     // of the list was made for, as it began: the tasks are held for that
-    // user only (HeldThings). Nothing is stored or held unless the database
-    // open is readFor's, which a sign-in cannot change until they are: the
-    // list is logged and dropped then.
+    // user only (HeldThings). Nothing is stored or held unless the data layer
+    // is readFor's, as saveServerProjects() asks, which a sign-out or sign-in
+    // cannot change until they are: the list is logged and dropped then.
     virtual void saveServerTasks(const QString& readFor,
                                  const google::protobuf::RepeatedPtrField<pb_prj_t_task>& tasks) = 0;
     // Appends the ids of the project's stored tasks.
     virtual bool enumLocalTaskIds(const QString& projectId, std::list<std::string>& taskIds) = 0;
     // Deletes the stored rows of those tasks (their members stay), when the
-    // database open is readFor's, as saveServerTasks() writes; a failure is
+    // data layer is readFor's, as saveServerTasks() writes; a failure is
     // logged.
     virtual void removeLocalTasks(const QString& readFor, const std::list<std::string>& taskIds) = 0;
     virtual bool removeTask(const QString& taskId) = 0;

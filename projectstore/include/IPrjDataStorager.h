@@ -63,8 +63,8 @@ public:
     virtual bool fillProject(IProjectInfo* project) = 0;
     // The stored projects, as PrjLocalDataStorager::listProjects().
     virtual bool listProjects(QList<IProjectInfo*>& out) = 0;
-    // Deletes the stored rows of those projects (local only), when the
-    // database open is readFor's, as saveServerProjects() writes.
+    // Deletes the stored rows of those projects (local only), when the data
+    // layer is readFor's, as saveServerProjects() writes.
     virtual void removeProjects(const QString& readFor, const QStringList& projectIds) = 0;
     // Writes the rows that saveList() writes for the projects
     // createProjectFromPb() makes of these, without making the projects: in
@@ -77,9 +77,10 @@ public:
     // the projects are held, and the list taken as read (HeldThings), for
     // that user only, so a list read for a user who signed out meanwhile
     // holds nothing for the next one to sign in. Nor is it stored, held or
-    // shown at all unless the database open is readFor's, which a sign-in
-    // cannot change until the list is stored and shown: it is logged and
-    // dropped (the next user's own synchronisation reads that user's list).
+    // shown at all unless the data layer is readFor's (that user's database
+    // open, that user's sign-in done and no sign-out or sign-in begun since),
+    // which neither can change until the list is stored and shown: it is
+    // logged and dropped (each user's own synchronisation reads the list).
     virtual void saveServerProjects(const QString& readFor,
                                     const google::protobuf::RepeatedPtrField<pb_prj_t_info>& projects) = 0;
     // The backend's recommended projects, appended in its order.

@@ -9,6 +9,8 @@
 bool ProjectManager::initialize(const QString& userId, ProgramState state)
 {
     StoragerTable& table = StoragerTable::instance();
+    // Nothing read is written until the sign-in is done (SharedSession.h).
+    dataLayerHandedOver();
     if (!openDatabase(userId))
         return false;
     // The user's creations still unsettled from an earlier run are looked for
@@ -23,6 +25,7 @@ bool ProjectManager::initialize(const QString& userId, ProgramState state)
 
 void ProjectManager::unInitialize()
 {
+    dataLayerHandedOver();
     StoragerTable::instance().unInitializeAll();
     keepUnsettledCreationsIn(nullptr);
     closeDatabase();

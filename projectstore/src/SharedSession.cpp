@@ -24,6 +24,13 @@ QString& setUpUser()
     return user;
 }
 
+// Whether a sign-out or a sign-in has begun since the last sign-in was done.
+bool& handingOver()
+{
+    static bool between = false;
+    return between;
+}
+
 // How a log names a user, or none.
 QString userOrNone(const QString& user)
 {
@@ -76,17 +83,25 @@ void dataLayerSetUpFor(const QString& userId)
 {
     SessionLock lock;
     setUpUser() = userId;
+    handingOver() = false;
+}
+
+void dataLayerHandedOver()
+{
+    SessionLock lock;
+    handingOver() = true;
 }
 
 bool databaseOpenForRead(const QString& readFor, const char* caller)
 {
     SessionLock lock;
     const QString& setUp = setUpUser();
-    if (databaseOpenFor(readFor) && (setUp.isEmpty() || setUp == readFor))
+    if (databaseOpenFor(readFor) && !handingOver() && (setUp.isEmpty() || setUp == readFor))
         return true;
     qCInfo(lcProjectStore).nospace().noquote()
         << caller << ": what a read for user " << readFor << " showed is dropped, the database open is "
-        << userOrNone(openUser()) << ", the data layer was set up last for " << userOrNone(setUp);
+        << userOrNone(openUser()) << ", the data layer was set up last for " << userOrNone(setUp)
+        << (handingOver() ? ", a sign-out or sign-in has begun since" : "");
     return false;
 }
 

@@ -81,6 +81,10 @@ protected:
         ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
         backend().clear();
         boards.install(backend());
+        // What the first user reads tells the client the backend's clock, as
+        // a sign-in's first synchronisation does, whatever test runs first.
+        addScope("clock");
+        kinds(kFirst, "clock")[AProject].show();
     }
     void TearDown() override
     {
@@ -519,12 +523,13 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoSignedOutWritesNothingFromTheNextS
 // layer up after it: until it is done, the storagers, what they hold and the
 // creations a list shown settles are still those of the user set up before.
 // The merge of a list read for the user signing in (read before that user
-// signed out, it ends only now) writes nothing in that moment where another
-// user was set up before: a list stored then would show rows the client holds
-// for nobody. Where the same user was, the data layer is that user's
-// throughout and the list is stored. Once the sign-in is done, the user's own
-// next merge is stored and held: an equal one of five minutes ago that it
-// shows is not taken for one the user makes and the backend loses.
+// signed out, it ends only now) writes nothing in that moment, whoever was set
+// up before: after another user, a list stored then would show rows the
+// client holds for nobody; after the same user, the creations it settled
+// would be settled in no store and come back unknown. Once the sign-in is
+// done, the user's own next merge is stored and held: an equal one of five
+// minutes ago that it shows is not taken for one the user makes and the
+// backend loses.
 TEST_F(CreationsPerUserTest, AMergeForAUserWhoseSignInIsNotDoneWritesNothing)
 {
     const struct
@@ -563,11 +568,11 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoseSignInIsNotDoneWritesNothing)
 
         // The first step of the first user's sign-in: its database is open.
         ASSERT_TRUE(openDatabase(kFirst));
+        const QStringList before = merged.stored();
         mergeTheList();
         QStringList stored = merged.stored();
-        EXPECT_EQ(stored.contains(own), !sameUser) << "the row the list lacks";
-        for (const QString& id : merged.listed())
-            EXPECT_EQ(stored.contains(id), sameUser) << "a row of the list: " << id.toStdString();
+        EXPECT_TRUE(stored.contains(own)) << "the row the list lacks is gone";
+        EXPECT_EQ(stored, before) << "the merge wrote rows of its list";
 
         ASSERT_TRUE(ProjectManager::initialize(kFirst, ProgramOnline));
         mergeTheList();

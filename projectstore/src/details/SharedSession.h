@@ -46,23 +46,27 @@ PROJECTSTORE_TEST_EXPORT bool databaseOpenFor(const QString& userId);
 // merge of the user's projects, of a project's tasks) is written, and what it
 // shows held and settled, only while the data layer is that user's: that
 // user's database is open, and the last sign-in that set the data layer up
-// was that user's. A sign-in (ProjectManager::initialize()) opens its
-// database, then installs the user's store of unsettled creations, then
-// initialises the storagers, each step under its own lock; until its last
-// step is done the storagers and what they hold are the previous user's, so
-// a list read for the user signing in is dropped as well. Signing out leaves
-// the user it was set up for named: the next sign-in is set up from there.
-// Before any sign-in in this process (a tool or test that only opens a
-// database) the database open decides alone. A list dropped is no loss:
-// each user's own synchronisation, started once that user's sign-in is done,
-// reads that user's lists.
+// was that user's, and no sign-out or sign-in has begun since. A sign-in
+// (ProjectManager::initialize()) opens its database, then installs the
+// user's store of unsettled creations, then initialises the storagers, each
+// step under its own lock; a sign-out undoes them in turn. Between the first
+// step of either and the last of a sign-in the data layer is no user's whole
+// (a creation a list settled then would be settled in no store, and come
+// back unknown at the next start), so a list read for any user, the one
+// signing in again too, is dropped. Before any sign-in in this process (a
+// tool or test that only opens a database) the database open decides alone.
+// A list dropped is no loss: each user's own synchronisation, started once
+// that user's sign-in is done, reads that user's lists.
 //
 // Called as the last step of a successful sign-in, from the thread that signs
 // in.
 PROJECTSTORE_TEST_EXPORT void dataLayerSetUpFor(const QString& userId);
+// Called as the first step of a sign-in and of a sign-out, from the thread
+// that signs in and out.
+PROJECTSTORE_TEST_EXPORT void dataLayerHandedOver();
 // Whether what a read made for readFor showed may be written now (see above).
-// Where not (readFor signed out since the read began, or another user's
-// sign-in, or readFor's own, is not done), the caller drops the write, and
+// Where not (readFor signed out since the read began, or a sign-out or a
+// sign-in, readFor's own too, is under way), the caller drops the write, and
 // this logs it under the caller's name. Ask it under a SessionLock held until
 // the write, and what the write holds and settles, is done.
 PROJECTSTORE_TEST_EXPORT bool databaseOpenForRead(const QString& readFor, const char* caller);

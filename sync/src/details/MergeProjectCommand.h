@@ -10,8 +10,9 @@
 // The user's projects into tb_projects, keyed by project id, through the
 // project storager of the project data layer. readFor is the user the list
 // was read for: its removals and writes go only to that user's database
-// (IPrjDataStorager::saveServerProjects()), each checked as it is made, so a
-// merge that ends after its user signed out writes nothing from then on.
+// while that user is signed in (IPrjDataStorager::saveServerProjects()),
+// each checked as it is made. The stored rows it compares the list with are
+// listed unchecked: a removal is still only of a row that user's list lacks.
 class DVNSYNC_TEST_EXPORT MergeProjectCommand : public MergeCommand<pb_prj_t_info, &pb_prj_t_info::f_prj_id>
 {
 public:

@@ -13,8 +13,8 @@
 // of another. A list that may be one page of several (wholeList false) only
 // writes its tasks: a local task missing from it may be on another page.
 // readFor is the user the list was read for: its removals and writes go only
-// to that user's database (IDVNPrjTaskStorager::saveServerTasks()), each
-// checked as it is made.
+// to that user's database while that user is signed in
+// (IDVNPrjTaskStorager::saveServerTasks()), each checked as it is made.
 class DVNSYNC_TEST_EXPORT MergeTasksCommand : public MergeCommand<pb_prj_t_task, &pb_prj_t_task::f_task_id>
 {
 public:
