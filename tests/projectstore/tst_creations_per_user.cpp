@@ -83,7 +83,7 @@ protected:
         boards.install(backend());
         // What the first user reads tells the client the backend's clock, as
         // a sign-in's first synchronisation does, whatever test runs first.
-        addScope("clock");
+        ASSERT_NO_FATAL_FAILURE(addScope("clock"));
         kinds(kFirst, "clock")[AProject].show();
     }
     void TearDown() override
@@ -519,10 +519,11 @@ TEST_F(CreationsPerUserTest, AMergeForAUserWhoSignedOutWritesNothingFromTheNextS
     }
 }
 
-// A sign-in opens the user's database first and sets the rest of the data
-// layer up after it: until it is done, the storagers, what they hold and the
-// creations a list shown settles are still those of the user set up before.
-// The merge of a list read for the user signing in (read before that user
+// After a sign-out, a sign-in opens the user's database first and sets the
+// rest of the data layer up after it: until it is done, the storagers, what
+// they hold and the creations a list shown settles are still those of the
+// user set up before. (The moment is reached here by opening the database
+// alone after the sign-out; a sign-in's own steps run at once.) The merge of a list read for the user signing in (read before that user
 // signed out, it ends only now) writes nothing in that moment, whoever was set
 // up before: after another user, a list stored then would show rows the
 // client holds for nobody; after the same user, the creations it settled

@@ -53,10 +53,10 @@ PROJECTSTORE_TEST_EXPORT bool databaseOpenFor(const QString& userId);
 // step of either and the last of a sign-in the data layer is no user's whole
 // (a creation a list settled then would be settled in no store, and come
 // back unknown at the next start), so a list read for any user, the one
-// signing in again too, is dropped. Before any sign-in in this process (a
-// tool or test that only opens a database) the database open decides alone.
-// A list dropped is no loss: each user's own synchronisation, started once
-// that user's sign-in is done, reads that user's lists.
+// signing in again too, is dropped. Before any sign-in or sign-out in this
+// process (a tool or test that only opens a database) the database open
+// decides alone. A list dropped is no loss: each user's own synchronisation,
+// started once that user's sign-in is done, reads that user's lists.
 //
 // Called as the last step of a successful sign-in, from the thread that signs
 // in.
