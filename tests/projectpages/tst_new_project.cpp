@@ -56,6 +56,18 @@ void searchFinds(const QStringList& names)
     http().setHandler([body](const TestHttpServer::Request&) { return TestHttpServer::Reply::json(body); });
 }
 
+// The requests the dialog's name search sent: all but the statistics
+// reports, which a creation sends on its own and which may reach the server
+// after its test has ended.
+int searchesSent()
+{
+    int searches = 0;
+    for (const auto& request : http().requests())
+        if (!request.path().endsWith("collect/push_static"))
+            ++searches;
+    return searches;
+}
+
 // Notices every opening of one file from now on (inotify).
 class FileOpenWatch
 {
@@ -472,7 +484,7 @@ TEST_F(NewProjectTest, EditingStoresOnlyChangesAndRestoresARefusedOne)
         EXPECT_FALSE(dialog.basicInfoChanged());
         EXPECT_EQ(backend().requests(CmdUpdateProject).size(), 1);
         EXPECT_EQ(project->jianliDanwei(), QStringLiteral("乙监理"));
-        EXPECT_TRUE(http().requests().isEmpty()) << "the unchanged name is not searched";
+        EXPECT_EQ(searchesSent(), 0) << "the unchanged name is not searched";
     }
     backend().setReply(CmdUpdateProject, fake::Reply::code(5));
     {
