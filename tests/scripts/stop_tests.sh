@@ -181,11 +181,19 @@ nothing_left_after() {
 }
 
 # stop_and_check <way> <pid> <what>: stops the process of the id given, a
-# child of this shell that what names (send_stop); what it started must end
-# (nothing_left_after), and it must have ended with 128 + the signal's number.
+# child of this shell that what names (send_stop), and checks that it ends
+# as stopped (check_stopped).
 stop_and_check() {
+  send_stop "$1" "$2"
+  check_stopped "$@"
+}
+
+# check_stopped <way> <pid> <what>: after a stop the way sent to the process
+# of the id given, a child of this shell that what names, what it started
+# must end (nothing_left_after), and it must have ended with 128 + the
+# signal's number.
+check_stopped() {
   local way=$1 pid=$2 what=$3 status
-  send_stop "$way" "$pid"
   nothing_left_after "the stop ($way) of $what"
   wait "$pid"
   status=$?
