@@ -1,5 +1,6 @@
 #include "DVNHttp.h"
 #include "HttpTestSupport.h"
+#include "ProcessReads.h"
 #include "TestHttpServer.h"
 #include "WaitUntil.h"
 #include "details/BlockingDownload.h"
@@ -342,7 +343,9 @@ TEST_F(DownloadTest, TheBlockingDownloadStopsAtItsBound)
 
 // An answer that goes on past the span its "206" names (a body in chunks, or
 // one that ends with the connection) is stopped there, not at the bound of
-// its kind: the download fails at once and leaves nothing.
+// its kind: the download fails at once and leaves nothing. What the program
+// reads of it is counted, not what the server sends (readPastAStop() says
+// why).
 TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
 {
     for (const QByteArray& span : {QByteArray("bytes 0-99/100"), QByteArray("bytes 0-99/*")}) {
@@ -353,17 +356,17 @@ TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
         server.serveEndless("/f.zip", route);
         const QString to = path(QStringLiteral("f.zip"));
 
-        qint64 before = server.endlessBytesSent();
+        qint64 before = kxtest::bytesReadSoFar();
         RecordingSink sink;
         http.downloadFile(url(), to, &sink, DownloadBounds::kPicture);
         ASSERT_TRUE(sink.waitFinished());
         EXPECT_EQ(sink.codes, QList<int>{TransferFailed});
-        EXPECT_LT(server.endlessBytesSent() - before, TestHttpServer::sentPastAStop());
+        EXPECT_LT(kxtest::bytesReadSoFar() - before, TestHttpServer::readPastAStop());
         server.endEndlessAnswers();
 
-        before = server.endlessBytesSent();
+        before = kxtest::bytesReadSoFar();
         EXPECT_EQ(BlockingDownload::run(url(), to, DownloadBounds::kPicture), TransferFailed);
-        EXPECT_LT(server.endlessBytesSent() - before, TestHttpServer::sentPastAStop());
+        EXPECT_LT(kxtest::bytesReadSoFar() - before, TestHttpServer::readPastAStop());
         server.endEndlessAnswers();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }

@@ -175,9 +175,15 @@ qint64 mostOfTcpBuffer(const char* name)
 
 } // namespace
 
+qint64 TestHttpServer::readPastAStop()
+{
+    static const qint64 most = kClientReadsAhead + mostOfTcpBuffer("tcp_rmem");
+    return most;
+}
+
 qint64 TestHttpServer::sentPastAStop()
 {
-    static const qint64 most = kClientReadsAhead + mostOfTcpBuffer("tcp_wmem") + 2 * mostOfTcpBuffer("tcp_rmem");
+    static const qint64 most = readPastAStop() + mostOfTcpBuffer("tcp_wmem") + mostOfTcpBuffer("tcp_rmem");
     return most;
 }
 

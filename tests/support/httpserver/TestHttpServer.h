@@ -115,14 +115,22 @@ public:
     // read (of which it wanted some), a part handed over to it and not read,
     // and one read from the socket and not handed over yet.
     static constexpr qint64 kClientReadsAhead = 3 * qint64(2) * 1024 * 1024;
-    // What an endless answer may still hand over after its client has
-    // stopped reading: what the client reads ahead and what the
-    // connection's two sockets hold, the server's send buffer and the
-    // client's receive buffer, each as large as this machine's kernel lets
-    // it grow (the most of tcp_wmem and of tcp_rmem: neither socket sets its
-    // size); and that receive buffer once more, as Qt reads an answer that
+    // What our HTTP client may read from a connection after the last byte it
+    // wanted: what it reads ahead, and as much as its socket's receive buffer
+    // holds, as large as this machine's kernel lets it grow (the most of
+    // tcp_rmem: the socket does not set its size), as Qt reads an answer that
     // names no length as far as its socket holds at a time, past its read
-    // buffer.
+    // buffer. Where a socket holds 32 MiB that is 38 MiB, below a picture's
+    // bound (64 MiB), while what an endless answer sends past a stop goes
+    // beyond it: a test that a download stops short of such a bound counts
+    // what the program read (kxtest::bytesReadSoFar), not what the server
+    // sent.
+    static qint64 readPastAStop();
+    // What an endless answer may still hand over after its client has
+    // stopped reading: what the client may read, and what the connection's
+    // two sockets hold, the server's send buffer and the client's receive
+    // buffer, each as large as the kernel lets it grow (the most of tcp_wmem
+    // and of tcp_rmem).
     static qint64 sentPastAStop();
     // Closes the connections of the endless answers now.
     void endEndlessAnswers();
