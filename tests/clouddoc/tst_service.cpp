@@ -4,6 +4,7 @@
 
 #include "FakeBackend.h"
 #include "HttpTestSupport.h"
+#include "ProcessReads.h"
 #include "ProjectBoard.h"
 #include "ICloudDocService.h"
 #include "TempProgramFolder.h"
@@ -506,7 +507,9 @@ TEST_F(ServiceTest, AvatarsGoToTheCacheOnlyForSafeUserIds)
 // Every download has a bound that no real file of its kind reaches: a file
 // announced longer is refused before any of it is written, an answer without
 // end stops at the bound, and each leaves nothing behind; a file as long as
-// the bound arrives whole.
+// the bound arrives whole. What a download refused from the head took is
+// what the program read, not what the server sent
+// (TestHttpServer::readPastAStop() says why).
 TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
 {
     using Route = TestHttpServer::EndlessRoute;
@@ -573,6 +576,7 @@ TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
             const QString name = QString::number(10100 + ++serial);
             serve(c.servedAt(name));
             const qint64 before = http().endlessBytesSent();
+            const qint64 readBefore = kxtest::bytesReadSoFar();
             RecordingSink sink;
             const QString path = c.start(name, folder.filePath("bounded/" + name), &sink);
             // Well within the 30 s without data after which any download fails.
@@ -581,8 +585,9 @@ TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
             {
                 int code;
                 QString path;
-                qint64 sent;
-            } result{sink.code(), path, http().endlessBytesSent() - before};
+                qint64 sent; // by the server
+                qint64 read; // by this program
+            } result{sink.code(), path, http().endlessBytesSent() - before, kxtest::bytesReadSoFar() - readBefore};
             http().endEndlessAnswers();
             return result;
         };
@@ -591,7 +596,7 @@ TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
         longer.announcedLength = c.bound + 1;
         const auto refused = download([&](const QByteArray& at) { http().serveEndless(at, longer); });
         EXPECT_EQ(refused.code, TransferFailed);
-        EXPECT_LT(refused.sent, TestHttpServer::sentPastAStop()) << "refused from the head";
+        EXPECT_LT(refused.read, TestHttpServer::readPastAStop()) << "refused from the head";
         EXPECT_FALSE(leftBehind(refused.path));
         if (!c.streamed)
             continue;
