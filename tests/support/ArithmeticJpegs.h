@@ -1,10 +1,13 @@
 #pragma once
 
 // JPEGs coded with arithmetic codes, which Qt's writer does not offer, made
-// by libjpeg itself: photos as OrdinaryPhotos.h makes them, and pictures
-// whose every block is the dearest its reader can be given. In YCbCr, the
-// luma sampled 2 x 2, as libjpeg writes by default. Header only; a program
-// that includes it links Qt5::Gui and libjpeg (KXTestPictureBombs).
+// by libjpeg itself: photos as OrdinaryPhotos.h makes them, any picture
+// sampled as cameras sample it, a JPEG coded again with arithmetic codes
+// without loss (as jpegtran -arithmetic does), and pictures whose every
+// block is the dearest its reader can be given. In YCbCr, the luma sampled
+// 2 x 2 (4:2:0), as libjpeg writes by default, unless said otherwise.
+// Header only; a program that includes it links Qt5::Gui and libjpeg
+// (KXTestPictureBombs).
 
 #include "OrdinaryPhotos.h"
 
@@ -24,12 +27,13 @@ namespace ArithmeticJpegs {
 
 namespace detail {
 
-// A compression into memory with arithmetic codes, progressive or not, of
-// quality; what libjpeg writes is handed to written().
+// A compression into memory with arithmetic codes (or Huffman codes made
+// for the picture), progressive or not, of quality; what libjpeg writes is
+// handed to written().
 class Compression
 {
 public:
-    Compression(const QSize& size, int quality, bool progressive)
+    Compression(const QSize& size, int quality, bool progressive, bool arithmetic = true)
     {
         m_info.err = jpeg_std_error(&m_errors); // an error ends the program
         jpeg_create_compress(&m_info);
@@ -40,9 +44,23 @@ public:
         m_info.in_color_space = JCS_RGB;
         jpeg_set_defaults(&m_info);
         jpeg_set_quality(&m_info, quality, TRUE);
-        m_info.arith_code = TRUE;
+        m_info.arith_code = arithmetic ? TRUE : FALSE;
+        m_info.optimize_coding = arithmetic ? FALSE : TRUE;
         if (progressive)
             jpeg_simple_progression(&m_info);
+    }
+    // Compresses picture, the luma sampled lumaSampling across and down.
+    void compress(const QImage& picture, const QSize& lumaSampling)
+    {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        m_info.comp_info[0].h_samp_factor = lumaSampling.width();
+        m_info.comp_info[0].v_samp_factor = lumaSampling.height();
+        jpeg_start_compress(&m_info, TRUE);
+        while (m_info.next_scanline < m_info.image_height) {
+            JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(m_info.next_scanline)));
+            jpeg_write_scanlines(&m_info, &row, 1);
+        }
+        jpeg_finish_compress(&m_info);
     }
     ~Compression()
     {
@@ -68,16 +86,53 @@ private:
 // codes, sequential or progressive (libjpeg's ten scans).
 inline QByteArray photo(const QSize& size, int noise, int quality, bool progressive = false)
 {
-    const QImage rgb = OrdinaryPhotos::scene(size, noise).convertToFormat(QImage::Format_RGB888);
     detail::Compression compression(size, quality, progressive);
-    jpeg_compress_struct& info = compression.info();
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
+    compression.compress(OrdinaryPhotos::scene(size, noise), QSize(2, 2));
     return compression.written();
+}
+
+// picture as a sequential JPEG of quality, its luma sampled lumaSampling
+// across and down (2 x 2: 4:2:0; 2 x 1: 4:2:2, as many phones and cameras
+// write; 1 x 1: 4:4:4), with arithmetic codes or with Huffman codes made for
+// it.
+inline QByteArray jpeg(const QImage& picture, int quality, const QSize& lumaSampling, bool arithmetic)
+{
+    detail::Compression compression(picture.size(), quality, false, arithmetic);
+    compression.compress(picture, lumaSampling);
+    return compression.written();
+}
+
+// The JPEG coded again with arithmetic codes, its coefficients as they are,
+// as jpegtran -arithmetic codes it; empty where libjpeg cannot read it.
+inline QByteArray recoded(const QByteArray& jpeg)
+{
+    jpeg_error_mgr readErrors{};
+    jpeg_decompress_struct reading{};
+    reading.err = jpeg_std_error(&readErrors); // an error ends the program
+    jpeg_create_decompress(&reading);
+    jpeg_mem_src(&reading, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    QByteArray out;
+    if (jpeg_read_header(&reading, TRUE) == JPEG_HEADER_OK) {
+        jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&reading);
+        jpeg_error_mgr writeErrors{};
+        jpeg_compress_struct writing{};
+        writing.err = jpeg_std_error(&writeErrors);
+        jpeg_create_compress(&writing);
+        unsigned char* bytes = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&writing, &bytes, &size);
+        jpeg_copy_critical_parameters(&reading, &writing);
+        writing.arith_code = TRUE;
+        jpeg_write_coefficients(&writing, coefficients);
+        jpeg_finish_compress(&writing);
+        jpeg_destroy_compress(&writing);
+        out = QByteArray(reinterpret_cast<const char*>(bytes), int(size));
+        std::free(bytes);
+        jpeg_finish_decompress(&reading);
+    }
+    jpeg_destroy_decompress(&reading);
+    return out;
 }
 
 // A sequential JPEG of size with arithmetic codes whose every block is the

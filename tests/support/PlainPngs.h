@@ -8,18 +8,23 @@
 // byte like another, so that deflate finds little but single bytes). The
 // rows are made as filtered bytes, as an encoder leaves them, and deflated
 // as they come, never held whole; each row's filter may be chosen, and the
-// bit depth (8, or fewer: 1 for black and white, 2 for four greys). Header
-// only; a program that includes it links KXTestPictureBombs (PictureBombs.h).
+// bit depth (8, or fewer: 1 for black and white, 2 for four greys). A
+// picture made otherwise (a photo drawn or decoded) is written as an encoder
+// writes it (encoded()). Header only; a program that includes it links
+// KXTestPictureBombs (PictureBombs.h).
 
 #include "PictureBombs.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QSize>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -98,13 +103,13 @@ inline void deflateInto(z_stream& stream, const QByteArray& in, QByteArray& out,
 
 // The pixel data of rows of rowBytes[y] bytes each after its filter byte,
 // row y as fill(row, y) leaves it, deflated (with deflate's search for
-// repeats when searched, else each byte coded on its own) in chunks of
-// 64 KiB, as encoders write them.
+// repeats when searched, at zlib's level, else each byte coded on its own)
+// in chunks of 64 KiB, as encoders write them.
 inline QByteArray pixelChunks(const std::vector<qint64>& rowBytes, const std::function<void(QByteArray&, int)>& fill,
-                              bool searched)
+                              bool searched, int level = Z_DEFAULT_COMPRESSION)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, searched ? Z_DEFAULT_STRATEGY : Z_HUFFMAN_ONLY);
+    deflateInit2(&stream, level, Z_DEFLATED, 15, 8, searched ? Z_DEFAULT_STRATEGY : Z_HUFFMAN_ONLY);
     QByteArray data;
     QByteArray row;
     const int height = int(rowBytes.size());
@@ -191,6 +196,89 @@ inline QByteArray png(const QSize& size, int colourType, Content content, const 
             row[0] = char(rows.filter);
     };
     return out + detail::pixelChunks(detail::rowLengths(size, form), fill, rows.searched) + pngChunk("IEND", {});
+}
+
+namespace detail {
+
+// What a row's filter takes from a byte: the byte before it across (a),
+// above it (b) and above that before (c).
+inline int predicted(int filter, int a, int b, int c)
+{
+    switch (filter) {
+    case 1:
+        return a;
+    case 2:
+        return b;
+    case 3:
+        return (a + b) / 2;
+    case 4: {
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace detail
+
+// picture as an encoder writes it: RGB, or RGBA where it has alpha, of 8
+// bits, interlaced or not; each row's filter the one whose bytes, taken as
+// signed, add up to the least (as libpng chooses them), the rows deflated
+// at zlib's fastest level, as an encoder set for speed does (four times as
+// fast as its default, a few per cent larger; more blocks and chunks for
+// the reader, if anything).
+inline QByteArray encoded(const QImage& picture, bool interlaced)
+{
+    using namespace PictureBombs;
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage pixels = picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int channels = alpha ? 4 : 3;
+    const PngForm form{8, alpha ? 6 : 2, interlaced};
+    // Each row in turn, of each pass: where its pass lies, which of the
+    // pass's rows it is, and the one above it unfiltered.
+    const std::vector<PictureBombs::detail::PngPassStep> steps =
+        PictureBombs::detail::pngPassSteps(pixels.size(), interlaced);
+    size_t pass = 0;
+    int passRow = 0;
+    QByteArray above, current;
+    const auto fill = [&](QByteArray& row, int) {
+        while (passRow >= PictureBombs::detail::pngPassSize(pixels.size(), steps[pass]).height()) {
+            ++pass;
+            passRow = 0;
+        }
+        const PictureBombs::detail::PngPassStep& step = steps[pass];
+        const int count = row.size() - 1;
+        if (passRow == 0)
+            above.fill('\0', count);
+        current.resize(count);
+        const uchar* line = pixels.constScanLine(step.y0 + passRow * step.dy);
+        for (int x = 0; x * channels < count; ++x)
+            std::memcpy(current.data() + x * channels, line + (step.x0 + x * step.dx) * channels, size_t(channels));
+        // What each filter leaves of each byte, and the sum of those taken
+        // as signed.
+        const auto* now = reinterpret_cast<const uchar*>(current.constData());
+        const auto* up = reinterpret_cast<const uchar*>(above.constData());
+        const auto left = [&](const uchar* bytes, int i) { return i >= channels ? bytes[i - channels] : 0; };
+        qint64 sums[5] = {};
+        for (int i = 0; i < count; ++i) {
+            for (int filter = 0; filter < 5; ++filter) {
+                const int predicted = detail::predicted(filter, left(now, i), up[i], left(up, i));
+                sums[filter] += std::abs(int(static_cast<signed char>(now[i] - predicted)));
+            }
+        }
+        const int chosen = int(std::min_element(sums, sums + 5) - sums);
+        char* const filtered = row.data();
+        filtered[0] = char(chosen);
+        for (int i = 0; i < count; ++i)
+            filtered[1 + i] = char(now[i] - detail::predicted(chosen, left(now, i), up[i], left(up, i)));
+        std::swap(above, current);
+        ++passRow;
+    };
+    return pngHead(pixels.size(), form)
+           + detail::pixelChunks(detail::rowLengths(pixels.size(), form), fill, true, Z_BEST_SPEED)
+           + pngChunk("IEND", {});
 }
 
 // An ICC profile chunk of about 3 kB, as a display's or a camera's.
