@@ -443,11 +443,12 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"16-bit RGBA PNG", PictureBombs::pngOf({3000, 3000}, {16, 6, false}, {}, 0), {3000, 3000}},
         {"16-bit grey PNG", PictureBombs::pngOf({8000, 3000}, {16, 0, false}, {}, 0), {8000, 3000}},
         {"interlaced RGBA PNG", PictureBombs::pngOf({5000, 4000}, {8, 6, true}, {}, 0), {5000, 4000}},
-        // Its reader puts an interlaced picture together from its passes
-        // pixel by pixel, bit by bit below 8 bits, and works on each row it
-        // reads whatever its width.
-        {"interlaced RGB PNG of 5,000 x 4,200", PictureBombs::pngOf({5000, 4200}, {8, 2, true}, {}, 0),
-         {5000, 4200}},
+        // Its reader makes an interlaced picture whole, each of its rows
+        // counted at the most it may cost.
+        {"interlaced RGB PNG of 6,800 x 4,500", PictureBombs::pngOf({6800, 4500}, {8, 2, true}, {}, 0), {6800, 4500}},
+        // It puts an interlaced picture together from its passes pixel by
+        // pixel, bit by bit below 8 bits, and works on each row it reads
+        // whatever its width.
         {"interlaced black-and-white PNG of 20,000 x 10,000", PictureBombs::pngOf({20000, 10000}, {1, 0, true}, {}, 0),
          {20000, 10000}},
         {"RGB PNG of 126 x 1,000,000, scaled while read at a tile",
@@ -966,6 +967,42 @@ TEST(BoundedPicture, OrdinaryProgressivePhotosShowAtEverySize)
         const BoundedPicture picture = decodeBytes(c.bytes, c.shown, c.mode);
         EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what;
         EXPECT_EQ(picture.image.size(), c.decoded) << c.what;
+    }
+}
+
+// Photos as people have them saved as interlaced PNGs, by an encoder, at
+// every size: in RGB, and in RGBA (the picture its reader makes whole, and
+// the copy its scaling premultiplies, about all a decode may hold). They
+// were refused from 21 Mpx in RGB and from 15 in RGBA, as if putting their
+// passes together took their reader about 27 ns a pixel beyond the picture
+// it makes whole (7 to 10 ns, that picture's making and scaling among
+// them). The one nearest its edge is decoded at every size, the other in
+// the viewer, the dearest. Made once.
+TEST(BoundedPicture, InterlacedPhotosShowAtEverySize)
+{
+    static const QByteArray rgb = PlainPngs::encoded(OrdinaryPhotos::scene({6240, 4160}, 8), true);
+    static const QByteArray rgba =
+        PlainPngs::encoded(OrdinaryPhotos::scene({4800, 3300}, 8).convertToFormat(QImage::Format_ARGB32), true);
+    const struct
+    {
+        const char* what;
+        const QByteArray& bytes;
+        QSize full;
+        bool everySize;
+    } cases[] = {
+        {"an interlaced PNG of a photo of 6,240 x 4,160 in RGB", rgb, {6240, 4160}, true},
+        {"an interlaced PNG of a photo of 4,800 x 3,300 in RGBA", rgba, {4800, 3300}, false},
+    };
+    const QSize viewer(600, 600);
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.what;
+        for (const ShownAt& shown : kShownAt) {
+            if (!c.everySize && shown.size != viewer)
+                continue;
+            const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
+            EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what << " at " << shown.size.width();
+            EXPECT_EQ(picture.image.size(), boundedPictureScale(c.full, shown.size, shown.mode)) << c.what;
+        }
     }
 }
 

@@ -70,11 +70,18 @@ constexpr qint64 kReaderRowWork = 10;
 // the picture's rows for each of them), then puts each pass's pixels into
 // the picture it makes whole, pixel by pixel (bit by bit below 8 bits): so
 // each pixel costs kInterlacedPixel, and each byte of that picture
-// kInterlacedByte (an interlaced picture of 8-bit grey took about 5 ns a
-// pixel more than one not interlaced, one of RGB 18 ns more than its rows
-// and pixels counted).
+// kInterlacedByte. Read whole either way, an interlaced picture took its
+// reader 2.4 ns a pixel more than the same rows not interlaced in black and
+// white, 3 to 3.5 ns in grey or a palette of 2 to 8 bits, 3.9 ns in 16-bit
+// grey, 4.4 ns in grey with alpha, 4 to 6 ns in RGB or RGBA and 5.4 ns in
+// 16-bit RGB. Where the reader makes the picture whole only to put the
+// passes together (colour of up to 8 bits shown smaller, which it scales
+// row by row when not interlaced), that picture's bytes count a unit each
+// (filled and walked again to scale it), which is more than the passes,
+// the whole picture and its scaling took together: 7 to 10 ns a pixel more
+// than the same rows not interlaced, in RGB and RGBA.
 constexpr qint64 kInterlacedPixel = 4;
-constexpr qint64 kInterlacedByte = 8;
+constexpr qint64 kInterlacedByte = 2;
 // What zlib's inflate() sets in data_type once it has come to the end of a
 // block (or of the stream's header), asked to stop there (Z_BLOCK).
 constexpr int kInflatedToBlockEnd = 128;
@@ -194,14 +201,16 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
     const bool alpha = h.colourType == 4 || h.colourType == 6 || h.transparent;
     qint64 picture = 0;
     qint64 averaging = 0;
+    // Colour of up to 8 bits shown smaller: not interlaced, its reader scales
+    // it row by row; interlaced, it makes it whole only for its passes.
+    const bool rowsScalable = colour && h.bitDepth <= 8 && decoded != full && decoded.width() <= full.width()
+                              && decoded.height() <= full.height();
     if (colour && h.bitDepth <= 8) {
         // 32-bit pixels. Not interlaced and smaller, the reader scales them
         // while it reads, a row at a time (a row of sums, four 32-bit ones a
         // pixel, and two rows of pixels); otherwise it makes the whole picture
         // first, and the scaling premultiplies one with alpha.
-        const bool scaledRows = !h.interlaced && decoded != full && decoded.width() <= full.width()
-                                && decoded.height() <= full.height();
-        if (scaledRows)
+        if (rowsScalable && !h.interlaced)
             picture = total({pictureBytes(decoded, 4), product(full.width(), 24)});
         else
             picture = wholeThenScaled(full, 4, alpha ? 4 : 0, 4, decoded);
@@ -229,16 +238,16 @@ PictureCost pngCost(const PngChunkFilter::Header& h, const QSize& decoded)
     // (what its filter and codes cost beyond is counted as it comes), or
     // interlaced at the most it may cost; each row read costs its reader
     // kReaderRowWork besides, and an interlaced picture what its passes are
-    // put together in.
+    // put together in, unless it is made whole only for them.
     const qint64 fileRow = product(full.width(), h.bitDepth * pngChannels(h.colourType)) / 8 + 2;
     const qint64 held = total({picture, product(fileRow, 2)});
     const qint64 rowByte = h.interlaced ? kWorstRowByte : kRowByteFloor;
     const qint64 rows = product(product(fileRow, full.height()), rowByte) / kEighths;
     const qint64 readerRows = product(pngReaderRows(h), kReaderRowWork);
     const qint64 deinterlaced =
-        h.interlaced ? total({product(pixels(full), kInterlacedPixel), product(pngWholeBytes(h), kInterlacedByte)})
-                           / kEighths
-                     : 0;
+        h.interlaced && !rowsScalable
+            ? total({product(pixels(full), kInterlacedPixel), product(pngWholeBytes(h), kInterlacedByte)}) / kEighths
+            : 0;
     return {held, total({pixels(full), held, rows, readerRows, deinterlaced, averaging})};
 }
 
