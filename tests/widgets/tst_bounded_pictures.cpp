@@ -460,8 +460,9 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
          PictureBombs::pngOf({10000, 12881}, {8, 2, false}, {}, 0), {10000, 12881}},
         {"progressive CMYK JPEG", PictureBombs::jpegOf({8000, 5000}, {true, 4, 0, false}), {8000, 5000}},
         {"baseline JPEG of two scans", PictureBombs::jpegOf({8000, 6000}, {false, 3, 1, false}), {8000, 6000}},
-        {"JPEG of 4,000 x 3,000 coded with arithmetic codes, each of its blocks as dear as it might be",
-         PictureBombs::jpegOf({4000, 3000}, {false, 3, 0, false, true}), {4000, 3000}},
+        {"JPEG of 6,000 x 4,000 coded with arithmetic codes, its blocks as dear as they might be beyond twice the "
+         "budget",
+         PictureBombs::jpegOf({6000, 4000}, {false, 3, 0, false, true}), {6000, 4000}},
         {"JPEG of 60,000 x 60,000, scaled while read", PictureBombs::jpeg({60000, 60000}), {60000, 60000}},
         {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000}), {9000, 9000}},
         {"BMP in runs", PictureBombs::bmpRle8({8000, 5000}, 0), {8000, 5000}},
@@ -970,6 +971,31 @@ TEST(BoundedPicture, OrdinaryProgressivePhotosShowAtEverySize)
     }
 }
 
+// A photo that shows, at every size the program shows pictures at or in
+// the viewer alone (where it costs the most), at the size it is shown at.
+struct ShownPhoto
+{
+    const char* what;
+    const QByteArray& bytes;
+    QSize full;
+    bool everySize;
+};
+
+void expectShown(const std::vector<ShownPhoto>& photos)
+{
+    const QSize viewer(600, 600);
+    for (const ShownPhoto& photo : photos) {
+        ASSERT_FALSE(photo.bytes.isEmpty()) << photo.what;
+        for (const ShownAt& shown : kShownAt) {
+            if (!photo.everySize && shown.size != viewer)
+                continue;
+            const BoundedPicture picture = decodeBytes(photo.bytes, shown.size, shown.mode);
+            EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << photo.what << " at " << shown.size.width();
+            EXPECT_EQ(picture.image.size(), boundedPictureScale(photo.full, shown.size, shown.mode)) << photo.what;
+        }
+    }
+}
+
 // Photos as people have them saved as interlaced PNGs, by an encoder, at
 // every size: in RGB, and in RGBA (the picture its reader makes whole, and
 // the copy its scaling premultiplies, about all a decode may hold). They
@@ -983,27 +1009,31 @@ TEST(BoundedPicture, InterlacedPhotosShowAtEverySize)
     static const QByteArray rgb = PlainPngs::encoded(OrdinaryPhotos::scene({6240, 4160}, 8), true);
     static const QByteArray rgba =
         PlainPngs::encoded(OrdinaryPhotos::scene({4800, 3300}, 8).convertToFormat(QImage::Format_ARGB32), true);
-    const struct
-    {
-        const char* what;
-        const QByteArray& bytes;
-        QSize full;
-        bool everySize;
-    } cases[] = {
+    expectShown({
         {"an interlaced PNG of a photo of 6,240 x 4,160 in RGB", rgb, {6240, 4160}, true},
         {"an interlaced PNG of a photo of 4,800 x 3,300 in RGBA", rgba, {4800, 3300}, false},
+    });
+}
+
+// Photos coded with arithmetic codes at every size: a phone's in 4:2:2, a
+// wallpaper in 4:4:4 and a photo in 4:2:0. They were refused from 200,000
+// blocks (8.5 Mpx in 4:2:0), each block counted as the dearest a block can
+// be (about 9 us), though a photo's cost its reader 5 to 25 times less.
+// The one nearest its edge is decoded at every size, the others in the
+// viewer, the dearest. Made once.
+TEST(BoundedPicture, PhotosCodedWithArithmeticCodesShowAtEverySize)
+{
+    const auto photo = [](const QSize& size, const QSize& lumaSampling) {
+        return ArithmeticJpegs::jpeg(OrdinaryPhotos::scene(size, 24), 90, lumaSampling, true);
     };
-    const QSize viewer(600, 600);
-    for (const auto& c : cases) {
-        ASSERT_FALSE(c.bytes.isEmpty()) << c.what;
-        for (const ShownAt& shown : kShownAt) {
-            if (!c.everySize && shown.size != viewer)
-                continue;
-            const BoundedPicture picture = decodeBytes(c.bytes, shown.size, shown.mode);
-            EXPECT_EQ(picture.outcome, BoundedPicture::Decoded) << c.what << " at " << shown.size.width();
-            EXPECT_EQ(picture.image.size(), boundedPictureScale(c.full, shown.size, shown.mode)) << c.what;
-        }
-    }
+    static const QByteArray phone = photo({4208, 3120}, {2, 1});
+    static const QByteArray wallpaper = photo({3200, 2000}, {1, 1});
+    static const QByteArray twelve = photo({4000, 3000}, {2, 2});
+    expectShown({
+        {"a phone's photo of 13.1 Mpx in 4:2:2", phone, {4208, 3120}, true},
+        {"a wallpaper of 3,200 x 2,000 in 4:4:4", wallpaper, {3200, 2000}, false},
+        {"a photo of 12 Mpx in 4:2:0", twelve, {4000, 3000}, false},
+    });
 }
 
 // A device that can be read only once, front to back, as a download that
@@ -1042,7 +1072,8 @@ private:
 // each byte of it what the reader does with it, at the dearest bytes a scan
 // can hold (PictureBombs::jpegOfDenseScans): 38 MB of them at 2,000 x 1,504,
 // the most its budget allows, took their reader 1.5 to 1.7 s, and so did
-// 44 MB of first scans. A scan with arithmetic codes counts each block at the
+// 44 MB of first scans. A scan with arithmetic codes counts each block at
+// what a photo's costs and, on their own, within twice the budget, at the
 // most it might cost, whatever its bytes. One that can be read only once is
 // refused as it is read, all the same.
 TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDecode)
@@ -1058,8 +1089,8 @@ TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDec
          PictureBombs::jpegOfDenseScans({2000, 1504}, 107, true)},
         {"first scans of 2,000 x 1,504 that code each coefficient in two bits, six more than the budget allows",
          PictureBombs::jpegOfDenseScans({2000, 1504}, 66, false)},
-        {"six scans of AC coefficients of 2,000 x 1,504 with arithmetic codes, coded in nothing",
-         PictureBombs::jpegOfArithmeticScans({2000, 1504}, 6)},
+        {"ten scans of AC coefficients of 2,000 x 1,504 with arithmetic codes, coded in nothing",
+         PictureBombs::jpegOfArithmeticScans({2000, 1504}, 10)},
     };
     for (const auto& c : cases) {
         QBuffer file;

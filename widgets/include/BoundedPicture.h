@@ -58,8 +58,10 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // palette PNG read whole down to the size shown (each of its rows walked
 // across the columns of the picture made), a JPEG's scans, over all their
 // blocks, their coded bytes and the markers, restarts and stuffed bytes
-// among them, a GIF's sub-blocks and the bytes and clear codes of its frame
-// (counted as they come, the file read no further than the budget). A unit
+// among them (blocks coded with arithmetic codes at what a photo's cost, and
+// on their own at their dearest within twice the budget), a GIF's
+// sub-blocks and the bytes and clear codes of its frame (counted as they
+// come, the file read no further than the budget). A unit
 // takes at most about six nanoseconds of a core of this AMD EPYC server,
 // busy with other work as it often is (the slowest: a PNG whose every row
 // is of Paeth's filter and coded byte by byte, two units a byte of its
@@ -73,7 +75,9 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // by repeats), a grey PNG of 75 million pixels packing badly and one of a
 // palette of 74 million (read whole at a byte a pixel and averaged down),
 // one of black and white of 221 million (read whole at a bit a pixel),
-// another picture read whole up to what kBoundedPictureMaxBytes holds.
+// another picture read whole up to what kBoundedPictureMaxBytes holds. A
+// JPEG coded with arithmetic codes whose every block is the dearest (made
+// to be, never a photo) may take up to about twice as long.
 constexpr qint64 kBoundedPictureMaxWork = 320 * 1000 * 1000;
 
 struct BoundedPicture

@@ -91,8 +91,21 @@ void PictureFilter::allowWork(qint64 units)
 bool PictureFilter::work(qint64 units)
 {
     m_work = PictureArithmetic::total({m_work, units});
+    return withinAllowed();
+}
+
+bool PictureFilter::workAtWorst(qint64 units)
+{
+    m_workAtWorst = PictureArithmetic::total({m_workAtWorst, units});
+    return withinAllowed();
+}
+
+bool PictureFilter::withinAllowed()
+{
     const qint64 allowed = m_allowed >= 0 ? m_allowed : kBoundedPictureMaxWork;
-    if (m_work > allowed && !m_refused)
+    const bool beyond =
+        m_work > allowed || m_workAtWorst > PictureArithmetic::total({allowed, kBoundedPictureMaxWork});
+    if (beyond && !m_refused)
         refuse();
     return !m_refused;
 }

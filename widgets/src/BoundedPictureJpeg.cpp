@@ -61,26 +61,36 @@ constexpr qint64 kAcRefineBlockWork = 3;
 // For each eight coefficients of the band, or fewer.
 constexpr qint64 kAcRefineBandWork = 1;
 constexpr qint64 kAcRefineByteWork = 7;
-// Arithmetic codes take their work from the blocks whatever the bytes: each
-// binary decision the reader takes costs it about 4 ns where it foresees
-// it (its statistics settled, no bits taken in), and the statistics settle
-// on whatever a few blocks teach them, after which their decisions need next
-// to no bytes, even none past the end of the file. So each block of a scan
-// costs what its dearest coefficients would: each coefficient of the band up
-// to 33 decisions in a first scan (whether the block ends there, whether the
+// Arithmetic codes take their work from the binary decisions the reader
+// takes, about 4 ns each where it foresees them (its statistics settled, no
+// bits taken in) and more where it takes bits in. A photo's blocks hold few
+// of them, its bytes most (where they are many, so are its bytes): a block
+// costs about kArithmeticBlockWork beside them (about 150 ns), each byte up
+// to about 180 ns (kArithmeticByteWork: photos of 4,000 x 3,000 coded from
+// 0.4 to 13.5 MB took their reader 70 to 180 ns a byte besides 40 ns a
+// block, in 4:2:0, 4:2:2 and 4:4:4, sequential or progressive). But the
+// statistics settle on whatever a few blocks teach them, after which their
+// decisions need next to no bytes, even none past the end of the file: so a
+// block may cost what its dearest coefficients would, up to 33 decisions
+// each in a first scan (whether the block ends there, whether the
 // coefficient is zero, its sign, up to 15 of its magnitude and 14 of its
 // bits), about 140 ns, and up to 3 in a refinement (whether the block ends,
 // whether the coefficient is new, its bit or its sign), besides about 150 ns
 // a block: up to about 9 us a block of a sequential scan (2.2 MB of
-// 4,000 x 3,000 pixels in 4:2:0 whose every block was the dearest took
-// their reader 2.2 to 3.3 s, where the slowest Huffman-coded scans the
-// budget allows took 1.9 to 2.3 s). What the decisions the reader cannot
-// foresee add (a bit taken in with each) is counted by the byte: up to
-// about 70 ns.
+// 4,000 x 3,000 pixels in 4:2:0 whose every block was the dearest took their
+// reader 2 to 3.3 s), 5 to 25 times what photos' blocks cost. Nothing the
+// reader is given or leaves tells which: past a marker or the end of the
+// file it goes on with zeros and reads no more, so no file can be stopped
+// where its work goes beyond. So each block counts what a photo's costs,
+// and on its own what it would at its dearest
+// (kArithmeticFirstCoefficientWork, kArithmeticRefineCoefficientWork),
+// within twice the budget (PictureFilter::workAtWorst): a photo shows as far
+// as its blocks and bytes allow, and a file whose every block is the dearest
+// takes up to about twice the time the budget stands for.
 constexpr qint64 kArithmeticBlockWork = 24;
 constexpr qint64 kArithmeticFirstCoefficientWork = 23;
 constexpr qint64 kArithmeticRefineCoefficientWork = 2;
-constexpr qint64 kArithmeticByteWork = 11;
+constexpr qint64 kArithmeticByteWork = 30;
 // The work of a marker outside the scans' coded data (one of no segment, a
 // segment's start, a byte stuffed there), and of a restart or a stuffed byte
 // within it, which the reader and this filter take one by one, and a walk of
@@ -163,14 +173,15 @@ qint64 bandCoefficients(int first, int last)
 // The work of a block of a scan, and of a byte of its coded data, in a frame
 // of frameMarker (as arithmetic codes for a frame the reader does not
 // decode), by the band of coefficients its header gives (spectral selection
-// from first to last, successive approximation from high bit).
+// from first to last, successive approximation from high bit); with
+// arithmetic codes, a block's at its dearest too.
 JpegSegmentFilter::ScanWork scanWork(int frameMarker, int first, int last, int high)
 {
     if (!isHuffmanCoded(frameMarker)) {
         const qint64 coefficients = isSequential(frameMarker) ? 64 : bandCoefficients(first, last);
         const qint64 each = high == 0 || isSequential(frameMarker) ? kArithmeticFirstCoefficientWork
                                                                    : kArithmeticRefineCoefficientWork;
-        return {kArithmeticBlockWork + coefficients * each, kArithmeticByteWork};
+        return {kArithmeticBlockWork, kArithmeticByteWork, kArithmeticBlockWork + coefficients * each};
     }
     if (isSequential(frameMarker))
         return {kSequentialBlockWork, kSequentialByteWork};
@@ -509,7 +520,8 @@ void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
     const qint64 tables = told ? scanTables(m_frame.marker, components, first, high) : 2 * qint64(components);
     using PictureArithmetic::product;
     if (!work(PictureArithmetic::total(
-            {kScanWork, product(tables, kScanTableWork), product(blocks, m_scanWork.perBlock)})))
+            {kScanWork, product(tables, kScanTableWork), product(blocks, m_scanWork.perBlock)}))
+        || !workAtWorst(product(blocks, m_scanWork.perBlockAtWorst)))
         return;
     if (++m_scans == 1)
         m_frame.firstScanComponents = components;

@@ -21,8 +21,9 @@
 // is counted as it comes, against the work allowed (allowWork()): the tables
 // the reader makes ready for it, its blocks, at what its header says the
 // reader does for each (its components, its band of coefficients, whether
-// it refines them; with arithmetic codes, what the dearest blocks would cost,
-// whatever the bytes), and its coded bytes; and so is each marker outside
+// it refines them; with arithmetic codes, what a photo's blocks cost, and
+// on their own what the dearest blocks would, whatever the bytes, within
+// twice the budget), and its coded bytes; and so is each marker outside
 // the coded data and each segment there, by its length, and each restart or
 // stuffed byte within it, which the reader takes one by one however many
 // there are (and a walk before the decode takes again), and every other
@@ -63,11 +64,13 @@ public:
     };
 
     // The work of each block of a scan's components, and of each byte of its
-    // coded data, as its header tells.
+    // coded data, as its header tells; with arithmetic codes, each block's at
+    // its dearest besides, whatever the bytes (PictureFilter::workAtWorst).
     struct ScanWork
     {
         qint64 perBlock = 0;
         qint64 perByte = 0;
+        qint64 perBlockAtWorst = 0;
     };
 
 protected:

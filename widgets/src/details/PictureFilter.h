@@ -80,6 +80,14 @@ protected:
     // to walk what it drops); once they go beyond the work allowed, ends the
     // file there, refused. Whether the file is still within it.
     bool work(qint64 units);
+    // Counts, on their own, units that what passes may take at its worst,
+    // where what work() counts of it is what pictures hold and its worst is
+    // far dearer, and nothing the file holds tells which (a JPEG's blocks
+    // coded with arithmetic codes): those may come to the work allowed and
+    // a whole budget besides, so that such a file takes up to about twice
+    // what the budget stands for; beyond, the file ends there, refused.
+    // Whether it is still within both.
+    bool workAtWorst(qint64 units);
 
     // A gathered piece; says what comes next (or ends).
     virtual void gathered(const QByteArray& piece, QByteArray& kept) = 0;
@@ -103,7 +111,10 @@ private:
     bool m_ended = false;
     bool m_holding = false;
     QByteArray* m_kept = nullptr; // within take()
+    bool withinAllowed();
+
     qint64 m_work = 0;
+    qint64 m_workAtWorst = 0;
     qint64 m_allowed = -1; // none told yet: the whole budget
     bool m_refused = false;
     bool m_noMemory = false;
