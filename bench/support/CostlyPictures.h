@@ -10,6 +10,7 @@
 #include "PlainPhoto.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QSize>
 
@@ -31,6 +32,12 @@ struct CostlyPicture
 inline QByteArray phonePhoto()
 {
     return plainPhoto(QSize(4000, 3000));
+}
+
+// The plain photo of size as its reader gives it, to be written otherwise.
+inline QImage photoPicture(const QSize& size)
+{
+    return QImage::fromData(plainPhoto(size), "JPEG");
 }
 
 // A one-pixel grey PNG with count chunks of compressed text, each inflating

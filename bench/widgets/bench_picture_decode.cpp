@@ -25,7 +25,8 @@
 // 75 times Qt's reader on the 12 Mpx photo at the same size in the same run
 // (about 2 s of a core where that read takes 26 ms: machines differ two or
 // three times in speed, so the time is told as that multiple, the "photo x"
-// column); the photos up to 50 Mpx shown. --kinds=a,b and
+// column), twice that for a JPEG with arithmetic codes whose every block is
+// the dearest; the photos up to 50 Mpx shown. --kinds=a,b and
 // --sizes=tile,avatar,viewer choose what runs; the photo runs always, as the
 // reference. The children's standard error (the readers' warnings) goes to
 // children.log in the run's own temporary folder, which goes at its end.
@@ -58,6 +59,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <new>
@@ -73,6 +75,16 @@ constexpr double kAimMb = 128;
 // reference photo at the same size.
 constexpr double kAimTimesPhoto = 75;
 const char kReference[] = "photo-12mpx";
+// Kinds made so that each block of their arithmetic codes is the dearest,
+// which may take up to twice the aim.
+const char* const kTwiceTheAim[] = {"jpeg-arithmetic-dearest", "jpeg-edge-arithmetic"};
+
+double aimTimesPhoto(const char* kind)
+{
+    const bool twice = std::any_of(std::begin(kTwiceTheAim), std::end(kTwiceTheAim),
+                                   [kind](const char* name) { return QByteArray(kind) == name; });
+    return twice ? 2 * kAimTimesPhoto : kAimTimesPhoto;
+}
 
 // A size the program shows pictures at.
 struct Shown
@@ -240,9 +252,9 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
         {"png-interlaced-palette1", {20000, 11600}, 3, 1, false},
         {"png-interlaced-palette2", {12000, 10600}, 3, 2, false},
         {"png-interlaced-palette8", {10000, 7900}, 3, 8, false},
-        {"png-edge-interlaced-grey8", {10000, 5547}, 0, 8, true},
-        {"png-edge-interlaced-mono", {20000, 7709}, 0, 1, true},
-        {"png-edge-interlaced-rgb", {6200, 3286}, 2, 8, true},
+        {"png-edge-interlaced-grey8", {10000, 6376}, 0, 8, true},
+        {"png-edge-interlaced-mono", {20000, 8074}, 0, 1, true},
+        {"png-edge-interlaced-rgb", {6200, 4606}, 2, 8, true},
     };
     for (const auto& kind : interlaced) {
         const QSize size = kind.size;
@@ -252,6 +264,17 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
                            return PlainPngs::png(size, colourType, Content::Worst, {}, form);
                        }, kind.shows});
     }
+    // The bench's photo as people save it in an interlaced PNG, as an
+    // encoder writes it: of 6,240 x 4,160 in RGB and of 4,800 x 3,300 in
+    // RGBA (where the picture its reader makes whole, and the copy its
+    // scaling premultiplies, take about all that a decode may hold).
+    all.push_back({"png-interlaced-photo-rgb", [] {
+                       return PlainPngs::encoded(kxbench::photoPicture(QSize(6240, 4160)), true);
+                   }, true});
+    all.push_back({"png-interlaced-photo-rgba", [] {
+                       return PlainPngs::encoded(
+                           kxbench::photoPicture(QSize(4800, 3300)).convertToFormat(QImage::Format_ARGB32), true);
+                   }, true});
     all.push_back({"png-tall-grey", [] { return PlainPngs::png(QSize(1, 1000000), 0, Content::Worst); }, true});
     all.push_back({"png-tall-grey-interlaced", [] {
                        return PlainPngs::png(QSize(1, 1000000), 0, Content::Worst, {}, Rows{8, -1, true, true});
@@ -276,14 +299,19 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
 // after the first scan of a small progressive picture (9.5 million
 // segments), refused; a million scans of three components of a baseline
 // CMYK picture of 8 x 8, each a block of each and two tables of each
-// (17 MB), refused; and photos of 4,000 x 3,000 coded with arithmetic codes
-// (ArithmeticJpegs.h), whose blocks cost what their dearest would whatever
-// their bytes: one at quality 90 (noise of 24 levels, about 3 MB), refused at
-// its header for what its blocks might cost, and so are one of heavy noise at
-// quality 100 (about 14 MB) and one whose every block is the dearest its
-// reader can be given (about 2.2 MB); one of 8 Mpx at quality 90
-// (3,264 x 2,448, about 2 MB) and the slowest the budget allows at every
-// size, every block the dearest (3,360 x 2,520, about 1.6 MB), shown.
+// (17 MB), refused; and JPEGs coded with arithmetic codes
+// (ArithmeticJpegs.h), whose blocks count what a photo's cost and, within
+// twice the budget, what their dearest would, whatever their bytes: photos
+// of 4,000 x 3,000 at quality 90 (noise of 24 levels, about 3 MB), shown,
+// and of heavy noise at quality 100 (about 14 MB), refused as its bytes are
+// read; one of that size whose every block is the dearest its reader can be
+// given (about 2.2 MB), shown; a photo of 8 Mpx at quality 90 (3,264 x
+// 2,448, about 2 MB); the bench's photo coded again with arithmetic codes,
+// as jpegtran -arithmetic does (4:2:0), and drawn as a phone's photo of
+// 4,208 x 3,120 in 4:2:2 and a wallpaper of 3,200 x 2,000 in 4:4:4, coded
+// so; and the slowest the budget allows at every size, every block the
+// dearest (4,800 x 3,784, about 3.1 MB), which may take up to about twice
+// the aim; all shown.
 std::vector<kxbench::CostlyPicture> progressiveJpegs()
 {
     return {
@@ -303,11 +331,20 @@ std::vector<kxbench::CostlyPicture> progressiveJpegs()
              return PictureBombs::jpegWithFirstScanAgain(PictureBombs::jpegOf(QSize(8, 8), {false, 4, 3, true}),
                                                          1000000);
          }},
-        {"jpeg-arithmetic-q90", [] { return ArithmeticJpegs::photo(QSize(4000, 3000), 24, 90); }},
+        {"jpeg-arithmetic-q90", [] { return ArithmeticJpegs::photo(QSize(4000, 3000), 24, 90); }, true},
         {"jpeg-arithmetic-q100", [] { return ArithmeticJpegs::photo(QSize(4000, 3000), 60, 100); }},
         {"jpeg-arithmetic-dearest", [] { return ArithmeticJpegs::dearestBlocks(QSize(4000, 3000)); }},
         {"jpeg-arithmetic-8mpx", [] { return ArithmeticJpegs::photo(QSize(3264, 2448), 24, 90); }, true},
-        {"jpeg-edge-arithmetic", [] { return ArithmeticJpegs::dearestBlocks(QSize(3360, 2520)); }, true},
+        {"jpeg-arithmetic-photo", [] { return ArithmeticJpegs::recoded(kxbench::phonePhoto()); }, true},
+        {"jpeg-arithmetic-photo-422", [] {
+             return ArithmeticJpegs::recoded(
+                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(4208, 3120)), 85, QSize(2, 1), false));
+         }, true},
+        {"jpeg-arithmetic-photo-444", [] {
+             return ArithmeticJpegs::recoded(
+                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(3200, 2000)), 85, QSize(1, 1), false));
+         }, true},
+        {"jpeg-edge-arithmetic", [] { return ArithmeticJpegs::dearestBlocks(QSize(4800, 3784)); }, true},
     };
 }
 
@@ -593,7 +630,7 @@ void report(const std::vector<kxbench::CostlyPicture>& all, const std::vector<co
                 "where a raw read was capped: stopped:memory or stopped:deadline, the watch stopped it at %.0f GiB "
                 "resident or after %.0f s, out-of-memory, its reader ran out of %.0f GiB of address space (aims: a "
                 "bounded read of at most %.0f MB and of at most %.0f times the raw read of %s at its size, the "
-                "\"photo x\" column; the photos shown)\n",
+                "\"photo x\" column, twice that for the dearest arithmetic-coded blocks; the photos shown)\n",
                 rounds, double(kMemoryCapKib) / (1024 * 1024), double(kDeadlineMs) / 1000,
                 double(kAddressSpaceCap >> 30), kAimMb, kAimTimesPhoto, kReference);
     std::printf("%-22s %-7s %9s %9s %9s %9s %9s %9s %9s  %s | %s\n", "kind", "size", "raw MB", "raw ms", "bound MB",
@@ -614,7 +651,7 @@ void report(const std::vector<kxbench::CostlyPicture>& all, const std::vector<co
             const Medians raw = mediansOf(raws);
             const Medians bounded = mediansOf(boundeds);
             const double timesPhoto = photoMs > 0 ? bounded.ms / photoMs : 0;
-            const bool over = bounded.peakMb > kAimMb || timesPhoto > kAimTimesPhoto
+            const bool over = bounded.peakMb > kAimMb || timesPhoto > aimTimesPhoto(kind.name)
                               || std::any_of(boundeds.begin(), boundeds.end(), [&kind](const Read& read) {
                                      return !read.told || read.capped || (kind.mustShow && read.outcome != "shown");
                                  });
