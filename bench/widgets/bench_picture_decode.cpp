@@ -310,7 +310,7 @@ std::vector<kxbench::CostlyPicture> plainPngKinds()
 // as jpegtran -arithmetic does (4:2:0), and drawn as a phone's photo of
 // 4,208 x 3,120 in 4:2:2 and a wallpaper of 3,200 x 2,000 in 4:4:4, coded
 // so; and the slowest the budget allows at every size, every block the
-// dearest (4,800 x 3,784, about 3.1 MB), which may take up to about twice
+// dearest (4,800 x 3,776, about 3.1 MB), which may take up to about twice
 // the aim; all shown.
 std::vector<kxbench::CostlyPicture> progressiveJpegs()
 {
@@ -344,7 +344,7 @@ std::vector<kxbench::CostlyPicture> progressiveJpegs()
              return ArithmeticJpegs::recoded(
                  ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(3200, 2000)), 85, QSize(1, 1), false));
          }, true},
-        {"jpeg-edge-arithmetic", [] { return ArithmeticJpegs::dearestBlocks(QSize(4800, 3784)); }, true},
+        {"jpeg-edge-arithmetic", [] { return ArithmeticJpegs::dearestBlocks(QSize(4800, 3776)); }, true},
     };
 }
 

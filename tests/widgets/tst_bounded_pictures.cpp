@@ -422,9 +422,10 @@ TEST(BoundedPicture, ABlackAndWhiteDrawingOfA0ShowsAsItIsDrawn)
 // than the budget (a few hundred bytes declaring a progressive CMYK JPEG of
 // 8,000 x 5,000 pixels took 331 MB) or work through billions of pixels; each
 // is refused undecoded. So is a JPEG coded with arithmetic codes whose blocks,
-// at the most each might cost whatever the bytes, are beyond the budget
+// at the most each might cost whatever the bytes, are beyond twice the budget
 // (2.2 MB of 4,000 x 3,000 pixels whose every block was the dearest took
-// their reader 2.8 to 3.3 s).
+// their reader 2 to 3.3 s; one of 6,000 x 4,000 would take about twice as
+// long).
 TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefusedUndecoded)
 {
     const ShownAt tile{{66, 66}, Qt::IgnoreAspectRatio};
@@ -1002,8 +1003,9 @@ void expectShown(const std::vector<ShownPhoto>& photos)
 // were refused from 21 Mpx in RGB and from 15 in RGBA, as if putting their
 // passes together took their reader about 27 ns a pixel beyond the picture
 // it makes whole (7 to 10 ns, that picture's making and scaling among
-// them). The one nearest its edge is decoded at every size, the other in
-// the viewer, the dearest. Made once.
+// them). The RGB one, near the most work a decode may do, is decoded at
+// every size; the RGBA one, near the most a decode may hold, in the viewer,
+// where it holds the most. Made once.
 TEST(BoundedPicture, InterlacedPhotosShowAtEverySize)
 {
     static const QByteArray rgb = PlainPngs::encoded(OrdinaryPhotos::scene({6240, 4160}, 8), true);
@@ -1015,16 +1017,18 @@ TEST(BoundedPicture, InterlacedPhotosShowAtEverySize)
     });
 }
 
-// Photos coded with arithmetic codes at every size: a phone's in 4:2:2, a
-// wallpaper in 4:4:4 and a photo in 4:2:0. They were refused from 200,000
-// blocks (8.5 Mpx in 4:2:0), each block counted as the dearest a block can
-// be (about 9 us), though a photo's cost its reader 5 to 25 times less.
-// The one nearest its edge is decoded at every size, the others in the
-// viewer, the dearest. Made once.
+// Photos coded with arithmetic codes, as jpegtran -arithmetic codes a
+// camera's JPEG again, at every size: a phone's in 4:2:2, a wallpaper in
+// 4:4:4 and a photo in 4:2:0. They were refused from 200,000 blocks
+// (8.5 Mpx in 4:2:0), each block counted as the dearest a block can be
+// (about 9 us), though a photo's cost its reader 5 to 25 times less. The
+// phone's, near the most blocks a picture may have at their dearest, is
+// decoded at every size, the others in the viewer, the dearest. Made once.
 TEST(BoundedPicture, PhotosCodedWithArithmeticCodesShowAtEverySize)
 {
     const auto photo = [](const QSize& size, const QSize& lumaSampling) {
-        return ArithmeticJpegs::jpeg(OrdinaryPhotos::scene(size, 24), 90, lumaSampling, true);
+        const QByteArray camera = ArithmeticJpegs::jpeg(OrdinaryPhotos::scene(size, 24), 90, lumaSampling, false);
+        return ArithmeticJpegs::recoded(camera);
     };
     static const QByteArray phone = photo({4208, 3120}, {2, 1});
     static const QByteArray wallpaper = photo({3200, 2000}, {1, 1});

@@ -88,20 +88,10 @@ void PictureFilter::allowWork(qint64 units)
     work(0);
 }
 
-bool PictureFilter::work(qint64 units)
+bool PictureFilter::work(qint64 units, qint64 atWorst)
 {
     m_work = PictureArithmetic::total({m_work, units});
-    return withinAllowed();
-}
-
-bool PictureFilter::workAtWorst(qint64 units)
-{
-    m_workAtWorst = PictureArithmetic::total({m_workAtWorst, units});
-    return withinAllowed();
-}
-
-bool PictureFilter::withinAllowed()
-{
+    m_workAtWorst = PictureArithmetic::total({m_workAtWorst, atWorst});
     const qint64 allowed = m_allowed >= 0 ? m_allowed : kBoundedPictureMaxWork;
     const bool beyond =
         m_work > allowed || m_workAtWorst > PictureArithmetic::total({allowed, kBoundedPictureMaxWork});

@@ -64,28 +64,28 @@ constexpr qint64 kAcRefineByteWork = 7;
 // Arithmetic codes take their work from the binary decisions the reader
 // takes, about 4 ns each where it foresees them (its statistics settled, no
 // bits taken in) and more where it takes bits in. A photo's blocks hold few
-// of them, its bytes most (where they are many, so are its bytes): a block
-// costs about kArithmeticBlockWork beside them (about 150 ns), each byte up
-// to about 180 ns (kArithmeticByteWork: photos of 4,000 x 3,000 coded from
-// 0.4 to 13.5 MB took their reader 70 to 180 ns a byte besides 40 ns a
-// block, in 4:2:0, 4:2:2 and 4:4:4, sequential or progressive). But the
-// statistics settle on whatever a few blocks teach them, after which their
-// decisions need next to no bytes, even none past the end of the file: so a
-// block may cost what its dearest coefficients would, up to 33 decisions
-// each in a first scan (whether the block ends there, whether the
-// coefficient is zero, its sign, up to 15 of its magnitude and 14 of its
-// bits), about 140 ns, and up to 3 in a refinement (whether the block ends,
-// whether the coefficient is new, its bit or its sign), besides about 150 ns
-// a block: up to about 9 us a block of a sequential scan (2.2 MB of
-// 4,000 x 3,000 pixels in 4:2:0 whose every block was the dearest took their
-// reader 2 to 3.3 s), 5 to 25 times what photos' blocks cost. Nothing the
-// reader is given or leaves tells which: past a marker or the end of the
-// file it goes on with zeros and reads no more, so no file can be stopped
-// where its work goes beyond. So each block counts what a photo's costs,
-// and on its own what it would at its dearest
-// (kArithmeticFirstCoefficientWork, kArithmeticRefineCoefficientWork),
-// within twice the budget (PictureFilter::workAtWorst): a photo shows as far
-// as its blocks and bytes allow, and a file whose every block is the dearest
+// of them, its bytes most (where they are many, so are its bytes): photos of
+// 4,000 x 3,000 coded from 0.4 to 13.5 MB, in 4:2:0, 4:2:2 and 4:4:4,
+// sequential or progressive, took their reader about 40 ns a block and 70
+// to 180 ns a byte, counted as kArithmeticBlockWork (about 150 ns) and
+// kArithmeticByteWork (about 180 ns). But the statistics settle on whatever
+// a few blocks teach them, after which their decisions need next to no
+// bytes, even none past the end of the file: so a block may cost what its
+// dearest coefficients would, up to 33 decisions each in a first scan
+// (whether the block ends there, whether the coefficient is zero, its sign,
+// up to 15 of its magnitude and 14 of its bits), about 140 ns, and up to 3
+// in a refinement (whether the block ends, whether the coefficient is new,
+// its bit or its sign), besides about 150 ns a block: up to about 9 us a
+// block of a sequential scan (2.2 MB of 4,000 x 3,000 pixels in 4:2:0 whose
+// every block was the dearest took their reader 2 to 3.3 s), 5 to 25 times
+// what photos' blocks cost. Nothing the reader is given or leaves tells
+// which: past a marker or the end of the file it goes on with zeros and
+// reads no more, so no file can be stopped where its work goes beyond. So
+// each block counts what a photo's costs, and at its worst what it would at
+// its dearest (kArithmeticFirstCoefficientWork,
+// kArithmeticRefineCoefficientWork), which with the rest of the file may
+// come to twice the budget (PictureFilter::work): a photo shows as far as
+// its blocks and bytes allow, and a file whose every block is the dearest
 // takes up to about twice the time the budget stands for.
 constexpr qint64 kArithmeticBlockWork = 24;
 constexpr qint64 kArithmeticFirstCoefficientWork = 23;
@@ -173,23 +173,28 @@ qint64 bandCoefficients(int first, int last)
 // The work of a block of a scan, and of a byte of its coded data, in a frame
 // of frameMarker (as arithmetic codes for a frame the reader does not
 // decode), by the band of coefficients its header gives (spectral selection
-// from first to last, successive approximation from high bit); with
-// arithmetic codes, a block's at its dearest too.
+// from first to last, successive approximation from high bit), as it is and
+// at its worst: that of Huffman codes is the same, that of arithmetic codes
+// a block's dearest.
 JpegSegmentFilter::ScanWork scanWork(int frameMarker, int first, int last, int high)
 {
     if (!isHuffmanCoded(frameMarker)) {
         const qint64 coefficients = isSequential(frameMarker) ? 64 : bandCoefficients(first, last);
         const qint64 each = high == 0 || isSequential(frameMarker) ? kArithmeticFirstCoefficientWork
                                                                    : kArithmeticRefineCoefficientWork;
-        return {kArithmeticBlockWork, kArithmeticByteWork, kArithmeticBlockWork + coefficients * each};
+        return {kArithmeticBlockWork, kArithmeticByteWork, kArithmeticBlockWork + coefficients * each, 0};
     }
+    const auto atItsWorst = [](qint64 perBlock, qint64 perByte) {
+        return JpegSegmentFilter::ScanWork{perBlock, perByte, perBlock, perByte};
+    };
     if (isSequential(frameMarker))
-        return {kSequentialBlockWork, kSequentialByteWork};
+        return atItsWorst(kSequentialBlockWork, kSequentialByteWork);
     if (first == 0)
-        return {high == 0 ? kDcFirstBlockWork : kDcRefineBlockWork, kDcByteWork};
+        return atItsWorst(high == 0 ? kDcFirstBlockWork : kDcRefineBlockWork, kDcByteWork);
     if (high == 0)
-        return {kAcFirstBlockWork, kAcFirstByteWork};
-    return {kAcRefineBlockWork + (bandCoefficients(first, last) + 7) / 8 * kAcRefineBandWork, kAcRefineByteWork};
+        return atItsWorst(kAcFirstBlockWork, kAcFirstByteWork);
+    return atItsWorst(kAcRefineBlockWork + (bandCoefficients(first, last) + 7) / 8 * kAcRefineBandWork,
+                      kAcRefineByteWork);
 }
 
 // The tables the reader makes ready for a scan of components in a frame of
@@ -357,9 +362,11 @@ qint64 JpegSegmentFilter::looked(const char* bytes, qint64 length, bool& runEnds
     const void* found = std::memchr(bytes, kFill, size_t(length));
     const qint64 run = found ? static_cast<const char*>(found) - bytes : length;
     runEnds = found != nullptr;
-    const qint64 units = m_step == Step::Coded ? PictureArithmetic::product(run, m_scanWork.perByte)
-                                               : droppedWork(run);
-    return work(units) ? run : 0;
+    if (m_step == Step::Coded) {
+        using PictureArithmetic::product;
+        return work(product(run, m_scanWork.perByte), product(run, m_scanWork.perByteAtWorst)) ? run : 0;
+    }
+    return work(droppedWork(run)) ? run : 0;
 }
 
 void JpegSegmentFilter::runEnded(QByteArray&)
@@ -406,7 +413,7 @@ void JpegSegmentFilter::code(uchar value, QByteArray& kept)
 void JpegSegmentFilter::codedCode(uchar value, QByteArray& kept)
 {
     if (value == 0 || isRestart(value)) {
-        if (!work(qMax(2 * m_scanWork.perByte, kMarkerWork)))
+        if (!work(qMax(2 * m_scanWork.perByte, kMarkerWork), qMax(2 * m_scanWork.perByteAtWorst, kMarkerWork)))
             return;
         appendMarker(kept, value); // a stuffed byte or a restart, without the fill bytes before it
         codedData();
@@ -519,9 +526,10 @@ void JpegSegmentFilter::scanHeader(const QByteArray& piece, QByteArray& kept)
                       : scanWork(m_frame.marker, first, 64, high);
     const qint64 tables = told ? scanTables(m_frame.marker, components, first, high) : 2 * qint64(components);
     using PictureArithmetic::product;
-    if (!work(PictureArithmetic::total(
-            {kScanWork, product(tables, kScanTableWork), product(blocks, m_scanWork.perBlock)}))
-        || !workAtWorst(product(blocks, m_scanWork.perBlockAtWorst)))
+    using PictureArithmetic::total;
+    const qint64 scan = total({kScanWork, product(tables, kScanTableWork)});
+    if (!work(total({scan, product(blocks, m_scanWork.perBlock)}),
+              total({scan, product(blocks, m_scanWork.perBlockAtWorst)})))
         return;
     if (++m_scans == 1)
         m_frame.firstScanComponents = components;

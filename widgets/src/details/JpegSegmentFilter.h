@@ -64,13 +64,15 @@ public:
     };
 
     // The work of each block of a scan's components, and of each byte of its
-    // coded data, as its header tells; with arithmetic codes, each block's at
-    // its dearest besides, whatever the bytes (PictureFilter::workAtWorst).
+    // coded data, as its header tells, and at its worst (PictureFilter::work):
+    // the same, but with arithmetic codes, where a block's worst is its
+    // dearest whatever the bytes, and the bytes' is in the blocks'.
     struct ScanWork
     {
         qint64 perBlock = 0;
         qint64 perByte = 0;
         qint64 perBlockAtWorst = 0;
+        qint64 perByteAtWorst = 0;
     };
 
 protected:

@@ -79,15 +79,15 @@ protected:
     // Counts units of work that what passes takes (or that the filter takes
     // to walk what it drops); once they go beyond the work allowed, ends the
     // file there, refused. Whether the file is still within it.
-    bool work(qint64 units);
-    // Counts, on their own, units that what passes may take at its worst,
-    // where what work() counts of it is what pictures hold and its worst is
-    // far dearer, and nothing the file holds tells which (a JPEG's blocks
-    // coded with arithmetic codes): those may come to the work allowed and
-    // a whole budget besides, so that such a file takes up to about twice
-    // what the budget stands for; beyond, the file ends there, refused.
-    // Whether it is still within both.
-    bool workAtWorst(qint64 units);
+    bool work(qint64 units) { return work(units, units); }
+    // The same, where what passes is counted at what pictures hold (units)
+    // and its worst is far dearer (atWorst), and nothing the file holds
+    // tells which (a JPEG's blocks coded with arithmetic codes): the work
+    // counted at its worst, that of the rest of the file with it, may come
+    // to the work allowed and a whole budget besides, so that such a file
+    // takes up to about twice what the budget stands for; beyond either
+    // bound, the file ends there, refused.
+    bool work(qint64 units, qint64 atWorst);
 
     // A gathered piece; says what comes next (or ends).
     virtual void gathered(const QByteArray& piece, QByteArray& kept) = 0;
@@ -111,8 +111,6 @@ private:
     bool m_ended = false;
     bool m_holding = false;
     QByteArray* m_kept = nullptr; // within take()
-    bool withinAllowed();
-
     qint64 m_work = 0;
     qint64 m_workAtWorst = 0;
     qint64 m_allowed = -1; // none told yet: the whole budget
