@@ -512,6 +512,8 @@ TEST_F(ServiceTest, AvatarsGoToTheCacheOnlyForSafeUserIds)
 // (TestHttpServer::readPastAStop() says why).
 TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
 {
+    ASSERT_LT(TestHttpServer::readPastAStop(), DownloadBounds::kPicture)
+        << "this machine's sockets hold so much that a picture read on to its bound is not told from one refused";
     using Route = TestHttpServer::EndlessRoute;
     Service service(createCloudFileService("10001", "project-1"));
     const TempProgramFolder& folder = ServiceTestEnvironment::folder();

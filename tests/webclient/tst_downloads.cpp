@@ -348,6 +348,8 @@ TEST_F(DownloadTest, TheBlockingDownloadStopsAtItsBound)
 // why).
 TEST_F(DownloadTest, AnAnswerPastItsSpanStopsThere)
 {
+    ASSERT_LT(TestHttpServer::readPastAStop(), DownloadBounds::kPicture)
+        << "this machine's sockets hold so much that an answer read on to its bound is not told from one stopped";
     for (const QByteArray& span : {QByteArray("bytes 0-99/100"), QByteArray("bytes 0-99/*")}) {
         SCOPED_TRACE(span.toStdString());
         TestHttpServer::EndlessRoute route;
