@@ -464,6 +464,12 @@ TEST(BoundedPicture, WhatItsDecodeWouldHoldOrWorkThroughBeyondTheBudgetIsRefused
         {"JPEG of 6,000 x 4,000 coded with arithmetic codes, its blocks as dear as they might be beyond twice the "
          "budget",
          PictureBombs::jpegOf({6000, 4000}, {false, 3, 0, false, true}), {6000, 4000}},
+        // The rest of the file counts with them: as many blocks as show at
+        // their dearest, after a million comments of nothing.
+        {"JPEG of 4,800 x 3,776 coded with arithmetic codes, after a million comments",
+         PictureBombs::jpegOf({4800, 3776}, {false, 3, 0, false, true})
+             .insert(2, QByteArray("\xff\xfe\x00\x02", 4).repeated(1000000)),
+         {4800, 3776}},
         {"JPEG of 60,000 x 60,000, scaled while read", PictureBombs::jpeg({60000, 60000}), {60000, 60000}},
         {"BMP of 9,000 x 9,000", PictureBombs::bmp({9000, 9000}), {9000, 9000}},
         {"BMP in runs", PictureBombs::bmpRle8({8000, 5000}, 0), {8000, 5000}},
@@ -1077,9 +1083,9 @@ private:
 // can hold (PictureBombs::jpegOfDenseScans): 38 MB of them at 2,000 x 1,504,
 // the most its budget allows, took their reader 1.5 to 1.7 s, and so did
 // 44 MB of first scans. A scan with arithmetic codes counts each block at
-// what a photo's costs and, on their own, within twice the budget, at the
-// most it might cost, whatever its bytes. One that can be read only once is
-// refused as it is read, all the same.
+// what a photo's costs and, with the rest of the file within twice the
+// budget, at the most it might cost, whatever its bytes. One that can be
+// read only once is refused as it is read, all the same.
 TEST(BoundedPicture, AJpegWhoseScansComeToMoreThanItsBudgetIsRefusedBeforeItsDecode)
 {
     const QByteArray bomb = PictureBombs::jpegScans({6000, 6000}, 100);

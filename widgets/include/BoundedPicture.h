@@ -59,7 +59,8 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // across the columns of the picture made), a JPEG's scans, over all their
 // blocks, their coded bytes and the markers, restarts and stuffed bytes
 // among them (blocks coded with arithmetic codes at what a photo's cost, and
-// on their own at their dearest within twice the budget), a GIF's
+// at their dearest, with the rest of the file, within twice the budget), a
+// GIF's
 // sub-blocks and the bytes and clear codes of its frame (counted as they
 // come, the file read no further than the budget). A unit
 // takes at most about six nanoseconds of a core of this AMD EPYC server,

@@ -174,8 +174,9 @@ qint64 bandCoefficients(int first, int last)
 // of frameMarker (as arithmetic codes for a frame the reader does not
 // decode), by the band of coefficients its header gives (spectral selection
 // from first to last, successive approximation from high bit), as it is and
-// at its worst: that of Huffman codes is the same, that of arithmetic codes
-// a block's dearest.
+// at its worst: that of Huffman codes is the same; that of arithmetic codes
+// a block's dearest, and nothing a byte (the dearest blocks need next to
+// none).
 JpegSegmentFilter::ScanWork scanWork(int frameMarker, int first, int last, int high)
 {
     if (!isHuffmanCoded(frameMarker)) {
