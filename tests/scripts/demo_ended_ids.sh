@@ -19,10 +19,13 @@
 #   stand-in     a Ctrl-C to the demo's group ends its stand-ins at once,
 #                while its program takes its time to end; the unrelated
 #                process takes a stand-in's id before the program has ended
-#                and the demo stops what is left of its stand-ins.
+#                and the demo stops what is left of its stand-ins;
+#   restarted    the program hands over to its updater and ends, and the
+#                program the updater starts again takes its id; a SIGTERM to
+#                the demo's process must still tell that program to quit.
 set -u
 if [ "$#" -ne 2 ]; then
-  echo "usage: demo_ended_ids.sh <source root> handed-over|stand-in" >&2
+  echo "usage: demo_ended_ids.sh <source root> handed-over|stand-in|restarted" >&2
   exit 2
 fi
 root=$1
@@ -52,7 +55,8 @@ export QT_QPA_PLATFORM=offscreen
 # The program, and the updater under its own name: each notes its id. The
 # program given KX_STUB_HANDOVER hands over as at an update: it starts the
 # updater in a session of its own and ends once the updater runs. Otherwise
-# it runs until a SIGTERM, and then ends once the test releases it.
+# it runs until a SIGTERM, which it notes with its id, and then ends once the
+# test releases it.
 cat > "$build/bin/Vequa" <<'STUB'
 #!/bin/bash
 notes=$KX_STUB_NOTES
@@ -64,7 +68,7 @@ if [ "$name" = Vequa ] && [ -n "${KX_STUB_HANDOVER:-}" ]; then
   exit 0
 fi
 stopped=
-trap 'stopped=1' TERM
+trap 'stopped=1; echo "$$" >> "$notes/$name.told"' TERM
 until [ -n "$stopped" ] && [ -e "$notes/release" ]; do sleep 0.05; done
 STUB
 cp "$build/bin/Vequa" "$build/bin/DVNUpdate"
@@ -89,17 +93,19 @@ collected() {
   [ ! -e "/proc/$1" ]
 }
 
-# take_id <id>: starts an unrelated process, a sleep that a SIGTERM ends,
-# with the id given, as the system may give a collected process's id to any
-# new one: the namespace's next id is set to it. It fails where a process has
-# the id, or took it first (the demo's own commands come and go). Sets
-# victim.
+# take_id <id> [<command>...]: starts a process with the id given, as the
+# system may give a collected process's id to any new one (the namespace's
+# next id is set to it): the command given, or an unrelated process, a sleep
+# that a SIGTERM ends. It fails where a process has the id, or took it first
+# (the demo's own commands come and go). Sets victim.
 victim=
 take_id() {
   local id=$1
+  shift
+  [ "$#" -gt 0 ] || set -- sleep infinity
   [ ! -e "/proc/$id" ] || return 1
   echo "$((id - 1))" > /proc/sys/kernel/ns_last_pid
-  sleep infinity &
+  "$@" &
   if [ "$!" -ne "$id" ]; then
     kill "$!"
     wait "$!" 2>/dev/null
@@ -142,6 +148,22 @@ case $case_name in
     program_runs || fail "the demo's program ended before the test was ready"
     : > "$notes/release"
     check_stopped interrupt-group "$group" "the demo"
+    ;;
+  restarted)
+    : > "$notes/release"
+    start_demo KX_STUB_NOTES="$notes" KX_STUB_HANDOVER=1
+    wait_until "$group" "the program handed over to its updater and ended" handed_over
+    taken=$(< "$notes/Vequa.pid")
+    # The updater starts the program of the folder again, in a session of
+    # its own.
+    wait_until "$group" "the program started again took the id $taken" \
+      take_id "$taken" setsid env KX_STUB_NOTES="$notes" "$demo/Vequa"
+    stop_and_check term-process "$group" "the demo"
+    grep -qx "$taken" "$notes/Vequa.told" 2>/dev/null ||
+      fail "the demo's stop did not tell the program started again, which had the id $taken of the one" \
+        "that handed over, to quit"
+    echo "the demo's stop (restarted) told the program started again with the id of the one before to quit"
+    exit 0
     ;;
   *)
     echo "unknown case: $case_name" >&2
