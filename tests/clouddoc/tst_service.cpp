@@ -598,6 +598,8 @@ TEST_F(ServiceTest, EveryKindOfDownloadStopsAtItsBound)
         longer.announcedLength = c.bound + 1;
         const auto refused = download([&](const QByteArray& at) { http().serveEndless(at, longer); });
         EXPECT_EQ(refused.code, TransferFailed);
+        // Of a bound below what may be read past a stop (a file of a given
+        // size), a refusal from the head is not told from a cut at the bound.
         EXPECT_LT(refused.read, TestHttpServer::readPastAStop()) << "refused from the head";
         EXPECT_FALSE(leftBehind(refused.path));
         if (!c.streamed)
