@@ -7,24 +7,15 @@
 // ru_maxrss it does not keep the memory a child inherited at fork. Header
 // only, Qt Core.
 
-#include <QByteArray>
-#include <QFile>
+#include "ProcSelfFields.h"
 
-#include <cstring>
+#include <QFile>
 
 namespace kxtest {
 
 inline long processStatusKib(const char* field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const std::size_t length = std::strlen(field);
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(field) && line.size() > int(length) && line.at(int(length)) == ':')
-            return line.mid(int(length) + 1).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return long(procSelfField("status", field));
 }
 
 inline long peakResidentKib()

@@ -10,22 +10,18 @@
 // caller bounds what a download took from above, never expects an exact
 // figure. Header only, Qt Core.
 
-#include <QByteArray>
-#include <QFile>
+#include "ProcSelfFields.h"
+
+#include <QtGlobal>
 
 namespace kxtest {
 
 inline qint64 bytesReadSoFar()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (io.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = io.readLine(); !line.isEmpty(); line = io.readLine()) {
-            if (line.startsWith("rchar:"))
-                return line.mid(6).trimmed().toLongLong();
-        }
-    }
-    qFatal("cannot read what this process has read from /proc/self/io");
-    return -1;
+    const qint64 read = procSelfField("io", "rchar");
+    if (read < 0)
+        qFatal("cannot read what this process has read from /proc/self/io");
+    return read;
 }
 
 } // namespace kxtest
