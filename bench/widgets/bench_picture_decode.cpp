@@ -338,11 +338,11 @@ std::vector<kxbench::CostlyPicture> progressiveJpegs()
         {"jpeg-arithmetic-photo", [] { return ArithmeticJpegs::recoded(kxbench::phonePhoto()); }, true},
         {"jpeg-arithmetic-photo-422", [] {
              return ArithmeticJpegs::recoded(
-                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(4208, 3120)), 85, QSize(2, 1), false));
+                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(4208, 3120)), 85, QSize(2, 1)));
          }, true},
         {"jpeg-arithmetic-photo-444", [] {
              return ArithmeticJpegs::recoded(
-                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(3200, 2000)), 85, QSize(1, 1), false));
+                 ArithmeticJpegs::jpeg(kxbench::photoPicture(QSize(3200, 2000)), 85, QSize(1, 1)));
          }, true},
         {"jpeg-edge-arithmetic", [] { return ArithmeticJpegs::dearestBlocks(QSize(4800, 3776)); }, true},
     };

@@ -1,9 +1,10 @@
 #pragma once
 
 // JPEGs coded with arithmetic codes, which Qt's writer does not offer, made
-// by libjpeg itself: photos as OrdinaryPhotos.h makes them, any picture
-// sampled as cameras sample it, a JPEG coded again with arithmetic codes
-// without loss (as jpegtran -arithmetic does), and pictures whose every
+// by libjpeg itself: photos as OrdinaryPhotos.h makes them, a JPEG coded
+// again with arithmetic codes without loss (as jpegtran -arithmetic does;
+// jpeg() makes one of any picture, sampled as cameras sample it), and
+// pictures whose every
 // block is the dearest its reader can be given. In YCbCr, the luma sampled
 // 2 x 2 (4:2:0), as libjpeg writes by default, unless said otherwise.
 // Header only; a program that includes it links Qt5::Gui and libjpeg
@@ -91,19 +92,19 @@ inline QByteArray photo(const QSize& size, int noise, int quality, bool progress
     return compression.written();
 }
 
-// picture as a sequential JPEG of quality, its luma sampled lumaSampling
-// across and down (2 x 2: 4:2:0; 2 x 1: 4:2:2, as many phones and cameras
-// write; 1 x 1: 4:4:4), with arithmetic codes or with Huffman codes made for
-// it.
-inline QByteArray jpeg(const QImage& picture, int quality, const QSize& lumaSampling, bool arithmetic)
+// picture as a camera writes it: a sequential JPEG of quality with Huffman
+// codes made for it, its luma sampled lumaSampling across and down (2 x 2:
+// 4:2:0; 2 x 1: 4:2:2, as many phones and cameras write; 1 x 1: 4:4:4).
+inline QByteArray jpeg(const QImage& picture, int quality, const QSize& lumaSampling)
 {
-    detail::Compression compression(picture.size(), quality, false, arithmetic);
+    detail::Compression compression(picture.size(), quality, false, false);
     compression.compress(picture, lumaSampling);
     return compression.written();
 }
 
 // The JPEG coded again with arithmetic codes, its coefficients as they are,
-// as jpegtran -arithmetic codes it; empty where libjpeg cannot read it.
+// as jpegtran -arithmetic codes it (one libjpeg cannot read ends the
+// program, as any error here does).
 inline QByteArray recoded(const QByteArray& jpeg)
 {
     jpeg_error_mgr readErrors{};

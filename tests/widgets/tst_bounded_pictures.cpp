@@ -1033,7 +1033,7 @@ TEST(BoundedPicture, InterlacedPhotosShowAtEverySize)
 TEST(BoundedPicture, PhotosCodedWithArithmeticCodesShowAtEverySize)
 {
     const auto photo = [](const QSize& size, const QSize& lumaSampling) {
-        const QByteArray camera = ArithmeticJpegs::jpeg(OrdinaryPhotos::scene(size, 24), 90, lumaSampling, false);
+        const QByteArray camera = ArithmeticJpegs::jpeg(OrdinaryPhotos::scene(size, 24), 90, lumaSampling);
         return ArithmeticJpegs::recoded(camera);
     };
     static const QByteArray phone = photo({4208, 3120}, {2, 1});
