@@ -60,9 +60,8 @@ constexpr qint64 kBoundedPictureMaxBytes = 128 * 1000 * 1000;
 // blocks, their coded bytes and the markers, restarts and stuffed bytes
 // among them (blocks coded with arithmetic codes at what a photo's cost, and
 // at their dearest, with the rest of the file, within twice the budget), a
-// GIF's
-// sub-blocks and the bytes and clear codes of its frame (counted as they
-// come, the file read no further than the budget). A unit
+// GIF's sub-blocks and the bytes and clear codes of its frame (counted as
+// they come, the file read no further than the budget). A unit
 // takes at most about six nanoseconds of a core of this AMD EPYC server,
 // busy with other work as it often is (the slowest: a PNG whose every row
 // is of Paeth's filter and coded byte by byte, two units a byte of its

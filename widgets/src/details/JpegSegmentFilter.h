@@ -22,17 +22,17 @@
 // the reader makes ready for it, its blocks, at what its header says the
 // reader does for each (its components, its band of coefficients, whether
 // it refines them; with arithmetic codes, what a photo's blocks cost, and
-// on their own what the dearest blocks would, whatever the bytes, within
-// twice the budget), and its coded bytes; and so is each marker outside
-// the coded data and each segment there, by its length, and each restart or
-// stuffed byte within it, which the reader takes one by one however many
-// there are (and a walk before the decode takes again), and every other
-// byte walked: fill bytes, segments dropped or given to the reader, bytes
-// between segments. Nothing passes from where the work goes beyond on, and
-// the file is refused. A picture whose reader keeps its coefficients works
-// through all its scans before it makes a row, so it is worth walking whole
-// first (worthWalkingFirst()): refused before its decode rather than after
-// most of it.
+// at their worst what the dearest blocks would, whatever the bytes, counted
+// with the rest of the file within twice the budget), and its coded bytes;
+// and so is each marker outside the coded data and each segment there, by
+// its length, and each restart or stuffed byte within it, which the reader
+// takes one by one however many there are (and a walk before the decode
+// takes again), and every other byte walked: fill bytes, segments dropped or
+// given to the reader, bytes between segments. Nothing passes from where the
+// work goes beyond on, and the file is refused. A picture whose reader keeps
+// its coefficients works through all its scans before it makes a row, so it
+// is worth walking whole first (worthWalkingFirst()): refused before its
+// decode rather than after most of it.
 //
 // The header has passed with the first scan's: the frame and that scan tell
 // how the reader will decode the picture.
